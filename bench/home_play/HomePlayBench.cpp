@@ -86,7 +86,7 @@ void BM_HomeToMatchStart(benchmark::State& state) {
     Game game;
     auto* bar = engine::FindObjectOfType<skyrend::ui::HomeActionView>();
     const auto client = std::dynamic_pointer_cast<skyrend::online::SkyrendClientService>(
-        zarvo::ProjectContext::ProjectContainer().Get<vireo::ISkyrendClientService>());
+        zarvo::ProjectContext::ProjectContainer().Get<skyrend::online::ISkyrendClientService>());
     if (bar == nullptr || !bar->Model || !client) {
         state.SkipWithError("no home screen action bar");
         return;

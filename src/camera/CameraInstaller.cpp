@@ -92,8 +92,7 @@ public:
         zarvo::IContainer& c = *_container;
         GameplayCamera::Parts parts = _parts;
         parts.Settings = c.Get<app::GameSettings>();
-        parts.Service =
-            std::dynamic_pointer_cast<online::SkyrendClientService>(c.Get<vireo::ISkyrendClientService>());
+        parts.Service = c.Get<online::ISkyrendClientService>();
         parts.Clock = std::make_shared<EngineCameraClock>();
         parts.Map = c.Get<MapContext>();
         parts.Slot = c.Get<GameplayCameraSlot>();

@@ -36,7 +36,7 @@ class GameplayCamera final {
 public:
     struct Parts {
         std::shared_ptr<const app::GameSettings> Settings;
-        std::shared_ptr<online::SkyrendClientService> Service;  // may be absent: no pawns, no arena
+        std::shared_ptr<online::ISkyrendClientService> Service;  // may be absent: no pawns, no arena
         std::shared_ptr<ICameraClock> Clock;
         CameraController::SceneValues Scene;
         CameraControllerSignals Signals;

@@ -180,10 +180,9 @@ std::optional<game::AABB2D> ClientCameraMatch::BombBounds(std::size_t bomb) cons
 }
 
 std::optional<std::string> ClientCameraMatch::MapAsset() const {
-    if (!_service || !_service->DataService) return std::nullopt;
-    const game::SkyrendGameCore* core = _service->GameInstance();
-    const std::int32_t id = core != nullptr && core->Session != nullptr ? core->Session->MapID : 0;
-    const auto map = _service->DataService->GetMap(id);
+    const game::SkyrendGameCore* core = _service ? _service->GameInstance() : nullptr;
+    if (core == nullptr) return std::nullopt;
+    const auto map = core->GameData().GetMap(_service->Match().MapID);
     if (!map) return std::nullopt;
     return map->Asset;
 }

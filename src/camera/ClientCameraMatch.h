@@ -7,7 +7,7 @@
 
 #include "camera/CameraController.h"
 #include "engine/ObjectRef.h"
-#include "online/client/SkyrendClientService.h"
+#include "online/client/ISkyrendClientService.h"
 #include "presentation/pawns/PawnFacade.h"
 
 namespace skyrend::presentation {
@@ -58,7 +58,7 @@ private:
 
 class ClientCameraMatch final : public ICameraMatch {
 public:
-    explicit ClientCameraMatch(std::shared_ptr<online::SkyrendClientService> service)
+    explicit ClientCameraMatch(std::shared_ptr<online::ISkyrendClientService> service)
         : _service(std::move(service)) {}
 
     // Brings the pawn list in step with the service's pawn facades; the controller's owner calls it before
@@ -86,7 +86,7 @@ public:
     std::size_t PawnCount() const { return _pawns.size(); }
 
 private:
-    std::shared_ptr<online::SkyrendClientService> _service;
+    std::shared_ptr<online::ISkyrendClientService> _service;
     // Grown on demand by PawnOf: a local pawn may be announced before the next refresh.
     mutable std::vector<std::unique_ptr<PawnFacadeCameraPawn>> _pawns;
     mutable std::vector<ICameraPawn*> _view;

@@ -12,26 +12,16 @@
 #include "input/GameplayInputController.h"
 #include "input/InputSettingsSignals.h"
 #include "online/client/GameSignals.h"
-#include "online/client/SkyrendClientService.h"
+#include "online/client/ISkyrendClientService.h"
 
 namespace skyrend::input {
-
-class ClientModePauseSource final : public IModePauseSource {
-public:
-    explicit ClientModePauseSource(std::shared_ptr<online::SkyrendClientService> service)
-        : _service(std::move(service)) {}
-    // Running while no mode runs: the core asks for no input then anyway.
-    game::ModePauseState PauseState() const override;
-
-private:
-    std::shared_ptr<online::SkyrendClientService> _service;
-};
 
 class ClientAutoAimWorld final : public IAutoAimWorld {
 public:
     // `cameras` may be null: nothing then counts as on screen, so nothing is locked. Each lock the engine
     // announces goes out on `targetUpdated` (when given) as the locked pawn's player id.
-    ClientAutoAimWorld(std::shared_ptr<online::SkyrendClientService> service, const IGameplayCameras* cameras,
+    ClientAutoAimWorld(std::shared_ptr<online::ISkyrendClientService> service,
+                       const IGameplayCameras* cameras,
                        std::shared_ptr<AutoAimTargetUpdatedSignal> targetUpdated = nullptr);
 
     // The pawn facades the service lists that offer the input's views, in its order; read anew on each
@@ -46,7 +36,7 @@ public:
     const IAimPawn* Target() const { return _target; }
 
 private:
-    std::shared_ptr<online::SkyrendClientService> _service;
+    std::shared_ptr<online::ISkyrendClientService> _service;
     const IGameplayCameras* _cameras;
     std::shared_ptr<AutoAimTargetUpdatedSignal> _targetUpdated;
     mutable std::vector<const IAimPawn*> _pawns;

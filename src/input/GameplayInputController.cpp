@@ -79,8 +79,8 @@ void GameplayInputController::RefreshDeviceUI() {
     const bool canControl =
         !_services.MenuVisibility->IsAnyMenuOpen() &&
         (_gameplayUIState == GameplayUIState::Ghosted || _gameplayUIState == GameplayUIState::Spawned) &&
-        _localPlayer != nullptr && _services.Mode != nullptr &&
-        _services.Mode->PauseState() == game::ModePauseState::Running;
+        _localPlayer != nullptr && _services.Match != nullptr &&
+        _services.Match->Match().PauseState == game::ModePauseState::Running;
     _canControlPawn = canControl;
     _activeInputDevice->ShowDeviceUI(canControl);
 }

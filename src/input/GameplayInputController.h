@@ -18,19 +18,13 @@
 #include "input/InputDevice.h"
 #include "input/InputPawn.h"
 #include "input/MenuVisibility.h"
+#include "online/client/ISkyrendClientService.h"
 
 namespace engine {
 class InputSystem;
 }
 
 namespace skyrend::input {
-
-// The running mode's pause state.
-class IModePauseSource {
-public:
-    virtual ~IModePauseSource() = default;
-    virtual game::ModePauseState PauseState() const = 0;
-};
 
 class GameplayInputController final : public game::IInputController {
 public:
@@ -42,8 +36,8 @@ public:
         IMenuVisibility* MenuVisibility = nullptr;
         InputStateContainer* Container = nullptr;
         engine::ui::UIInputController* UIInput = nullptr;
-        IModePauseSource* Mode = nullptr;
-        engine::InputSystem* Cursor = nullptr;  // the platform cursor's owner
+        const online::ISkyrendClientService* Match = nullptr;  // the running mode's pause state
+        engine::InputSystem* Cursor = nullptr;                 // the platform cursor's owner
     };
 
     GameplayInputController(IInputDevice& defaultInputDevice, IInputDevice& gamepadInputDevice,

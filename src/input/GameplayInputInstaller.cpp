@@ -31,7 +31,6 @@ GameplayInput::GameplayInput(Parts parts)
       _touchControls(_parts.Touch),
       _state(_parts.State ? _parts.State : std::make_shared<InputStateContainer>()),
       _fire(ScaledNow),
-      _mode(_parts.Service),
       _aimWorld(_parts.Service, _parts.Cameras.get(), _parts.AutoAimTargetUpdated),
       _autoAim(_aimWorld, _parts.Logger.get(), ScaledNow, ScaledDelta) {
     zarvo::IZarvoLog* log = _parts.Logger.get();
@@ -117,7 +116,7 @@ GameplayInput::GameplayInput(Parts parts)
     control.MenuVisibility = _parts.Menus.get();
     control.Container = _state.get();
     control.UIInput = _parts.UIInput.get();
-    control.Mode = &_mode;
+    control.Match = _parts.Service.get();
     control.Cursor = in;
     _controller = std::make_unique<GameplayInputController>(*_defaultDevice, *_gamepad, control);
 
@@ -187,20 +186,14 @@ void GameplayInput::Initialize() {
     _controller->Initialize();
     // The scene may come up after the local pawn did.
     if (_parts.Service) UsePawn(InputViewsOf(_parts.Service->LocalPawnFacade()));
-    if (_parts.Service) {
-        _parts.Service->InputController = _controller.get();
-        _parts.Service->DelayedInitialize();
-    }
+    if (_parts.Service) _parts.Service->UseInputController(_controller.get());
 }
 
 void GameplayInput::Dispose() {
     if (!_initialized) return;
     _initialized = false;
     // The core first: nothing pulls a step from the devices being taken down.
-    if (_parts.Service && _parts.Service->InputController == _controller.get()) {
-        _parts.Service->InputController = nullptr;
-        _parts.Service->DelayedInitialize();
-    }
+    if (_parts.Service) _parts.Service->ReleaseInputController(_controller.get());
     Listen(false);
     UsePawn(nullptr);
     _controller->Dispose();
@@ -281,8 +274,7 @@ public:
         zarvo::IContainer& c = *_container;
         GameplayInput::Parts parts = _parts;
         parts.Logger = c.Get<zarvo::IZarvoLog>();
-        parts.Service =
-            std::dynamic_pointer_cast<online::SkyrendClientService>(c.Get<vireo::ISkyrendClientService>());
+        parts.Service = c.Get<online::ISkyrendClientService>();
         if (parts.Input == nullptr) {
             if (engine::ui::UiSystem* ui = engine::ui::UiSystem::Current()) parts.Input = ui->Input();
         }

@@ -36,7 +36,7 @@
 #include "input/TouchEventService.h"
 #include "input/TouchInputDevice.h"
 #include "online/client/GameSignals.h"
-#include "online/client/SkyrendClientService.h"
+#include "online/client/ISkyrendClientService.h"
 
 namespace engine {
 class GameObject;
@@ -70,7 +70,7 @@ public:
     // skips its step.
     struct Parts {
         std::shared_ptr<zarvo::IZarvoLog> Logger;
-        std::shared_ptr<online::SkyrendClientService> Service;
+        std::shared_ptr<online::ISkyrendClientService> Service;
         engine::InputSystem* Input = nullptr;
         std::shared_ptr<engine::ui::UIInputController> UIInput;
         std::shared_ptr<IGameplayCameras> Cameras;
@@ -169,7 +169,6 @@ private:
     TouchControls _touchControls;
     std::shared_ptr<InputStateContainer> _state;
     FireEngine _fire;
-    ClientModePauseSource _mode;
     ClientAutoAimWorld _aimWorld;
     AutoAimEngine _autoAim;
     std::unique_ptr<engine::InputActionMap> _actions;

@@ -5,11 +5,7 @@
 
 #include "engine/LayerMask.h"
 #include "engine/QualitySettings.h"
-#include "game/arena/Arena.h"
-#include "game/arena/PolygonCollider.h"
-#include "game/core/SessionEntity.h"
-#include "game/core/SkyrendGameCore.h"
-#include "online/client/SkyrendClientService.h"
+#include "online/client/ISkyrendClientService.h"
 
 namespace skyrend::presentation {
 
@@ -19,39 +15,12 @@ constexpr float TwoPi = 6.28318530718f;
 
 }  // namespace
 
-std::optional<game::MutatorType> ClientFogOfWarMatch::MutatorType() const {
-    const game::SkyrendGameCore* core = _service != nullptr ? _service->GameInstance() : nullptr;
-    if (core == nullptr || core->Session == nullptr) {
-        return std::nullopt;
-    }
-    return core->Session->MutatorType;
-}
-
-void ClientFogOfWarMatch::StaticEdges(std::vector<std::pair<engine::Vector2, engine::Vector2>>& edges) const {
-    edges.clear();
-    const game::SkyrendGameCore* core = _service != nullptr ? _service->GameInstance() : nullptr;
-    const auto* arena = core != nullptr ? dynamic_cast<const game::Arena*>(&core->GameArena()) : nullptr;
-    if (arena == nullptr) {
-        return;
-    }
-    for (game::ICollider* collider : arena->StaticColliders()) {
-        const auto* polygon = dynamic_cast<const game::PolygonCollider*>(collider);
-        if (polygon == nullptr) {
-            continue;  // only static polygons block the view
-        }
-        for (std::size_t i = 0; i < polygon->EdgeCount(); ++i) {
-            const game::Vector2D& a = polygon->EdgeStart(i);
-            const game::Vector2D& b = polygon->EdgeEnd(i);
-            edges.push_back({{a.X, a.Y}, {b.X, b.Y}});
-        }
-    }
-}
-
 FogOfWar::FogOfWar(engine::GameObject* postProcessCameraObject)
     : _postProcessCameraObject(postProcessCameraObject) {}
 
 void FogOfWar::Initialize() {
-    _currentMutatorType = Match ? Match->MutatorType() : std::nullopt;
+    const online::MatchInfo match = Match ? Match->Match() : online::MatchInfo{};
+    _currentMutatorType = match.HasSession ? std::optional(match.Mutator()) : std::nullopt;
     if (!IsBlackout()) {
         return;
     }
@@ -94,9 +63,9 @@ void FogOfWar::OnArenaLoaded() {
     _lineSegments.clear();
     _intersections.clear();
     if (Match) {
-        Match->StaticEdges(_edges);
+        Match->Arena().StaticEdges(_edges);
         for (const auto& [a, b] : _edges) {
-            _lineSegments.push_back({a, b});
+            _lineSegments.push_back({{a.X, a.Y}, {b.X, b.Y}});
         }
     }
     _intersections.reserve(static_cast<std::size_t>(TwoPi / RayStep) + 2);

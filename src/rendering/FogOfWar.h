@@ -18,36 +18,16 @@
 #include "foundation/tickers/ITickable.h"
 #include "foundation/util/Triangulator.h"
 #include "game/core/MutatorType.h"
+#include "game/core/Vector2D.h"
 #include "online/client/GameSignals.h"
 #include "online/client/LoopbackSignals.h"
 #include "rendering/FogOfWarPawn.h"
 
 namespace skyrend::online {
-class SkyrendClientService;
+class ISkyrendClientService;
 }
 
 namespace skyrend::presentation {
-
-// What the fog reads of the running match: its mutator and the edges of the arena's static polygon
-// colliders, each edge from a polygon point to the next.
-class IFogOfWarMatch {
-public:
-    virtual ~IFogOfWarMatch() = default;
-    // None without a running core or session.
-    virtual std::optional<game::MutatorType> MutatorType() const = 0;
-    virtual void StaticEdges(std::vector<std::pair<engine::Vector2, engine::Vector2>>& edges) const = 0;
-};
-
-// The match of the client game service.
-class ClientFogOfWarMatch final : public IFogOfWarMatch {
-public:
-    explicit ClientFogOfWarMatch(const online::SkyrendClientService* service) : _service(service) {}
-    std::optional<game::MutatorType> MutatorType() const override;
-    void StaticEdges(std::vector<std::pair<engine::Vector2, engine::Vector2>>& edges) const override;
-
-private:
-    const online::SkyrendClientService* _service;
-};
 
 class FogOfWar final : public zarvo::IInitialize, public zarvo::IDisposable, public zarvo::ITickable {
 public:
@@ -65,8 +45,8 @@ public:
 
     explicit FogOfWar(engine::GameObject* postProcessCameraObject);
 
-    // Injected (the client game service's match, through ClientFogOfWarMatch).
-    std::shared_ptr<IFogOfWarMatch> Match;
+    // Injected: the running match's mutator and the arena's static edges.
+    std::shared_ptr<online::ISkyrendClientService> Match;
     std::shared_ptr<online::ArenaLoadedSignal> ArenaLoadedSignal;
     std::shared_ptr<online::LocalPawnCreatedSignal> LocalPawnCreatedSignal;
 
@@ -115,7 +95,7 @@ private:
     std::vector<engine::Vector3> _vertices;
     std::vector<engine::Vector2> _uvs;
     std::vector<engine::Vector2> _outline;
-    std::vector<std::pair<engine::Vector2, engine::Vector2>> _edges;
+    std::vector<std::pair<game::Vector2D, game::Vector2D>> _edges;
 };
 
 }  // namespace skyrend::presentation

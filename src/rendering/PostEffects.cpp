@@ -10,7 +10,7 @@
 #include "engine/Shader.h"
 #include "game/core/SessionEntity.h"
 #include "game/core/SkyrendGameCore.h"
-#include "online/client/SkyrendClientService.h"
+#include "online/client/ISkyrendClientService.h"
 
 namespace skyrend::presentation {
 
@@ -169,7 +169,7 @@ void ComposeEffects::OnDestroy() {
 
 // RenderShadows
 
-bool RenderShadows::IsBlackoutMatch(const online::SkyrendClientService* service) {
+bool RenderShadows::IsBlackoutMatch(const online::ISkyrendClientService* service) {
     if (service == nullptr) {
         return false;
     }

@@ -19,7 +19,7 @@
 #include "rendering/RenderIds.h"
 
 namespace skyrend::online {
-class SkyrendClientService;
+class ISkyrendClientService;
 }
 
 namespace skyrend::presentation {
@@ -96,13 +96,13 @@ public:
     engine::Camera* _targetCamera = nullptr;     // renders the visibility mask into its texture
     engine::Camera* _mainSceneCamera = nullptr;  // the gameplay camera
     // Injected; without it (or without a blackout match) nothing is set up.
-    online::SkyrendClientService* SkyrendClientService = nullptr;
+    online::ISkyrendClientService* SkyrendClientService = nullptr;
 
     bool Active() const { return _pass.has_value(); }
     void OnRenderImage(const std::shared_ptr<engine::RenderTexture>& source,
                        const std::shared_ptr<engine::RenderTexture>& destination) override;
 
-    static bool IsBlackoutMatch(const online::SkyrendClientService* service);
+    static bool IsBlackoutMatch(const online::ISkyrendClientService* service);
 
 protected:
     void OnEnable() override;

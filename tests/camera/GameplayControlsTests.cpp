@@ -66,7 +66,7 @@ struct Facades {
     std::vector<engine::ObjectRef<PawnFacade>> Made;
 
     void Configure(PawnFacade& facade) {
-        facade.ClientService = std::make_shared<ClientServicePawnMatch>(Match->Service);
+        facade.ClientService = Match->Service;
         facade.VireoService = Match->Netcode;
         facade.DataService = Match->Content.data;
         facade.PlayerCache = Match->PlayerCache;
@@ -136,8 +136,8 @@ protected:
     }
 
     void BuildScene() {
-        scene.Bind<vireo::ISkyrendClientService>().AsSingle(
-            std::shared_ptr<vireo::ISkyrendClientService>(match.Service));
+        scene.Bind<online::ISkyrendClientService>().AsSingle(
+            std::shared_ptr<online::ISkyrendClientService>(match.Service));
         scene.Bind<app::GameSettings>().AsSingle(ShippedSettings());
         Share<zarvo::IZarvoLog>();
         Share<online::LocalPawnCreatedSignal>();

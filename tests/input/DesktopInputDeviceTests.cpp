@@ -19,6 +19,7 @@
 #include "input/InputTestSupport.h"
 #include "support/PlatformEvents.h"
 #include "support/RecordingLog.h"
+#include "support/online/FakeClientService.h"
 
 namespace skyrend::input {
 namespace {
@@ -54,9 +55,6 @@ struct RecordingAimRing final : IAimRing {
 
 struct Menus final : IMenuVisibility {
     bool IsAnyMenuOpen() const override { return false; }
-};
-struct Mode final : IModePauseSource {
-    game::ModePauseState PauseState() const override { return game::ModePauseState::Running; }
 };
 
 struct SignalTrace {
@@ -94,7 +92,7 @@ protected:
     std::vector<std::string> padCalls;
     RecordingDevice pad{"pad", padCalls};
     Menus menus;
-    Mode mode;
+    online::test::FakeClientService mode;
     InputStateContainer container;
     std::unique_ptr<engine::ui::UIInputController> uiInput;
     std::unique_ptr<GameplayInputController> controller;

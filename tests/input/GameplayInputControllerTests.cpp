@@ -8,6 +8,7 @@
 #include "input/GameplayInputController.h"
 #include "input/InputTestSupport.h"
 #include "support/RecordingLog.h"
+#include "support/online/FakeClientService.h"
 
 namespace skyrend::input {
 namespace {
@@ -18,11 +19,6 @@ using test::FakePawn;
 using test::RecordingDevice;
 using InputType = engine::ui::UIInputController::InputType;
 
-struct FakeMode final : IModePauseSource {
-    ModePauseState State = ModePauseState::Running;
-    ModePauseState PauseState() const override { return State; }
-};
-
 class GameplayInputControllerTest : public ::testing::Test {
 protected:
     std::vector<std::string> calls;
@@ -30,7 +26,7 @@ protected:
     RecordingDevice pad{"pad", calls};
     skyrend::test::RecordingLog log;
     FakeMenus menus;
-    FakeMode mode;
+    online::test::FakeClientService mode;
     InputStateContainer container;
     engine::InputSystem input;
     engine::ui::UIInputController uiInput{nullptr, nullptr, input};
@@ -104,11 +100,11 @@ TEST_F(GameplayInputControllerTest, MenusAndPausesSuspendControlUntilTheyEnd) {
 
     for (ModePauseState paused :
          {ModePauseState::ReconnectPaused, ModePauseState::ReconnectResuming, ModePauseState::ManualPaused}) {
-        mode.State = paused;
+        mode.Info.PauseState = paused;
         controller.OnPauseStateChanged(paused);
         EXPECT_FALSE(controller.CanControlPawn()) << static_cast<int>(paused);
         EXPECT_EQ(touch.UiVisible, false);
-        mode.State = ModePauseState::Running;
+        mode.Info.PauseState = ModePauseState::Running;
         controller.OnPauseStateChanged(ModePauseState::Running);
         EXPECT_TRUE(controller.CanControlPawn());
     }

@@ -16,6 +16,7 @@
 #include "input/InputTestSupport.h"
 #include "input/PawnViewsTestSupport.h"
 #include "online/client/ClientServiceSignals.h"
+#include "online/client/SkyrendClientService.h"
 #include "support/RecordingLog.h"
 
 namespace skyrend::input::test {
@@ -55,8 +56,8 @@ public:
 
     GameplayInputScene() {
         container.Bind<zarvo::IZarvoLog>().AsSingle(std::shared_ptr<zarvo::IZarvoLog>(log));
-        container.Bind<vireo::ISkyrendClientService>().AsSingle(
-            std::shared_ptr<vireo::ISkyrendClientService>(service));
+        container.Bind<online::ISkyrendClientService>().AsSingle(
+            std::shared_ptr<online::ISkyrendClientService>(service));
         container.BindSelf<online::LocalPawnCreatedSignal>();
         container.BindSelf<online::LocalPawnDestroyedSignal>();
         container.BindSelf<online::PauseStateChangedSignal>();

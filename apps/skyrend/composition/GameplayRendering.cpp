@@ -9,8 +9,7 @@
 #include "foundation/di/SceneContext.h"
 #include "foundation/logging/IZarvoLog.h"
 #include "foundation/signals/GenericSignals.h"
-#include "netcode/service/ISkyrendClientService.h"
-#include "online/client/SkyrendClientService.h"
+#include "online/client/ISkyrendClientService.h"
 #include "rendering/DynamicResolutionScaler.h"
 #include "rendering/Lights.h"
 #include "rendering/MatchRendering.h"
@@ -43,8 +42,7 @@ public:
         }).NonLazy();
         if (ShadowCamera == nullptr) return;
         auto* shadows = ShadowCamera->GetComponent<presentation::RenderShadows>();
-        auto* service =
-            dynamic_cast<online::SkyrendClientService*>(container.Get<vireo::ISkyrendClientService>().get());
+        auto* service = container.Get<online::ISkyrendClientService>().get();
         if (shadows == nullptr || !presentation::RenderShadows::IsBlackoutMatch(service)) return;
         shadows->SkyrendClientService = service;
         ShadowCamera->SetActive(true);

@@ -6,7 +6,7 @@
 #include "foundation/di/BindHelpers.h"
 #include "game/core/SessionEntity.h"
 #include "game/core/SkyrendGameCore.h"
-#include "online/client/SkyrendClientService.h"
+#include "online/client/ISkyrendClientService.h"
 #include "online/notifications/PresenceService.h"
 #include "online/notifications/RTNService.h"
 #include "online/notifications/RTNServiceInstaller.h"
@@ -35,7 +35,7 @@ private:
 class ProjectPresenceEnvironment final : public online::IPresenceEnvironment {
 public:
     ProjectPresenceEnvironment(std::shared_ptr<data::ServerTime> time,
-                               std::shared_ptr<online::SkyrendClientService> client,
+                               std::shared_ptr<online::ISkyrendClientService> client,
                                std::shared_ptr<online::PartyService> party,
                                std::shared_ptr<data::ClientAPIService> api)
         : _time(std::move(time)),
@@ -64,7 +64,7 @@ public:
 
 private:
     std::shared_ptr<data::ServerTime> _time;
-    std::shared_ptr<online::SkyrendClientService> _client;
+    std::shared_ptr<online::ISkyrendClientService> _client;
     std::shared_ptr<online::PartyService> _party;
     std::shared_ptr<data::ClientAPIService> _api;
 };
@@ -80,7 +80,7 @@ void NotificationsInstaller::InstallBindings(zarvo::IContainer& container) {
         auto party = c.Get<online::PartyService>();
         auto presence = std::make_shared<online::PresenceService>(
             std::make_shared<ProjectPresenceEnvironment>(c.Get<data::ServerTime>(),
-                                                         c.Get<online::SkyrendClientService>(), party,
+                                                         c.Get<online::ISkyrendClientService>(), party,
                                                          c.Get<data::ClientAPIService>()),
             c.Get<zarvo::IZarvoLog>(), party);
         presence->Events = {c.Get<vireo::DisconnectedSignal>(),       c.Get<online::GameStateChangedSignal>(),

@@ -17,7 +17,7 @@
 #include "foundation/di/BindHelpers.h"
 #include "foundation/logging/IZarvoLog.h"
 #include "netcode/service/VireoSignals.h"
-#include "online/client/SkyrendClientService.h"
+#include "online/client/ISkyrendClientService.h"
 
 namespace skyrend::app {
 
@@ -111,14 +111,12 @@ void AudioServiceInstaller::InstallBindings(zarvo::IContainer& container) {
     container.Bind<AudioEventLibrary>().AsSingle(std::move(events));
 
     if (!Published->MusicCues) return;
-    if (!container.Get<IRunningMatchSource>()) {
-        zarvo::BindMade<IRunningMatchSource, ClientServiceMatchSource>(container, [](zarvo::IContainer& c) {
-            return std::make_shared<ClientServiceMatchSource>(c.Get<online::SkyrendClientService>());
-        });
-    }
     zarvo::BindMade<MusicAudioController>(container, [cues = *Published->MusicCues](zarvo::IContainer& c) {
         const auto logger = c.Get<zarvo::IZarvoLog>();
-        return MakeMusicController(cues, logger.get());
+        auto controller = MakeMusicController(cues, logger.get());
+        // Absent outside the game's project: the music then has no match to follow.
+        controller->SkyrendClientService = c.Get<online::ISkyrendClientService>();
+        return controller;
     }).NonLazy();
 }
 

@@ -9,7 +9,7 @@
 #include "game/core/SkyrendGameCore.h"
 #include "game/modes/GameModePractice.h"
 #include "netcode/service/VireoSignals.h"
-#include "online/client/SkyrendClientService.h"
+#include "online/client/ISkyrendClientService.h"
 
 namespace skyrend::app {
 
@@ -18,21 +18,6 @@ void SoundtrackCue::Describe(zarvo::TypeBuilder<SoundtrackCue>& t) {
     t.Field("Event", &SoundtrackCue::Event);
     t.Field("FadeIn", &SoundtrackCue::FadeIn);
     t.Field("FadeOut", &SoundtrackCue::FadeOut);
-}
-
-std::optional<RunningMatchMusic> ClientServiceMatchSource::RunningMatch() const {
-    const game::SkyrendGameCore* core = _clientService ? _clientService->GameInstance() : nullptr;
-    if (!core) return std::nullopt;
-    RunningMatchMusic match;
-    match.Practice = dynamic_cast<const game::GameModePractice*>(core->GameMode()) != nullptr;
-    match.ServerId = _clientService->ServerID();
-    return match;
-}
-
-void ClientServiceMatchSource::Describe(zarvo::TypeBuilder<ClientServiceMatchSource>& t) {
-    t.Name("Skyrend.ClientServiceMatchSource")
-        .Base<IRunningMatchSource>()
-        .Constructor<std::shared_ptr<online::SkyrendClientService>>();
 }
 
 void MusicAudioController::Describe(zarvo::TypeBuilder<MusicAudioController>& t) {
@@ -44,7 +29,6 @@ void MusicAudioController::Describe(zarvo::TypeBuilder<MusicAudioController>& t)
     t.Inject("GameplayActiveSignal", &M::GameplayActiveSignal);
     t.Inject("EndRoundActiveSignal", &M::EndRoundActiveSignal);
     t.Inject("ApplicationReloadSignal", &M::ApplicationReloadSignal);
-    t.Inject("SkyrendClientService", &M::SkyrendClientService);
     t.Field("_mainMenuSoundtrack", &M::_mainMenuSoundtrack);
     t.Field("_matchmakingSoundtrack", &M::_matchmakingSoundtrack);
     t.Field("_gameplaySoundtracks", &M::_gameplaySoundtracks);
@@ -199,13 +183,14 @@ const SoundtrackCue* MusicAudioController::ChooseGameplayTrack(const std::string
 }
 
 void MusicAudioController::OnGameplayActiveChanged(bool active) {
-    const std::optional<RunningMatchMusic> match =
-        active && SkyrendClientService ? SkyrendClientService->RunningMatch() : std::nullopt;
-    if (!match) {
+    const online::MatchInfo match =
+        active && SkyrendClientService ? SkyrendClientService->Match() : online::MatchInfo{};
+    if (!match.InRoom) {
         StartTransitionMusic(nullptr);
         return;
     }
-    StartTransitionMusic(match->Practice ? CueOf(_practiceSoundtrack) : ChooseGameplayTrack(match->ServerId));
+    StartTransitionMusic(match.IsPractice ? CueOf(_practiceSoundtrack)
+                                          : ChooseGameplayTrack(std::string(match.ServerID)));
 }
 
 void MusicAudioController::OnMenuScreenChanged(ScreenTransitionType, vireo::ScreenId screen, const void*) {

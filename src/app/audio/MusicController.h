@@ -24,7 +24,7 @@ namespace skyrend::data {
 class ApplicationReloadSignal;
 }  // namespace skyrend::data
 namespace skyrend::online {
-class SkyrendClientService;
+class ISkyrendClientService;
 }
 
 namespace skyrend::app {
@@ -43,31 +43,6 @@ struct SoundtrackCue {
 };
 
 // What the music needs of the running match: none without one.
-struct RunningMatchMusic {
-    bool Practice = false;
-    std::string ServerId;
-};
-
-class IRunningMatchSource {
-public:
-    virtual ~IRunningMatchSource() = default;
-    virtual std::optional<RunningMatchMusic> RunningMatch() const = 0;
-};
-
-// The running match as the client game service holds it: its core, whether the mode is practice, and
-// the server's id.
-class ClientServiceMatchSource final : public IRunningMatchSource {
-public:
-    explicit ClientServiceMatchSource(std::shared_ptr<online::SkyrendClientService> clientService)
-        : _clientService(std::move(clientService)) {}
-    std::optional<RunningMatchMusic> RunningMatch() const override;
-
-    static void Describe(zarvo::TypeBuilder<ClientServiceMatchSource>& t);
-
-private:
-    std::shared_ptr<online::SkyrendClientService> _clientService;
-};
-
 class MusicAudioController : public zarvo::ZarvoBehaviour,
                              public zarvo::IInitialize,
                              public zarvo::IDisposable {
@@ -84,7 +59,7 @@ public:
     std::shared_ptr<app::GameplayActiveSignal> GameplayActiveSignal;
     std::shared_ptr<app::EndRoundActiveSignal> EndRoundActiveSignal;
     std::shared_ptr<data::ApplicationReloadSignal> ApplicationReloadSignal;
-    std::shared_ptr<IRunningMatchSource> SkyrendClientService;
+    std::shared_ptr<online::ISkyrendClientService> SkyrendClientService;
 
     // Designer data of the template object.
     std::optional<SoundtrackCue> _mainMenuSoundtrack;

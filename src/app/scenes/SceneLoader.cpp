@@ -21,6 +21,7 @@
 #include "netcode/service/IVireoService.h"
 #include "netcode/service/VireoSignals.h"
 #include "online/client/GameSignals.h"
+#include "online/client/ISkyrendClientService.h"
 #include "online/client/LoopbackSignals.h"
 
 namespace skyrend::app {
@@ -108,7 +109,7 @@ double SceneLoader::Now() const {
 void SceneLoader::ResolveMatchServices() {
     if (_matchServices == nullptr) return;
     if (!VireoService) VireoService = _matchServices->Get<vireo::IVireoService>();
-    if (!SkyrendClientService) SkyrendClientService = _matchServices->Get<IGameplaySceneClient>();
+    if (!SkyrendClientService) SkyrendClientService = _matchServices->Get<online::ISkyrendClientService>();
     _matchServices = nullptr;
 }
 
@@ -230,7 +231,7 @@ engine::Routine SceneLoader::EnterGameplayRoutine() {
 
     const float waitStart = engine::Time::ScaledTime();
     for (;;) {
-        const std::size_t pawns = SkyrendClientService ? SkyrendClientService->PawnCount() : 0;
+        const std::size_t pawns = SkyrendClientService ? SkyrendClientService->Pawns().size() : 0;
         if (static_cast<std::size_t>(_pawnsLoaded) >= pawns) break;
         if (engine::Time::ScaledTime() - waitStart > MaximumPawnLoadTime) {
             if (Logger) {

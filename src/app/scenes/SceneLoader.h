@@ -42,6 +42,7 @@ class MapChangedSignal;
 class PawnAssetsLoadedSignal;
 class ShowLoadingScreenSignal;
 class ArenaLoadedSignal;
+class ISkyrendClientService;
 }  // namespace skyrend::online
 
 namespace skyrend::app {
@@ -54,16 +55,6 @@ class MenuAssetsLoadedSignal;
 class GameplayActiveSignal;
 class MatchmakingActiveSignal;
 class MainMenuActiveSignal;
-
-// What the loader uses of the client game service.
-class IGameplaySceneClient {
-public:
-    virtual ~IGameplaySceneClient() = default;
-    virtual void SetPauseReplay(bool pause) = 0;
-    virtual bool ReplayMode() const = 0;
-    // Pawns of the running match whose assets the match waits for.
-    virtual std::size_t PawnCount() const = 0;
-};
 
 // The scene events of the telemetry service.
 class ISceneTelemetry {
@@ -95,7 +86,7 @@ public:
     std::shared_ptr<zarvo::CoroutineStarter> CoroutineService;
     std::shared_ptr<online::MapChangedSignal> MapChangedSignal;
     std::shared_ptr<online::PawnAssetsLoadedSignal> PawnAssetsLoaded;
-    std::shared_ptr<IGameplaySceneClient> SkyrendClientService;
+    std::shared_ptr<online::ISkyrendClientService> SkyrendClientService;
     std::shared_ptr<online::ShowLoadingScreenSignal> ShowLoadingScreen;
     std::shared_ptr<vireo::IVireoService> VireoService;  // taken on first use, unless set
     std::shared_ptr<online::ArenaLoadedSignal> ArenaLoaded;

@@ -5,7 +5,7 @@
 #include "engine/ui/UiSystem.h"
 #include "hud/chat/ChatMenuController.h"
 #include "hud/state/HudServices.h"
-#include "online/client/SkyrendClientService.h"
+#include "online/client/ISkyrendClientService.h"
 
 namespace skyrend::hud {
 
@@ -23,15 +23,15 @@ void ChatInstaller::InstallBindings(zarvo::IContainer& container, ChatMenuContro
     chat.ProjectHistory = container.Get<ChatHistory>();
     chat.Colors = container.Get<zarvo::CustomColors>();
     if (const engine::ui::UiSystem* ui = engine::ui::UiSystem::Current()) chat.Keyboard = ui->Input();
-    std::shared_ptr<online::SkyrendClientService> client = container.Get<online::SkyrendClientService>();
-    std::shared_ptr<IHudMatch> match = container.Get<IHudMatch>();
+    std::shared_ptr<online::ISkyrendClientService> client = container.Get<online::ISkyrendClientService>();
+    std::shared_ptr<online::ISkyrendClientService> match = container.Get<online::ISkyrendClientService>();
     std::shared_ptr<data::PlayerCache> players = container.Get<data::PlayerCache>();
     std::shared_ptr<engine::ui::UIInputController> ui = container.Get<engine::ui::UIInputController>();
     chat.Match = [client, match, players, ui] {
         ChatMatchInfo info;
         info.Connected = client && client->Connected();
         if (match) {
-            const HudMatchInfo current = match->Info();
+            const online::MatchInfo current = match->Match();
             // A missing session or mode does not count as a public versus match.
             info.PublicVersus =
                 current.HasSession && current.HasGameMode && !current.IsCustomSession && !current.IsPvE;

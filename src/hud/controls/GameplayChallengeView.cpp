@@ -70,7 +70,7 @@ void GameplayChallengeListEntry::PlayQueuedAnimations() {
 // ---- panel
 
 void GameplayChallengeView::Initialize() {
-    const HudMatchInfo info = Match ? Match->Info() : HudMatchInfo{};
+    const online::MatchInfo info = Match ? Match->Match() : online::MatchInfo{};
     if (!info.HasSession || info.IsCustomSession) return;
     if (ChallengeProgress)
         ChallengeProgress->Register(this, &GameplayChallengeView::OnChallengeGameplayUpdate);

@@ -85,7 +85,7 @@ public:
     std::shared_ptr<zarvo::IZarvoLog> Logger;
     std::shared_ptr<data::PlayerCache> PlayerCache;
     std::shared_ptr<data::ServerTime> ServerTime;
-    std::shared_ptr<IHudMatch> Match;
+    std::shared_ptr<online::ISkyrendClientService> Match;
     std::shared_ptr<IChallengeDescriptionFormatter> ChallengeDescriptionFormatter;
     std::shared_ptr<GameplayUIStateChangeSignal> GameplayUIStateChange;
     std::shared_ptr<online::ChallengeProgressGameplaySignal> ChallengeProgress;

@@ -8,12 +8,12 @@
 #include "data/staticdata/IDataService.h"
 #include "game/entities/PawnEntity.h"
 #include "game/entities/PlayerEntity.h"
-#include "online/client/SkyrendClientService.h"
+#include "online/client/ISkyrendClientService.h"
 #include "presentation/pawns/PawnFacade.h"
 
 namespace skyrend::hud {
 
-presentation::PawnFacade* LocalPawnOf(const online::SkyrendClientService& client) {
+presentation::PawnFacade* LocalPawnOf(const online::ISkyrendClientService& client) {
     return dynamic_cast<presentation::PawnFacade*>(client.LocalPawnFacade());
 }
 
@@ -32,7 +32,7 @@ std::shared_ptr<engine::Sprite> DecodeOutline(const app::BundleAsset* asset) {
 
 namespace {
 
-const game::PlayerEntity* LocalOwner(const online::SkyrendClientService* client) {
+const game::PlayerEntity* LocalOwner(const online::ISkyrendClientService* client) {
     const presentation::PawnFacade* pawn = client != nullptr ? LocalPawnOf(*client) : nullptr;
     game::PawnEntity* entity = pawn != nullptr ? pawn->Entity() : nullptr;
     return entity != nullptr ? entity->Owner() : nullptr;
@@ -68,7 +68,7 @@ bool ClientPerkButtonPlayer::CanUsePerk() const {
 HudButtonVisuals::HudButtonVisuals(std::shared_ptr<app::VisualDataService> visuals,
                                    std::shared_ptr<data::IDataService> data,
                                    std::shared_ptr<app::AudioService> audio,
-                                   std::shared_ptr<const online::SkyrendClientService> client)
+                                   std::shared_ptr<const online::ISkyrendClientService> client)
     : _visuals(std::move(visuals)),
       _data(std::move(data)),
       _audio(std::move(audio)),

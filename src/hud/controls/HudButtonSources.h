@@ -18,7 +18,7 @@ namespace skyrend::data {
 class IDataService;
 }
 namespace skyrend::online {
-class SkyrendClientService;
+class ISkyrendClientService;
 }
 namespace skyrend::presentation {
 class PawnFacade;
@@ -27,14 +27,14 @@ class PawnFacade;
 namespace skyrend::hud {
 
 // The client's local pawn; none when the client has none or its facade is no pawn.
-presentation::PawnFacade* LocalPawnOf(const online::SkyrendClientService& client);
+presentation::PawnFacade* LocalPawnOf(const online::ISkyrendClientService& client);
 
 // The delivered outline as a sprite of the whole image; none for none or bytes that do not decode.
 std::shared_ptr<engine::Sprite> DecodeOutline(const app::BundleAsset* asset);
 
 class ClientPerkButtonPlayer final : public IPerkButtonPlayer {
 public:
-    explicit ClientPerkButtonPlayer(std::shared_ptr<const online::SkyrendClientService> client)
+    explicit ClientPerkButtonPlayer(std::shared_ptr<const online::ISkyrendClientService> client)
         : _client(std::move(client)) {}
     bool HasLocalPawn() const override;
     std::int32_t PlayerID() const override;
@@ -42,7 +42,7 @@ public:
     bool CanUsePerk() const override;
 
 private:
-    std::shared_ptr<const online::SkyrendClientService> _client;
+    std::shared_ptr<const online::ISkyrendClientService> _client;
 };
 
 // Each service may be absent: its look-ups answer none and its loads and sounds do nothing.
@@ -50,7 +50,7 @@ class HudButtonVisuals final : public IPerkButtonVisuals, public IEquippedWeapon
 public:
     HudButtonVisuals(std::shared_ptr<app::VisualDataService> visuals,
                      std::shared_ptr<data::IDataService> data, std::shared_ptr<app::AudioService> audio,
-                     std::shared_ptr<const online::SkyrendClientService> client);
+                     std::shared_ptr<const online::ISkyrendClientService> client);
 
     const app::PerkVisualData* GetPerk(std::int32_t perkID) const override;
     void LoadPerkOutline(const app::PerkVisualData& perk, IPerkButtonVisuals::OutlineLoaded loaded) override;
@@ -68,7 +68,7 @@ private:
     std::shared_ptr<app::VisualDataService> _visuals;
     std::shared_ptr<data::IDataService> _data;
     std::shared_ptr<app::AudioService> _audio;
-    std::shared_ptr<const online::SkyrendClientService> _client;
+    std::shared_ptr<const online::ISkyrendClientService> _client;
 };
 
 }  // namespace skyrend::hud

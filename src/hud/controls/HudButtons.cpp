@@ -19,7 +19,7 @@
 #include "foundation/logging/IZarvoLog.h"
 #include "hud/controls/HudButtonSources.h"
 #include "hud/state/HudSkin.h"
-#include "online/client/SkyrendClientService.h"
+#include "online/client/ISkyrendClientService.h"
 
 namespace skyrend::hud {
 
@@ -186,7 +186,7 @@ void HudButtons::LoadPerkButtonController(const HudButtonObjects& objects,
 
 void HudButtons::InstallBindings(zarvo::IContainer& container, const HudButtonObjects& o) {
     container.BindSelf<presentation::PawnPerkChargeChangedSignal>();
-    std::shared_ptr<online::SkyrendClientService> client = container.Get<online::SkyrendClientService>();
+    std::shared_ptr<online::ISkyrendClientService> client = container.Get<online::ISkyrendClientService>();
     auto visuals = std::make_shared<HudButtonVisuals>(
         std::dynamic_pointer_cast<app::VisualDataService>(container.Get<app::IVisualDataService>()),
         container.Get<data::IDataService>(), container.Get<app::AudioService>(), client);

@@ -22,7 +22,7 @@
 #include "hud/feed/ScrollingKillLog.h"
 #include "hud/overlays/KillStreakView.h"
 #include "hud/state/HudSkin.h"
-#include "online/client/SkyrendClientService.h"
+#include "online/client/ISkyrendClientService.h"
 #include "presentation/pawns/PawnFacade.h"
 
 namespace skyrend::hud {
@@ -244,7 +244,7 @@ FeedObjects FeedInstaller::Build(engine::GameObject& hudRoot) {
 }
 
 void FeedInstaller::InstallBindings(zarvo::IContainer& container, const FeedObjects& o) {
-    std::shared_ptr<online::SkyrendClientService> client = container.Get<online::SkyrendClientService>();
+    std::shared_ptr<online::ISkyrendClientService> client = container.Get<online::ISkyrendClientService>();
     std::shared_ptr<app::AudioEventLibrary> sounds = container.Get<app::AudioEventLibrary>();
     std::shared_ptr<app::AudioService> audio = container.Get<app::AudioService>();
     std::shared_ptr<IFeedPlayers> players = std::make_shared<ClientFeedPlayers>(client);
@@ -345,7 +345,7 @@ void FeedInstaller::InstallBindings(zarvo::IContainer& container, const FeedObje
     if (o.Announcer != nullptr) {
         KillAnnouncer& announcer = *o.Announcer;
         announcer.AudioService = audio.get();
-        announcer.Match = container.Get<IHudMatch>();
+        announcer.Match = container.Get<online::ISkyrendClientService>();
         if (client) announcer.Scores = std::make_shared<ClientRoundScores>(client);
         announcer.TeamScoreChangedSignal = container.Get<online::TeamScoreChangedSignal>();
         announcer._oneKillRemainingAudio = Slot(sounds, "Hud.OneKillRemaining");

@@ -13,7 +13,7 @@
 #include "hud/feed/KillFeed.h"
 
 namespace skyrend::online {
-class SkyrendClientService;
+class ISkyrendClientService;
 }
 
 namespace skyrend::hud {
@@ -35,13 +35,13 @@ struct FeedObjects {
 // The match's players and the local pawn as the client service knows them.
 class ClientFeedPlayers final : public IFeedPlayers {
 public:
-    explicit ClientFeedPlayers(std::shared_ptr<const online::SkyrendClientService> client)
+    explicit ClientFeedPlayers(std::shared_ptr<const online::ISkyrendClientService> client)
         : _client(std::move(client)) {}
     const game::PlayerEntity* GetPlayer(std::int32_t playerID) const override;
     std::optional<zarvo::PlayerTeamInfo> LocalPawn() const override;
 
 private:
-    std::shared_ptr<const online::SkyrendClientService> _client;
+    std::shared_ptr<const online::ISkyrendClientService> _client;
 };
 
 class FeedInstaller {

@@ -35,7 +35,7 @@ void KillAnnouncer::Play(const std::shared_ptr<const app::AudioEvent>& sound) {
 
 void KillAnnouncer::OnTeamScoreChanged(const game::GameTeam&, const std::int32_t& score) {
     if (!Match) return;
-    const HudMatchInfo info = Match->Info();
+    const online::MatchInfo info = Match->Match();
     if (!info.HasGameMode) return;
     switch (info.ModeType) {
         case GameModeType::TeamDeathmatch:
@@ -82,7 +82,7 @@ void KillAnnouncer::PlayRemaining(std::int32_t score, std::int32_t goal, bool ce
 
 bool KillAnnouncer::PlayLeadChangedAudio(std::int32_t modeGoal) {
     if (!Match || !Scores) return false;
-    const std::optional<game::GameTeam> local = Match->Info().LocalPlayerTeam;
+    const std::optional<game::GameTeam> local = Match->Match().LocalPlayerTeam;
     if (!local) return false;
     const RoundScores scores = Scores->Scores();
     const std::int32_t s1 = scores.TeamOneScore;

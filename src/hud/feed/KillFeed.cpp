@@ -70,7 +70,7 @@ void AwardScore::PullInject(zarvo::IContainer& container) {
     if (!PositionTween) PositionTween = container.Get<zarvo::ITween<engine::Vector3>>();
     if (!ScoreTweener) ScoreTweener = container.Get<zarvo::ITween<std::int32_t>>();
     if (!GameplayUIStateChange) GameplayUIStateChange = container.Get<GameplayUIStateChangeSignal>();
-    if (!Match) Match = container.Get<IHudMatch>();
+    if (!Match) Match = container.Get<online::ISkyrendClientService>();
 }
 
 void AwardScore::Initialize() {
@@ -97,7 +97,7 @@ void AwardScore::OnDestroy() {
 }
 
 bool AwardScore::IsSurvival() const {
-    return Match && Match->Info().IsSurvival;
+    return Match && Match->Match().IsSurvival;
 }
 
 void AwardScore::Enter(std::int32_t score, engine::Vector3 startScale, engine::Vector3 endScale,

@@ -111,7 +111,7 @@ public:
     // Injected; any may be missing.
     std::shared_ptr<zarvo::ITween<std::int32_t>> ScoreTweener;
     std::shared_ptr<GameplayUIStateChangeSignal> GameplayUIStateChange;
-    std::shared_ptr<IHudMatch> Match;
+    std::shared_ptr<online::ISkyrendClientService> Match;
 
     void PullInject(zarvo::IContainer& container) override;
     void Initialize() override;

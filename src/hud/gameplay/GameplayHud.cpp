@@ -64,7 +64,7 @@
 #include "hud/state/InGameRespawn.h"
 #include "input/GameplayInputInstaller.h"
 #include "localization/catalogue/Loc.h"
-#include "online/client/SkyrendClientService.h"
+#include "online/client/ISkyrendClientService.h"
 #include "presentation/pawns/NameTagView.h"
 #include "presentation/pawns/PawnFacade.h"
 
@@ -760,11 +760,7 @@ void LoadCountdownController(const GameplayHudObjects& objects,
 
 void GameplayHudInstaller::InstallBindings(zarvo::IContainer& container) {
     const GameplayHudObjects& o = Objects;
-    std::shared_ptr<online::SkyrendClientService> client = container.Get<online::SkyrendClientService>();
-    if (client) {
-        zarvo::BindMade<IHudMatch, ClientHudMatch>(
-            container, [client](zarvo::IContainer&) { return std::make_shared<ClientHudMatch>(*client); });
-    }
+    std::shared_ptr<online::ISkyrendClientService> client = container.Get<online::ISkyrendClientService>();
     if (auto visuals =
             std::dynamic_pointer_cast<app::VisualDataService>(container.Get<app::IVisualDataService>()))
         container.Bind<IVisualDataLookup>().AsSingle(std::make_shared<VisualDataServiceLookup>(visuals));
@@ -800,7 +796,7 @@ void GameplayHudInstaller::InstallBindings(zarvo::IContainer& container) {
         panel.Logger = container.Get<zarvo::IZarvoLog>();
         panel.PlayerCache = container.Get<data::PlayerCache>();
         panel.ServerTime = container.Get<data::ServerTime>();
-        panel.Match = container.Get<IHudMatch>();
+        panel.Match = container.Get<online::ISkyrendClientService>();
         panel.GameplayUIStateChange = container.Get<GameplayUIStateChangeSignal>();
         panel.ChallengeProgress = container.Get<online::ChallengeProgressGameplaySignal>();
         container.Bind<GameplayChallengeView>().AsSingle(panel).NonLazy();
@@ -810,8 +806,7 @@ void GameplayHudInstaller::InstallBindings(zarvo::IContainer& container) {
         auto view = std::make_shared<presentation::AliasView>();
         view->LocalPlayerCreated = c.Get<online::LocalPawnCreatedSignal>();
         view->SpectateRequestGrantedSignal = c.Get<online::SpectateRequestGrantedSignal>();
-        if (client)
-            view->SkyrendClientService = std::make_shared<presentation::ClientServiceAliasFacades>(client);
+        view->SkyrendClientService = client;
         view->DataService = c.Get<data::IDataService>();
         view->Logger = c.Get<zarvo::IZarvoLog>();
         return view;
@@ -947,7 +942,7 @@ void GameplayHudInstaller::InstallBindings(zarvo::IContainer& container) {
         controller->GameplayUIStateChangeSignal = c.Get<GameplayUIStateChangeSignal>();
         controller->GameStateChangedSignal = c.Get<online::GameStateChangedSignal>();
         controller->InGameMenuToggledSignal = c.Get<InGameMenuToggledSignal>();
-        controller->Match = c.Get<IHudMatch>();
+        controller->Match = c.Get<online::ISkyrendClientService>();
         return controller;
     }).NonLazy();
 

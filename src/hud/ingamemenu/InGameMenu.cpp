@@ -153,7 +153,7 @@ void InGameMenuView::Initialize() {
     } else if (EmojiButton == nullptr) {
         LogError("Emoji button reference not set! GameObject: {0}", GetGameObject().GetName());
     }
-    const HudMatchInfo info = Match ? Match->Info() : HudMatchInfo{};
+    const online::MatchInfo info = Match ? Match->Match() : online::MatchInfo{};
     _isPublicGame = info.HasSession && !info.IsCustomSession && info.HasGameMode && !info.IsPvE;
     SetButtonActive(ScoreboardButton, !IsDesktop && !info.NeverLeaveSkirmish);
     SetButtonActive(ChatButton, !IsDesktop && !_isPublicGame);
@@ -181,7 +181,7 @@ bool InGameMenuView::Visible() const {
 
 void InGameMenuView::Display(bool show) {
     if (CanvasGroup != nullptr) Show(*CanvasGroup, show);
-    const bool over = Match && Match->Info().State == game::GameState::GameOver;
+    const bool over = Match && Match->Match().State == game::GameState::GameOver;
     if (!over) {
         if (show && ManualResumeRequestedSignal) ManualResumeRequestedSignal->Fire();
         if (!show && ManualPauseRequestedSignal) ManualPauseRequestedSignal->Fire();
@@ -375,7 +375,7 @@ void InGameMenuController::QuitGame() {
         LeaveMatch();
         return;
     }
-    const bool practice = Match && Match->Info().IsPractice;
+    const bool practice = Match && Match->Match().IsPractice;
     MessageBox->Show(
         Term("quitpopup.title"), Term(practice ? "quitppopup.description.practice" : "quitpopup.description"),
         app::MessageBoxType::ConfirmCancelX, Term("general.leave"), std::nullopt, [this] { LeaveMatch(); },
@@ -390,7 +390,7 @@ void InGameMenuController::LeaveMatch() {
 }
 
 vireo::ScreenId InGameMenuController::LeaveTarget() const {
-    if (!Match || !Match->Info().IsPractice) return vireo::ScreenId::Home;
+    if (!Match || !Match->Match().IsPractice) return vireo::ScreenId::Home;
     const ArmorySelectionType selection =
         ArmoryContext ? ArmoryContext->SelectionType : ArmorySelectionType::PrimaryWeapon;
     switch (selection) {

@@ -134,7 +134,7 @@ public:
     // Injected; any may be missing.
     std::shared_ptr<online::ManualPauseRequestedSignal> ManualPauseRequestedSignal;
     std::shared_ptr<online::ManualResumeRequestedSignal> ManualResumeRequestedSignal;
-    std::shared_ptr<IHudMatch> Match;
+    std::shared_ptr<online::ISkyrendClientService> Match;
 
     engine::Event<> ScoreboardButtonPressed;
     engine::Event<> ChatButtonPressed;
@@ -181,7 +181,7 @@ public:
     std::shared_ptr<app::MessageBox> MessageBoxState;  // whether a box shows
     std::shared_ptr<vireo::ISceneLoader> SceneLoader;
     std::shared_ptr<vireo::IVireoService> VireoService;
-    std::shared_ptr<IHudMatch> Match;
+    std::shared_ptr<online::ISkyrendClientService> Match;
     std::shared_ptr<online::JoinRequestGrantedSignal> JoinedSignal;
     std::shared_ptr<vireo::LeftRoomSignal> LeftSignal;
     std::shared_ptr<hud::ShowPlayerChatMessageSignal> ShowPlayerChatMessageSignal;
@@ -222,7 +222,7 @@ public:
     vireo::ScreenId LeaveTarget() const;
 
 private:
-    bool NeverLeaveSkirmish() const { return Match && Match->Info().NeverLeaveSkirmish; }
+    bool NeverLeaveSkirmish() const { return Match && Match->Match().NeverLeaveSkirmish; }
     void SetChat(bool enabled) {
         if (View != nullptr) View->SetChat(enabled);
     }

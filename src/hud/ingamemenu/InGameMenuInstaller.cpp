@@ -11,7 +11,7 @@
 #include "hud/ingamemenu/MenuVisibilityController.h"
 #include "hud/ingamemenu/RoomCodeView.h"
 #include "hud/state/HudServices.h"
-#include "online/client/SkyrendClientService.h"
+#include "online/client/ISkyrendClientService.h"
 
 namespace skyrend::hud {
 
@@ -65,7 +65,7 @@ void InGameMenuInstaller::InstallBindings(zarvo::IContainer& container) {
         controller->MessageBoxState = MessageBoxOf(c);
         controller->SceneLoader = c.Get<vireo::ISceneLoader>();
         controller->VireoService = c.Get<vireo::IVireoService>();
-        controller->Match = c.Get<IHudMatch>();
+        controller->Match = c.Get<online::ISkyrendClientService>();
         controller->JoinedSignal = c.Get<online::JoinRequestGrantedSignal>();
         controller->LeftSignal = c.Get<vireo::LeftRoomSignal>();
         controller->ShowPlayerChatMessageSignal = c.Get<ShowPlayerChatMessageSignal>();
@@ -95,7 +95,7 @@ void InGameMenuInstaller::InstallBindings(zarvo::IContainer& container) {
     if (pause != nullptr && pause->Panel != nullptr) {
         RoomCodeView& code = RoomCodeView::Build(*pause->Panel);
         code.PostJoinRoomSignal = container.Get<online::PostJoinRoomSignal>();
-        code.Match = RoomCodeView::ClientSource(container.Get<online::SkyrendClientService>());
+        code.Match = RoomCodeView::ClientSource(container.Get<online::ISkyrendClientService>());
         container.Bind<RoomCodeView>().AsSingle(code).NonLazy();
     }
     if (chat != nullptr) container.Bind<ChatMenuController>().AsSingle(*chat);

@@ -7,11 +7,11 @@
 #include "game/core/IMatchClient.h"
 #include "game/core/SkyrendGameCore.h"
 #include "localization/catalogue/Loc.h"
-#include "online/client/SkyrendClientService.h"
+#include "online/client/ISkyrendClientService.h"
 
 namespace skyrend::hud {
 
-RoomCodeView::Source RoomCodeView::ClientSource(std::shared_ptr<online::SkyrendClientService> client) {
+RoomCodeView::Source RoomCodeView::ClientSource(std::shared_ptr<online::ISkyrendClientService> client) {
     Source source;
     source.ServerCode = [client] { return client ? client->ServerCode() : std::string{}; };
     source.RoundTripTime = [client]() -> std::optional<float> {

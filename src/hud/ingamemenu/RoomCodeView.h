@@ -17,7 +17,7 @@
 #include "online/client/GameSignals.h"
 
 namespace skyrend::online {
-class SkyrendClientService;
+class ISkyrendClientService;
 }
 
 namespace skyrend::hud {
@@ -32,7 +32,7 @@ public:
         // The round-trip time in milliseconds; none without a running match's netcode client.
         std::function<std::optional<float>()> RoundTripTime;
     };
-    static Source ClientSource(std::shared_ptr<online::SkyrendClientService> client);
+    static Source ClientSource(std::shared_ptr<online::ISkyrendClientService> client);
     // The two labels under `panel`, at its foot.
     static RoomCodeView& Build(engine::GameObject& panel);
 

@@ -1,12 +1,12 @@
 #include "hud/loadout/JoinLoadoutPick.h"
 
 #include "game/entities/PawnEntity.h"
-#include "online/client/SkyrendClientService.h"
+#include "online/client/ISkyrendClientService.h"
 
 namespace skyrend::hud {
 
 JoinLoadoutPick::LoadoutIndexSource JoinLoadoutPick::SelectedLoadoutOf(
-    std::shared_ptr<online::SkyrendClientService> client) {
+    std::shared_ptr<online::ISkyrendClientService> client) {
     return [client = std::move(client)]() -> std::optional<LocalPilot> {
         const game::PlayerEntity* local = client ? client->LocalPlayer() : nullptr;
         // The server spawns with the pick only a pawn it has already made for the player.

@@ -14,7 +14,7 @@
 #include "online/client/GameSignals.h"
 
 namespace skyrend::online {
-class SkyrendClientService;
+class ISkyrendClientService;
 }
 
 namespace skyrend::hud {
@@ -37,7 +37,7 @@ public:
     std::shared_ptr<online::PostGameTickSignal> PostGameTickSignal;  // retries a pick waiting for the player
     LoadoutIndexSource LoadoutIndex;
 
-    static LoadoutIndexSource SelectedLoadoutOf(std::shared_ptr<online::SkyrendClientService> client);
+    static LoadoutIndexSource SelectedLoadoutOf(std::shared_ptr<online::ISkyrendClientService> client);
 
     void Initialize() override;
     void Dispose() override;

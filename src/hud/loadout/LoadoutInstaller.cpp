@@ -17,7 +17,7 @@
 #include "hud/loadout/LoadoutView.h"
 #include "hud/overlays/WeaponCard.h"
 #include "hud/state/HudSkin.h"
-#include "online/client/SkyrendClientService.h"
+#include "online/client/ISkyrendClientService.h"
 
 namespace skyrend::hud {
 
@@ -92,8 +92,8 @@ void LoadoutInstaller::InstallBindings(zarvo::IContainer& container, engine::Gam
         view->PanelGroup = group;
         std::shared_ptr<data::IDataService> staticData = c.Get<data::IDataService>();
         for (WeaponCard* card : cards) card->DataService = staticData;
-        std::shared_ptr<online::SkyrendClientService> client = c.Get<online::SkyrendClientService>();
-        view->Match = c.Get<IHudMatch>();
+        std::shared_ptr<online::ISkyrendClientService> client = c.Get<online::ISkyrendClientService>();
+        view->Match = c.Get<online::ISkyrendClientService>();
         view->GameplayUIStateChanged = c.Get<GameplayUIStateChangeSignal>();
         view->RequestLoadoutSignal = c.Get<vireo::RequestLoadoutSignal>();
         view->RoundChangedSignal = c.Get<online::RoundChangedSignal>();
@@ -131,7 +131,7 @@ void LoadoutInstaller::InstallBindings(zarvo::IContainer& container, engine::Gam
         pick->RequestLoadoutSignal = c.Get<vireo::RequestLoadoutSignal>();
         pick->JoinRequestGrantedSignal = c.Get<online::JoinRequestGrantedSignal>();
         pick->PostGameTickSignal = c.Get<online::PostGameTickSignal>();
-        pick->LoadoutIndex = JoinLoadoutPick::SelectedLoadoutOf(c.Get<online::SkyrendClientService>());
+        pick->LoadoutIndex = JoinLoadoutPick::SelectedLoadoutOf(c.Get<online::ISkyrendClientService>());
         return pick;
     }).NonLazy();
 }

@@ -120,7 +120,7 @@ void LoadoutView::RefreshDisplay() {
 }
 
 void LoadoutView::OnStateChangeSignal(GameplayUIState state) {
-    const HudMatchInfo info = Match ? Match->Info() : HudMatchInfo{};
+    const online::MatchInfo info = Match ? Match->Match() : online::MatchInfo{};
     if (!info.HasGameMode) return;
     _isShown = state == GameplayUIState::SelectLoadout && !info.IsPvE && !info.IsPractice;
     RefreshDisplay();

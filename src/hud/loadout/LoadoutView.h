@@ -70,7 +70,7 @@ public:
     engine::Animator* PanelAnimator = nullptr;
 
     // Injected; any may be missing.
-    std::shared_ptr<IHudMatch> Match;
+    std::shared_ptr<online::ISkyrendClientService> Match;
     std::shared_ptr<GameplayUIStateChangeSignal> GameplayUIStateChanged;
     std::shared_ptr<vireo::RequestLoadoutSignal> RequestLoadoutSignal;
     std::shared_ptr<online::RoundChangedSignal> RoundChangedSignal;

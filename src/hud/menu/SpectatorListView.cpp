@@ -1,7 +1,7 @@
 #include "hud/menu/SpectatorListView.h"
 
 #include "localization/catalogue/Loc.h"
-#include "online/client/SkyrendClientService.h"
+#include "online/client/ISkyrendClientService.h"
 
 namespace skyrend::hud {
 

@@ -13,7 +13,7 @@
 #include "online/client/GameSignals.h"
 
 namespace skyrend::online {
-class SkyrendClientService;
+class ISkyrendClientService;
 }
 
 namespace skyrend::hud {
@@ -28,7 +28,7 @@ public:
 
     // Injected before Initialize.
     std::shared_ptr<online::SpectateListChangedSignal> SpectateListChangedSignal;
-    std::shared_ptr<const online::SkyrendClientService> ClientService;
+    std::shared_ptr<const online::ISkyrendClientService> ClientService;
 
     void Initialize() override;
     void Dispose() override;

@@ -12,7 +12,7 @@
 #include "game/modes/GameModeBattleBall.h"
 #include "game/modes/GameModeSurvival.h"
 #include "hud/overlays/KillStreakView.h"
-#include "online/client/SkyrendClientService.h"
+#include "online/client/ISkyrendClientService.h"
 
 namespace skyrend::hud {
 
@@ -134,7 +134,7 @@ void EdgeIndicatorController::Tick() {
 
 namespace {
 
-EdgeTargets ClientTargets(const online::SkyrendClientService& client) {
+EdgeTargets ClientTargets(const online::ISkyrendClientService& client) {
     EdgeTargets targets;
     const game::SkyrendGameCore* core = client.GameInstance();
     const game::PlayerEntity* local = client.LocalPlayer();
@@ -197,7 +197,8 @@ EdgeIndicatorController& EdgeIndicatorInstaller::InstallBindings(zarvo::IContain
     controller.Arrow = &indicator;
     controller.SurvivalBaseEnemyEnteringSignal =
         container.Get<presentation::SurvivalBaseEnemyEnteringSignal>();
-    if (std::shared_ptr<online::SkyrendClientService> client = container.Get<online::SkyrendClientService>())
+    if (std::shared_ptr<online::ISkyrendClientService> client =
+            container.Get<online::ISkyrendClientService>())
         controller.Targets = [client] { return ClientTargets(*client); };
     // The HUD canvas in reference units: the screen rectangle is its half size about the centre.
     const engine::Vector2 half{960.0f, 540.0f};

@@ -11,7 +11,7 @@
 #include "game/core/SkyrendGameCore.h"
 #include "game/modes/IGameMode.h"
 #include "localization/catalogue/Loc.h"
-#include "online/client/SkyrendClientService.h"
+#include "online/client/ISkyrendClientService.h"
 
 namespace skyrend::hud {
 
@@ -153,8 +153,8 @@ void JoinButtonInstaller::InstallBindings(zarvo::IContainer& container, engine::
     join.PlayerCreatedSignal = container.Get<online::PlayerCreatedSignal>();
     join.PlayerDestroyedSignal = container.Get<online::PlayerDestroyedSignal>();
     join.AudioService = container.Get<app::AudioService>().get();
-    if (std::shared_ptr<online::SkyrendClientService> client =
-            container.Get<online::SkyrendClientService>()) {
+    if (std::shared_ptr<online::ISkyrendClientService> client =
+            container.Get<online::ISkyrendClientService>()) {
         join.Match = [client] {
             JoinMatchInfo info;
             const game::SkyrendGameCore* core = client->GameInstance();

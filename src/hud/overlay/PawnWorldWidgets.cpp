@@ -17,7 +17,7 @@
 #include "game/core/SkyrendGameCore.h"
 #include "game/modes/IGameMode.h"
 #include "netcode/service/VireoSignals.h"
-#include "online/client/SkyrendClientService.h"
+#include "online/client/ISkyrendClientService.h"
 #include "presentation/pawns/PawnFacade.h"
 
 namespace skyrend::hud {
@@ -126,7 +126,7 @@ void StuckIndicatorInstaller::InstallBindings(zarvo::IContainer& container) {
     indicator._customColours = colours.get();
     object.SetActive(true);
     indicator.Show(false);
-    std::shared_ptr<online::SkyrendClientService> client = container.Get<online::SkyrendClientService>();
+    std::shared_ptr<online::ISkyrendClientService> client = container.Get<online::ISkyrendClientService>();
     zarvo::BindMade<LocalStuckIndicator>(container, [&indicator, client](zarvo::IContainer& c) {
         auto stuck = std::make_shared<LocalStuckIndicator>();
         stuck->Indicator = engine::AliveOrNull(&indicator);
@@ -165,7 +165,7 @@ void SubmergedHeightIndicatorInstaller::InstallBindings(zarvo::IContainer& conta
     line.startColor = line.endColor = {0.55f, 0.85f, 1.0f, 0.8f};
     line.SetSortingOrder(45);
     auto& indicator = object.AddComponent<SubmergedHeightIndicator>();
-    std::shared_ptr<online::SkyrendClientService> client = container.Get<online::SkyrendClientService>();
+    std::shared_ptr<online::ISkyrendClientService> client = container.Get<online::ISkyrendClientService>();
     indicator.MatchInfo = [client] {
         SubmergedHeightIndicator::Match match;
         const game::SkyrendGameCore* core = client ? client->GameInstance() : nullptr;

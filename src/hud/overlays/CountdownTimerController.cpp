@@ -28,7 +28,7 @@ void CountdownTimerController::Initialize() {
     if (GameTimerChangedSignal) GameTimerChangedSignal->Register(this, &C::OnTimerChanged);
     if (GameStateChanged) GameStateChanged->Register(this, &C::OnGameStateChanged);
     _initialized = true;
-    const HudMatchInfo info = MatchInfo();
+    const online::MatchInfo info = CurrentMatch();
     // A HUD made in the middle of a phase announces it.
     if (info.State != GameState::Progress) OnGameStateChanged(info.State);
     if (info.HasGameMode) _state = info.State;
@@ -50,7 +50,7 @@ bool CountdownTimerController::IsAnimationPlaying() const {
 }
 
 bool CountdownTimerController::IsWinningTeamFriendly() const {
-    const HudMatchInfo info = MatchInfo();
+    const online::MatchInfo info = CurrentMatch();
     if (info.LocalPlayerTeam)
         return game::GameTeamExtensions::Compare(info.WinningTeam, *info.LocalPlayerTeam);
     return game::GameTeamExtensions::Compare(info.WinningTeam, game::GameTeam::Team1);
@@ -60,7 +60,7 @@ void CountdownTimerController::OnGameStateChanged(GameState state) {
     const GameState previous = _state;
     _state = state;
     if (IsAnimationPlaying() || !View) return;
-    const HudMatchInfo info = MatchInfo();
+    const online::MatchInfo info = CurrentMatch();
     switch (state) {
         case GameState::Starting:
             View->PlayStartingAudio();
@@ -116,7 +116,7 @@ void CountdownTimerController::HandleCountdown(double timeLeft) {
     if (!IsCounting(_state)) return;
     const auto whole = static_cast<std::int16_t>(std::ceil(timeLeft));
     if (whole == _timeLeft) return;
-    const HudMatchInfo info = MatchInfo();
+    const online::MatchInfo info = CurrentMatch();
     // A match without a time limit shows no countdown after the start.
     if (_state != GameState::Starting && info.TimeLimitSeconds.value_or(0) == 0) return;
     if (!IsAnimationPlaying()) {

@@ -26,7 +26,8 @@ public:
     std::shared_ptr<ICountdownTimerView> View;
     std::shared_ptr<online::GameTimerChangedSignal> GameTimerChangedSignal;
     std::shared_ptr<online::GameStateChangedSignal> GameStateChanged;
-    std::shared_ptr<IHudMatch> Match;  // the game-mode view and the client service's running core
+    std::shared_ptr<online::ISkyrendClientService>
+        Match;  // the game-mode view and the client service's running core
     std::shared_ptr<ITeamCountdown> TeamCountdownView;
     std::shared_ptr<IModeIntro> ModeIntroView;
 
@@ -45,7 +46,7 @@ public:
 
 private:
     void HandleCountdown(double timeLeft);
-    HudMatchInfo MatchInfo() const { return Match ? Match->Info() : HudMatchInfo{}; }
+    online::MatchInfo CurrentMatch() const { return Match ? Match->Match() : online::MatchInfo{}; }
 
     std::int16_t _timeLeft = 0;
     game::GameState _state = game::GameState::Idle;

@@ -20,7 +20,7 @@ public:
         controller->View = c.Get<ICountdownTimerView>();
         controller->GameTimerChangedSignal = c.Get<online::GameTimerChangedSignal>();
         controller->GameStateChanged = c.Get<online::GameStateChangedSignal>();
-        controller->Match = c.Get<IHudMatch>();
+        controller->Match = c.Get<online::ISkyrendClientService>();
         controller->TeamCountdownView = c.Get<ITeamCountdown>();
         controller->ModeIntroView = c.Get<IModeIntro>();
         return zarvo::ObjectRef::From<CountdownTimerController>(std::move(controller));

@@ -15,9 +15,9 @@
 #include "game/core/SessionEntity.h"
 #include "game/core/SkyrendGameCore.h"
 #include "game/entities/PlayerEntity.h"
-#include "game/modes/GameModePractice.h"
+#include "game/modes/IGameMode.h"
 #include "localization/catalogue/Loc.h"
-#include "online/client/SkyrendClientService.h"
+#include "online/client/ISkyrendClientService.h"
 
 namespace skyrend::hud {
 
@@ -231,7 +231,7 @@ CozyBarMatchInfo ClientCozyBarMatch::Info() const {
         info.MaxPlayers = session->MaxPlayers;
         info.HostUserID = session->CustomGameHostUserID;
     }
-    info.IsPractice = dynamic_cast<const game::GameModePractice*>(core->GameMode()) != nullptr;
+    info.IsPractice = _client->Match().IsPractice;
     if (const game::IGameMode* mode = core->GameMode()) info.State = mode->State();
     if (const game::PlayerEntity* local = _client->LocalPlayer()) info.LocalPlayerReady = local->IsReady();
     return info;
@@ -396,7 +396,7 @@ public:
         controller->CozyBarPressedSignal = c.Get<vireo::CozyBarPressedSignal>();
         controller->ClientService = c.Get<ICozyBarMatch>();
         if (!controller->ClientService) {
-            if (auto client = c.Get<online::SkyrendClientService>()) {
+            if (auto client = c.Get<online::ISkyrendClientService>()) {
                 controller->ClientService = std::make_shared<ClientCozyBarMatch>(std::move(client));
             }
         }

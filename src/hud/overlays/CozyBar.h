@@ -35,7 +35,7 @@
 #include "online/client/LoopbackSignals.h"
 
 namespace skyrend::online {
-class SkyrendClientService;
+class ISkyrendClientService;
 }
 
 namespace skyrend::hud {
@@ -153,12 +153,12 @@ public:
 
 class ClientCozyBarMatch final : public ICozyBarMatch {
 public:
-    explicit ClientCozyBarMatch(std::shared_ptr<online::SkyrendClientService> client)
+    explicit ClientCozyBarMatch(std::shared_ptr<online::ISkyrendClientService> client)
         : _client(std::move(client)) {}
     CozyBarMatchInfo Info() const override;
 
 private:
-    std::shared_ptr<online::SkyrendClientService> _client;
+    std::shared_ptr<online::ISkyrendClientService> _client;
 };
 
 class CozyBarController final : public zarvo::IInitialize, public zarvo::IDisposable {

@@ -8,7 +8,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "game/entities/PawnEntity.h"
-#include "online/client/SkyrendClientService.h"
+#include "online/client/ISkyrendClientService.h"
 #include "presentation/pawns/PawnFacade.h"
 
 namespace skyrend::hud {
@@ -92,7 +92,7 @@ void AnimatedEmojiController::Dispose() {
     _registered = false;
 }
 
-EmojiSenderLookup ClientEmojiSenders(std::shared_ptr<online::SkyrendClientService> client) {
+EmojiSenderLookup ClientEmojiSenders(std::shared_ptr<online::ISkyrendClientService> client) {
     return [client = std::move(client)](
                const online::EmojiMessageReceivedInfo& info) -> std::optional<EmojiSenderPawn> {
         if (!client || info.Player == nullptr) return std::nullopt;

@@ -23,7 +23,7 @@
 #include "presentation/pawns/IPawnView.h"
 
 namespace skyrend::online {
-class SkyrendClientService;
+class ISkyrendClientService;
 }
 
 namespace skyrend::hud {
@@ -67,7 +67,7 @@ struct EmojiSenderPawn {
 // The sender's pawn when it is visible (alive, not ghosted, still the sender's); none otherwise.
 using EmojiSenderLookup =
     std::function<std::optional<EmojiSenderPawn>(const online::EmojiMessageReceivedInfo&)>;
-EmojiSenderLookup ClientEmojiSenders(std::shared_ptr<online::SkyrendClientService> client);
+EmojiSenderLookup ClientEmojiSenders(std::shared_ptr<online::ISkyrendClientService> client);
 
 class AnimatedEmojiController final : public zarvo::IInitialize, public zarvo::IDisposable {
 public:

@@ -3,23 +3,9 @@
 #include "engine/Time.h"
 #include "engine/WaitInstructions.h"
 #include "foundation/di/IContainer.h"
-#include "online/client/SkyrendClientService.h"
+#include "online/client/ISkyrendClientService.h"
 
 namespace skyrend::hud {
-
-namespace {
-
-class ClientServiceLocalPawn final : public ILocalPawnSource {
-public:
-    explicit ClientServiceLocalPawn(std::shared_ptr<online::SkyrendClientService> service)
-        : _service(std::move(service)) {}
-    vireo::IEntityFacade* LocalPawnFacade() const override { return _service->LocalPawnFacade(); }
-
-private:
-    std::shared_ptr<online::SkyrendClientService> _service;
-};
-
-}  // namespace
 
 IHudViewPawn* ResolveViewPawn(vireo::IEntityFacade* facade, IHudViewPawnAdapter* adapter) {
     if (facade == nullptr) return nullptr;
@@ -37,12 +23,7 @@ void HUDView::PullInject(zarvo::IContainer& c) {
     UpdateWeaponFillSignal = c.Get<input::UpdateWeaponFillSignal>();
     WeaponCooldownChangedSignal = c.Get<input::WeaponCooldownChangedSignal>();
     LocalCarryingBombChangedSignal = c.Get<online::LocalCarryingBombChangedSignal>();
-    SkyrendClientService = c.Get<ILocalPawnSource>();
-    if (!SkyrendClientService) {
-        if (auto service = c.Get<online::SkyrendClientService>()) {
-            SkyrendClientService = std::make_shared<ClientServiceLocalPawn>(std::move(service));
-        }
-    }
+    SkyrendClientService = c.Get<online::ISkyrendClientService>();
     AudioService = c.Get<app::AudioService>();
     PawnAdapter = c.Get<IHudViewPawnAdapter>();
 }

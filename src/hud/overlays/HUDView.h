@@ -21,6 +21,7 @@
 #include "netcode/messages/MulticastEvent.h"
 #include "netcode/service/IEntityFacade.h"
 #include "online/client/GameSignals.h"
+#include "online/client/ISkyrendClientService.h"
 
 namespace skyrend::hud {
 
@@ -61,13 +62,6 @@ public:
 // The facade itself when it implements IHudViewPawn, else the adapter's answer (none without one).
 IHudViewPawn* ResolveViewPawn(vireo::IEntityFacade* facade, IHudViewPawnAdapter* adapter);
 
-// The local pawn facade the client service knows of, if any.
-class ILocalPawnSource {
-public:
-    virtual ~ILocalPawnSource() = default;
-    virtual vireo::IEntityFacade* LocalPawnFacade() const = 0;
-};
-
 class HUDView final : public zarvo::ZarvoBehaviour, public zarvo::IPullInject, public zarvo::IInitialize {
 public:
     static const int BattleBallParam;
@@ -90,7 +84,7 @@ public:
     std::shared_ptr<input::UpdateWeaponFillSignal> UpdateWeaponFillSignal;
     std::shared_ptr<input::WeaponCooldownChangedSignal> WeaponCooldownChangedSignal;
     std::shared_ptr<online::LocalCarryingBombChangedSignal> LocalCarryingBombChangedSignal;
-    std::shared_ptr<ILocalPawnSource> SkyrendClientService;
+    std::shared_ptr<online::ISkyrendClientService> SkyrendClientService;
     std::shared_ptr<app::AudioService> AudioService;
     std::shared_ptr<IHudViewPawnAdapter> PawnAdapter;
 

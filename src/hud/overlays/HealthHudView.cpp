@@ -22,7 +22,7 @@ void HealthHudView::PullInject(zarvo::IContainer& c) {
     GameStateChangedSignal = c.Get<online::GameStateChangedSignal>();
     GameplayUIStateChangeSignal = c.Get<hud::GameplayUIStateChangeSignal>();
     AudioService = c.Get<app::AudioService>();
-    Match = c.Get<IHudMatch>();
+    Match = c.Get<online::ISkyrendClientService>();
     PawnAdapter = c.Get<IHudViewPawnAdapter>();
 }
 
@@ -34,7 +34,7 @@ void HealthHudView::Initialize() {
     if (GameplayUIStateChangeSignal)
         GameplayUIStateChangeSignal->Register(this, &V::OnGameplayUIStateChanged);
     if (Match) {
-        const HudMatchInfo info = Match->Info();
+        const online::MatchInfo info = Match->Match();
         if (info.HasGameMode) _state = info.State;
     }
 }

@@ -40,7 +40,7 @@ public:
     std::shared_ptr<online::GameStateChangedSignal> GameStateChangedSignal;
     std::shared_ptr<hud::GameplayUIStateChangeSignal> GameplayUIStateChangeSignal;
     std::shared_ptr<app::AudioService> AudioService;
-    std::shared_ptr<IHudMatch> Match;
+    std::shared_ptr<online::ISkyrendClientService> Match;
     std::shared_ptr<IHudViewPawnAdapter> PawnAdapter;
 
     void PullInject(zarvo::IContainer& container) override;

@@ -68,7 +68,7 @@ using P = PlayerCardController;
 
 void PlayerCardController::Initialize() {
     if (Match) {
-        const HudMatchInfo info = Match->Info();
+        const online::MatchInfo info = Match->Match();
         if (info.HasGameMode) OnGameStateChanged(info.State);
     }
     if (LocalPlayerKilledSignal) LocalPlayerKilledSignal->Register(this, &P::OnLocalPlayerKilled);

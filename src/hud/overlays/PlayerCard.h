@@ -69,7 +69,7 @@ public:
     std::shared_ptr<hud::GameplayUIStateChangeSignal> GameplayUIStateChangeSignal;
     std::shared_ptr<online::GameStateChangedSignal> GameStateChangedSignal;
     std::shared_ptr<hud::InGameMenuToggledSignal> InGameMenuToggledSignal;
-    std::shared_ptr<IHudMatch> Match;
+    std::shared_ptr<online::ISkyrendClientService> Match;
 
     void Initialize() override;
     void Dispose() override;

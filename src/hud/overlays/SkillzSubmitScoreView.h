@@ -16,7 +16,7 @@ class IVireoService;
 }  // namespace vireo
 
 namespace skyrend::online {
-class SkyrendClientService;
+class ISkyrendClientService;
 }
 
 namespace skyrend::hud {
@@ -30,7 +30,7 @@ public:
 
     // Injected; any may be missing.
     std::shared_ptr<online::GameStateChangedSignal> GameStateChangedSignal;
-    std::shared_ptr<online::SkyrendClientService> SkyrendClientService;
+    std::shared_ptr<online::ISkyrendClientService> SkyrendClientService;
     std::shared_ptr<vireo::IGameModeFacade> GameModeFacade;
     std::shared_ptr<vireo::ISceneLoader> SceneLoader;
     std::shared_ptr<vireo::IVireoService> VireoService;

@@ -118,7 +118,7 @@ void GameModeUIController::Dispose() {
 
 void GameModeUIController::OnArenaLoaded() {
     if (_modeSetUp || !Match) return;
-    const HudMatchInfo info = Match->Info();
+    const online::MatchInfo info = Match->Match();
     if (!info.HasSession) return;  // the session arrives with the match; the next arena load sets it up
     _modeSetUp = true;
     const auto configure = [this](ScoreboardConfigFamily family) {
@@ -161,7 +161,7 @@ void GameModeUIController::OnArenaLoaded() {
 
 void GameModeUIController::SetUpIntro(const IntroAudio& audio) {
     if (ModeIntro == nullptr || !engine::IsAlive(ModeIntro)) return;
-    const HudMatchInfo info = Match->Info();
+    const online::MatchInfo info = Match->Match();
     ModeIntroTexts texts = ModeIntroTextsFor(info.ModeType, info.GoalLimit, info.MutatorType);
     const engine::Color mode =
         CustomColors ? CustomColors->GetGameModeColor(info.ModeType) : engine::Color::White();

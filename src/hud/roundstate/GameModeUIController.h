@@ -57,7 +57,7 @@ public:
     std::function<void(ScoreboardConfigFamily)> ApplyScoreboardConfig;
 
     // Injected; any may be missing.
-    std::shared_ptr<IHudMatch> Match;
+    std::shared_ptr<online::ISkyrendClientService> Match;
     std::shared_ptr<online::ArenaLoadedSignal> ArenaLoadedSignal;
     std::shared_ptr<vireo::ISceneLoader> SceneLoader;
     std::shared_ptr<const zarvo::CustomColors> CustomColors;

@@ -7,7 +7,7 @@
 #include "game/entities/PlayerEntity.h"
 #include "game/modes/GameModeSurvival.h"
 #include "game/modes/IGameMode.h"
-#include "online/client/SkyrendClientService.h"
+#include "online/client/ISkyrendClientService.h"
 
 namespace skyrend::hud {
 

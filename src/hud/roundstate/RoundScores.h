@@ -11,7 +11,7 @@
 #include "game/core/GameTeam.h"
 
 namespace skyrend::online {
-class SkyrendClientService;
+class ISkyrendClientService;
 }
 
 namespace skyrend::hud {
@@ -42,12 +42,12 @@ public:
 
 class ClientRoundScores final : public IRoundScores {
 public:
-    explicit ClientRoundScores(std::shared_ptr<online::SkyrendClientService> client)
+    explicit ClientRoundScores(std::shared_ptr<online::ISkyrendClientService> client)
         : _client(std::move(client)) {}
     RoundScores Scores() const override;
 
 private:
-    std::shared_ptr<online::SkyrendClientService> _client;
+    std::shared_ptr<online::ISkyrendClientService> _client;
 };
 
 }  // namespace skyrend::hud

@@ -22,7 +22,7 @@
 #include "hud/state/HudServices.h"
 #include "hud/state/HudSkin.h"
 #include "localization/catalogue/Loc.h"
-#include "online/client/SkyrendClientService.h"
+#include "online/client/ISkyrendClientService.h"
 #include "presentation/world/SurvivalBaseFacade.h"
 
 namespace skyrend::hud {
@@ -81,7 +81,7 @@ RoundStateBarView& BuildScoreBar(engine::GameObject& parent, const char* name) {
 }
 
 // The battle-ball match as the bomb respawn timer reads it.
-BombRespawnInfo BombRespawnOf(const online::SkyrendClientService* client) {
+BombRespawnInfo BombRespawnOf(const online::ISkyrendClientService* client) {
     BombRespawnInfo info;
     const game::SkyrendGameCore* core = client != nullptr ? client->GameInstance() : nullptr;
     if (core == nullptr) return info;
@@ -167,13 +167,13 @@ void RoundStateInstaller::InstallBindings(zarvo::IContainer& container, engine::
                                           ModeIntroView* intro, TeamCountdownView* teamCountdown,
                                           GameModeUIController::BarTemplate fuelFrenzyBar,
                                           std::function<void(ScoreboardConfigFamily)> scoreboard) {
-    std::shared_ptr<online::SkyrendClientService> client = container.Get<online::SkyrendClientService>();
+    std::shared_ptr<online::ISkyrendClientService> client = container.Get<online::ISkyrendClientService>();
     if (teamCountdown != nullptr) teamCountdown->AudioService = container.Get<app::AudioService>().get();
     zarvo::BindMade<GameModeUIController>(container, [=](zarvo::IContainer& c) {
         auto controller = std::make_shared<GameModeUIController>();
         controller->ModeIntro = intro;
         controller->ContentRoot = hudRoot;
-        controller->Match = c.Get<IHudMatch>();
+        controller->Match = c.Get<online::ISkyrendClientService>();
         controller->ArenaLoadedSignal = c.Get<online::ArenaLoadedSignal>();
         controller->SceneLoader = c.Get<vireo::ISceneLoader>();
         controller->CustomColors = c.Get<zarvo::CustomColors>();

@@ -12,7 +12,7 @@
 #include "hud/roundstate/GameModeUIController.h"
 
 namespace skyrend::online {
-class SkyrendClientService;
+class ISkyrendClientService;
 }
 
 namespace skyrend::hud {

@@ -64,7 +64,7 @@ void ScoreboardHeaderView::ShowRoundOver() {
 
 void ScoreboardHeaderController::Initialize() {
     if (Match) {
-        const HudMatchInfo info = Match->Info();
+        const online::MatchInfo info = Match->Match();
         if (info.HasGameMode) {
             if (info.HasSession) PaintMode(info.ModeID, info.MapID);
             OnGameStateChanged(info.State);
@@ -101,7 +101,7 @@ void ScoreboardHeaderController::ChangeGameMode(const std::string& mapName, cons
                                                 const std::string& modeAsset) {
     if (_view == nullptr || !engine::IsAlive(_view)) return;
     std::string mutator;
-    const std::int32_t mutatorType = Match ? Match->Info().MutatorType : 0;
+    const std::int32_t mutatorType = Match ? Match->Match().MutatorType : 0;
     if (mutatorType != 0 && DataService) {
         if (const std::shared_ptr<const data::Mutator> record = DataService->GetMutator(mutatorType))
             mutator = Term(record->Name);
@@ -113,7 +113,7 @@ void ScoreboardHeaderController::ChangeGameMode(const std::string& mapName, cons
 
 void ScoreboardHeaderController::OnGameModeChanged(std::int32_t modeID) {
     if (!Match) return;
-    const HudMatchInfo info = Match->Info();
+    const online::MatchInfo info = Match->Match();
     if (!info.HasSession) return;
     PaintMode(modeID, info.MapID);
 }
@@ -144,7 +144,7 @@ void ScoreboardHeaderController::OnGameStateChanged(game::GameState state) {
 
 void ScoreboardHeaderController::OnTimerChanged(double seconds) {
     if (_view == nullptr || !engine::IsAlive(_view) || !Match) return;
-    const HudMatchInfo info = Match->Info();
+    const online::MatchInfo info = Match->Match();
     if (!info.HasGameMode) return;
     if (info.State == game::GameState::Progress || info.State == game::GameState::Overtime ||
         info.State == game::GameState::SuddenDeath)

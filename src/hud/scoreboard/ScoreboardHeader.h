@@ -56,7 +56,7 @@ public:
     std::shared_ptr<online::GameTimerChangedSignal> GameTimerChangedSignal;
     std::shared_ptr<hud::GameEndCompletedSignal> GameEndCompletedSignal;
     std::shared_ptr<hud::NavigationBarSignal> NavigationBarSignal;
-    std::shared_ptr<IHudMatch> Match;
+    std::shared_ptr<online::ISkyrendClientService> Match;
     std::shared_ptr<const app::GameModeSpriteAtlas> GameModeSpriteAtlas;
     std::shared_ptr<const data::IDataService> DataService;
 

@@ -28,7 +28,7 @@
 #include "hud/state/HudServices.h"
 #include "hud/state/HudSkin.h"
 #include "localization/catalogue/Loc.h"
-#include "online/client/SkyrendClientService.h"
+#include "online/client/ISkyrendClientService.h"
 
 namespace skyrend::hud {
 
@@ -352,7 +352,7 @@ void ScoreboardInstaller::InstallBindings(zarvo::IContainer& container, const Sc
             controller->GameTimerChangedSignal = c.Get<online::GameTimerChangedSignal>();
             controller->GameEndCompletedSignal = c.Get<GameEndCompletedSignal>();
             controller->NavigationBarSignal = c.Get<NavigationBarSignal>();
-            controller->Match = c.Get<IHudMatch>();
+            controller->Match = c.Get<online::ISkyrendClientService>();
             controller->GameModeSpriteAtlas = c.Get<app::GameModeSpriteAtlas>();
             controller->DataService = c.Get<data::IDataService>();
             return controller;
@@ -360,7 +360,7 @@ void ScoreboardInstaller::InstallBindings(zarvo::IContainer& container, const Sc
     }
     if (o.Spectators != nullptr) {
         o.Spectators->SpectateListChangedSignal = container.Get<online::SpectateListChangedSignal>();
-        o.Spectators->ClientService = container.Get<online::SkyrendClientService>();
+        o.Spectators->ClientService = container.Get<online::ISkyrendClientService>();
         container.Bind<SpectatorListView>().AsSingle(*o.Spectators).NonLazy();
     }
     if (o.End != nullptr) {
@@ -376,7 +376,8 @@ void ScoreboardInstaller::InstallBindings(zarvo::IContainer& container, const Sc
         container.Bind<GameEnd>().AsSingle(end).NonLazy();
     }
     if (o.Reconnect != nullptr || o.PauseDialog != nullptr) {
-        std::shared_ptr<online::SkyrendClientService> client = container.Get<online::SkyrendClientService>();
+        std::shared_ptr<online::ISkyrendClientService> client =
+            container.Get<online::ISkyrendClientService>();
         zarvo::BindMade<ReconnectController>(container, [o, client](zarvo::IContainer& c) {
             return std::make_shared<ReconnectController>(
                 c.Get<zarvo::IZarvoLog>(), o.Reconnect, o.PauseDialog, c.Get<vireo::ReconnectingSignal>(),

@@ -6,11 +6,10 @@
 #include "game/core/SessionEntity.h"
 #include "game/core/SkyrendGameCore.h"
 #include "game/entities/PlayerEntity.h"
-#include "game/modes/GameModePractice.h"
 #include "game/modes/GameModeSurvival.h"
 #include "game/modes/IGameMode.h"
 #include "localization/catalogue/Loc.h"
-#include "online/client/SkyrendClientService.h"
+#include "online/client/ISkyrendClientService.h"
 
 namespace skyrend::hud {
 
@@ -106,7 +105,7 @@ void ClientScoreboardSource::Fill(ScoreboardSnapshot& snapshot) const {
     }
     if (const game::IGameMode* mode = core->GameMode()) {
         snapshot.HasGameMode = true;
-        snapshot.IsPractice = dynamic_cast<const game::GameModePractice*>(mode) != nullptr;
+        snapshot.IsPractice = _client.Match().IsPractice;
         snapshot.IsTeamBased = mode->IsTeamBased();
         snapshot.IsPvE = mode->IsPvE();
         snapshot.IsTied = mode->IsTied();

@@ -17,7 +17,7 @@
 #include "game/core/GameTeam.h"
 
 namespace skyrend::online {
-class SkyrendClientService;
+class ISkyrendClientService;
 }
 
 namespace skyrend::hud {
@@ -156,11 +156,11 @@ struct ScoreboardOrder {
 // The match as the client service holds it.
 class ClientScoreboardSource final : public IScoreboardSource {
 public:
-    explicit ClientScoreboardSource(const online::SkyrendClientService& client) : _client(client) {}
+    explicit ClientScoreboardSource(const online::ISkyrendClientService& client) : _client(client) {}
     void Fill(ScoreboardSnapshot& snapshot) const override;
 
 private:
-    const online::SkyrendClientService& _client;
+    const online::ISkyrendClientService& _client;
 };
 
 }  // namespace skyrend::hud

@@ -1,6 +1,5 @@
 #pragma once
-// The running match as the client game service holds it (its match core's game mode, session and the
-// local player), and the presentation records as the visual data catalogue holds them.
+// The presentation records as the visual data catalogue holds them.
 
 #include "hud/state/HudServices.h"
 
@@ -9,20 +8,8 @@
 namespace skyrend::app {
 class VisualDataService;
 }
-namespace skyrend::online {
-class SkyrendClientService;
-}
 
 namespace skyrend::hud {
-
-class ClientHudMatch final : public IHudMatch {
-public:
-    explicit ClientHudMatch(const online::SkyrendClientService& client) : _client(client) {}
-    HudMatchInfo Info() const override;
-
-private:
-    const online::SkyrendClientService& _client;
-};
 
 class VisualDataServiceLookup final : public IVisualDataLookup {
 public:

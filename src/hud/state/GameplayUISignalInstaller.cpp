@@ -34,7 +34,7 @@ public:
         service->ShowLoadoutSignal = c.Get<GameplayShowLoadoutSignal>();
         service->PerkDataSignal = c.Get<UpdatePerkDataSignal>();
         service->SceneLoader = c.Get<vireo::ISceneLoader>();
-        service->Match = c.Get<IHudMatch>();
+        service->Match = c.Get<online::ISkyrendClientService>();
         service->ModeIntroView = c.Get<IModeIntro>();
         service->InGameRespawn = c.Get<IInGameRespawn>();
         service->PawnAdapter = c.Get<IHudPawnAdapter>();

@@ -57,7 +57,7 @@ void GameplayUIStateService::Tick() {
         }
         _timer += dt;
     } else if (_state == GameplayUIState::RoundOver) {
-        const HudMatchInfo info = MatchInfo();
+        const online::MatchInfo info = CurrentMatch();
         const float delay = info.IsSurvival ? RoundOverDelay : RoundOverDelayWithScoreboard;
         if (_timer >= delay && SceneLoader && !SceneLoader->IsLoading()) {
             vireo::ScreenId screen = vireo::ScreenId::Home;
@@ -74,7 +74,7 @@ void GameplayUIStateService::Tick() {
 void GameplayUIStateService::ChangeUIState(GameplayUIState state) {
     if (_state == GameplayUIState::RoundOver) return;
     if (MatchmakingContext && MatchmakingContext->IsMatchRestored) _hasPlayedIntro = true;
-    if (MatchInfo().IsPractice) _hasPlayedIntro = true;
+    if (CurrentMatch().IsPractice) _hasPlayedIntro = true;
     if (_state == GameplayUIState::Intro) {
         _introDeferredState = state;
         return;
@@ -100,7 +100,7 @@ GameplayUIState GameplayUIStateService::GetPlayerState() const {
 
 void GameplayUIStateService::InitializeGameplayUIState() {
     ChangeUIState(GetPlayerState());
-    OnGameStateChanged(MatchInfo().State);
+    OnGameStateChanged(CurrentMatch().State);
 }
 
 void GameplayUIStateService::OnShowLoadingScreen(bool showLoadingScreen) {

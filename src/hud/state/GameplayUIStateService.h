@@ -48,7 +48,8 @@ public:
     std::shared_ptr<GameplayShowLoadoutSignal> ShowLoadoutSignal;
     std::shared_ptr<UpdatePerkDataSignal> PerkDataSignal;
     std::shared_ptr<vireo::ISceneLoader> SceneLoader;
-    std::shared_ptr<IHudMatch> Match;  // the game-mode view and the client service's running core
+    std::shared_ptr<online::ISkyrendClientService>
+        Match;  // the game-mode view and the client service's running core
     std::shared_ptr<IModeIntro> ModeIntroView;
     std::shared_ptr<IInGameRespawn> InGameRespawn;
     std::shared_ptr<IHudPawnAdapter> PawnAdapter;  // for facades that are not IHudPawns themselves
@@ -89,7 +90,7 @@ public:
 
 private:
     IHudPawn* LocalPawn() const { return _localPlayer.Get(); }
-    HudMatchInfo MatchInfo() const { return Match ? Match->Info() : HudMatchInfo{}; }
+    online::MatchInfo CurrentMatch() const { return Match ? Match->Match() : online::MatchInfo{}; }
     void UnhookLocalPawn();
 
     GameplayUIState _state = GameplayUIState::None;

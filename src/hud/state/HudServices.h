@@ -1,6 +1,6 @@
 #pragma once
-// What the HUD reads of its neighbours: the running match, the local pawn's view object, the mode intro
-// card, the respawn prompt and the presentation records. The HUD's classes hold these as plain
+// What the HUD reads of its neighbours besides the client game service: the local pawn's view object, the
+// mode intro card, the respawn prompt and the presentation records. The HUD's classes hold these as plain
 // interfaces so that a scene can be assembled from whichever implementations it has.
 
 #include <cstdint>
@@ -14,39 +14,9 @@
 #include "game/core/GameTeam.h"
 #include "netcode/messages/MulticastEvent.h"
 #include "netcode/service/IEntityFacade.h"
+#include "online/client/ISkyrendClientService.h"
 
 namespace skyrend::hud {
-
-// The running match as the HUD sees it in one frame. Without a match core or game mode the flags are
-// false, the numbers 0 and the state Idle.
-struct HudMatchInfo {
-    bool HasGameMode = false;
-    game::GameState State = game::GameState::Idle;  // the game-mode view's current round state
-    bool IsPractice = false;                        // the practice mode (or one derived from it)
-    bool IsSurvival = false;                        // the survival mode (or one derived from it)
-    bool IsPvE = false;                             // a player-versus-environment mode
-    bool HasSession = false;
-    bool IsCustomSession = false;
-    bool NeverLeaveSkirmish = false;  // the session keeps its players in the match
-    std::int32_t Round = 0;
-    bool SilentOvertime = false;
-    bool SuddenDeathPlaysOvertimeSound = false;
-    bool HasTeamCountdown = false;
-    std::int32_t CountdownDuration = 0;
-    game::GameTeam WinningTeam = game::GameTeam::None;
-    std::optional<std::int32_t> TimeLimitSeconds;  // none without a session
-    // The session's game mode, map and mutator (0 without a session; a mutator of 0 is none).
-    std::int32_t ModeID = 0, MapID = 0, MutatorType = 0;
-    zarvo::GameModeType ModeType = zarvo::GameModeType::Invalid;  // of the session's mode record
-    std::int32_t GoalLimit = 0;                                   // 0 without a session
-    std::optional<game::GameTeam> LocalPlayerTeam;                // none without a local player (a spectator)
-};
-
-class IHudMatch {
-public:
-    virtual ~IHudMatch() = default;
-    virtual HudMatchInfo Info() const = 0;
-};
 
 // The local pawn's view object. Implemented by a scene component: the HUD keeps it through a weak scene
 // reference, so a destroyed pawn counts as absent.

@@ -5,7 +5,7 @@
 #include "engine/ui/EventSystem.h"
 #include "foundation/di/IContainer.h"
 #include "game/entities/PawnEntity.h"
-#include "online/client/SkyrendClientService.h"
+#include "online/client/ISkyrendClientService.h"
 
 namespace skyrend::hud {
 

@@ -22,7 +22,7 @@
 #include "online/client/GameSignals.h"
 
 namespace skyrend::online {
-class SkyrendClientService;
+class ISkyrendClientService;
 }
 
 namespace skyrend::hud {

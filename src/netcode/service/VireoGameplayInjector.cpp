@@ -11,9 +11,8 @@ void VireoGameplayInjector::Initialize() {
         _listening = true;
     }
     ZarvoStartCoroutine(EnableFacadeSpawning());
-    const std::optional<std::int32_t> state =
-        SkyrendClientService ? SkyrendClientService->GameModeState() : std::nullopt;
-    if (state == ISkyrendClientService::GameOverState) {
+    const std::optional<std::int32_t> state = ClientMatch ? ClientMatch->GameModeState() : std::nullopt;
+    if (state == IClientMatchState::GameOverState) {
         LogWarning(GameOverWarning);
         ZarvoStartCoroutine(ReturnToMenusAfterLoading());
     }
@@ -31,8 +30,8 @@ engine::Routine VireoGameplayInjector::ReturnToMenusAfterLoading() {
 
 void VireoGameplayInjector::OnSceneChanged(const std::string&, const std::string& newScene) {
     if (newScene != GameplaySceneName || !ProjectilePool) return;
-    if (SkyrendClientService) {
-        for (const INetworkedEntity& player : SkyrendClientService->Players())
+    if (ClientMatch) {
+        for (const INetworkedEntity& player : ClientMatch->NetworkedPlayers())
             ProjectilePool->LoadPlayerProjectiles(player);
     }
     ProjectilePool->LoadSpecialWeapons();
@@ -69,7 +68,7 @@ void VireoGameplayInjector::PullInject(zarvo::IContainer& container) {
     VireoService = container.Get<IVireoService>();
     ProjectilePool = container.Get<IProjectilePool>();
     SceneLoader = container.Get<ISceneLoader>();
-    SkyrendClientService = container.Get<ISkyrendClientService>();
+    ClientMatch = container.Get<IClientMatchState>();
     RequestJoinSignal = container.Get<vireo::RequestJoinSignal>();
     RequestLoadoutSignal = container.Get<vireo::RequestLoadoutSignal>();
     SendChatMessageSignal = container.Get<vireo::SendChatMessageSignal>();

@@ -10,9 +10,9 @@
 #include "foundation/di/IDisposable.h"
 #include "foundation/di/Lifecycle.h"
 #include "foundation/di/ZarvoBehaviour.h"
+#include "netcode/service/IClientMatchState.h"
 #include "netcode/service/IProjectilePool.h"
 #include "netcode/service/ISceneLoader.h"
-#include "netcode/service/ISkyrendClientService.h"
 #include "netcode/service/IVireoService.h"
 #include "netcode/service/MatchmakingContext.h"
 #include "netcode/service/VireoSignals.h"
@@ -33,7 +33,7 @@ public:
     std::shared_ptr<IVireoService> VireoService;
     std::shared_ptr<IProjectilePool> ProjectilePool;
     std::shared_ptr<ISceneLoader> SceneLoader;
-    std::shared_ptr<ISkyrendClientService> SkyrendClientService;
+    std::shared_ptr<IClientMatchState> ClientMatch;
     std::shared_ptr<vireo::RequestJoinSignal> RequestJoinSignal;
     std::shared_ptr<vireo::RequestLoadoutSignal> RequestLoadoutSignal;
     std::shared_ptr<vireo::SendChatMessageSignal> SendChatMessageSignal;

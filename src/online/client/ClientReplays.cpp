@@ -85,7 +85,7 @@ void ClientReplays::FastForwardReplay(float seconds) {
 }
 
 void ClientReplays::SetReplayPause(bool pause) {
-    if (_controller.Player().SetPause(pause)) _service.SetReplayPause(pause);
+    if (_controller.Player().SetPause(pause)) _service.ApplyReplayPause(pause);
 }
 
 }  // namespace skyrend::online

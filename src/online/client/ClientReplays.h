@@ -43,19 +43,19 @@ public:
     void BindCommands(vireo::GameEngine& engine) override { engine.BindCommands(_controller); }
 
     // ---- playback and recording as the console and tools drive them ----
-    void BeginRecording(const std::string& filename) { _controller.BeginRecording(filename); }
-    void PlayRecording(const std::string& filename) { _controller.PlayRecording(filename); }
-    void PlayLastRecording() { _controller.PlayLastRecording(); }
+    void BeginRecording(const std::string& filename) override { _controller.BeginRecording(filename); }
+    void PlayRecording(const std::string& filename) override { _controller.PlayRecording(filename); }
+    void PlayLastRecording() override { _controller.PlayLastRecording(); }
     // The client's own recent history.
-    void BeginReplay() { _controller.BeginReplay(); }
-    void BeginReplay(std::unique_ptr<vireo::ISnapshotBuffer> buffer) {
+    void BeginReplay() override { _controller.BeginReplay(); }
+    void BeginReplay(std::unique_ptr<vireo::ISnapshotBuffer> buffer) override {
         _controller.BeginReplay(std::move(buffer));
     }
-    void RewindReplay(float seconds);
-    void FastForwardReplay(float seconds);
+    void RewindReplay(float seconds) override;
+    void FastForwardReplay(float seconds) override;
     // Pauses or resumes playback and the engine's clock with it; nothing outside a replay.
-    void SetReplayPause(bool pause);
-    bool IsRecording() const { return _controller.IsRecording(); }
+    void SetReplayPause(bool pause) override;
+    bool IsRecording() const override { return _controller.IsRecording(); }
     bool IsReplaying() const { return _controller.Player().IsActive(); }
 
 private:

@@ -2,44 +2,44 @@
 
 #include <map>
 
-#include "online/client/SkyrendClientService.h"
+#include "online/client/ISkyrendClientService.h"
 
 namespace skyrend::online {
 
-SkyrendClientService* MatchmakingClientView::Service() const {
+ISkyrendClientService* MatchmakingClientView::Service() const {
     if (!_service && _find) _service = _find();
     return _service.get();
 }
 
 bool MatchmakingClientView::Connected() const {
-    const SkyrendClientService* service = Service();
+    const ISkyrendClientService* service = Service();
     return service != nullptr && service->Connected();
 }
 
 bool MatchmakingClientView::HasLocalPlayer() const {
-    const SkyrendClientService* service = Service();
+    const ISkyrendClientService* service = Service();
     return service != nullptr && service->LocalPlayer() != nullptr;
 }
 
 bool MatchmakingClientView::LocalPlayerHasTeam() const {
-    const SkyrendClientService* service = Service();
+    const ISkyrendClientService* service = Service();
     return service != nullptr && service->LocalPlayer() != nullptr &&
            service->LocalPlayer()->Team != GameTeam::None;
 }
 
 std::optional<std::int32_t> MatchmakingClientView::GameModeState() const {
-    const SkyrendClientService* service = Service();
+    const ISkyrendClientService* service = Service();
     return service != nullptr ? service->GameModeState() : std::nullopt;
 }
 
 std::optional<std::string> MatchmakingClientView::ServerID() const {
-    const SkyrendClientService* service = Service();
+    const ISkyrendClientService* service = Service();
     if (service == nullptr || service->ServerID().empty()) return std::nullopt;
     return service->ServerID();
 }
 
 void MatchmakingClientView::SendPingsForMatching(const RegionPings& pings) {
-    SkyrendClientService* service = Service();
+    ISkyrendClientService* service = Service();
     if (service == nullptr) return;
     // A region named twice keeps its first time, as the pass recorded it.
     std::map<std::string, std::int32_t> byName;
@@ -48,7 +48,7 @@ void MatchmakingClientView::SendPingsForMatching(const RegionPings& pings) {
 }
 
 std::optional<std::uint16_t> MatchmakingClientView::LocalPlayerID() const {
-    const SkyrendClientService* service = Service();
+    const ISkyrendClientService* service = Service();
     if (service == nullptr || service->LocalPlayer() == nullptr) return std::nullopt;
     return service->LocalPlayer()->PlayerID;
 }

@@ -12,11 +12,11 @@
 
 namespace skyrend::online {
 
-class SkyrendClientService;
+class ISkyrendClientService;
 
 class MatchmakingClientView final : public IMatchmakingClient {
 public:
-    using Find = std::function<std::shared_ptr<SkyrendClientService>()>;
+    using Find = std::function<std::shared_ptr<ISkyrendClientService>()>;
     explicit MatchmakingClientView(Find find) : _find(std::move(find)) {}
 
     bool Connected() const override;
@@ -28,11 +28,11 @@ public:
     std::optional<std::uint16_t> LocalPlayerID() const override;
 
     // The viewed service; none when the container holds none.
-    SkyrendClientService* Service() const;
+    ISkyrendClientService* Service() const;
 
 private:
     Find _find;
-    mutable std::shared_ptr<SkyrendClientService> _service;
+    mutable std::shared_ptr<ISkyrendClientService> _service;
 };
 
 }  // namespace skyrend::online

@@ -6,6 +6,9 @@
 
 #include "game/ai/SentryRobotBase.h"
 #include "game/arena/Arena.h"
+#include "game/arena/CollisionUtils.h"
+#include "game/arena/PolygonCollider.h"
+#include "game/arena/StaticPolygonCollision.h"
 #include "game/core/SessionBuilder.h"
 #include "game/core/SessionEntity.h"
 #include "game/entities/BombEntity.h"
@@ -217,6 +220,41 @@ void SkyrendClientService::EndReplay() {
 }
 
 void SkyrendClientService::SetReplayPause(bool pause) {
+    if (ReplayStepper)
+        ReplayStepper->SetReplayPause(pause);
+    else
+        ApplyReplayPause(pause);
+}
+
+void SkyrendClientService::BeginRecording(const std::string& filename) {
+    if (ReplayStepper) ReplayStepper->BeginRecording(filename);
+}
+
+void SkyrendClientService::PlayRecording(const std::string& filename) {
+    if (ReplayStepper) ReplayStepper->PlayRecording(filename);
+}
+
+void SkyrendClientService::PlayLastRecording() {
+    if (ReplayStepper) ReplayStepper->PlayLastRecording();
+}
+
+void SkyrendClientService::BeginReplay() {
+    if (ReplayStepper) ReplayStepper->BeginReplay();
+}
+
+void SkyrendClientService::BeginReplay(std::unique_ptr<vireo::ISnapshotBuffer> buffer) {
+    if (ReplayStepper) ReplayStepper->BeginReplay(std::move(buffer));
+}
+
+void SkyrendClientService::FastForwardReplay(float seconds) {
+    if (ReplayStepper) ReplayStepper->FastForwardReplay(seconds);
+}
+
+void SkyrendClientService::RewindReplay(float seconds) {
+    if (ReplayStepper) ReplayStepper->RewindReplay(seconds);
+}
+
+void SkyrendClientService::ApplyReplayPause(bool pause) {
     if (!_replayMode) return;
     _pauseReplay = pause;
     _frameTime->SetTimeScale(pause ? 0.0f : 1.0f);
@@ -236,11 +274,17 @@ std::optional<std::int32_t> SkyrendClientService::GameModeState() const {
     return std::int32_t(_core->GameMode()->State());
 }
 
-std::vector<std::reference_wrapper<const vireo::INetworkedEntity>> SkyrendClientService::Players() const {
+std::vector<std::reference_wrapper<const vireo::INetworkedEntity>> SkyrendClientService::NetworkedPlayers()
+    const {
     std::vector<std::reference_wrapper<const vireo::INetworkedEntity>> players;
     if (_core)
         for (PlayerEntity* player : _core->Players()) players.emplace_back(*player);
     return players;
+}
+
+std::span<PlayerEntity* const> SkyrendClientService::Players() const {
+    if (!_core) return {};
+    return _core->Players();
 }
 
 std::span<game::IPlayableEntity* const> SkyrendClientService::Pawns() const {
@@ -284,6 +328,53 @@ std::optional<Vector2D> SkyrendClientService::CameraSpawnPosition() const {
         return std::nullopt;
     }
     return arena->CameraSpawnPosition();
+}
+
+// ---- the arena ----
+
+bool SkyrendClientService::ArenaQueries::Raycast(game::Vector2D start, game::Vector2D end, std::int32_t mask,
+                                                 game::RayHit2D& hit) const {
+    game::SkyrendGameCore* core = _service.GameInstance();
+    auto* arena = core != nullptr ? dynamic_cast<game::ICollider*>(&core->GameArena()) : nullptr;
+    return arena != nullptr && arena->Raycast(start, end, mask, hit);
+}
+
+bool SkyrendClientService::ArenaQueries::HasLineOfSightOnScreen(game::Vector2D from, game::Vector2D to,
+                                                                const IViewportProjection& view) const {
+    if (_service.GameInstance() == nullptr) return false;
+    game::RayHit2D hit;
+    if (Raycast(from, to, game::CollisionUtils::MaskPenetrateBridge, hit)) return false;
+    const std::optional<game::Vector2D> point = view.ViewportPoint(to);
+    return point && point->X > 0.0f && point->X < 1.0f && point->Y > 0.0f && point->Y < 1.0f;
+}
+
+void SkyrendClientService::ArenaQueries::StaticEdges(
+    std::vector<std::pair<game::Vector2D, game::Vector2D>>& edges) const {
+    edges.clear();
+    const game::SkyrendGameCore* core = _service.GameInstance();
+    const auto* arena = core != nullptr ? dynamic_cast<const game::Arena*>(&core->GameArena()) : nullptr;
+    if (arena == nullptr) return;
+    for (game::ICollider* collider : arena->StaticColliders()) {
+        // The arena's edge sets (every shipped arena's walls) and any single static polygon.
+        if (const auto* set = dynamic_cast<const game::StaticPolygonCollision*>(collider)) {
+            for (const game::StaticPolygonCollision::EdgeCollider& edge : set->Edges())
+                edges.emplace_back(edge.P1, edge.P2);
+        } else if (const auto* polygon = dynamic_cast<const game::PolygonCollider*>(collider)) {
+            for (std::size_t i = 0; i < polygon->EdgeCount(); ++i)
+                edges.emplace_back(polygon->EdgeStart(i), polygon->EdgeEnd(i));
+        }
+    }
+}
+
+std::optional<game::AABB2D> SkyrendClientService::ArenaQueries::Bounds() const {
+    const game::SkyrendGameCore* core = _service.GameInstance();
+    if (core == nullptr) return std::nullopt;
+    return core->GameArena().Bounds();
+}
+
+game::Vector2D SkyrendClientService::ArenaQueries::Center() const {
+    const std::optional<game::AABB2D> bounds = Bounds();
+    return bounds ? bounds->Center : game::Vector2D{};
 }
 
 // ---- rooms ----

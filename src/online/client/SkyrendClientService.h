@@ -34,12 +34,12 @@
 #include "game/core/SkyrendGameCore.h"
 #include "netcode/service/ILoopbackService.h"
 #include "netcode/service/ISceneLoader.h"
-#include "netcode/service/ISkyrendClientService.h"
 #include "netcode/service/IVireoService.h"
 #include "netcode/service/MatchmakingContext.h"
 #include "netcode/service/VireoSettings.h"
 #include "online/client/ClientLinks.h"
 #include "online/client/ClientServiceSignals.h"
+#include "online/client/ISkyrendClientService.h"
 #include "online/client/RoundEndStats.h"
 
 namespace skyrend::game {
@@ -49,13 +49,6 @@ class ProjectileEntity;
 namespace skyrend::online {
 
 class ArenaCache;
-
-// A live view object and the entity it shows.
-struct FacadeEntry {
-    vireo::GameEntity* Entity = nullptr;
-    vireo::IEntityFacade* Facade = nullptr;
-    bool operator==(const FacadeEntry&) const = default;
-};
 
 // A pickup respawn waiting for the pickup views.
 struct QueuedPickupScheduleInfo {
@@ -85,9 +78,18 @@ public:
     virtual void EndReplay() = 0;
     virtual void EndRecording() = 0;
     virtual void BindCommands(vireo::GameEngine& engine) = 0;
+    virtual void BeginRecording(const std::string& filename) = 0;
+    virtual void PlayRecording(const std::string& filename) = 0;
+    virtual void PlayLastRecording() = 0;
+    virtual void BeginReplay() = 0;
+    virtual void BeginReplay(std::unique_ptr<vireo::ISnapshotBuffer> buffer) = 0;
+    virtual void RewindReplay(float seconds) = 0;
+    virtual void FastForwardReplay(float seconds) = 0;
+    virtual void SetReplayPause(bool pause) = 0;
+    virtual bool IsRecording() const = 0;
 };
 
-class SkyrendClientService final : public vireo::ISkyrendClientService,
+class SkyrendClientService final : public ISkyrendClientService,
                                    public zarvo::IInitialize,
                                    public zarvo::ITickable,
                                    public zarvo::IGizmoTicker,
@@ -137,47 +139,70 @@ public:
     void Dispose() override;
 
     // ---- what the rest of the application reads ----
-    game::SkyrendGameCore* GameInstance() const { return _core.get(); }
+    game::SkyrendGameCore* GameInstance() const override { return _core.get(); }
     std::optional<std::int32_t> GameModeState() const override;
-    std::vector<std::reference_wrapper<const vireo::INetworkedEntity>> Players() const override;
-    std::span<game::IPlayableEntity* const> Pawns() const;
-    std::span<const FacadeEntry> PawnFacades() const { return _pawnFacades; }
-    std::span<const FacadeEntry> PlayerFacades() const { return _playerFacades; }
-    std::span<const FacadeEntry> RobotFacades() const { return _robotFacades; }
-    std::span<const FacadeEntry> PickupFacades() const { return _pickupFacades; }
-    std::span<const FacadeEntry> BombFacades() const { return _bombFacades; }
-    std::span<const FacadeEntry> BombSpawnerFacades() const { return _bombSpawnerFacades; }
-    std::span<const FacadeEntry> CapturePointFacades() const { return _capturePointFacades; }
-    vireo::IEntityFacade* LocalPawnFacade() const { return _localPawnFacade; }
-    void SetLocalPawnFacade(vireo::IEntityFacade* facade) { _localPawnFacade = facade; }
-    PlayerEntity* LocalPlayer() const { return _localPlayer; }
-    game::AABB2D MapBounds() const;
-    std::optional<Vector2D> CameraSpawnPosition() const;
-    bool Connected() const;
-    float Timestep() const;
-    bool PauseReplay() const { return _pauseReplay; }
-    void SetPauseReplay(bool pause) { _pauseReplay = pause; }
-    bool ReplayMode() const { return _replayMode; }
-    const std::vector<std::string>& SpectatorNames() const { return _spectatorNames; }
-    const std::string& ServerCode() const { return _serverCode; }
-    const std::string& ServerID() const { return _serverID; }
-    bool IsRejoining() const { return _isRejoining; }
-    GameTeam RejoinTeam() const { return _rejoinTeam; }
-    bool LocalPlayerHasJoined() const { return _localPlayerHasJoined; }
-    bool IsBombCountingDown() const { return _isBombCountingDown; }
-    const OptInVoteMap& OptInVotes() const { return _optInVotes; }
+    std::vector<std::reference_wrapper<const vireo::INetworkedEntity>> NetworkedPlayers() const override;
+    std::span<PlayerEntity* const> Players() const override;
+    std::span<game::IPlayableEntity* const> Pawns() const override;
+    std::span<const FacadeEntry> PawnFacades() const override { return _pawnFacades; }
+    std::span<const FacadeEntry> PlayerFacades() const override { return _playerFacades; }
+    std::span<const FacadeEntry> RobotFacades() const override { return _robotFacades; }
+    std::span<const FacadeEntry> PickupFacades() const override { return _pickupFacades; }
+    std::span<const FacadeEntry> BombFacades() const override { return _bombFacades; }
+    std::span<const FacadeEntry> BombSpawnerFacades() const override { return _bombSpawnerFacades; }
+    std::span<const FacadeEntry> CapturePointFacades() const override { return _capturePointFacades; }
+    vireo::IEntityFacade* LocalPawnFacade() const override { return _localPawnFacade; }
+    void SetLocalPawnFacade(vireo::IEntityFacade* facade) override { _localPawnFacade = facade; }
+    PlayerEntity* LocalPlayer() const override { return _localPlayer; }
+    game::AABB2D MapBounds() const override;
+    std::optional<Vector2D> CameraSpawnPosition() const override;
+    bool Connected() const override;
+    float Timestep() const override;
+    bool PauseReplay() const override { return _pauseReplay; }
+    void SetPauseReplay(bool pause) override { _pauseReplay = pause; }
+    bool ReplayMode() const override { return _replayMode; }
+    const std::vector<std::string>& SpectatorNames() const override { return _spectatorNames; }
+    const std::string& ServerCode() const override { return _serverCode; }
+    const std::string& ServerID() const override { return _serverID; }
+    bool IsRejoining() const override { return _isRejoining; }
+    GameTeam RejoinTeam() const override { return _rejoinTeam; }
+    bool LocalPlayerHasJoined() const override { return _localPlayerHasJoined; }
+    bool IsBombCountingDown() const override { return _isBombCountingDown; }
+    const OptInVoteMap& OptInVotes() const override { return _optInVotes; }
     std::span<const QueuedPickupScheduleInfo> QueuedPickupSchedules() const { return _queuedPickupSchedules; }
     std::size_t PredictedProjectileCount() const { return _predictedProjectileFacades.size(); }
-    PlayerEntity* GetPlayer(std::int32_t playerID) const;
-    vireo::IEntityFacade* GetPlayerFacade(std::int32_t playerID) const;
+    PlayerEntity* GetPlayer(std::int32_t playerID) const override;
+    vireo::IEntityFacade* GetPlayerFacade(std::int32_t playerID) const override;
+    void UseInputController(game::IInputController* controller) override {
+        InputController = controller;
+        DelayedInitialize();
+    }
+    void ReleaseInputController(const game::IInputController* controller) override {
+        if (InputController == controller) UseInputController(nullptr);
+    }
+    MatchInfo Match() const override { return MatchInfo::Of(_core.get(), _localPlayer, _serverID); }
+    const IArenaQueries& Arena() const override { return _arena; }
+
+    // ---- recording and playback, through the replay stepper (nothing without one) ----
+    void BeginRecording(const std::string& filename) override;
+    void EndRecording() override { EndActiveRecording(); }
+    void PlayRecording(const std::string& filename) override;
+    void PlayLastRecording() override;
+    void BeginReplay() override;
+    void BeginReplay(std::unique_ptr<vireo::ISnapshotBuffer> buffer) override;
+    void FastForwardReplay(float seconds) override;
+    void RewindReplay(float seconds) override;
+    bool IsRecording() const { return ReplayStepper && ReplayStepper->IsRecording(); }
 
     // ---- replay seam: playback switches the step loop onto scaled time ----
     void SetReplayMode(bool replay);
     void SetReplayStepTime(float seconds) { _replayStepTime = seconds; }
     // Leaves replay mode (playback first); nothing outside it.
-    void EndReplay();
-    // Pauses or resumes a replay with the engine's clock; nothing outside replay mode.
-    void SetReplayPause(bool pause);
+    void EndReplay() override;
+    // Pauses or resumes playback (through the replay stepper when there is one) and the engine's clock.
+    void SetReplayPause(bool pause) override;
+    // The service's half of a pause: the flag and the engine's clock; nothing outside replay mode.
+    void ApplyReplayPause(bool pause);
     // After a jump: one simulation step is due, and while paused the clock runs for just that step.
     void AddReplayStep();
     float ReplayDelay() const { return _replayDelay; }
@@ -194,7 +219,7 @@ public:
     void OnSendMapVoteSignal(std::int32_t voteIndex);
     void SendMsgPlayerIsReadySet(bool isReady);
     // Region name to ping in milliseconds, sent in the map's order.
-    void SendPingsForMatching(const std::map<std::string, std::int32_t>& regionPings);
+    void SendPingsForMatching(const std::map<std::string, std::int32_t>& regionPings) override;
     void OnAnimatedEmojiButtonPressed(std::int32_t emojiID);
     void OnCozyBarPressed();
 
@@ -227,6 +252,22 @@ public:
 
 private:
     struct MessageRelay;
+
+    // The arena of the service's current core.
+    class ArenaQueries final : public IArenaQueries {
+    public:
+        explicit ArenaQueries(const SkyrendClientService& service) : _service(service) {}
+        bool Raycast(game::Vector2D start, game::Vector2D end, std::int32_t mask,
+                     game::RayHit2D& hit) const override;
+        bool HasLineOfSightOnScreen(game::Vector2D from, game::Vector2D to,
+                                    const IViewportProjection& view) const override;
+        void StaticEdges(std::vector<std::pair<game::Vector2D, game::Vector2D>>& edges) const override;
+        std::optional<game::AABB2D> Bounds() const override;
+        game::Vector2D Center() const override;
+
+    private:
+        const SkyrendClientService& _service;
+    };
 
     template <class S, class... A>
     static void Fire(const std::shared_ptr<S>& signal, const A&... args) {
@@ -340,6 +381,7 @@ private:
     float _replayStepTime = 0.0f;
     float _replayDelay = 0.0f;
     bool _initialized = false;
+    ArenaQueries _arena{*this};
 };
 
 }  // namespace skyrend::online

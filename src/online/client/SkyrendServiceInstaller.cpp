@@ -18,8 +18,7 @@ namespace skyrend::online {
 namespace {
 
 // The client game service, made on first resolution with the collaborators bound at that moment.
-class ClientServiceProvider final
-    : public zarvo::ProviderBase<vireo::ISkyrendClientService, SkyrendClientService> {
+class ClientServiceProvider final : public zarvo::ProviderBase<ISkyrendClientService, SkyrendClientService> {
 public:
     explicit ClientServiceProvider(zarvo::IContainer& container) : _container(&container) {}
     zarvo::ProviderType Type() const override { return zarvo::ProviderType::AsSingle; }
@@ -55,24 +54,8 @@ public:
                 std::make_unique<ClientReplays>(*service, *client, service->VireoService, service->Logger,
                                                 &engine::Application::PersistentDataPath, std::move(links));
         }
-        return zarvo::ObjectRef::From<vireo::ISkyrendClientService>(
-            std::shared_ptr<vireo::ISkyrendClientService>(std::move(service)));
-    }
-
-private:
-    zarvo::IContainer* _container;
-};
-
-// The same service under its own type, for the client's parts that use more than the netcode contract.
-class ConcreteClientServiceProvider final
-    : public zarvo::ProviderBase<SkyrendClientService, SkyrendClientService> {
-public:
-    explicit ConcreteClientServiceProvider(zarvo::IContainer& container) : _container(&container) {}
-    zarvo::ProviderType Type() const override { return zarvo::ProviderType::AsSingle; }
-    bool HasInstance() const override { return true; }
-    zarvo::ObjectRef Create() override {
-        return zarvo::ObjectRef::From<SkyrendClientService>(
-            std::dynamic_pointer_cast<SkyrendClientService>(_container->Get<vireo::ISkyrendClientService>()));
+        return zarvo::ObjectRef::From<ISkyrendClientService>(
+            std::shared_ptr<ISkyrendClientService>(std::move(service)));
     }
 
 private:
@@ -89,7 +72,7 @@ public:
     zarvo::ObjectRef Create() override {
         zarvo::IContainer* c = _container;
         return zarvo::ObjectRef::From<IMatchmakingClient>(
-            std::make_shared<MatchmakingClientView>([c] { return c->Get<SkyrendClientService>(); }));
+            std::make_shared<MatchmakingClientView>([c] { return c->Get<ISkyrendClientService>(); }));
     }
 
 private:
@@ -161,11 +144,11 @@ void SkyrendServiceInstaller::InstallBindings(zarvo::IContainer& container) {
     // with the player cache.
     container.BindSelf<RoundEndStats>();
     // Made with the project: it must be listening before the first room is joined.
-    container.Bind<vireo::ISkyrendClientService>()
+    container.Bind<ISkyrendClientService>()
         .ToFactory<SkyrendClientService>(std::make_shared<ClientServiceProvider>(container))
         .NonLazy();
-    container.Bind<SkyrendClientService>().ToFactory<SkyrendClientService>(
-        std::make_shared<ConcreteClientServiceProvider>(container));
+    // The netcode service and matchmaking read the same service's match state.
+    zarvo::BindAlias<vireo::IClientMatchState, ISkyrendClientService>(container);
     // Matchmaking and the squad service read the match through a view on that one service.
     container.Bind<IMatchmakingClient>().ToFactory<MatchmakingClientView>(
         std::make_shared<MatchmakingClientViewProvider>(container));

@@ -276,7 +276,7 @@ void MatcherService::OnPingsCompleted() {
             SetState(State::Idle);
             return;
         }
-        if (ClientService->GameModeState() == vireo::ISkyrendClientService::GameOverState) {
+        if (ClientService->GameModeState() == vireo::IClientMatchState::GameOverState) {
             SetState(State::WaitingForVireo);
             ClientService->SendPingsForMatching(pings);
         }

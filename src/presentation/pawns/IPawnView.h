@@ -17,6 +17,7 @@
 #include "game/core/GameTeam.h"
 #include "game/core/Vector2D.h"
 #include "netcode/service/IEntityFacade.h"
+#include "online/client/ISkyrendClientService.h"
 #include "presentation/pawns/PawnSignals.h"
 
 namespace engine {
@@ -139,18 +140,6 @@ public:
     // Gives back a view handed out by LoadInGameAvatar; the view is destroyed.
     virtual void ReleaseInGameAvatar(std::int32_t avatarID, IPawnView& view) = 0;
     virtual WeaponVisualRecord GetWeaponVisualData(std::int32_t weaponID) const = 0;
-};
-
-// What the pawn facade reads of the running match and writes back: the client core (which knows whether it
-// replays a recording), the core's fixed step and the local pawn's facade. The client game service answers it
-// in the application.
-class IPawnMatch {
-public:
-    virtual ~IPawnMatch() = default;
-    // The running client core; none outside a match.
-    virtual game::SkyrendGameCore* GameInstance() const = 0;
-    virtual float Timestep() const = 0;
-    virtual void SetLocalPawnFacade(vireo::IEntityFacade* facade) = 0;
 };
 
 // The two clocks of the presentation: scaled game time and unscaled time, in seconds.

@@ -10,7 +10,7 @@
 #include "foundation/di/Lifecycle.h"
 #include "game/core/GameTeam.h"
 #include "online/client/GameSignals.h"
-#include "online/client/SkyrendClientService.h"
+#include "online/client/ISkyrendClientService.h"
 
 namespace zarvo {
 class IZarvoLog;
@@ -29,31 +29,12 @@ public:
     virtual void SetTeamColor(game::GameTeam team, game::GameTeam localTeam) = 0;
 };
 
-// The facades a recolour reaches; the client game service answers it in the application.
-class IAliasFacades {
-public:
-    virtual ~IAliasFacades() = default;
-    virtual std::span<const online::FacadeEntry> PawnFacades() const = 0;
-    virtual std::span<const online::FacadeEntry> RobotFacades() const = 0;
-};
-
-class ClientServiceAliasFacades final : public IAliasFacades {
-public:
-    explicit ClientServiceAliasFacades(std::shared_ptr<online::SkyrendClientService> service)
-        : _service(std::move(service)) {}
-    std::span<const online::FacadeEntry> PawnFacades() const override { return _service->PawnFacades(); }
-    std::span<const online::FacadeEntry> RobotFacades() const override { return _service->RobotFacades(); }
-
-private:
-    std::shared_ptr<online::SkyrendClientService> _service;
-};
-
 class AliasView final : public zarvo::IInitialize, public zarvo::IDisposable {
 public:
     // ---- injected (any may be absent) ----
     std::shared_ptr<online::LocalPawnCreatedSignal> LocalPlayerCreated;
     std::shared_ptr<online::SpectateRequestGrantedSignal> SpectateRequestGrantedSignal;
-    std::shared_ptr<IAliasFacades> SkyrendClientService;
+    std::shared_ptr<online::ISkyrendClientService> SkyrendClientService;  // the facades a recolour reaches
     std::shared_ptr<const data::IDataService> DataService;
     std::shared_ptr<zarvo::IZarvoLog> Logger;
 

@@ -29,16 +29,6 @@ double EnginePresentationClock::UnscaledTime() const {
     return engine::Time::UnscaledTime();
 }
 
-game::SkyrendGameCore* ClientServicePawnMatch::GameInstance() const {
-    return _service ? _service->GameInstance() : nullptr;
-}
-float ClientServicePawnMatch::Timestep() const {
-    return _service ? _service->Timestep() : 0.0f;
-}
-void ClientServicePawnMatch::SetLocalPawnFacade(vireo::IEntityFacade* facade) {
-    if (_service) _service->SetLocalPawnFacade(facade);
-}
-
 PawnFrameData PawnFrameData::Lerp(const PawnFrameData& lhs, const PawnFrameData& rhs, float t) {
     float delta = std::fmod(rhs.Angle - lhs.Angle, 360.0f);
     if (delta > 180.0f) delta -= 360.0f;
@@ -85,7 +75,7 @@ void PawnFacade::PullInject(zarvo::IContainer& container) {
     Visuals = container.Get<IPawnVisuals>();
     VireoService = container.Get<vireo::IVireoService>();
     DataService = container.Get<data::IDataService>();
-    ClientService = container.Get<IPawnMatch>();
+    ClientService = container.Get<online::ISkyrendClientService>();
     PlayerCache = container.Get<data::PlayerCache>();
     CustomColor = container.Get<zarvo::CustomColors>();
     Clock = container.Get<IPresentationClock>();

@@ -39,7 +39,7 @@
 #include "netcode/service/IEntityFacade.h"
 #include "netcode/service/IVireoService.h"
 #include "netcode/service/VireoSignals.h"
-#include "online/client/SkyrendClientService.h"
+#include "online/client/ISkyrendClientService.h"
 #include "presentation/Interpolator.h"
 #include "presentation/pawns/IPawnView.h"
 #include "presentation/pawns/PawnJetTrail.h"
@@ -101,19 +101,6 @@ struct PawnFacadeSignals final : zarvo::IPullInject {
     void PullInject(zarvo::IContainer& container) override;
 };
 
-// The client game service as the pawn facade's match.
-class ClientServicePawnMatch final : public IPawnMatch {
-public:
-    explicit ClientServicePawnMatch(std::shared_ptr<online::SkyrendClientService> service)
-        : _service(std::move(service)) {}
-    game::SkyrendGameCore* GameInstance() const override;
-    float Timestep() const override;
-    void SetLocalPawnFacade(vireo::IEntityFacade* facade) override;
-
-private:
-    std::shared_ptr<online::SkyrendClientService> _service;
-};
-
 class PawnFacade : public zarvo::ZarvoBehaviour,
                    public vireo::IEntityFacade,
                    public zarvo::IPullInject,
@@ -132,7 +119,7 @@ public:
     std::shared_ptr<IPawnVisuals> Visuals;
     std::shared_ptr<vireo::IVireoService> VireoService;
     std::shared_ptr<data::IDataService> DataService;
-    std::shared_ptr<IPawnMatch> ClientService;
+    std::shared_ptr<online::ISkyrendClientService> ClientService;
     std::shared_ptr<data::PlayerCache> PlayerCache;
     std::shared_ptr<zarvo::CustomColors> CustomColor;
     std::shared_ptr<IPresentationClock> Clock;

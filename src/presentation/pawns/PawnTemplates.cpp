@@ -17,7 +17,7 @@
 #include "foundation/signals/FireIfBound.h"
 #include "foundation/util/CustomColors.h"
 #include "input/InputSettingsSignals.h"
-#include "online/client/SkyrendClientService.h"
+#include "online/client/ISkyrendClientService.h"
 #include "presentation/pawns/LaserSight.h"
 #include "presentation/pawns/PawnDeathParts.h"
 #include "presentation/pawns/PawnFacade.h"
@@ -36,12 +36,8 @@ namespace skyrend::presentation {
 
 namespace {
 
-// The client game service, bound under its netcode contract in the project.
-std::shared_ptr<online::SkyrendClientService> ClientService(zarvo::IContainer& c) {
-    if (auto service =
-            std::dynamic_pointer_cast<online::SkyrendClientService>(c.Get<vireo::ISkyrendClientService>()))
-        return service;
-    return c.Get<online::SkyrendClientService>();
+std::shared_ptr<online::ISkyrendClientService> ClientService(zarvo::IContainer& c) {
+    return c.Get<online::ISkyrendClientService>();
 }
 
 // The display settings the views share, kept a copy of the record's.
@@ -156,9 +152,6 @@ void PawnPresentationInstaller::InstallBindings(zarvo::IContainer& container) {
     // The local pilot's aiming path, one for all views.
     zarvo::BindMade<ILaserSight, SceneLaserSight>(
         container, [](zarvo::IContainer&) { return std::make_shared<SceneLaserSight>(); });
-    zarvo::BindMade<IPawnMatch, ClientServicePawnMatch>(container, [](zarvo::IContainer& c) {
-        return std::make_shared<ClientServicePawnMatch>(ClientService(c));
-    });
     zarvo::BindMade<IPawnViewMatch, ClientServicePawnViewMatch>(container, [](zarvo::IContainer& c) {
         return std::make_shared<ClientServicePawnViewMatch>(ClientService(c));
     });

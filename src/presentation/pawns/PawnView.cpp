@@ -14,8 +14,6 @@
 #include "engine/animation/Animator.h"
 #include "foundation/di/GameObjectContext.h"
 #include "foundation/signals/FireIfBound.h"
-#include "game/arena/ICollider.h"
-#include "game/core/SessionEntity.h"
 #include "game/core/SkyrendGameCore.h"
 #include "game/modes/IGameMode.h"
 #include "presentation/world/BombFacade.h"
@@ -48,7 +46,6 @@ struct EffectParams {
     }
 };
 
-constexpr std::int32_t SurvivalModeID = 7;
 constexpr float DegreesPerRadian = 57.29577951308232f;
 
 float SquaredDistance(engine::Vector3 a, engine::Vector3 b) {
@@ -67,20 +64,17 @@ bool ClientServicePawnViewMatch::IsLocalPlayerSpectating() const {
 }
 
 bool ClientServicePawnViewMatch::IsSurvival() const {
-    const game::SkyrendGameCore* core = _service ? _service->GameInstance() : nullptr;
-    return core != nullptr && core->Session != nullptr && core->Session->ModeID == SurvivalModeID;
+    return _service && _service->Match().IsSurvival;
 }
 
 bool ClientServicePawnViewMatch::IsBlackout() const {
-    const game::SkyrendGameCore* core = _service ? _service->GameInstance() : nullptr;
-    return core != nullptr && core->Session != nullptr &&
-           core->Session->MutatorType == game::MutatorType::Blackout;
+    return _service && _service->Match().Mutator() == game::MutatorType::Blackout;
 }
 
 std::optional<bool> ClientServicePawnViewMatch::IsPvE() const {
-    const game::SkyrendGameCore* core = _service ? _service->GameInstance() : nullptr;
-    if (core == nullptr || core->GameMode() == nullptr) return std::nullopt;
-    return core->GameMode()->IsPvE();
+    if (!_service) return std::nullopt;
+    const online::MatchInfo match = _service->Match();
+    return match.HasGameMode ? std::optional(match.IsPvE) : std::nullopt;
 }
 
 bool ClientServicePawnViewMatch::HasArena() const {
@@ -89,9 +83,7 @@ bool ClientServicePawnViewMatch::HasArena() const {
 
 bool ClientServicePawnViewMatch::Raycast(game::Vector2D start, game::Vector2D end,
                                          game::RayHit2D& hit) const {
-    game::SkyrendGameCore* core = _service ? _service->GameInstance() : nullptr;
-    auto* arena = core != nullptr ? dynamic_cast<game::ICollider*>(&core->GameArena()) : nullptr;
-    return arena != nullptr && arena->Raycast(start, end, -1, hit);
+    return _service && _service->Arena().Raycast(start, end, -1, hit);
 }
 
 double PawnView::Now() const {

@@ -33,7 +33,7 @@
 #include "foundation/util/CustomColors.h"
 #include "input/AmmoChargeController.h"
 #include "input/InputSettingsSignals.h"
-#include "online/client/SkyrendClientService.h"
+#include "online/client/ISkyrendClientService.h"
 #include "presentation/pawns/IPawnView.h"
 #include "presentation/pawns/LaserSight.h"
 #include "presentation/pawns/NameTag.h"
@@ -66,7 +66,7 @@ class BombBackpack;
 // The client game service as the view's match.
 class ClientServicePawnViewMatch final : public IPawnViewMatch {
 public:
-    explicit ClientServicePawnViewMatch(std::shared_ptr<online::SkyrendClientService> service)
+    explicit ClientServicePawnViewMatch(std::shared_ptr<online::ISkyrendClientService> service)
         : _service(std::move(service)) {}
     bool IsLocalPlayerSpectating() const override;
     bool IsSurvival() const override;
@@ -77,7 +77,7 @@ public:
     bool IsFueled() const override;
 
 private:
-    std::shared_ptr<online::SkyrendClientService> _service;
+    std::shared_ptr<online::ISkyrendClientService> _service;
 };
 
 // The display settings the view follows (the user's gameplay settings).

@@ -68,9 +68,7 @@ engine::Color Opaque(const engine::Color& c) {
 }  // namespace
 
 bool ClientServicePawnViewMatch::IsFueled() const {
-    const game::SkyrendGameCore* core = _service ? _service->GameInstance() : nullptr;
-    return core != nullptr && core->Session != nullptr &&
-           core->Session->MutatorType == game::MutatorType::Fueled;
+    return _service && _service->Match().Mutator() == game::MutatorType::Fueled;
 }
 
 // ---- set-up ----

@@ -146,7 +146,7 @@ PilotWeapon::Services PilotWeapon::ServicesFrom(zarvo::IContainer& container) {
             effects->Load(record);
         };
     }
-    services.Match = container.Get<IPawnMatch>();
+    services.Match = container.Get<online::ISkyrendClientService>();
     services.Colours = container.Get<zarvo::CustomColors>();
     if (auto records =
             std::dynamic_pointer_cast<app::VisualDataService>(container.Get<app::IVisualDataService>())) {

@@ -46,7 +46,6 @@ class VisualEffectData;
 namespace skyrend::presentation {
 
 class BaseProjectileTrail;
-class IPawnMatch;
 class IProjectileEffects;
 class ITrailRaycaster;
 class LightningBolt;
@@ -106,7 +105,7 @@ public:
         using EffectLoaded = std::function<void(engine::GameObject& copy)>;
         std::shared_ptr<IProjectileEffects> Effects;
         std::function<void(const std::shared_ptr<app::VisualEffectData>&)> Preload;
-        std::shared_ptr<IPawnMatch> Match;
+        std::shared_ptr<online::ISkyrendClientService> Match;
         std::shared_ptr<const zarvo::CustomColors> Colours;
         std::function<void(const app::AssetReference&, EffectLoaded)> LoadEffect;
         // Gives back what a load of `LoadEffect` took, once its copy is destroyed.

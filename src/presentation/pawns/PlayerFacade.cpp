@@ -18,7 +18,7 @@ std::uint16_t WeaponID(const game::WeaponRef& weapon) {
 void PlayerFacade::PullInject(zarvo::IContainer& container) {
     VireoService = container.Get<vireo::IVireoService>();
     PlayerReadinessesChangedSignal = container.Get<online::PlayerReadinessesChangedSignal>();
-    SkyrendClientService = container.Get<vireo::ISkyrendClientService>();
+    SkyrendClientService = container.Get<online::ISkyrendClientService>();
     LoadoutChangedSignal = container.Get<online::LoadoutChangedSignal>();
 }
 

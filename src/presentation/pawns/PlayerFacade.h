@@ -15,9 +15,9 @@
 #include "game/netstate/PlayerEntityNetState.h"
 #include "netcode/entities/GameEntityReference.h"
 #include "netcode/service/IEntityFacade.h"
-#include "netcode/service/ISkyrendClientService.h"
 #include "netcode/service/IVireoService.h"
 #include "online/client/GameSignals.h"
+#include "online/client/ISkyrendClientService.h"
 
 namespace skyrend::presentation {
 
@@ -29,7 +29,7 @@ public:
     // ---- injected (any may be absent) ----
     std::shared_ptr<vireo::IVireoService> VireoService;
     std::shared_ptr<online::PlayerReadinessesChangedSignal> PlayerReadinessesChangedSignal;
-    std::shared_ptr<vireo::ISkyrendClientService> SkyrendClientService;
+    std::shared_ptr<online::ISkyrendClientService> SkyrendClientService;
     std::shared_ptr<online::LoadoutChangedSignal> LoadoutChangedSignal;
 
     void PullInject(zarvo::IContainer& container) override;

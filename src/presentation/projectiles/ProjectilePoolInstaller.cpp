@@ -14,7 +14,7 @@
 #include "netcode/service/IVireoService.h"
 #include "netcode/service/VireoSignals.h"
 #include "online/client/GameSignals.h"
-#include "online/client/SkyrendClientService.h"
+#include "online/client/ISkyrendClientService.h"
 #include "presentation/pawns/PawnFacade.h"
 #include "presentation/projectiles/GameEntityKinds.h"
 #include "presentation/projectiles/ProjectileAssets.h"
@@ -25,7 +25,7 @@ namespace skyrend::presentation {
 namespace {
 
 // Where the shooter's barrel is drawn: the pawn facade's displayed position plus the pawn's shoot offset.
-std::optional<game::Vector2D> VisualMuzzle(const online::SkyrendClientService& client,
+std::optional<game::Vector2D> VisualMuzzle(const online::ISkyrendClientService& client,
                                            const vireo::IVireoService& netcode,
                                            const game::ProjectileEntity& projectile, game::Vector2D offset) {
     game::PlayerEntity* player = client.GetPlayer(projectile.InstigatorID());
@@ -44,12 +44,11 @@ std::optional<game::Vector2D> VisualMuzzle(const online::SkyrendClientService& c
 // the pool, directly or through each other.
 void Link(zarvo::IContainer& c, ProjectileFacadeServices& services) {
     std::shared_ptr<vireo::IVireoService> netcode = c.Get<vireo::IVireoService>();
-    auto client =
-        std::dynamic_pointer_cast<online::SkyrendClientService>(c.Get<vireo::ISkyrendClientService>());
+    auto client = c.Get<online::ISkyrendClientService>();
     services.VireoService = netcode;
     if (!client) return;
     if (const float step = client->Timestep(); step > 0.0f) services.Timestep = step;
-    std::weak_ptr<online::SkyrendClientService> weakClient = client;
+    std::weak_ptr<online::ISkyrendClientService> weakClient = client;
     services.LocalPlayer = [weakClient]() -> const game::PlayerEntity* {
         auto service = weakClient.lock();
         return service ? service->LocalPlayer() : nullptr;

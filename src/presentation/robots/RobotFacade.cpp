@@ -24,7 +24,7 @@ void VireoRobotFacade::PullInject(zarvo::IContainer& container) {
     VisualDataService = container.Get<IRobotVisuals>();
     ActorAngleChanged = container.Get<ActorAngleChangedSignal>();
     PostGameTick = container.Get<online::PostGameTickSignal>();
-    ClientService = container.Get<IPawnMatch>();
+    ClientService = container.Get<online::ISkyrendClientService>();
     GameStateChanged = container.Get<online::GameStateChangedSignal>();
 }
 
@@ -171,8 +171,7 @@ void VireoRobotFacade::SetTeamColor(game::GameTeam team, game::GameTeam localPla
     game::SkyrendGameCore* core = _entity->GameInstance();
     game::PlayerEntity* owner = _entity->Owner();
     const bool owned = core != nullptr && owner != nullptr && core->LocalPlayer() == owner;
-    const bool survival =
-        core != nullptr && dynamic_cast<const game::GameModeSurvival*>(core->GameMode()) != nullptr;
+    const bool survival = ClientService && ClientService->Match().IsSurvival;
     _visualAsset->SetTeamColor(team, localPlayerTeam, owned, survival);
 }
 

@@ -54,7 +54,7 @@ public:
     std::shared_ptr<ActorAngleChangedSignal> ActorAngleChanged;
     std::shared_ptr<online::PostGameTickSignal> PostGameTick;
     // The running match and its fixed step.
-    std::shared_ptr<IPawnMatch> ClientService;
+    std::shared_ptr<online::ISkyrendClientService> ClientService;
     std::shared_ptr<online::GameStateChangedSignal> GameStateChanged;
 
     void PullInject(zarvo::IContainer& container) override;

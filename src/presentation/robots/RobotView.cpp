@@ -48,7 +48,7 @@ void RobotView::PullInject(zarvo::IContainer& container) {
     ShowAlias = container.Get<ShowAliasSignal>();
     ShowHealthBars = container.Get<ShowHealthBarsSignal>();
     Parts = container.Get<IPawnViewParts>();
-    ClientService = container.Get<IPawnMatch>();
+    ClientService = container.Get<online::ISkyrendClientService>();
 }
 
 void RobotView::Initialize() {

@@ -73,7 +73,7 @@ public:
     std::shared_ptr<ShowAliasSignal> ShowAlias;
     std::shared_ptr<ShowHealthBarsSignal> ShowHealthBars;
     std::shared_ptr<IPawnViewParts> Parts;
-    std::shared_ptr<IPawnMatch> ClientService;
+    std::shared_ptr<online::ISkyrendClientService> ClientService;
 
     void PullInject(zarvo::IContainer& container) override;
     void Initialize() override;

@@ -16,7 +16,8 @@ namespace skyrend::presentation {
 
 RobotWeapon::RobotWeapon(std::shared_ptr<zarvo::IZarvoLog> logger, std::shared_ptr<IPawnBones> bones,
                          std::shared_ptr<app::ISoundPlayer> sounds,
-                         std::shared_ptr<IProjectileEffects> effects, std::shared_ptr<IPawnMatch> match,
+                         std::shared_ptr<IProjectileEffects> effects,
+                         std::shared_ptr<online::ISkyrendClientService> match,
                          std::shared_ptr<zarvo::CustomColors> colours)
     : _logger(std::move(logger)),
       _playerBones(std::move(bones)),
@@ -34,7 +35,7 @@ void RobotWeapon::Describe(zarvo::TypeBuilder<RobotWeapon>& t) {
     t.Name("Skyrend.RobotWeapon").Base<IRobotWeapon>().Base<IPawnWeapon>();
     t.Constructor<std::shared_ptr<zarvo::IZarvoLog>, std::shared_ptr<IPawnBones>,
                   std::shared_ptr<app::ISoundPlayer>, std::shared_ptr<IProjectileEffects>,
-                  std::shared_ptr<IPawnMatch>, std::shared_ptr<zarvo::CustomColors>>();
+                  std::shared_ptr<online::ISkyrendClientService>, std::shared_ptr<zarvo::CustomColors>>();
 }
 
 bool RobotWeapon::ConfigureWeapon(const WeaponRecord& weapon, const WeaponVisualRecord& visual,

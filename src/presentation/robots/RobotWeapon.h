@@ -19,6 +19,7 @@
 #include "foundation/util/CustomColors.h"
 #include "foundation/util/Reflection.h"
 #include "game/core/GameTeam.h"
+#include "online/client/ISkyrendClientService.h"
 #include "presentation/pawns/PawnBones.h"
 #include "presentation/pawns/PawnSignals.h"
 #include "presentation/pawns/PawnStatusAudio.h"
@@ -37,7 +38,6 @@ class SentryRobotBase;
 
 namespace skyrend::presentation {
 
-class IPawnMatch;
 class IProjectileEffects;
 class LightningBolt;
 
@@ -65,7 +65,8 @@ public:
     // Any collaborator may be absent; a missing one is logged and the steps it serves are skipped.
     RobotWeapon(std::shared_ptr<zarvo::IZarvoLog> logger, std::shared_ptr<IPawnBones> bones,
                 std::shared_ptr<app::ISoundPlayer> sounds, std::shared_ptr<IProjectileEffects> effects,
-                std::shared_ptr<IPawnMatch> match, std::shared_ptr<zarvo::CustomColors> colours);
+                std::shared_ptr<online::ISkyrendClientService> match,
+                std::shared_ptr<zarvo::CustomColors> colours);
     ~RobotWeapon() override { Dispose(); }
     RobotWeapon(const RobotWeapon&) = delete;
     RobotWeapon& operator=(const RobotWeapon&) = delete;
@@ -131,7 +132,7 @@ private:
     std::shared_ptr<const IPawnBones> _playerBones;
     std::shared_ptr<app::ISoundPlayer> _sounds;
     std::shared_ptr<IProjectileEffects> _effects;
-    std::shared_ptr<IPawnMatch> _match;
+    std::shared_ptr<online::ISkyrendClientService> _match;
     std::shared_ptr<const zarvo::CustomColors> _colours;
     WeaponRecord _weapon;
     WeaponVisualRecord _visualData;

@@ -4,6 +4,7 @@
 
 #include "foundation/di/BindHelpers.h"
 #include "foundation/logging/IZarvoLog.h"
+#include "online/client/ISkyrendClientService.h"
 #include "presentation/pawns/PawnSignals.h"
 #include "presentation/world/PickupService.h"
 #include "presentation/world/PickupVisualController.h"
@@ -29,7 +30,7 @@ void GameplayInstaller::InstallBindings(zarvo::IContainer& container) {
     engine::GameObject* camera = _postProcessCameraObject;
     zarvo::BindMade<FogOfWar>(container, [camera](zarvo::IContainer& c) {
         auto fog = std::make_shared<FogOfWar>(camera);
-        fog->Match = c.Get<IFogOfWarMatch>();
+        fog->Match = c.Get<online::ISkyrendClientService>();
         fog->ArenaLoadedSignal = c.Get<online::ArenaLoadedSignal>();
         fog->LocalPawnCreatedSignal = c.Get<online::LocalPawnCreatedSignal>();
         return fog;

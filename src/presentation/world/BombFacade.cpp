@@ -27,7 +27,7 @@ void BombFacade::PullInject(zarvo::IContainer& container) {
     BombExploded = container.Get<online::BombExplodedSignal>();
     CustomColors = container.Get<zarvo::CustomColors>();
     PostGameTick = container.Get<online::PostGameTickSignal>();
-    ClientService = container.Get<IPawnMatch>();
+    ClientService = container.Get<online::ISkyrendClientService>();
     VireoService = container.Get<vireo::IVireoService>();
     AudioService = container.Get<app::ISoundPlayer>();
     if (const auto events = container.Get<app::AudioEventLibrary>()) GiveBombSounds(*this, *events);

@@ -130,7 +130,7 @@ public:
     std::shared_ptr<const zarvo::CustomColors> CustomColors;
     std::shared_ptr<online::PostGameTickSignal> PostGameTick;
     // The running match and its fixed step.
-    std::shared_ptr<IPawnMatch> ClientService;
+    std::shared_ptr<online::ISkyrendClientService> ClientService;
     std::shared_ptr<vireo::IVireoService> VireoService;
     std::shared_ptr<app::ISoundPlayer> AudioService;
 

@@ -11,7 +11,7 @@
 #include "game/entities/PawnEntity.h"
 #include "game/entities/PlayerEntity.h"
 #include "game/modes/IGameMode.h"
-#include "online/client/SkyrendClientService.h"
+#include "online/client/ISkyrendClientService.h"
 #include "presentation/pawns/PawnFacade.h"
 #include "presentation/world/BombFacade.h"
 #include "presentation/world/BombObjectivesFacades.h"

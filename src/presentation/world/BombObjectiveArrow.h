@@ -17,7 +17,7 @@
 #include "presentation/world/BombObjective.h"
 
 namespace skyrend::online {
-class SkyrendClientService;
+class ISkyrendClientService;
 }
 
 namespace skyrend::presentation {
@@ -38,14 +38,14 @@ public:
 // a frame allocates nothing once they have grown to the match's size.
 class ClientServiceObjectiveMatch final : public IBombObjectiveMatch {
 public:
-    explicit ClientServiceObjectiveMatch(std::shared_ptr<online::SkyrendClientService> service)
+    explicit ClientServiceObjectiveMatch(std::shared_ptr<online::ISkyrendClientService> service)
         : _service(std::move(service)) {}
     const ObjectiveScene& Scene(bool isLocalPlayer) override;
     game::GameTeam LocalPlayerTeam() const override;
     std::optional<engine::Vector2> ViewportPoint(engine::Vector2 world) const override;
 
 private:
-    std::shared_ptr<online::SkyrendClientService> _service;
+    std::shared_ptr<online::ISkyrendClientService> _service;
     ObjectiveScene _scene;
     std::vector<ObjectiveCapturePoint> _capturePoints;
     std::vector<engine::Vector2> _bombs;

@@ -32,14 +32,6 @@ void PlayAt(app::ISoundPlayer* audio, const AudioEventRef& event, const engine::
 
 }  // namespace
 
-game::SkyrendGameCore* ClientServiceBombMatch::GameInstance() const {
-    return _service ? _service->GameInstance() : nullptr;
-}
-
-std::span<const online::FacadeEntry> ClientServiceBombMatch::BombFacades() const {
-    return _service ? _service->BombFacades() : std::span<const online::FacadeEntry>{};
-}
-
 // ---- capture point ----
 
 void BombCapturePointFacade::PullInject(zarvo::IContainer& container) {
@@ -47,7 +39,7 @@ void BombCapturePointFacade::PullInject(zarvo::IContainer& container) {
     LocalPawnCreated = container.Get<online::LocalPawnCreatedSignal>();
     SpectateRequestGranted = container.Get<online::SpectateRequestGrantedSignal>();
     AudioService = container.Get<app::ISoundPlayer>();
-    ClientService = container.Get<IBombMatch>();
+    ClientService = container.Get<online::ISkyrendClientService>();
 }
 
 void BombCapturePointFacade::Initialize() {
@@ -159,7 +151,7 @@ void BombCapturePointFacade::OnDestroy() {
 // ---- spawner ----
 
 void BombSpawnerFacade::PullInject(zarvo::IContainer& container) {
-    ClientService = container.Get<IBombMatch>();
+    ClientService = container.Get<online::ISkyrendClientService>();
     AudioService = container.Get<app::ISoundPlayer>();
 }
 

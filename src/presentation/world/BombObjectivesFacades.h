@@ -23,7 +23,7 @@
 #include "netcode/service/IEntityFacade.h"
 #include "netcode/service/IVireoService.h"
 #include "online/client/GameSignals.h"
-#include "online/client/SkyrendClientService.h"
+#include "online/client/ISkyrendClientService.h"
 #include "presentation/pawns/IPawnView.h"
 #include "presentation/world/BombFacade.h"
 
@@ -33,26 +33,6 @@ class BombSpawnerEntity;
 }  // namespace skyrend::game
 
 namespace skyrend::presentation {
-
-// What the battle-ball objects read of the running match: the core and the live bomb facades in the order
-// the client game service listed them.
-class IBombMatch {
-public:
-    virtual ~IBombMatch() = default;
-    virtual game::SkyrendGameCore* GameInstance() const = 0;
-    virtual std::span<const online::FacadeEntry> BombFacades() const = 0;
-};
-
-class ClientServiceBombMatch final : public IBombMatch {
-public:
-    explicit ClientServiceBombMatch(std::shared_ptr<online::SkyrendClientService> service)
-        : _service(std::move(service)) {}
-    game::SkyrendGameCore* GameInstance() const override;
-    std::span<const online::FacadeEntry> BombFacades() const override;
-
-private:
-    std::shared_ptr<online::SkyrendClientService> _service;
-};
 
 class BombCapturePointFacade final : public zarvo::ZarvoBehaviour,
                                      public vireo::IEntityFacade,
@@ -70,7 +50,7 @@ public:
     std::shared_ptr<online::LocalPawnCreatedSignal> LocalPawnCreated;
     std::shared_ptr<online::SpectateRequestGrantedSignal> SpectateRequestGranted;
     std::shared_ptr<app::ISoundPlayer> AudioService;
-    std::shared_ptr<IBombMatch> ClientService;
+    std::shared_ptr<online::ISkyrendClientService> ClientService;
 
     void PullInject(zarvo::IContainer& container) override;
     void Initialize() override;
@@ -125,7 +105,7 @@ public:
     AudioEventRef _ballPrespawnAudio;
 
     // ---- collaborators (pulled from the facade's context; any may be absent) ----
-    std::shared_ptr<IBombMatch> ClientService;
+    std::shared_ptr<online::ISkyrendClientService> ClientService;
     std::shared_ptr<app::ISoundPlayer> AudioService;
 
     void PullInject(zarvo::IContainer& container) override;

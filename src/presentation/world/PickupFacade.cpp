@@ -65,7 +65,7 @@ constexpr auto Kinds = std::make_index_sequence<std::tuple_size_v<PickupKinds>>{
 void PickupFacade::PullInject(zarvo::IContainer& container) {
     VireoService = container.Get<vireo::IVireoService>();
     PostGameTick = container.Get<online::PostGameTickSignal>();
-    ClientService = container.Get<IPawnMatch>();
+    ClientService = container.Get<online::ISkyrendClientService>();
     VisualDataService = container.Get<IPickupVisuals>();
     DataService = container.Get<data::IDataService>();
     CustomColors = container.Get<zarvo::CustomColors>();

@@ -47,7 +47,7 @@ public:
     std::shared_ptr<vireo::IVireoService> VireoService;
     std::shared_ptr<online::PostGameTickSignal> PostGameTick;
     // The match's fixed step.
-    std::shared_ptr<IPawnMatch> ClientService;
+    std::shared_ptr<online::ISkyrendClientService> ClientService;
     std::shared_ptr<IPickupVisuals> VisualDataService;
     std::shared_ptr<const data::IDataService> DataService;
     std::shared_ptr<const zarvo::CustomColors> CustomColors;

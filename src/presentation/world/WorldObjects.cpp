@@ -19,7 +19,7 @@ namespace skyrend::presentation {
 // ---- cloak ring ----
 
 void CloakRingFacade::PullInject(zarvo::IContainer& container) {
-    ClientService = container.Get<IPawnMatch>();
+    ClientService = container.Get<online::ISkyrendClientService>();
     CustomColors = container.Get<zarvo::CustomColors>();
     VireoService = container.Get<vireo::IVireoService>();
 }
@@ -106,7 +106,7 @@ void CloakRingFacade::OnEntityDespawned() {
 void AirstrikeSounds::PullInject(zarvo::IContainer& container) {
     AirstrikeStarted = container.Get<online::AirstrikeStartedSignal>();
     AudioService = container.Get<app::ISoundPlayer>();
-    ClientService = container.Get<IPawnMatch>();
+    ClientService = container.Get<online::ISkyrendClientService>();
 }
 
 void AirstrikeSounds::Initialize() {

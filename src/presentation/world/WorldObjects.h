@@ -55,7 +55,7 @@ public:
 
     // ---- collaborators (pulled from the facade's context; any may be absent) ----
     // The running match (its local player).
-    std::shared_ptr<IPawnMatch> ClientService;
+    std::shared_ptr<online::ISkyrendClientService> ClientService;
     std::shared_ptr<const zarvo::CustomColors> CustomColors;
     std::shared_ptr<vireo::IVireoService> VireoService;
 
@@ -101,7 +101,7 @@ public:
     // ---- collaborators ----
     std::shared_ptr<online::AirstrikeStartedSignal> AirstrikeStarted;
     std::shared_ptr<app::ISoundPlayer> AudioService;
-    std::shared_ptr<IPawnMatch> ClientService;
+    std::shared_ptr<online::ISkyrendClientService> ClientService;
 
     void PullInject(zarvo::IContainer& container) override;
     void Initialize() override;

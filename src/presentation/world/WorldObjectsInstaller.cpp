@@ -6,7 +6,6 @@
 #include "app/content/VisualDataService.h"
 #include "foundation/di/BindHelpers.h"
 #include "foundation/logging/IZarvoLog.h"
-#include "online/client/SkyrendClientService.h"
 #include "presentation/world/BombObjectivesFacades.h"
 #include "presentation/world/PickupVisualController.h"
 #include "presentation/world/SurvivalBaseFacade.h"
@@ -23,10 +22,6 @@ void WorldObjectsInstaller::InstallBindings(zarvo::IContainer& container) {
     zarvo::BindMade<IPickupVisuals, VisualDataPickupVisuals>(container, [](zarvo::IContainer& c) {
         return std::make_shared<VisualDataPickupVisuals>(
             std::dynamic_pointer_cast<app::VisualDataService>(c.Get<app::IVisualDataService>()));
-    });
-    zarvo::BindMade<IBombMatch, ClientServiceBombMatch>(container, [](zarvo::IContainer& c) {
-        return std::make_shared<ClientServiceBombMatch>(
-            std::dynamic_pointer_cast<online::SkyrendClientService>(c.Get<vireo::ISkyrendClientService>()));
     });
     container.BindSelf<SurvivalBaseHealthChangedSignal>();
     container.BindSelf<SurvivalBaseEnemyEnteringSignal>();

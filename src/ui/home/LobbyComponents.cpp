@@ -27,7 +27,7 @@
 #include "localization/catalogue/Loc.h"
 #include "netcode/service/VireoSignals.h"
 #include "online/client/GameSignals.h"
-#include "online/client/SkyrendClientService.h"
+#include "online/client/ISkyrendClientService.h"
 #include "online/matchmaking/MatcherService.h"
 #include "online/party/PartyService.h"
 #include "ui/home/CustomGames.h"
@@ -201,7 +201,7 @@ void BuildMapVotingScreen(engine::GameObject& object, const json& fields, Contex
                                     context.Injected<online::MapVotesUpdatedSignal>()};
     screen.Results = context.Injected<online::MapVotingResults>();
     screen.Localization = context.Injected<zarvo::ILocalization>();
-    screen.Client = context.Injected<online::SkyrendClientService>();
+    screen.Client = context.Injected<online::ISkyrendClientService>();
     context.Defer([&screen, &context, fields] {
         screen._mapVoteView = context.ComponentField<MapVoteView>(fields, "View");
     });

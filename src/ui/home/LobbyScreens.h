@@ -26,7 +26,7 @@ class Text;
 namespace skyrend::online {
 class MatcherService;
 class MatcherTicketPolledSignal;
-class SkyrendClientService;
+class ISkyrendClientService;
 }  // namespace skyrend::online
 
 namespace skyrend::ui {
@@ -167,7 +167,7 @@ public:
     MapVoteSignals Signals;
     std::shared_ptr<online::MapVotingResults> Results;
     std::shared_ptr<const zarvo::ILocalization> Localization;
-    std::shared_ptr<online::SkyrendClientService> Client;
+    std::shared_ptr<online::ISkyrendClientService> Client;
     // Reports the map-choice tutorial step.
     std::function<void()> ReportMapChosen;
 

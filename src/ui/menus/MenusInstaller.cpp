@@ -21,7 +21,7 @@
 #include "foundation/logging/IZarvoLog.h"
 #include "input/UIInputInstaller.h"
 #include "online/client/GameSignals.h"
-#include "online/client/SkyrendClientService.h"
+#include "online/client/ISkyrendClientService.h"
 #include "ui/layout/UiLayouts.h"
 #include "ui/menus/CanvasFitting.h"
 #include "ui/menus/HomeEvents.h"
@@ -70,8 +70,8 @@ void MenusInstaller::InstallBindings(zarvo::IContainer& container) {
         controller->BackInput = c.Get<MenuBackInput>();
         controller->Screens = screens;
         controller->Roots = c.Get<UIRootController>();
-        if (const auto client = c.Get<online::SkyrendClientService>())
-            controller->ClientConnected = [weak = std::weak_ptr<online::SkyrendClientService>(client)] {
+        if (const auto client = c.Get<online::ISkyrendClientService>())
+            controller->ClientConnected = [weak = std::weak_ptr<online::ISkyrendClientService>(client)] {
                 const auto held = weak.lock();
                 return held && held->Connected();
             };

@@ -17,11 +17,9 @@
 #include "engine/GameObject.h"
 #include "engine/PlayerPrefs.h"
 #include "foundation/logging/GlobalLogger.h"
-#include "game/modes/GameModeFFA.h"
-#include "game/modes/GameModePractice.h"
 #include "netcode/service/VireoSignals.h"
-#include "online/client/ClientServiceTestSupport.h"
 #include "support/RecordingLog.h"
+#include "support/online/FakeClientService.h"
 
 namespace skyrend::app {
 namespace {
@@ -35,12 +33,6 @@ public:
         loaded(std::make_shared<const engine::AudioClip>(clip.AssetName(), 1, 100, std::vector<float>(6000)));
     }
     void CacheClip(const std::string&, std::shared_ptr<const engine::AudioClip>) override {}
-};
-
-class FixedMatch : public IRunningMatchSource {
-public:
-    std::optional<RunningMatchMusic> match;
-    std::optional<RunningMatchMusic> RunningMatch() const override { return match; }
 };
 
 SoundtrackCue Cue(const std::string& name, float fadeIn, float fadeOut) {
@@ -115,12 +107,16 @@ protected:
         return source ? source->Volume() : -1.0f;
     }
     void PlayMatchOn(const std::string& server, bool practice = false) {
-        match->match = RunningMatchMusic{practice, server};
+        match->Server = server;
+        match->Info = {};
+        match->Info.InRoom = true;
+        match->Info.IsPractice = practice;
+        match->Info.ServerID = match->Server;
         gameplay->Fire(true);
         Settle();
     }
     void GameOver() {
-        match->match.reset();
+        match->Info = {};
         gameplay->Fire(false);
         Settle();
     }
@@ -134,7 +130,8 @@ protected:
     std::shared_ptr<RequestActiveMenuSignal> requestMenu = std::make_shared<RequestActiveMenuSignal>();
     std::shared_ptr<GameplayActiveSignal> gameplay = std::make_shared<GameplayActiveSignal>();
     std::shared_ptr<EndRoundActiveSignal> endRound = std::make_shared<EndRoundActiveSignal>();
-    std::shared_ptr<FixedMatch> match = std::make_shared<FixedMatch>();
+    std::shared_ptr<online::test::FakeClientService> match =
+        std::make_shared<online::test::FakeClientService>();
     std::shared_ptr<AudioService> service;
     MusicAudioController* music = nullptr;
 };
@@ -316,43 +313,15 @@ TEST_F(MusicTest, EachMissingPieceIsReportedAndTheRestStillWorks) {
     EXPECT_EQ(missing.Count(zarvo::LogLevel::Error), static_cast<int>(expected.size()))
         << "the practice cue is optional";
 
-    match->match = RunningMatchMusic{false, "server-a"};
+    match->Server = "server-a";
+    match->Info.InRoom = true;
+    match->Info.ServerID = match->Server;
     gameplay->Fire(true);
     mainMenu->Fire();
     Settle();
     EXPECT_EQ(bare.CurrentlyPlayingSoundtrack(), nullptr);
     EXPECT_EQ(Current(), "Menu") << "the configured controller on the same signals is unaffected";
     bare.Dispose();
-}
-
-template <class Mode>
-void RunMode(online::test::ClientServiceFixture& client) {
-    auto mode = vireo::ObjectPool<Mode>::Get();
-    client.service->GameInstance()->Register(vireo::PooledCast<vireo::INetworkedEntity>(std::move(mode)));
-}
-
-TEST(ClientServiceMatchSource, ReadsTheRunningCoreItsModeAndTheServer) {
-    {
-        online::test::ClientServiceFixture client;
-        const ClientServiceMatchSource source(std::shared_ptr<online::SkyrendClientService>(
-            client.service.get(), [](online::SkyrendClientService*) {}));
-        EXPECT_FALSE(source.RunningMatch()) << "no match before a room was joined";
-        online::test::RoomData room;
-        room.ServerID = "srv-9";
-        client.JoinRoom(room);
-        RunMode<game::GameModePractice>(client);
-        const std::optional<RunningMatchMusic> practice = source.RunningMatch();
-        ASSERT_TRUE(practice);
-        EXPECT_TRUE(practice->Practice);
-        EXPECT_EQ(practice->ServerId, "srv-9");
-    }
-    online::test::ClientServiceFixture client;
-    const ClientServiceMatchSource source(std::shared_ptr<online::SkyrendClientService>(
-        client.service.get(), [](online::SkyrendClientService*) {}));
-    client.JoinRoom();
-    RunMode<game::GameModeFFA>(client);
-    ASSERT_TRUE(source.RunningMatch());
-    EXPECT_FALSE(source.RunningMatch()->Practice);
 }
 
 }  // namespace

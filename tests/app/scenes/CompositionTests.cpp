@@ -279,7 +279,7 @@ TEST_F(CompositionProject, TheComposedProjectResolvesTheNetcodeAndTheClientGameS
     const auto netcode = project.Get<vireo::IVireoService>();
     ASSERT_TRUE(netcode);
     const auto service =
-        std::dynamic_pointer_cast<online::SkyrendClientService>(project.Get<vireo::ISkyrendClientService>());
+        std::dynamic_pointer_cast<online::SkyrendClientService>(project.Get<online::ISkyrendClientService>());
     ASSERT_TRUE(service);
     EXPECT_EQ(service->VireoService, netcode) << "one netcode service for the project";
     EXPECT_TRUE(service->LoopbackService) << "an offline match needs the in-process server";

@@ -601,7 +601,7 @@ TEST_F(InstalledGameplaySceneTest, TheLocalPilotsWeaponDrawsTheTrailItsRecordNam
         StepUntil([] { return engine::SceneManager::GetSceneByName(scenes::Gameplay) != nullptr; }, 60))
         << "the gameplay scene loads";
     const auto service =
-        std::dynamic_pointer_cast<online::SkyrendClientService>(project.Get<vireo::ISkyrendClientService>());
+        std::dynamic_pointer_cast<online::SkyrendClientService>(project.Get<online::ISkyrendClientService>());
     ASSERT_TRUE(service);
     service->OnCozyBarPressed();
     presentation::PawnView* view = nullptr;

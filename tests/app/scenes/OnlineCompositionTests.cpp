@@ -206,9 +206,11 @@ protected:
 };
 
 TEST_F(OnlineProject, EachOnlineServiceIsOneObjectBehindEveryContractThatNamesIt) {
-    const auto client = project.Get<online::SkyrendClientService>();
+    const auto client =
+        std::dynamic_pointer_cast<online::SkyrendClientService>(project.Get<online::ISkyrendClientService>());
     ASSERT_TRUE(client);
-    EXPECT_EQ(project.Get<vireo::ISkyrendClientService>().get(), client.get());
+    EXPECT_EQ(project.Get<vireo::IClientMatchState>().get(),
+              static_cast<vireo::IClientMatchState*>(client.get()));
     const auto view =
         std::dynamic_pointer_cast<online::MatchmakingClientView>(project.Get<online::IMatchmakingClient>());
     ASSERT_TRUE(view);
@@ -251,7 +253,8 @@ TEST_F(OnlineProject, EachOnlineServiceIsOneObjectBehindEveryContractThatNamesIt
 // a submission), so the message is handed to the composed service as the netcode service would.
 TEST_F(OnlineProject, TheRoundStatsMessageFillsTheSharedRecordAndAccruesShardsAndValor) {
     SignIn();
-    const auto client = project.Get<online::SkyrendClientService>();
+    const auto client =
+        std::dynamic_pointer_cast<online::SkyrendClientService>(project.Get<online::ISkyrendClientService>());
     const auto bytes = vireo::test::WrittenBytes([](vireo::IDataWriter& w) {
         w.WriteBool(true);  // won
         w.WriteBool(false);

@@ -35,6 +35,7 @@
 #include "support/EngineTestSupport.h"
 #include "support/NullVireoService.h"
 #include "support/RecordingLog.h"
+#include "support/online/FakeClientService.h"
 
 namespace skyrend::app::test {
 
@@ -95,16 +96,6 @@ private:
     std::vector<std::pair<std::string, std::shared_ptr<bool>>> _held;
 };
 
-class FakeClient final : public IGameplaySceneClient {
-public:
-    bool pauseReplay = false;
-    bool replayMode = false;
-    std::size_t pawns = 0;
-    void SetPauseReplay(bool pause) override { pauseReplay = pause; }
-    bool ReplayMode() const override { return replayMode; }
-    std::size_t PawnCount() const override { return pawns; }
-};
-
 class SceneTelemetryRecorder final : public ISceneTelemetry {
 public:
     std::vector<std::string> events;
@@ -151,7 +142,8 @@ protected:
 
         container.Bind<zarvo::IZarvoLog>().AsSingle(std::shared_ptr<zarvo::IZarvoLog>(log));
         container.Bind<zarvo::CoroutineStarter>().AsSingle(*starter);
-        container.Bind<IGameplaySceneClient>().AsSingle(client);
+        container.Bind<online::ISkyrendClientService>().AsSingle(
+            std::shared_ptr<online::ISkyrendClientService>(client));
         container.Bind<ISceneTelemetry>().AsSingle(telemetry);
         container.Bind<vireo::IVireoService>().AsSingle(vireo);
         container.Bind<ResourceService>().AsSingle(resources);
@@ -238,7 +230,8 @@ protected:
     std::shared_ptr<skyrend::test::RecordingLog> log = std::make_shared<skyrend::test::RecordingLog>();
     std::shared_ptr<ArenaBundles> bundles = std::make_shared<ArenaBundles>();
     std::shared_ptr<ResourceService> resources = std::make_shared<ResourceService>();
-    std::shared_ptr<FakeClient> client = std::make_shared<FakeClient>();
+    std::shared_ptr<online::test::FakeClientService> client =
+        std::make_shared<online::test::FakeClientService>();
     std::shared_ptr<SceneTelemetryRecorder> telemetry = std::make_shared<SceneTelemetryRecorder>();
     std::shared_ptr<skyrend::test::NullVireoService> vireo =
         std::make_shared<skyrend::test::NullVireoService>();

@@ -23,7 +23,7 @@ TEST_F(SceneLoaderRig, EnteringChangingAndLeavingAMatchOpenAndCloseTheScenesInOr
     EXPECT_EQ(bundles->calls, Names{"GetSceneAsync arenas_skyline Skyline"});
     EXPECT_THAT(trace.fired, ElementsAre("loading on", "arena loaded", "gameplay on", "loading off",
                                          "changed Menus->Gameplay"));
-    EXPECT_FALSE(client->pauseReplay);
+    EXPECT_FALSE(client->ReplayPaused);
 
     steps.clear();
     bundles->calls.clear();

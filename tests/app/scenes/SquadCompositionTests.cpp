@@ -26,9 +26,9 @@
 #include "engine/GameObject.h"
 #include "foundation/di/Container.h"
 #include "foundation/di/ProjectContext.h"
-#include "netcode/service/ISkyrendClientService.h"
 #include "netcode/service/IVireoService.h"
 #include "online/client/ArenaCache.h"
+#include "online/client/ISkyrendClientService.h"
 #include "online/client/SkyrendClientService.h"
 #include "online/notifications/PresenceService.h"
 #include "online/notifications/RTNService.h"
@@ -120,10 +120,11 @@ TEST_F(SquadOfflineProject, TheProjectHoldsOneOfEachOnlineServiceAndTheSquadSign
     EXPECT_EQ(project.Get<online::RTNService>(), rtn);
     EXPECT_EQ(project.Get<online::PresenceService>(), presence);
     // The client game service under both of its contracts is one object: the one the squad reads too.
-    const auto client = project.Get<online::SkyrendClientService>();
+    const auto client =
+        std::dynamic_pointer_cast<online::SkyrendClientService>(project.Get<online::ISkyrendClientService>());
     ASSERT_TRUE(client);
-    EXPECT_EQ(dynamic_cast<online::SkyrendClientService*>(project.Get<vireo::ISkyrendClientService>().get()),
-              client.get());
+    EXPECT_EQ(project.Get<vireo::IClientMatchState>().get(),
+              static_cast<vireo::IClientMatchState*>(client.get()));
     EXPECT_TRUE(project.Get<online::IPartyBackend>());
     for (const bool bound : {project.Get<online::ToggleSquadChatVisibilitySignal>() != nullptr,
                              project.Get<online::DebugSquadChatSignal>() != nullptr,

@@ -19,7 +19,7 @@ namespace skyrend::app {
 
 inline std::shared_ptr<online::SkyrendClientService> ClientService() {
     return std::dynamic_pointer_cast<online::SkyrendClientService>(
-        zarvo::ProjectContext::ProjectContainer().Get<vireo::ISkyrendClientService>());
+        zarvo::ProjectContext::ProjectContainer().Get<online::ISkyrendClientService>());
 }
 
 // nullptr until the local player controls a pawn.

@@ -42,7 +42,8 @@ protected:
     std::shared_ptr<skyrend::test::RecordingLog> log = std::make_shared<skyrend::test::RecordingLog>();
     std::shared_ptr<data::PlayerCache> cache = std::make_shared<data::PlayerCache>();
     std::shared_ptr<data::ServerTime> serverTime = std::make_shared<data::ServerTime>([] { return 0.0f; });
-    std::shared_ptr<test::FakeMatch> match = std::make_shared<test::FakeMatch>();
+    std::shared_ptr<online::test::FakeClientService> match =
+        std::make_shared<online::test::FakeClientService>();
     std::shared_ptr<GameplayUIStateChangeSignal> phase = std::make_shared<GameplayUIStateChangeSignal>();
     std::shared_ptr<online::ChallengeProgressGameplaySignal> progress =
         std::make_shared<online::ChallengeProgressGameplaySignal>();
@@ -51,7 +52,7 @@ protected:
 
     void SetUp() override {
         serverTime->SetServerTimestamp(Now);
-        match->Current.HasSession = true;
+        match->Info.HasSession = true;
         cache->UserData = std::make_shared<data::UserData>();
         cache->UserData->Challenges = std::vector<std::shared_ptr<data::Challenge>>{
             MakeChallenge(1, 7, Now + 100),                                            // weekly
@@ -105,8 +106,8 @@ TEST_F(GameplayChallengeViewTest, TheUnexpiredDailiesFillTheRowsInUserDataOrder)
 TEST_F(GameplayChallengeViewTest, ACustomGameOrAMatchWithoutASessionLeavesThePanelInert) {
     for (bool custom : {true, false}) {
         SCOPED_TRACE(custom ? "custom game" : "no session");
-        match->Current.HasSession = custom;
-        match->Current.IsCustomSession = custom;
+        match->Info.HasSession = custom;
+        match->Info.IsCustomSession = custom;
         view->Initialize();
         progress->Fire(2, 1);
         phase->Fire(GameplayUIState::SelectLoadout);

@@ -56,12 +56,12 @@ protected:
 
 TEST_P(KillAnnouncerTable, AnnouncesWhatTheModeCallsFor) {
     const AnnouncerCase& c = GetParam();
-    auto match = std::make_shared<test::FakeMatch>();
-    match->Current.HasGameMode = true;
-    match->Current.HasSession = true;
-    match->Current.ModeType = c.Mode;
-    match->Current.GoalLimit = c.Goal;
-    match->Current.LocalPlayerTeam = GameTeam::Team1;
+    auto match = std::make_shared<online::test::FakeClientService>();
+    match->Info.HasGameMode = true;
+    match->Info.HasSession = true;
+    match->Info.ModeType = c.Mode;
+    match->Info.GoalLimit = c.Goal;
+    match->Info.LocalPlayerTeam = GameTeam::Team1;
     auto scores = std::make_shared<FakeScores>();
     auto signal = std::make_shared<online::TeamScoreChangedSignal>();
 

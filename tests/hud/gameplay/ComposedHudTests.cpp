@@ -151,8 +151,8 @@ TEST_F(ComposedHudTest, TheChallengesPanelShowsTheDailiesWhileTheLoadoutIsPicked
     ASSERT_EQ(panel->GameplayUIStateChange, container->Get<GameplayUIStateChangeSignal>());
 
     panel->Dispose();  // inert without a session; again with one
-    auto match = std::make_shared<test::FakeMatch>();
-    match->Current.HasSession = true;
+    auto match = std::make_shared<online::test::FakeClientService>();
+    match->Info.HasSession = true;
     panel->Match = match;
     panel->ServerTime->SetServerTimestamp(1'000);
     auto user = std::make_shared<data::UserData>();

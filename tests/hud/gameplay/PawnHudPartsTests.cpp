@@ -51,8 +51,8 @@ TEST(PawnHudLinkTest, TheStateServiceAndHudViewFollowARealPawnFacadeUntilItGoes)
     auto created = std::make_shared<online::LocalPawnCreatedSignal>();
     auto phase = std::make_shared<GameplayUIStateChangeSignal>();
     auto adapter = std::make_shared<PawnFacadeHudAdapter>();
-    auto match = std::make_shared<test::FakeMatch>();
-    match->Current.IsPractice = true;  // no mode intro
+    auto match = std::make_shared<online::test::FakeClientService>();
+    match->Info.IsPractice = true;  // no mode intro
     Phases phases;
     phase->Register(&phases, &Phases::On);
     GameplayUIStateService service;

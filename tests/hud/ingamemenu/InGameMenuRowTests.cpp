@@ -43,8 +43,8 @@ struct Record {
 class InGameMenuRowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        match->Current.HasSession = true;
-        match->Current.HasGameMode = true;
+        match->Info.HasSession = true;
+        match->Info.HasGameMode = true;
         row.AddComponent<engine::ui::CanvasGroup>();
         row.SetActive(false);
         view = &row.AddComponent<InGameMenuView>();
@@ -112,7 +112,8 @@ protected:
     }
 
     std::unique_ptr<engine::Engine> engine = test::MakeHeadlessEngine();
-    std::shared_ptr<test::FakeMatch> match = std::make_shared<test::FakeMatch>();
+    std::shared_ptr<online::test::FakeClientService> match =
+        std::make_shared<online::test::FakeClientService>();
     engine::GameObject& row = engine::GameObject::Create("row");
     engine::GameObject& navPanel = engine::GameObject::Create("navPanel");
     InGameMenuView* view = nullptr;
@@ -164,9 +165,9 @@ TEST_F(InGameMenuRowTest, TheRowShowsTheButtonsTheMatchAndTheChatSettingAllow) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         view->IsDesktop = c.desktop;
-        match->Current.IsCustomSession = c.custom;
-        match->Current.IsPvE = c.pve;
-        match->Current.NeverLeaveSkirmish = c.neverLeave;
+        match->Info.IsCustomSession = c.custom;
+        match->Info.IsPvE = c.pve;
+        match->Info.NeverLeaveSkirmish = c.neverLeave;
         view->Initialize();
         chatSetting->Fire(c.chatOn);
         EXPECT_EQ(Shown(), c.shown);
@@ -174,7 +175,7 @@ TEST_F(InGameMenuRowTest, TheRowShowsTheButtonsTheMatchAndTheChatSettingAllow) {
 }
 
 TEST_F(InGameMenuRowTest, TheChatSettingAtStartLeavingTheRoomAndJoiningAgainDriveTheChatButtons) {
-    match->Current.IsCustomSession = true;
+    match->Info.IsCustomSession = true;
     controller.ChatSettingAtStart = false;
     Start();
     EXPECT_EQ(Shown(), (std::vector<bool>{true, false, false}));
@@ -186,7 +187,7 @@ TEST_F(InGameMenuRowTest, TheChatSettingAtStartLeavingTheRoomAndJoiningAgainDriv
 }
 
 TEST_F(InGameMenuRowTest, ASessionThatNeverLetsGoOpensTheMenuNeitherByButtonNorByKey) {
-    match->Current.NeverLeaveSkirmish = true;
+    match->Info.NeverLeaveSkirmish = true;
     Start();
     view->ScoreboardButton->onClick.Invoke();
     menuButton->Fire(true);
@@ -196,7 +197,7 @@ TEST_F(InGameMenuRowTest, ASessionThatNeverLetsGoOpensTheMenuNeitherByButtonNorB
 }
 
 TEST_F(InGameMenuRowTest, ChatFromTheRowReturnsTheRowAndChatFromThePauseMenuLeavesItOpen) {
-    match->Current.IsCustomSession = true;
+    match->Info.IsCustomSession = true;
     Start();
     view->ChatButton->onClick.Invoke();
     engine->Step(0.1f);
@@ -233,10 +234,10 @@ TEST_F(InGameMenuRowTest, TheRoundsEndHidesTheRowWithoutAPauseRequest) {
     Start();
     for (const bool byPhase : {false, true}) {
         SCOPED_TRACE(byPhase ? "RoundOver phase" : "GameOver state");
-        match->Current.State = game::GameState::Progress;
+        match->Info.State = game::GameState::Progress;
         view->Display(true);
         record.Pauses = 0;
-        match->Current.State = game::GameState::GameOver;
+        match->Info.State = game::GameState::GameOver;
         if (byPhase) {
             phases->Fire(GameplayUIState::RoundOver);
         } else {
@@ -259,7 +260,7 @@ TEST_F(InGameMenuRowTest, GameOverClosesALeaveBoxStillOpen) {
     ASSERT_TRUE(box->Shown());
     states->Fire(game::GameState::Progress);
     EXPECT_TRUE(box->Shown());
-    match->Current.State = game::GameState::GameOver;
+    match->Info.State = game::GameState::GameOver;
     states->Fire(game::GameState::GameOver);
     EXPECT_FALSE(box->Shown());
     EXPECT_TRUE(loader->Loads.empty()) << "closed, not confirmed";
@@ -296,7 +297,7 @@ TEST_F(InGameMenuRowTest, LeavingAPracticeMatchGoesBackToTheArmoryItCameFrom) {
     Start();
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.selection) + (c.practice ? 10 : 0));
-        match->Current.IsPractice = c.practice;
+        match->Info.IsPractice = c.practice;
         armory->SelectionType = c.selection;
         loader->Loads.clear();
         const int warnings = log->Count(zarvo::LogLevel::Warning);

@@ -42,7 +42,7 @@ protected:
     static constexpr int Slots = 3;
 
     void SetUp() override {
-        match->Current.HasGameMode = true;
+        match->Info.HasGameMode = true;
         player.PlayerID = 5;
         local.PlayerID = 5;
         for (int i = 0; i < Slots; ++i) {
@@ -88,7 +88,8 @@ protected:
         void On(const std::int32_t& index) { Sent.push_back(index); }
     } picks;
     std::unique_ptr<engine::Engine> engine = test::MakeHeadlessEngine();
-    std::shared_ptr<test::FakeMatch> match = std::make_shared<test::FakeMatch>();
+    std::shared_ptr<online::test::FakeClientService> match =
+        std::make_shared<online::test::FakeClientService>();
     std::shared_ptr<GameplayUIStateChangeSignal> phase = std::make_shared<GameplayUIStateChangeSignal>();
     std::shared_ptr<vireo::RequestLoadoutSignal> request = std::make_shared<vireo::RequestLoadoutSignal>();
     std::shared_ptr<online::RoundChangedSignal> round = std::make_shared<online::RoundChangedSignal>();
@@ -123,8 +124,8 @@ TEST_F(LoadoutViewTest, ThePanelShowsOnlyWhileChoosingInAVersusMatch) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         picks.Sent.clear();
-        match->Current.IsPvE = c.PvE;
-        match->Current.IsPractice = c.Practice;
+        match->Info.IsPvE = c.PvE;
+        match->Info.IsPractice = c.Practice;
         phase->Fire(c.State);
         EXPECT_EQ(view.IsVisible(), c.Shown);
         EXPECT_EQ(view.PanelGroup->blocksRaycasts, c.Shown);
@@ -133,7 +134,7 @@ TEST_F(LoadoutViewTest, ThePanelShowsOnlyWhileChoosingInAVersusMatch) {
         EXPECT_EQ(picks.Sent, c.Sent);
     }
     // Without a game mode a state change leaves the panel as it is.
-    match->Current = {};
+    match->Info = {};
     phase->Fire(GameplayUIState::SelectLoadout);
     EXPECT_FALSE(view.IsVisible());
 }

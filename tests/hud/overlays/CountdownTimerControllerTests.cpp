@@ -49,7 +49,8 @@ protected:
     std::shared_ptr<RecordingView> view = std::make_shared<RecordingView>();
     std::shared_ptr<FakeTeamCountdown> team = std::make_shared<FakeTeamCountdown>();
     std::shared_ptr<test::FakeIntro> intro = std::make_shared<test::FakeIntro>();
-    std::shared_ptr<test::FakeMatch> match = std::make_shared<test::FakeMatch>();
+    std::shared_ptr<online::test::FakeClientService> match =
+        std::make_shared<online::test::FakeClientService>();
     std::shared_ptr<online::GameTimerChangedSignal> timer =
         std::make_shared<online::GameTimerChangedSignal>();
     std::shared_ptr<online::GameStateChangedSignal> state =
@@ -57,10 +58,10 @@ protected:
     CountdownTimerController controller;
 
     void SetUp() override {
-        match->Current.HasGameMode = true;
-        match->Current.TimeLimitSeconds = 300;
-        match->Current.CountdownDuration = 10;
-        match->Current.LocalPlayerTeam = game::GameTeam::Team1;
+        match->Info.HasGameMode = true;
+        match->Info.TimeLimitSeconds = 300;
+        match->Info.CountdownDuration = 10;
+        match->Info.LocalPlayerTeam = game::GameTeam::Team1;
         controller.View = view;
         controller.GameTimerChangedSignal = timer;
         controller.GameStateChanged = state;
@@ -78,7 +79,7 @@ protected:
         return view->Calls;
     }
     void Enter(GameState s) {
-        match->Current.State = s;
+        match->Info.State = s;
         state->Fire(s);
     }
 };
@@ -95,7 +96,7 @@ TEST_F(CountdownTimerControllerTest, StartingCountsFiveInTheFirstRoundAndThreeLa
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.round);
-        match->Current.Round = c.round;
+        match->Info.Round = c.round;
         Enter(GameState::Skirmish);
         view->Calls.clear();
         Enter(GameState::Starting);
@@ -118,10 +119,10 @@ TEST_F(CountdownTimerControllerTest, ProgressCountsTheLastSecondsOnlyWithATimeLi
 
     for (GameState s : {GameState::Progress, GameState::Overtime, GameState::SuddenDeath}) {
         SCOPED_TRACE(static_cast<int>(s));
-        match->Current.TimeLimitSeconds = 0;
+        match->Info.TimeLimitSeconds = 0;
         controller.OnGameStateChanged(s);
         EXPECT_TRUE(CountDown(12.0).empty());
-        match->Current.TimeLimitSeconds.reset();  // no session
+        match->Info.TimeLimitSeconds.reset();  // no session
         EXPECT_TRUE(CountDown(12.0).empty());
     }
 }
@@ -201,12 +202,12 @@ TEST_F(CountdownTimerControllerTest, RoundStatesAnnounceTheirBannersAndCalls) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        match->Current.SilentOvertime = c.silentOvertime;
-        match->Current.SuddenDeathPlaysOvertimeSound = c.suddenDeathOvertimeSound;
+        match->Info.SilentOvertime = c.silentOvertime;
+        match->Info.SuddenDeathPlaysOvertimeSound = c.suddenDeathOvertimeSound;
         if (c.spectator) {
-            match->Current.LocalPlayerTeam.reset();
+            match->Info.LocalPlayerTeam.reset();
         } else {
-            match->Current.LocalPlayerTeam = game::GameTeam::Team1;
+            match->Info.LocalPlayerTeam = game::GameTeam::Team1;
         }
         Enter(c.from);
         view->Calls.clear();
@@ -216,7 +217,7 @@ TEST_F(CountdownTimerControllerTest, RoundStatesAnnounceTheirBannersAndCalls) {
 }
 
 TEST_F(CountdownTimerControllerTest, OvertimeFromProgressShowsWhichTeamLeads) {
-    match->Current.HasTeamCountdown = true;
+    match->Info.HasTeamCountdown = true;
     struct Case {
         game::GameTeam winning;
         std::optional<game::GameTeam> local;
@@ -228,8 +229,8 @@ TEST_F(CountdownTimerControllerTest, OvertimeFromProgressShowsWhichTeamLeads) {
         {game::GameTeam::Team1, std::nullopt, "countdown.blueteam|game.countdown|friendly"},  // a spectator
     };
     for (const Case& c : cases) {
-        match->Current.WinningTeam = c.winning;
-        match->Current.LocalPlayerTeam = c.local;
+        match->Info.WinningTeam = c.winning;
+        match->Info.LocalPlayerTeam = c.local;
         team->Calls.clear();
         Enter(GameState::Progress);
         Enter(GameState::Overtime);

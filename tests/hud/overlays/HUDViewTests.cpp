@@ -10,6 +10,7 @@
 #include "hud/state/GameplayUISignalInstaller.h"
 #include "hud/state/HudStateTestSupport.h"
 #include "support/QuietAudio.h"
+#include "support/online/FakeClientService.h"
 
 namespace skyrend::hud {
 namespace {
@@ -28,11 +29,6 @@ struct Streak final : IKillStreakDisplay {
     void SetVisible(bool visible) override { Visible = visible; }
 };
 
-struct LocalPawnSource final : ILocalPawnSource {
-    vireo::IEntityFacade* Pawn = nullptr;
-    vireo::IEntityFacade* LocalPawnFacade() const override { return Pawn; }
-};
-
 class HUDViewTest : public ::testing::Test, public skyrend::test::QuietAudio {
 protected:
     std::unique_ptr<engine::Engine> engine = test::MakeHeadlessEngine();
@@ -43,7 +39,8 @@ protected:
     Streak streak;
     app::AudioEvent readySound = skyrend::test::QuietAudio::Sound("dodge-ready");
     test::FakeViewPawn& pawn = engine::GameObject::Create("pawn").AddComponent<test::FakeViewPawn>();
-    std::shared_ptr<LocalPawnSource> client = std::make_shared<LocalPawnSource>();
+    std::shared_ptr<online::test::FakeClientService> client =
+        std::make_shared<online::test::FakeClientService>();
     HUDView& view = object.AddComponent<HUDView>();
 
     void SetUp() override {
@@ -67,7 +64,7 @@ protected:
     void TearDown() override { engine::Time::SetTimeScale(1.0f); }
 
     void InitializeWithPawn() {
-        client->Pawn = &pawn;
+        client->LocalPawn = &pawn;
         view.Initialize();
     }
     void Frames(int n) {

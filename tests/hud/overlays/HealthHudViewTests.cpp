@@ -21,7 +21,8 @@ protected:
     engine::GameObject& object = engine::GameObject::Create("HealthHud");
     engine::Animator& animator = object.AddComponent<engine::Animator>();
     HealthHudView& view = object.AddComponent<HealthHudView>();
-    std::shared_ptr<test::FakeMatch> match = std::make_shared<test::FakeMatch>();
+    std::shared_ptr<online::test::FakeClientService> match =
+        std::make_shared<online::test::FakeClientService>();
 
     void SetUp() override {
         animator.SetController(
@@ -33,8 +34,8 @@ protected:
         view.GameStateChangedSignal = std::make_shared<online::GameStateChangedSignal>();
         view.GameplayUIStateChangeSignal = std::make_shared<GameplayUIStateChangeSignal>();
         view.AudioService = service;
-        match->Current.HasGameMode = true;
-        match->Current.State = game::GameState::Progress;
+        match->Info.HasGameMode = true;
+        match->Info.State = game::GameState::Progress;
         view.Match = match;
     }
 
@@ -123,7 +124,7 @@ TEST_F(HealthHudViewTest, TheRoundsStartAndEndResetTheFilterAndIgnoreHealthUntil
         view.AudioService = service;
     }
     // A view made while the round is starting ignores health from the start.
-    match->Current.State = game::GameState::Starting;
+    match->Info.State = game::GameState::Starting;
     view.Match = match;
     view.Initialize();
     view.HealthChangedSignal->Fire(0, 100);

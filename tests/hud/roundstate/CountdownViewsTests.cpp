@@ -84,9 +84,9 @@ TEST_F(CountdownViewsTest, TheCountdownIsSilentForTheFirst4Point3SecondsOfTheMod
         void PlaySuddenDeathAudio() override {}
     };
     auto view = std::make_shared<Calls>();
-    auto match = std::make_shared<test::FakeMatch>();
-    match->Current.HasGameMode = true;
-    match->Current.State = game::GameState::Starting;
+    auto match = std::make_shared<online::test::FakeClientService>();
+    match->Info.HasGameMode = true;
+    match->Info.State = game::GameState::Starting;
     ModeIntroView& intro = engine::GameObject::Create("intro").AddComponent<ModeIntroView>();
     intro.SceneLoader = std::make_shared<test::FakeSceneLoader>();
     intro.IdleDuration = 1.4f;

@@ -66,9 +66,9 @@ class GameModeUIControllerTest : public ModeHudTest {
 protected:
     void SetUp() override {
         ModeHudTest::SetUp();
-        match->Current.HasSession = true;
-        match->Current.ModeType = GameModeType::FuelFrenzy;
-        match->Current.GoalLimit = 4;
+        match->Info.HasSession = true;
+        match->Info.ModeType = GameModeType::FuelFrenzy;
+        match->Info.GoalLimit = 4;
         introObject.SetActive(false);
         intro = &introObject.AddComponent<ModeIntroView>();
         intro->TitleText = &engine::GameObject::Create("title").AddComponent<engine::ui::Text>();
@@ -102,7 +102,8 @@ protected:
     engine::GameObject& hud = engine::GameObject::Create("hud");
     engine::GameObject& introObject = engine::GameObject::Create("intro");
     ModeIntroView* intro = nullptr;
-    std::shared_ptr<test::FakeMatch> match = std::make_shared<test::FakeMatch>();
+    std::shared_ptr<online::test::FakeClientService> match =
+        std::make_shared<online::test::FakeClientService>();
     std::shared_ptr<online::ArenaLoadedSignal> arena = std::make_shared<online::ArenaLoadedSignal>();
     std::shared_ptr<test::FakeSceneLoader> loader = std::make_shared<test::FakeSceneLoader>();
     std::vector<engine::GameObject*> parents;
@@ -156,7 +157,7 @@ TEST_F(GameModeUIControllerTest, EachModeFamilyGetsItsBarItsIntroAndItsScoreboar
         made.clear();
         configs.clear();
         intro->TitleText->SetText("");
-        match->Current.ModeType = c.Mode;
+        match->Info.ModeType = c.Mode;
         fresh.Initialize();
         EXPECT_EQ(made, c.Bar) << static_cast<int>(c.Mode);
         EXPECT_EQ(configs, std::vector<F>{c.Config}) << static_cast<int>(c.Mode);
@@ -167,11 +168,11 @@ TEST_F(GameModeUIControllerTest, EachModeFamilyGetsItsBarItsIntroAndItsScoreboar
 }
 
 TEST_F(GameModeUIControllerTest, AnArenaLoadedBeforeTheSessionWaitsForTheNextOne) {
-    match->Current.HasSession = false;
+    match->Info.HasSession = false;
     controller.Initialize();
     arena->Fire();
     EXPECT_TRUE(parents.empty());
-    match->Current.HasSession = true;
+    match->Info.HasSession = true;
     arena->Fire();
     EXPECT_EQ(parents.size(), 1u);
 }

@@ -26,11 +26,6 @@ std::string Term(std::string_view key) {
     return std::string(Loc::Translate(key).value_or(key));
 }
 
-struct Match final : IHudMatch {
-    HudMatchInfo Now;
-    HudMatchInfo Info() const override { return Now; }
-};
-
 struct Navigation {
     std::vector<NavigationEventType> Fired;
     void On(NavigationEventType type) { Fired.push_back(type); }
@@ -48,7 +43,8 @@ struct Header {
     std::unique_ptr<engine::Engine> engine = MakeHeadlessEngine();
     engine::GameObject& object = engine::GameObject::Create("ScoreboardHeader");
     ScoreboardHeaderView& view = object.AddComponent<ScoreboardHeaderView>();
-    std::shared_ptr<Match> match = std::make_shared<Match>();
+    std::shared_ptr<online::test::FakeClientService> match =
+        std::make_shared<online::test::FakeClientService>();
     std::shared_ptr<data::DataService> data = std::make_shared<data::DataService>(nullptr);
     std::shared_ptr<online::GameModeChangedSignal> modeChanged =
         std::make_shared<online::GameModeChangedSignal>();
@@ -83,10 +79,10 @@ struct Header {
         rows->Mutators->push_back(Row<data::Mutator>(2, "mutator.lowgravity"));
         data->Configure(rows);
 
-        match->Now.HasGameMode = match->Now.HasSession = true;
-        match->Now.ModeID = 3;
-        match->Now.MapID = 5;
-        match->Now.State = game::GameState::Skirmish;
+        match->Info.HasGameMode = match->Info.HasSession = true;
+        match->Info.ModeID = 3;
+        match->Info.MapID = 5;
+        match->Info.State = game::GameState::Skirmish;
         controller.GameModeChangedSignal = modeChanged;
         controller.GameStateChangedSignal = stateChanged;
         controller.GameTimerChangedSignal = timer;
@@ -99,14 +95,14 @@ struct Header {
     ~Header() { controller.Dispose(); }
 
     void Enter(game::GameState state) {
-        match->Now.State = state;
+        match->Info.State = state;
         stateChanged->Fire(state);
     }
 };
 
 TEST(ScoreboardHeaderTest, InitializePaintsTheMatchAtOnceAndAModeChangeRepaintsItsTexts) {
     Header h;
-    h.match->Now.MutatorType = 2;
+    h.match->Info.MutatorType = 2;
     h.controller.Initialize();
     EXPECT_EQ(h.view.GameModeText->GetText(), "MODE.TEAMDEATHMATCH");
     EXPECT_EQ(h.view.MapText->GetText(), Term("map.bastion"));
@@ -114,7 +110,7 @@ TEST(ScoreboardHeaderTest, InitializePaintsTheMatchAtOnceAndAModeChangeRepaintsI
     EXPECT_EQ(h.view.TimerText->GetText(), Term("scoreboard.skirmish"));
     EXPECT_FALSE(h.view.GameModeIcon->IsEnabled()) << "no mode icon to show: no blank square either";
 
-    h.match->Now.MutatorType = 0;
+    h.match->Info.MutatorType = 0;
     h.modeChanged->Fire(4);
     EXPECT_EQ(h.view.GameModeText->GetText(), "MODE.BATTLEBALL");
     EXPECT_EQ(h.view.MutatorText->GetText(), "") << "no mutator";

@@ -81,7 +81,7 @@ constexpr int MatchSeconds = 24;
 
 std::shared_ptr<online::SkyrendClientService> ClientService() {
     return std::dynamic_pointer_cast<online::SkyrendClientService>(
-        zarvo::ProjectContext::ProjectContainer().Get<vireo::ISkyrendClientService>());
+        zarvo::ProjectContext::ProjectContainer().Get<online::ISkyrendClientService>());
 }
 
 game::SkyrendGameCore* Core() {

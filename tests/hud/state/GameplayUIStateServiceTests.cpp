@@ -14,8 +14,8 @@ namespace {
 
 using game::GameState;
 using S = GameplayUIState;
+using online::test::FakeClientService;
 using test::FakeIntro;
-using test::FakeMatch;
 using test::FakePawn;
 using test::FakeSceneLoader;
 
@@ -38,7 +38,7 @@ class GameplayUIStateServiceTest : public ::testing::Test {
 protected:
     std::unique_ptr<engine::Engine> engine = test::MakeHeadlessEngine();
     std::shared_ptr<FakeIntro> intro = std::make_shared<FakeIntro>();
-    std::shared_ptr<FakeMatch> match = std::make_shared<FakeMatch>();
+    std::shared_ptr<FakeClientService> match = std::make_shared<FakeClientService>();
     std::shared_ptr<FakeSceneLoader> loader = std::make_shared<FakeSceneLoader>();
     std::shared_ptr<vireo::MatchmakingContext> matchmaking = std::make_shared<vireo::MatchmakingContext>();
     std::shared_ptr<skyrend::test::RecordingLog> log = std::make_shared<skyrend::test::RecordingLog>();
@@ -111,9 +111,9 @@ TEST_F(GameplayUIStateServiceTest, TheFirstChangePlaysTheIntroOnceExceptInPracti
         GameplayUIStateService fresh;
         PhaseRecorder recorder;
         auto freshIntro = std::make_shared<FakeIntro>();
-        auto freshMatch = std::make_shared<FakeMatch>();
-        freshMatch->Current.HasGameMode = true;
-        freshMatch->Current.IsPractice = c.practice;
+        auto freshMatch = std::make_shared<FakeClientService>();
+        freshMatch->Info.HasGameMode = true;
+        freshMatch->Info.IsPractice = c.practice;
         auto context = std::make_shared<vireo::MatchmakingContext>();
         context->IsMatchRestored = c.restored;
         fresh.StateChangedSignal = std::make_shared<GameplayUIStateChangeSignal>();
@@ -195,11 +195,11 @@ TEST_F(GameplayUIStateServiceTest, RoundOverIsFinalAndReturnsToTheMenusAfterItsD
         SCOPED_TRACE(c.name);
         GameplayUIStateService fresh;
         auto freshLoader = std::make_shared<FakeSceneLoader>();
-        auto freshMatch = std::make_shared<FakeMatch>();
-        freshMatch->Current.HasGameMode = true;
-        freshMatch->Current.IsPractice = true;  // no intro
-        freshMatch->Current.IsSurvival = c.survival;
-        freshMatch->Current.IsCustomSession = c.custom;
+        auto freshMatch = std::make_shared<FakeClientService>();
+        freshMatch->Info.HasGameMode = true;
+        freshMatch->Info.IsPractice = true;  // no intro
+        freshMatch->Info.IsSurvival = c.survival;
+        freshMatch->Info.IsCustomSession = c.custom;
         std::vector<bool> active;
         struct ActiveRecorder {
             std::vector<bool>* Out;

@@ -14,6 +14,7 @@
 #include "hud/state/HudServices.h"
 #include "netcode/service/IEntityFacade.h"
 #include "netcode/service/ISceneLoader.h"
+#include "support/online/FakeClientService.h"
 
 namespace skyrend::hud::test {
 
@@ -92,12 +93,6 @@ public:
         Playing = true;
     }
     bool IsPlaying() const override { return Playing; }
-};
-
-class FakeMatch final : public IHudMatch {
-public:
-    HudMatchInfo Current;
-    HudMatchInfo Info() const override { return Current; }
 };
 
 class FakeSceneLoader final : public vireo::ISceneLoader {

@@ -9,12 +9,12 @@
 namespace vireo::test {
 namespace {
 
-class TestClientService : public ISkyrendClientService {
+class TestClientService : public IClientMatchState {
 public:
     std::optional<std::int32_t> State;
     std::vector<std::unique_ptr<ToyEntity>> PlayerEntities;
     std::optional<std::int32_t> GameModeState() const override { return State; }
-    std::vector<std::reference_wrapper<const INetworkedEntity>> Players() const override {
+    std::vector<std::reference_wrapper<const INetworkedEntity>> NetworkedPlayers() const override {
         std::vector<std::reference_wrapper<const INetworkedEntity>> out;
         for (const auto& p : PlayerEntities) out.emplace_back(*p);
         return out;
@@ -32,7 +32,7 @@ protected:
         injector->VireoService = rig.service;
         injector->ProjectilePool = rig.pool;
         injector->SceneLoader = rig.sceneLoader;
-        injector->SkyrendClientService = clientService;
+        injector->ClientMatch = clientService;
         for (std::uint32_t id : {5u, 6u}) {
             clientService->PlayerEntities.push_back(std::make_unique<ToyEntity>());
             clientService->PlayerEntities.back()->SetNetworkID({id});
@@ -68,7 +68,7 @@ TEST_F(VireoGameplayInjectorTest, OnlyEnteringGameplayPreloadsTheProjectiles) {
 }
 
 TEST_F(VireoGameplayInjectorTest, AMatchAlreadyOverReturnsToTheRewardsScreenOnceLoadingEnds) {
-    clientService->State = ISkyrendClientService::GameOverState;
+    clientService->State = IClientMatchState::GameOverState;
     rig.sceneLoader->Loading = true;
     injector->Initialize();
     for (int frame = 0; frame < 3; ++frame) engine.Step(0.016f);

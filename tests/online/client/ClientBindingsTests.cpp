@@ -46,14 +46,15 @@ protected:
 };
 
 TEST_F(ClientBindingsTest, TheServiceIsOneInstanceThatHearsTheBoundSignals) {
-    auto first = container.Get<vireo::ISkyrendClientService>();
-    auto second = container.Get<vireo::ISkyrendClientService>();
+    auto first = container.Get<online::ISkyrendClientService>();
+    auto second = container.Get<online::ISkyrendClientService>();
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first, second);
     auto* service = dynamic_cast<SkyrendClientService*>(first.get());
     ASSERT_NE(service, nullptr);
-    // The HUD and the views ask for it under its own type: the same object.
-    EXPECT_EQ(container.Get<SkyrendClientService>().get(), service);
+    // The netcode service and matchmaking read its match state: the same object.
+    EXPECT_EQ(container.Get<vireo::IClientMatchState>().get(),
+              static_cast<vireo::IClientMatchState*>(service));
     service->Initialize();
     // A request heard through the bound signal: outside a room it is refused and logged.
     container.Get<RequestSpectateSignal>()->Fire();
@@ -106,7 +107,7 @@ TEST_F(ClientBindingsTest, TheLoopbackServerIsTheClientServicesAndStopsOnAnAppli
     auto loopback = container.Get<vireo::ILoopbackService>();
     ASSERT_NE(dynamic_cast<SkyrendLoopbackService*>(loopback.get()), nullptr);
     EXPECT_EQ(container.Get<vireo::ILoopbackService>(), loopback);
-    auto* service = dynamic_cast<SkyrendClientService*>(container.Get<vireo::ISkyrendClientService>().get());
+    auto* service = dynamic_cast<SkyrendClientService*>(container.Get<online::ISkyrendClientService>().get());
     ASSERT_NE(service, nullptr);
     EXPECT_EQ(service->LoopbackService, loopback);
 

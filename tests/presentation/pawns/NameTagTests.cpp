@@ -14,6 +14,7 @@
 #include "presentation/pawns/NameTag.h"
 #include "presentation/pawns/NameTagView.h"
 #include "presentation/projectiles/TrailTestSupport.h"
+#include "support/online/FakeClientService.h"
 
 namespace skyrend::presentation::test {
 namespace {
@@ -171,17 +172,11 @@ private:
     GameTeam _team;
 };
 
-struct FakeFacades final : IAliasFacades {
-    std::vector<online::FacadeEntry> Pawns, Robots;
-    std::span<const online::FacadeEntry> PawnFacades() const override { return Pawns; }
-    std::span<const online::FacadeEntry> RobotFacades() const override { return Robots; }
-};
-
 TEST(AliasViewTest, SpectatingAndANewLocalPawnRecolourEveryActor) {
     RecordingRobot blue(GameTeam::Team1), red(GameTeam::Team2);
-    auto facades = std::make_shared<FakeFacades>();
-    facades->Pawns.push_back({nullptr, &blue});
-    facades->Robots.push_back({nullptr, &red});
+    auto facades = std::make_shared<online::test::FakeClientService>();
+    facades->PawnFacadeList.push_back({nullptr, &blue});
+    facades->RobotFacadeList.push_back({nullptr, &red});
     auto created = std::make_shared<online::LocalPawnCreatedSignal>();
     auto spectate = std::make_shared<online::SpectateRequestGrantedSignal>();
 

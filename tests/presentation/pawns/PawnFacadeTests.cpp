@@ -40,6 +40,7 @@
 #include "presentation/projectiles/ProjectilePool.h"
 #include "presentation/projectiles/ProjectileTemplates.h"
 #include "presentation/world/ClientMatch.h"
+#include "support/online/FakeClientService.h"
 
 namespace skyrend::presentation::test {
 namespace {
@@ -231,15 +232,6 @@ public:
     double UnscaledTime() const override { return Unscaled; }
 };
 
-class FakeMatch final : public IPawnMatch {
-public:
-    game::SkyrendGameCore* Core = nullptr;
-    vireo::IEntityFacade* Local = nullptr;
-    game::SkyrendGameCore* GameInstance() const override { return Core; }
-    float Timestep() const override { return 1.0f / 30.0f; }
-    void SetLocalPawnFacade(vireo::IEntityFacade* facade) override { Local = facade; }
-};
-
 constexpr std::uint16_t OwnerID = 3;
 
 struct PawnSpec {
@@ -297,7 +289,8 @@ struct PawnRig {
     Recorder recorder;
     std::shared_ptr<FakeVisuals> visuals = std::make_shared<FakeVisuals>(recorder);
     std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
-    std::shared_ptr<FakeMatch> fakeMatch = std::make_shared<FakeMatch>();
+    std::shared_ptr<online::test::FakeClientService> fakeMatch =
+        std::make_shared<online::test::FakeClientService>();
     game::PlayerEntity* owner = nullptr;
     game::PawnEntity* pawn = nullptr;
     PawnFacade* facade = nullptr;
@@ -486,7 +479,7 @@ TEST(PawnFacadeSnapshots, APerkEdgeRaisesTheFlagOfTheOwnersPerkOnly) {
 TEST_F(PawnFacadeTest, TheLocalPawnIsRecognisedWhenItsStateTurnsOwned) {
     Snapshot(PawnSpec{});
     const Trace fired = Snapshot(PawnSpec{.Owner = true});
-    EXPECT_EQ(fakeMatch->Local, facade);
+    EXPECT_EQ(fakeMatch->LocalPawn, facade);
     ASSERT_GE(fired.size(), 2u);
     EXPECT_EQ(fired[0], "local-pawn");
     EXPECT_EQ(fired[1], "ghost:0");

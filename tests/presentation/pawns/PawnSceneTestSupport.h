@@ -36,8 +36,8 @@ void ComposePawnScene(online::test::LoopbackMatch& match, skyrend::test::Publish
     zarvo::IContainer& project = match.Container;
     scene.Bind<zarvo::IZarvoLog>().AsSingle(project.Get<zarvo::IZarvoLog>());
     scene.Bind<vireo::IVireoService>().AsSingle(std::shared_ptr<vireo::IVireoService>(match.Netcode));
-    scene.Bind<vireo::ISkyrendClientService>().AsSingle(
-        std::shared_ptr<vireo::ISkyrendClientService>(match.Service));
+    scene.Bind<online::ISkyrendClientService>().AsSingle(
+        std::shared_ptr<online::ISkyrendClientService>(match.Service));
     scene.Bind<data::IDataService>().AsSingle(match.Content.data);
     scene.Bind<data::PlayerCache>().AsSingle(match.PlayerCache);
     scene.Bind<app::ResourceService>().AsSingle(content.Resources);

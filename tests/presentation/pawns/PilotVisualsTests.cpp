@@ -1021,7 +1021,7 @@ WeaponVisualRecord BoltRecord(std::int32_t id, bool bolt) {
 TEST(PilotWeaponLightningTest, ALightningWeaponsBoltArrivesBeforeItIsAnnouncedAndGoesWithTheWeapon) {
     TrailFixture engine;
     ClientMatch match;
-    auto core = std::make_shared<CoreMatch>();
+    auto core = std::make_shared<online::test::FakeClientService>();
     core->Core = match.Core.get();
     engine::GameObject& tip = engine::GameObject::Create("BarrelTip");
     tip.GetTransform().SetPosition({2.0f, 1.0f, 0.0f});

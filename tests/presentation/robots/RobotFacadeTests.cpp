@@ -22,6 +22,7 @@
 #include "presentation/robots/RobotFacade.h"
 #include "presentation/world/ClientMatch.h"
 #include "presentation/world/WorldTestSupport.h"
+#include "support/online/FakeClientService.h"
 
 namespace skyrend::presentation::test {
 namespace {
@@ -166,7 +167,8 @@ protected:
     TrailFixture engine;
     ClientMatch match;
     std::shared_ptr<FakeRobotVisuals> visuals = std::make_shared<FakeRobotVisuals>(trace);
-    std::shared_ptr<CoreMatch> fakeMatch = std::make_shared<CoreMatch>();
+    std::shared_ptr<online::test::FakeClientService> fakeMatch =
+        std::make_shared<online::test::FakeClientService>();
     std::shared_ptr<ActorAngleChangedSignal> angle = std::make_shared<ActorAngleChangedSignal>();
     std::shared_ptr<online::PostGameTickSignal> tick = std::make_shared<online::PostGameTickSignal>();
     std::shared_ptr<online::GameStateChangedSignal> gameState =
@@ -324,16 +326,10 @@ TEST_F(RobotFacadeTest, GameOverStopsTheSpawnSound) {
 }
 
 // The name tags' controller reaches the match's robots through the client service's robot list.
-struct RobotList final : IAliasFacades {
-    std::vector<online::FacadeEntry> Robots;
-    std::span<const online::FacadeEntry> PawnFacades() const override { return {}; }
-    std::span<const online::FacadeEntry> RobotFacades() const override { return Robots; }
-};
-
 TEST_F(RobotFacadeTest, TheNameTagControllerRecoloursTheRobotWhenTheLocalPawnAppears) {
     SpawnWithModel();
-    auto robots = std::make_shared<RobotList>();
-    robots->Robots.push_back({robot, facade});
+    auto robots = std::make_shared<online::test::FakeClientService>();
+    robots->RobotFacadeList.push_back({robot, facade});
     auto created = std::make_shared<online::LocalPawnCreatedSignal>();
     AliasView names;
     names.LocalPlayerCreated = created;

@@ -125,7 +125,8 @@ protected:
     TrailFixture engine;
     ClientMatch match;
     app::RobotVisualData record = Record();
-    std::shared_ptr<CoreMatch> fakeMatch = std::make_shared<CoreMatch>();
+    std::shared_ptr<online::test::FakeClientService> fakeMatch =
+        std::make_shared<online::test::FakeClientService>();
     std::shared_ptr<online::PawnDamagedSignal> damaged = std::make_shared<online::PawnDamagedSignal>();
     std::shared_ptr<PawnDisplaySettings> settings = std::make_shared<PawnDisplaySettings>();
     std::shared_ptr<RobotParts> parts = std::make_shared<RobotParts>();

@@ -155,7 +155,8 @@ protected:
                                           engine::Prefab("ProjectContext", [](engine::GameObject&) {}));
         scene = std::make_unique<zarvo::Container>(&zarvo::ProjectContext::ProjectContainer());
         scene->Bind<IRobotVisuals>().AsSingle(visuals);
-        scene->Bind<IPawnMatch>().AsSingle(fakeMatch);
+        scene->Bind<online::ISkyrendClientService>().AsSingle(
+            std::shared_ptr<online::ISkyrendClientService>(fakeMatch));
         scene->Bind<data::IDataService>().AsSingle(match.Data);
         scene->Bind<zarvo::IZarvoLog>().AsSingle(std::shared_ptr<zarvo::IZarvoLog>(match.Log));
         scene->Bind<online::PostGameTickSignal>().AsSingle(tick);
@@ -202,7 +203,8 @@ protected:
     }
 
     ClientMatch match;
-    std::shared_ptr<CoreMatch> fakeMatch = std::make_shared<CoreMatch>();
+    std::shared_ptr<online::test::FakeClientService> fakeMatch =
+        std::make_shared<online::test::FakeClientService>();
     std::shared_ptr<online::PostGameTickSignal> tick = std::make_shared<online::PostGameTickSignal>();
     std::shared_ptr<RobotParts> parts = std::make_shared<RobotParts>();
     std::unique_ptr<zarvo::Container> scene;

@@ -64,7 +64,8 @@ protected:
     Trace trace;
     TrailFixture engine;
     ClientMatch match;
-    std::shared_ptr<CoreMatch> fakeMatch = std::make_shared<CoreMatch>();
+    std::shared_ptr<online::test::FakeClientService> fakeMatch =
+        std::make_shared<online::test::FakeClientService>();
     RobotBones* bones = nullptr;
 };
 

@@ -29,6 +29,7 @@
 #include "presentation/world/BombObjectivesFacades.h"
 #include "presentation/world/ClientMatch.h"
 #include "presentation/world/WorldTestSupport.h"
+#include "support/online/FakeClientService.h"
 
 namespace skyrend::presentation::test {
 namespace {
@@ -70,7 +71,7 @@ protected:
         facade.BombExploded = _exploded;
         facade.BombDropped = _dropped;
         facade.CustomColors = _colors;
-        facade.ClientService = std::make_shared<CoreMatch>();
+        facade.ClientService = std::make_shared<online::test::FakeClientService>();
         facade.AudioService = _sounds;
         facade.Initialize();
         facade.SetEntity(bomb);
@@ -291,18 +292,10 @@ TEST_F(BombCapturePointTest, BlueIsTheLocalPlayersSide) {
     EXPECT_TRUE(facade._animator->GetBool("IsBlueTeam")) << "a team change of the point";
 }
 
-class FakeBombMatch final : public IBombMatch {
-public:
-    game::SkyrendGameCore* Core = nullptr;
-    std::vector<online::FacadeEntry> Bombs;
-    game::SkyrendGameCore* GameInstance() const override { return Core; }
-    std::span<const online::FacadeEntry> BombFacades() const override { return Bombs; }
-};
-
 TEST_F(BombCapturePointTest, TheSpawnerCountsOnlyWhileRespawningButPlaysEverySecondFromFive) {
     game::GameModeBattleBall& mode = _match.Add<game::GameModeBattleBall>();
     _match.Core->SetGameMode(&mode);
-    auto match = std::make_shared<FakeBombMatch>();
+    auto match = std::make_shared<online::test::FakeClientService>();
     match->Core = _match.Core.get();
     auto& spawner = _match.Add<game::BombSpawnerEntity>();
     engine::GameObject& object = engine::GameObject::Create("Spawner");
@@ -346,7 +339,7 @@ TEST_F(BombCapturePointTest, TheSpawnerSpawnsOnANeutralBombAndPicksUpWhenItIsTak
     game::GameModeBattleBall& mode = _match.Add<game::GameModeBattleBall>();
     static_cast<game::IGameMode&>(mode).SetState(game::GameState::Progress);
     _match.Core->SetGameMode(&mode);
-    auto match = std::make_shared<FakeBombMatch>();
+    auto match = std::make_shared<online::test::FakeClientService>();
     match->Core = _match.Core.get();
     engine::GameObject& object = engine::GameObject::Create("Spawner");
     auto& facade = object.AddComponent<BombSpawnerFacade>();
@@ -356,7 +349,7 @@ TEST_F(BombCapturePointTest, TheSpawnerSpawnsOnANeutralBombAndPicksUpWhenItIsTak
 
     auto& bomb = _match.Add<game::BombEntity>();
     BombFacade& bombFacade = MakeFacade(bomb);
-    match->Bombs.push_back({&bomb, &bombFacade});
+    match->BombFacadeList.push_back({&bomb, &bombFacade});
     facade.OnSnapshotReceived();
     EXPECT_TRUE(facade.HasBomb());
     EXPECT_TRUE(animator.GetBool("SpawnBall"));

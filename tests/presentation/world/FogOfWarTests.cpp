@@ -10,11 +10,12 @@
 #include "presentation/world/ClientMatch.h"
 #include "rendering/FogOfWar.h"
 #include "rendering/RenderingTestSupport.h"
+#include "support/online/FakeClientService.h"
 
 namespace skyrend::presentation {
 namespace {
 
-using Edges = std::vector<std::pair<engine::Vector2, engine::Vector2>>;
+using Edges = std::vector<std::pair<game::Vector2D, game::Vector2D>>;
 
 // A closed square room of half width `h` around the origin, optionally without its right wall.
 Edges SquareRoom(float h, bool rightWall = true) {
@@ -25,18 +26,11 @@ Edges SquareRoom(float h, bool rightWall = true) {
     return edges;
 }
 
-class FakeMatch final : public IFogOfWarMatch {
-public:
-    std::optional<game::MutatorType> mutator = game::MutatorType::Blackout;
-    Edges edges;
-    std::optional<game::MutatorType> MutatorType() const override { return mutator; }
-    void StaticEdges(Edges& out) const override { out = edges; }
-};
-
 class FogOfWarTest : public ::testing::Test {
 protected:
     void Start(std::optional<game::MutatorType> mutator = game::MutatorType::Blackout) {
-        match->mutator = mutator;
+        match->Info.HasSession = mutator.has_value();
+        match->Info.MutatorType = static_cast<std::int32_t>(mutator.value_or(game::MutatorType::None));
         fog.Match = match;
         fog.ArenaLoadedSignal = arenaLoaded;
         fog.LocalPawnCreatedSignal = pawnCreated;
@@ -48,7 +42,8 @@ protected:
     test::ClientMatch client;
     test::RenderingFixture fixture;
     engine::GameObject& postProcess = engine::GameObject::Create("PostProcessCamera");
-    std::shared_ptr<FakeMatch> match = std::make_shared<FakeMatch>();
+    std::shared_ptr<online::test::FakeClientService> match =
+        std::make_shared<online::test::FakeClientService>();
     std::shared_ptr<online::ArenaLoadedSignal> arenaLoaded = std::make_shared<online::ArenaLoadedSignal>();
     std::shared_ptr<online::LocalPawnCreatedSignal> pawnCreated =
         std::make_shared<online::LocalPawnCreatedSignal>();
@@ -66,7 +61,7 @@ protected:
 
 TEST_F(FogOfWarTest, TheLocalPawnFacadeInASquareRoomGivesOneVertexPerRayRunningClockwise) {
     postProcess.SetActive(false);
-    match->edges = SquareRoom(5.0f);
+    match->ArenaAnswers.Edges = SquareRoom(5.0f);
     Start();
     arenaLoaded->Fire();
     EXPECT_TRUE(postProcess.ActiveSelf());
@@ -95,7 +90,7 @@ TEST_F(FogOfWarTest, TheLocalPawnFacadeInASquareRoomGivesOneVertexPerRayRunningC
 }
 
 TEST_F(FogOfWarTest, RaysThroughAnOpeningAddNoVertexAndADeadPawnKeepsTheLastRegion) {
-    match->edges = SquareRoom(5.0f, false);
+    match->ArenaAnswers.Edges = SquareRoom(5.0f, false);
     Start();
     arenaLoaded->Fire();
     pawnCreated->Fire(&pawn);
@@ -111,7 +106,7 @@ TEST_F(FogOfWarTest, RaysThroughAnOpeningAddNoVertexAndADeadPawnKeepsTheLastRegi
 }
 
 TEST_F(FogOfWarTest, WithoutBlackoutNothingIsSubscribedBuiltOrSwitched) {
-    match->edges = SquareRoom(5.0f);
+    match->ArenaAnswers.Edges = SquareRoom(5.0f);
     engine::QualitySettings::SetAntiAliasing(4);
     Start(std::nullopt);
     arenaLoaded->Fire();

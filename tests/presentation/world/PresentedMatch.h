@@ -111,9 +111,9 @@ public:
         netcode->EntityKinds = c.Get<vireo::IEntityKinds>();
         c.Release<vireo::IVireoService>();
         c.Bind<vireo::IVireoService>().AsSingle(std::shared_ptr<vireo::IVireoService>(netcode));
-        c.Release<vireo::ISkyrendClientService>();
-        c.Bind<vireo::ISkyrendClientService>().AsSingle(
-            std::shared_ptr<vireo::ISkyrendClientService>(match.Service));
+        c.Release<online::ISkyrendClientService>();
+        c.Bind<online::ISkyrendClientService>().AsSingle(
+            std::shared_ptr<online::ISkyrendClientService>(match.Service));
         match.Netcode = netcode;
         match.Service->VireoService = netcode;
         netcode->Initialize();
@@ -130,7 +130,7 @@ public:
         sceneLoader->Announce();
         const auto pool = match.Container.Get<vireo::IProjectilePool>();
         if (!pool) return;
-        for (const vireo::INetworkedEntity& player : match.Service->Players())
+        for (const vireo::INetworkedEntity& player : match.Service->NetworkedPlayers())
             pool->LoadPlayerProjectiles(player);
         pool->LoadSpecialWeapons();
     }

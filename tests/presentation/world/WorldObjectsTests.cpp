@@ -178,7 +178,7 @@ TEST_F(WorldObjectsTest, TheAirstrikeVoiceFollowsWhoCalledIt) {
     game::PlayerEntity& enemy = match.AddPlayer(3, game::GameTeam::Team2);
     auto signal = std::make_shared<online::AirstrikeStartedSignal>();
     auto voices = std::make_shared<RecordingSounds>();
-    auto coreMatch = std::make_shared<CoreMatch>();
+    auto coreMatch = std::make_shared<online::test::FakeClientService>();
     coreMatch->Core = match.Core.get();
     auto& sounds = engine::GameObject::Create("Airstrike").AddComponent<AirstrikeSounds>();
     sounds._airstrikeInboundVO = Sound("inbound");

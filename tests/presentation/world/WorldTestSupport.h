@@ -11,17 +11,9 @@
 #include "presentation/pawns/IPawnView.h"
 #include "presentation/world/PickupService.h"
 #include "support/RecordingSounds.h"
+#include "support/online/FakeClientService.h"
 
 namespace skyrend::presentation::test {
-
-// The client core of a test match (or none) at a fixed step of 1/30 s.
-class CoreMatch final : public IPawnMatch {
-public:
-    game::SkyrendGameCore* Core = nullptr;
-    game::SkyrendGameCore* GameInstance() const override { return Core; }
-    float Timestep() const override { return 1.0f / 30.0f; }
-    void SetLocalPawnFacade(vireo::IEntityFacade*) override {}
-};
 
 using skyrend::test::RecordingSounds;
 

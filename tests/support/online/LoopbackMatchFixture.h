@@ -160,7 +160,8 @@ public:
         Service->DataService = Content.data;
         Service->Arenas = Arenas;
         Service->RoundStats = std::make_shared<RoundEndStats>();
-        // The parts that ask for the service under its own type get this one.
+        // The consumers read it through its interface; the tests that drive it use its own type.
+        Container.Bind<ISkyrendClientService>().AsSingle(std::shared_ptr<ISkyrendClientService>(Service));
         Container.Bind<SkyrendClientService>().AsSingle(Service);
         Netcode->Initialize();
         Service->Initialize();

@@ -1,6 +1,6 @@
 #pragma once
-// What the gameplay injector reads of the client game service: the running match's game-mode state and
-// its players.
+// The running match as the netcode service's gameplay injector and matchmaking read it: the game-mode state
+// of the client's match core and its players.
 
 #include <cstdint>
 #include <functional>
@@ -11,15 +11,15 @@
 
 namespace vireo {
 
-class ISkyrendClientService {
+class IClientMatchState {
 public:
     static constexpr std::int32_t GameOverState = 7;
 
-    virtual ~ISkyrendClientService() = default;
+    virtual ~IClientMatchState() = default;
     // The state of the match core's game mode; none without a match core.
     virtual std::optional<std::int32_t> GameModeState() const = 0;
     // The players of the running match, in order.
-    virtual std::vector<std::reference_wrapper<const INetworkedEntity>> Players() const = 0;
+    virtual std::vector<std::reference_wrapper<const INetworkedEntity>> NetworkedPlayers() const = 0;
 };
 
 }  // namespace vireo
