@@ -20,7 +20,7 @@
 #include "hud/scoreboard/ScoreboardSource.h"
 #include "netcode/service/IBlockingMessage.h"
 #include "netcode/service/IVireoService.h"
-#include "online/client/SkyrendClientService.h"
+#include "online/client/ISkyrendClientService.h"
 #include "online/matchmaking/MatcherService.h"
 #include "online/party/PartyService.h"
 #include "ui/layout/UiLayoutBuilder.h"
@@ -195,7 +195,7 @@ void BuildOptInView(engine::GameObject& object, const json& fields, Context& con
 
 std::shared_ptr<EndRoundRewardsViewModel> MakeModel(const Context& context) {
     auto model = std::make_shared<EndRoundRewardsViewModel>();
-    model->SkyrendClientService = context.Injected<online::SkyrendClientService>();
+    model->SkyrendClientService = context.Injected<online::ISkyrendClientService>();
     model->PlayerCache = context.Injected<data::PlayerCache>();
     model->RoundStats = context.Injected<online::RoundEndStats>();
     model->Logger = context.Injected<zarvo::IZarvoLog>();

@@ -16,7 +16,7 @@
 #include "game/core/SkyrendGameCore.h"
 #include "game/entities/PlayerEntity.h"
 #include "netcode/service/IVireoService.h"
-#include "online/client/SkyrendClientService.h"
+#include "online/client/ISkyrendClientService.h"
 #include "online/matchmaking/MatcherService.h"
 #include "online/party/PartyEventType.h"
 #include "online/party/PartyService.h"

@@ -43,7 +43,7 @@ class IVireoService;
 namespace skyrend::online {
 class MatcherService;
 class PartyService;
-class SkyrendClientService;
+class ISkyrendClientService;
 enum class PartyEventType : std::int32_t;
 }  // namespace skyrend::online
 
@@ -165,7 +165,7 @@ public:
 class EndRoundRewardsViewModel final : public IEndRoundRewardsViewModel {
 public:
     // Injected; any may be missing.
-    std::shared_ptr<online::SkyrendClientService> SkyrendClientService;
+    std::shared_ptr<online::ISkyrendClientService> SkyrendClientService;
     std::shared_ptr<data::PlayerCache> PlayerCache;
     std::shared_ptr<online::RoundEndStats> RoundStats;
     std::shared_ptr<zarvo::IZarvoLog> Logger;

@@ -13,7 +13,7 @@
 #include "foundation/util/CustomColors.h"
 #include "foundation/util/ILocalization.h"
 #include "online/client/GameSignals.h"
-#include "online/client/SkyrendClientService.h"
+#include "online/client/ISkyrendClientService.h"
 #include "ui/showcase/MenuAvatar.h"
 #include "ui/showcase/MenuAvatarView.h"
 #include "ui/showcase/MenuVisuals.h"

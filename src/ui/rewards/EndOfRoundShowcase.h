@@ -41,7 +41,7 @@ class IDataService;
 }
 namespace skyrend::online {
 class ShowLoadingScreenSignal;
-class SkyrendClientService;
+class ISkyrendClientService;
 }  // namespace skyrend::online
 
 namespace skyrend::ui {
@@ -102,7 +102,7 @@ public:
 
     // Injected; any may be missing.
     std::shared_ptr<FinishedMatchRecord> Record;
-    std::shared_ptr<online::SkyrendClientService> Client;
+    std::shared_ptr<online::ISkyrendClientService> Client;
     std::shared_ptr<online::ShowLoadingScreenSignal> ShowLoadingScreenSignal;
     std::shared_ptr<app::EndRoundActiveSignal> EndRoundActiveSignal;
     std::shared_ptr<zarvo::ILocalization> Localization;

@@ -7,11 +7,11 @@
 #include "game/modes/GameModeSurvival.h"
 #include "game/modes/IGameMode.h"
 #include "online/client/GameSignals.h"
-#include "online/client/SkyrendClientService.h"
+#include "online/client/ISkyrendClientService.h"
 
 namespace skyrend::ui {
 
-std::optional<FinishedMatch> ReadMatch(const online::SkyrendClientService* client, MatchPresence& presence) {
+std::optional<FinishedMatch> ReadMatch(const online::ISkyrendClientService* client, MatchPresence& presence) {
     presence = {};
     presence.ClientService = client != nullptr;
     const game::SkyrendGameCore* core = client != nullptr ? client->GameInstance() : nullptr;
@@ -52,7 +52,7 @@ std::optional<FinishedMatch> ReadMatch(const online::SkyrendClientService* clien
 }
 
 FinishedMatchRecorder::FinishedMatchRecorder(std::shared_ptr<FinishedMatchRecord> record,
-                                             std::shared_ptr<online::SkyrendClientService> client,
+                                             std::shared_ptr<online::ISkyrendClientService> client,
                                              std::shared_ptr<online::GameStateChangedSignal> states,
                                              std::shared_ptr<online::PostJoinRoomSignal> joins)
     : _record(std::move(record)), _client(client), _states(std::move(states)), _joins(std::move(joins)) {
@@ -67,7 +67,7 @@ FinishedMatchRecorder::~FinishedMatchRecorder() {
 
 void FinishedMatchRecorder::OnGameStateChanged(const game::GameState& state) {
     if (state != game::GameState::GameOver || !_record) return;
-    const std::shared_ptr<online::SkyrendClientService> client = _client.lock();
+    const std::shared_ptr<online::ISkyrendClientService> client = _client.lock();
     MatchPresence presence;
     // A game over without a whole match (a spectator) keeps nothing, so the showcase reports what it lacked.
     _record->Match = ReadMatch(client.get(), presence);

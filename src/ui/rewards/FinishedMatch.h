@@ -17,7 +17,7 @@
 namespace skyrend::online {
 class GameStateChangedSignal;
 class PostJoinRoomSignal;
-class SkyrendClientService;
+class ISkyrendClientService;
 }  // namespace skyrend::online
 
 namespace skyrend::ui {
@@ -57,7 +57,7 @@ struct MatchPresence {
 };
 
 // Reads the client's running match; the presence says what was missing when none is given.
-std::optional<FinishedMatch> ReadMatch(const online::SkyrendClientService* client, MatchPresence& presence);
+std::optional<FinishedMatch> ReadMatch(const online::ISkyrendClientService* client, MatchPresence& presence);
 
 // The last finished match of the run (none before the first game over and after a room is joined).
 class FinishedMatchRecord {
@@ -68,7 +68,7 @@ public:
 class FinishedMatchRecorder {
 public:
     FinishedMatchRecorder(std::shared_ptr<FinishedMatchRecord> record,
-                          std::shared_ptr<online::SkyrendClientService> client,
+                          std::shared_ptr<online::ISkyrendClientService> client,
                           std::shared_ptr<online::GameStateChangedSignal> states,
                           std::shared_ptr<online::PostJoinRoomSignal> joins);
     ~FinishedMatchRecorder();
@@ -80,7 +80,7 @@ public:
 
 private:
     std::shared_ptr<FinishedMatchRecord> _record;
-    std::weak_ptr<online::SkyrendClientService> _client;
+    std::weak_ptr<online::ISkyrendClientService> _client;
     std::shared_ptr<online::GameStateChangedSignal> _states;
     std::shared_ptr<online::PostJoinRoomSignal> _joins;
 };

@@ -18,7 +18,7 @@
 #include "foundation/util/ILocalization.h"
 #include "hud/overlays/KillStreakView.h"
 #include "online/client/GameSignals.h"
-#include "online/client/SkyrendClientService.h"
+#include "online/client/ISkyrendClientService.h"
 #include "ui/layout/UiLayoutBuilder.h"
 #include "ui/menus/MenuComponents.h"
 #include "ui/rewards/BountyBox.h"
@@ -53,7 +53,7 @@ void BuildShowcaseScreen(engine::GameObject& object, const json& fields, UiBuild
     auto& screen = object.AddComponent<EndOfRoundShowcaseMenu>();
     ReadMenuScreen(screen, ScreenId::EndOfRoundShowcase, fields, context);
     screen.Record = context.Injected<FinishedMatchRecord>();
-    screen.Client = context.Injected<online::SkyrendClientService>();
+    screen.Client = context.Injected<online::ISkyrendClientService>();
     screen.ShowLoadingScreenSignal = context.Injected<online::ShowLoadingScreenSignal>();
     screen.EndRoundActiveSignal = context.Injected<app::EndRoundActiveSignal>();
     screen.Localization = context.Injected<zarvo::ILocalization>();

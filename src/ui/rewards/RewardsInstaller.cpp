@@ -8,7 +8,7 @@
 #include "foundation/di/IContainer.h"
 #include "foundation/logging/IZarvoLog.h"
 #include "online/client/GameSignals.h"
-#include "online/client/SkyrendClientService.h"
+#include "online/client/ISkyrendClientService.h"
 #include "ui/rewards/BountyBox.h"
 #include "ui/rewards/FinishedMatch.h"
 
@@ -19,7 +19,7 @@ void RewardsInstaller::InstallBindings(zarvo::IContainer& container) {
     // Made with the project: it must hear the first game over.
     zarvo::BindMade<FinishedMatchRecorder>(container, [](zarvo::IContainer& c) {
         return std::make_shared<FinishedMatchRecorder>(
-            c.Get<FinishedMatchRecord>(), c.Get<online::SkyrendClientService>(),
+            c.Get<FinishedMatchRecord>(), c.Get<online::ISkyrendClientService>(),
             c.Get<online::GameStateChangedSignal>(), c.Get<online::PostJoinRoomSignal>());
     }).NonLazy();
     // The box to open: filled by whoever opens the bounty box screen.
