@@ -359,9 +359,8 @@ OptInPlayerData EndRoundRewardsViewModel::Row(const game::PlayerEntity& player) 
 std::optional<std::vector<OptInPlayerData>> EndRoundRewardsViewModel::OptInPlayers() const {
     if (!SkyrendClientService) return std::nullopt;
     std::vector<OptInPlayerData> rows;
-    for (const auto& entity : SkyrendClientService->Players())
-        if (const auto* player = dynamic_cast<const game::PlayerEntity*>(&entity.get()))
-            rows.push_back(Row(*player));
+    for (const game::PlayerEntity* player : SkyrendClientService->Players())
+        if (player != nullptr) rows.push_back(Row(*player));
     return rows;
 }
 
@@ -391,10 +390,10 @@ std::vector<std::string> EndRoundRewardsViewModel::NewlyJoinedPartyMembers() con
     const std::int32_t self = PlayerCache ? PlayerCache->UserID() : 0;
     for (const auto& user : PartyService->Users()) {
         if (user.UserID == self) continue;
-        const bool played = std::any_of(players.begin(), players.end(), [&](const auto& entity) {
-            const auto* player = dynamic_cast<const game::PlayerEntity*>(&entity.get());
-            return player != nullptr && player->UserID == user.UserID;
-        });
+        const bool played =
+            std::any_of(players.begin(), players.end(), [&](const game::PlayerEntity* player) {
+                return player != nullptr && player->UserID == user.UserID;
+            });
         if (!played) joined.push_back(user.Alias);
     }
     return joined;
