@@ -71,8 +71,6 @@ struct MenuTutorial {
     // The name of the tutorial this one requires to replay until it is completed; empty for none.
     std::string RequiredToPlayUntilCompleted;
     MenuTutorialPreCondition Precondition;
-
-    bool operator==(const MenuTutorial&) const = default;
 };
 
 // The designer's tutorials of the first run, in priority order.

@@ -114,7 +114,8 @@ TEST_F(ComposedTutorials, TheStoreTutorialPointsAtTheStoreButtonCompletesOnItsPr
     EXPECT_TRUE(view->ScrimShown());
     EXPECT_TRUE(view->BlockerShown());
     ASSERT_TRUE(view->BubbleShown());
-    EXPECT_EQ(FindUiNode(view->Bubble(), "Text")->GetComponent<engine::ui::Text>()->GetText(), "Open the store.");
+    EXPECT_EQ(FindUiNode(view->Bubble(), "Text")->GetComponent<engine::ui::Text>()->GetText(),
+              "Open the store.");
     EXPECT_TRUE(_steps.empty());
     EXPECT_TRUE(Completed().empty());
 
@@ -134,7 +135,8 @@ TEST_F(ComposedTutorials, TheStoreTutorialPointsAtTheStoreButtonCompletesOnItsPr
     ASSERT_EQ(_controller->CurrentScreen(), S::Home);
     ASSERT_TRUE(_scripter->IsActive());
     EXPECT_EQ(_scripter->ActiveTutorial()->Name, "PressPlayTutorial");
-    EXPECT_EQ(Node(S::Home, "ActionBar").GetTransform().ChildCount(), 4u) << "Play's placeholder holds its slot";
+    EXPECT_EQ(Node(S::Home, "ActionBar").GetTransform().ChildCount(), 4u)
+        << "Play's placeholder holds its slot";
     EXPECT_EQ(FindUiNode(view->Bubble(), "Text")->GetComponent<engine::ui::Text>()->GetText(),
               "Press Play to jump into a match!");
     EXPECT_EQ(_log.Count(engine::LogType::Error), 0u);
@@ -157,7 +159,8 @@ TEST_F(ComposedTutorials, AMissingControlOrAScriptWithoutAFlowReleasesTheMenusUn
                           Case{MenuTutorialScript::None, "Tutorial has no script: Broken"},
                           Case{MenuTutorialScript::OpenStore, "Could not find StoreButton"}}) {
         SCOPED_TRACE(c.error);
-        if (c.script == MenuTutorialScript::OpenStore) _scripter->FindObject = [](std::string_view) { return nullptr; };
+        if (c.script == MenuTutorialScript::OpenStore)
+            _scripter->FindObject = [](std::string_view) { return nullptr; };
         MenuTutorial broken;
         broken.Name = "Broken";
         broken.Script = c.script;
