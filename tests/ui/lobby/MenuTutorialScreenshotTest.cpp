@@ -145,8 +145,7 @@ TEST_F(MenuTutorialScreenshotTest, TheStoreButtonStandsLitAboveTheScrimWithItsBu
     const auto scripter = FromMenus<MenuTutorialScripter>();
     const auto controller = FromMenus<MenuController>();
     ASSERT_TRUE(scripter && controller && scripter->View);
-    engine::GameObject* store =
-        FindUiNode(controller->GetMenuById(ScreenId::Home)->GetGameObject(), "TopBar/StoreButton");
+    engine::GameObject* store = engine::GameObject::Find("StoreButton");  // lifted into the overlay
     ASSERT_NE(store, nullptr);
     engine::GameObject* playModes =
         FindUiNode(controller->GetMenuById(ScreenId::Home)->GetGameObject(), "ActionBar/PlayModeButton");

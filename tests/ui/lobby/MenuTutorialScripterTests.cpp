@@ -25,6 +25,7 @@
 #include "skyrend/composition/Composition.h"
 #include "support/EngineTestSupport.h"
 #include "support/HeadlessUiEngine.h"
+#include "support/RecordingLog.h"
 #include "ui/layout/UiLayoutBuilder.h"
 #include "ui/lobby/MenuTutorial.h"
 #include "ui/lobby/MenuTutorialScripter.h"
@@ -70,6 +71,10 @@ protected:
         _scripter = FromScene<MenuTutorialScripter>();
         ASSERT_TRUE(_scripter);
         _scripter->ReportStep = [this](FTUEStep step) { _steps.push_back(static_cast<int>(step)); };
+        _scripter->Logger = _log;
+        const auto service = FromScene<MenuTutorialService>();
+        ASSERT_TRUE(service);
+        service->Logger = _log;
         _controller = FromScene<MenuController>();
         ASSERT_TRUE(_controller);
     }
@@ -89,9 +94,9 @@ protected:
     engine::test::ScopedEnv _dataEnv{"SKYREND_DATA_DIR", _data.Path().string()};
     engine::InputSystem _input;
     std::unique_ptr<engine::Engine> _engine = engine::test::MakeUiEngine(_input, {});
-    engine::test::LogCapture _log;
     bool _registered = Register();
     zarvo::IContainer& _project = zarvo::ProjectContext::ProjectContainer();
+    std::shared_ptr<test::RecordingLog> _log = std::make_shared<test::RecordingLog>();
     std::shared_ptr<data::PlayerCache> _cache = _project.Get<data::PlayerCache>();
     std::shared_ptr<MenuTutorialScripter> _scripter;
     std::shared_ptr<MenuController> _controller;
@@ -107,7 +112,11 @@ TEST_F(ComposedTutorials, TheStoreTutorialPointsAtTheStoreButtonCompletesOnItsPr
     // Arriving home started the store tutorial; that arrival did not also count as its next change.
     ASSERT_TRUE(_scripter->IsActive());
     EXPECT_EQ(_scripter->ActiveTutorial()->Name, "OpenStoreTutorial");
-    engine::GameObject& storeButton = Node(S::Home, "TopBar/StoreButton");
+    // Lifted out of the home screen's top bar into the overlay's layer.
+    EXPECT_EQ(FindUiNode(_controller->GetMenuById(S::Home)->GetGameObject(), "TopBar/StoreButton"), nullptr);
+    engine::GameObject* lifted = engine::GameObject::Find("StoreButton");
+    ASSERT_NE(lifted, nullptr);
+    engine::GameObject& storeButton = *lifted;
     const MenuTutorialPopupView* view = _scripter->View;
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(storeButton.GetTransform().GetParent(), &view->Foreground().GetTransform()) << "lifted";
@@ -135,11 +144,15 @@ TEST_F(ComposedTutorials, TheStoreTutorialPointsAtTheStoreButtonCompletesOnItsPr
     ASSERT_EQ(_controller->CurrentScreen(), S::Home);
     ASSERT_TRUE(_scripter->IsActive());
     EXPECT_EQ(_scripter->ActiveTutorial()->Name, "PressPlayTutorial");
-    EXPECT_EQ(Node(S::Home, "ActionBar").GetTransform().ChildCount(), 4u)
+    EXPECT_EQ(engine::GameObject::Find("PlayButton")->GetTransform().GetParent(),
+              &view->Foreground().GetTransform());
+    EXPECT_NE(
+        FindUiNode(_controller->GetMenuById(S::Home)->GetGameObject(), "ActionBar/PlayButtonPlaceholder"),
+        nullptr)
         << "Play's placeholder holds its slot";
     EXPECT_EQ(FindUiNode(view->Bubble(), "Text")->GetComponent<engine::ui::Text>()->GetText(),
               "Press Play to jump into a match!");
-    EXPECT_EQ(_log.Count(engine::LogType::Error), 0u);
+    EXPECT_EQ(_log->Count(zarvo::LogLevel::Error), 0) << "nothing went wrong in the tutorials";
 }
 
 TEST_F(ComposedTutorials, AMissingControlOrAScriptWithoutAFlowReleasesTheMenusUnrecorded) {
@@ -167,9 +180,9 @@ TEST_F(ComposedTutorials, AMissingControlOrAScriptWithoutAFlowReleasesTheMenusUn
         _scripter->PlayTutorial(broken);
         EXPECT_FALSE(_scripter->IsActive());
         EXPECT_FALSE(view->ScrimShown() || view->BlockerShown() || view->BubbleShown());
-        EXPECT_TRUE(_log.Contains(engine::LogType::Error, c.error));
+        EXPECT_EQ(_log->Count(zarvo::LogLevel::Error, c.error), 1);
     }
-    EXPECT_EQ(_log.Count(engine::LogType::Error), 3u);
+    EXPECT_EQ(_log->Count(zarvo::LogLevel::Error), 3);
     EXPECT_TRUE(Completed().empty());
 }
 

@@ -107,7 +107,8 @@ protected:
     }
 
     std::shared_ptr<test::RecordingLog> log = std::make_shared<test::RecordingLog>();
-    std::shared_ptr<data::DataService> dataService = std::make_shared<data::DataService>(log);
+    std::shared_ptr<data::DataService> dataService =
+        std::make_shared<data::DataService>(std::make_shared<test::RecordingLog>());
     std::shared_ptr<data::PlayerCache> cache = std::make_shared<data::PlayerCache>();
     std::shared_ptr<CountingSettings> settings = std::make_shared<CountingSettings>();
     std::shared_ptr<FakeScripter> scripter = std::make_shared<FakeScripter>();
