@@ -1,5 +1,8 @@
 #include "ui/lobby/MenuTutorialScripter.h"
 
+#include <algorithm>
+#include <array>
+
 #include "app/scenes/SceneSignals.h"
 #include "data/caches/ApplicationSignals.h"
 #include "engine/GameObject.h"
@@ -18,6 +21,33 @@ namespace {
 
 constexpr std::int32_t MapVotingScreen = 29;
 constexpr std::int32_t MatchmakingSearchingScreen = 31;
+
+// Places `rect` (anchored at one point of its parent) so that its pivot lands on `world`.
+void PlaceAt(engine::ui::RectTransform& rect, engine::Vector3 world) {
+    const engine::ui::RectTransform* parent = rect.Parent();
+    if (parent == nullptr) return;
+    const engine::Vector3 local = parent->GetTransform().InverseTransformPoint(world);
+    const engine::Rect p = parent->GetRect();
+    const engine::Vector2 anchor = rect.GetAnchorMin();
+    rect.SetAnchoredPosition({local.x - (p.x + p.width * anchor.x), local.y - (p.y + p.height * anchor.y)});
+}
+
+// Pins `rect` to the screen rectangle `corners` under its present parent: anchored at the parent's
+// centre, sized and placed in the parent's space.
+void PinTo(engine::ui::RectTransform& rect, const std::array<engine::Vector3, 4>& corners) {
+    const engine::ui::RectTransform* parent = rect.Parent();
+    if (parent == nullptr) return;
+    const engine::Transform& space = parent->GetTransform();
+    const engine::Vector3 min = space.InverseTransformPoint(corners[0]);
+    const engine::Vector3 max = space.InverseTransformPoint(corners[2]);
+    const engine::Vector3 scale = rect.GetTransform().GetLocalScale();
+    rect.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    rect.SetSizeDelta({(max.x - min.x) / (scale.x != 0.0f ? scale.x : 1.0f),
+                       (max.y - min.y) / (scale.y != 0.0f ? scale.y : 1.0f)});
+    const engine::Vector2 pivot = rect.GetPivot();
+    PlaceAt(rect, {corners[0].x + (corners[2].x - corners[0].x) * pivot.x,
+                   corners[0].y + (corners[2].y - corners[0].y) * pivot.y, corners[0].z});
+}
 
 }  // namespace
 
@@ -45,7 +75,22 @@ void MenuTutorialPopupView::ShowTutorial(bool showScrim) {
 void MenuTutorialPopupView::ShowPopup(const engine::ui::RectTransform& attachedTo, engine::Vector3 offset,
                                       const std::string& text, bool isOnLeft, bool hasOkButton,
                                       std::function<void()> okButtonCallback) {
-    const std::array<engine::Vector3, 4> corners = attachedTo.GetWorldCorners();
+    _attachedTo = &attachedTo;
+    _offset = offset;
+    _isOnLeft = isOnLeft;
+    Follow();
+    _bubble->SetActive(true);
+    _text->SetText(text);
+    if (_okButton == nullptr) return;
+    _okButton->GetGameObject().SetActive(hasOkButton);
+    UnregisterPopup();
+    _okButtonCallback = std::move(okButtonCallback);
+    if (_okButtonCallback) _okToken = _okButton->onClick.Add([this] { _okButtonCallback(); });
+}
+
+void MenuTutorialPopupView::Follow() {
+    if (_attachedTo == nullptr) return;
+    const std::array<engine::Vector3, 4> corners = _attachedTo->GetWorldCorners();
     float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
     for (const engine::Vector3& corner : corners) {
         minX = std::min(minX, corner.x);
@@ -55,17 +100,15 @@ void MenuTutorialPopupView::ShowPopup(const engine::ui::RectTransform& attachedT
     }
     // The bubble's near edge meets the control: its right edge when it sits on the left.
     engine::ui::RectTransform& bubble = engine::ui::EnsureRectTransform(*_bubble);
-    bubble.SetPivot({isOnLeft ? 1.0f : 0.0f, 0.5f});
-    const float x = isOnLeft ? minX - offset.x : maxX + offset.x;
-    const float y = minY + (maxY - minY) * 0.5f + offset.y;
-    _bubble->GetTransform().SetPosition({x, y, 0.0f});
-    _bubble->SetActive(true);
-    _text->SetText(text);
-    if (_okButton == nullptr) return;
-    _okButton->GetGameObject().SetActive(hasOkButton);
-    UnregisterPopup();
-    _okButtonCallback = std::move(okButtonCallback);
-    if (_okButtonCallback) _okToken = _okButton->onClick.Add([this] { _okButtonCallback(); });
+    bubble.SetPivot({_isOnLeft ? 1.0f : 0.0f, 0.5f});
+    const float x = _isOnLeft ? minX - _offset.x : maxX + _offset.x;
+    const float y = minY + (maxY - minY) * 0.5f + _offset.y;
+    PlaceAt(bubble, {x, y, 0.0f});
+    // Its pointer on the edge that faces the control.
+    if (engine::GameObject* pointer = FindUiNode(*_bubble, "Pointer")) {
+        const float edge = _isOnLeft ? 1.0f : 0.0f;
+        engine::ui::EnsureRectTransform(*pointer).SetAnchors({edge, 0.5f}, {edge, 0.5f});
+    }
 }
 
 void MenuTutorialPopupView::UnregisterPopup() {
@@ -77,6 +120,7 @@ void MenuTutorialPopupView::HidePopup() {
     _scrim->SetActive(false);
     _bubble->SetActive(false);
     _blocker->SetActive(false);
+    _attachedTo = nullptr;
     UnregisterPopup();
 }
 
@@ -114,6 +158,18 @@ void MenuTutorialScripter::Initialize() {
         ApplicationReloadSignal->Register(this, &MenuTutorialScripter::OnApplicationReload);
 }
 
+void MenuTutorialScripter::Tick() {
+    for (const Placement& placement : _placements) {
+        if (placement.Parent == nullptr) continue;
+        const std::string slot = placement.Rect->GetGameObject().GetName() + "Placeholder";
+        engine::GameObject* placeholder = FindUiNode(*placement.Parent, slot);
+        if (const auto* rect =
+                placeholder != nullptr ? placeholder->GetComponent<engine::ui::RectTransform>() : nullptr)
+            PinTo(*placement.Rect, rect->GetWorldCorners());
+    }
+    if (View != nullptr && View->BubbleShown()) View->Follow();
+}
+
 void MenuTutorialScripter::Dispose() {
     if (!_listening) return;
     _listening = false;
@@ -127,7 +183,8 @@ void MenuTutorialScripter::PlayTutorial(const MenuTutorial& tutorial) {
     _activeTutorial = tutorial;
     switch (tutorial.Script) {
         case MenuTutorialScript::OpenStore:
-            HighlightButton("StoreButton", "ftue.openstore", false, FTUEStep::OpenStore);
+            // The store button sits at the top bar's right end: its bubble opens to the left.
+            HighlightButton("StoreButton", "ftue.openstore", true, FTUEStep::OpenStore);
             return;
         case MenuTutorialScript::PressPlay:
             HighlightButton("PlayButton", "ftue.pressplay", true, FTUEStep::PressPlay);
@@ -188,7 +245,16 @@ void MenuTutorialScripter::Scrim(bool on) {
 }
 
 void MenuTutorialScripter::Lift(engine::ui::RectTransform& control, std::function<void()> handler) {
-    if (Overlay != nullptr) Overlay->MoveToForeground(control.GetGameObject().GetTransform());
+    if (Overlay != nullptr) {
+        // The control keeps its place on screen while lifted, and its own anchoring once put back.
+        const std::array<engine::Vector3, 4> corners = control.GetWorldCorners();
+        engine::Transform* parent = control.GetTransform().GetParent();
+        _placements.push_back({&control, parent != nullptr ? &parent->GetGameObject() : nullptr,
+                               control.GetAnchorMin(), control.GetAnchorMax(), control.GetAnchoredPosition(),
+                               control.GetSizeDelta()});
+        Overlay->MoveToForeground(control.GetGameObject().GetTransform());
+        PinTo(control, corners);
+    }
     if (!handler) return;
     auto* button = control.GetGameObject().GetComponentInChildren<engine::ui::Button>();
     if (button == nullptr) return;
@@ -207,6 +273,12 @@ void MenuTutorialScripter::Hide() {
     _pressed.clear();
     if (View != nullptr) View->HidePopup();
     if (Overlay != nullptr) Overlay->ResetAll();
+    for (const Placement& placement : _placements) {
+        placement.Rect->SetAnchors(placement.AnchorMin, placement.AnchorMax);
+        placement.Rect->SetSizeDelta(placement.SizeDelta);
+        placement.Rect->SetAnchoredPosition(placement.AnchoredPosition);
+    }
+    _placements.clear();
 }
 
 void MenuTutorialScripter::Complete() {

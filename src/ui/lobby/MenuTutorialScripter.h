@@ -20,6 +20,7 @@
 #include "engine/Math.h"
 #include "foundation/di/IDisposable.h"
 #include "foundation/di/Lifecycle.h"
+#include "foundation/tickers/ITickable.h"
 #include "ui/lobby/MenuTutorial.h"
 
 namespace engine {
@@ -75,6 +76,8 @@ public:
                    std::function<void()> okButtonCallback);
     void UnregisterPopup();
     void HidePopup();
+    // Places the bubble again beside the control it shows at.
+    void Follow();
 
     bool ScrimShown() const;
     bool BlockerShown() const;
@@ -90,11 +93,15 @@ private:
     engine::ui::Text* _text = nullptr;
     engine::ui::Button* _okButton = nullptr;
     std::function<void()> _okButtonCallback;
+    const engine::ui::RectTransform* _attachedTo = nullptr;
+    engine::Vector3 _offset{};
+    bool _isOnLeft = false;
     engine::EventToken _okToken = 0;
 };
 
 class MenuTutorialScripter final : public IMenuTutorialScripter,
                                    public zarvo::IInitialize,
+                                   public zarvo::ITickable,
                                    public zarvo::IDisposable {
 public:
     // Injected.
@@ -119,6 +126,9 @@ public:
     MenuTutorialScripter& operator=(const MenuTutorialScripter&) = delete;
 
     void Initialize() override;
+    // Keeps the lifted controls on their slots' places (their screens lay out after they are lifted) and
+    // the bubble beside its control.
+    void Tick() override;
     void Dispose() override;
 
     // Takes the overlay built from its layout: the bubble view and the layer the controls are lifted to.
@@ -155,7 +165,18 @@ private:
 
     std::optional<MenuTutorial> _activeTutorial;
     std::function<void(const MenuTutorial&)> _completed;
+    // A lifted control's own anchoring, given back when it is put back.
+    struct Placement {
+        engine::ui::RectTransform* Rect = nullptr;
+        engine::GameObject* Parent = nullptr;  // its slot's parent
+        engine::Vector2 AnchorMin;
+        engine::Vector2 AnchorMax;
+        engine::Vector2 AnchoredPosition;
+        engine::Vector2 SizeDelta;
+    };
+
     std::vector<Pressed> _pressed;
+    std::vector<Placement> _placements;
     std::unique_ptr<MenuTutorialPopupView> _ownedView;
     bool _listening = false;
 };

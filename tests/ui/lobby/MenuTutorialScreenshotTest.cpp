@@ -1,7 +1,7 @@
 // The store tutorial in the game's own composition, drawn in a real window: the boot reaches the home
 // screen, the signed-in player is back from the first match with the store tutorial enabled, and the menus
 // load again. The home screen lies under the dark scrim, the store button is lifted above it at its own
-// place and the bubble stands at its right with its text; the screen is written as a PNG and probed there.
+// place and the bubble stands at its left with its text; the screen is written as a PNG and probed there.
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -166,7 +166,8 @@ TEST_F(MenuTutorialScreenshotTest, TheStoreButtonStandsLitAboveTheScrimWithItsBu
 
     // The bubble stands beside it, light, with its text in dark glyphs.
     const Box bubble = BoxOf(scripter->View->Bubble());
-    EXPECT_GE(bubble.left, storeBox.right - 2) << "to the button's right";
+    EXPECT_LE(bubble.right, storeBox.left + 2) << "to the button's left";
+    EXPECT_GE(bubble.left, 0);
     EXPECT_LE(bubble.bottom, (storeBox.bottom + storeBox.top) / 2);
     EXPECT_GE(bubble.top, (storeBox.bottom + storeBox.top) / 2);
     EXPECT_GT(MeanBrightness(pixels, bubble), 0.7f);
