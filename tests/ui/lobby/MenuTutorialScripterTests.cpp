@@ -2,7 +2,9 @@
 // tutorials start on arriving home, lift the control they point at above the scrim with a bubble beside
 // it, complete (recorded, with their step) when it is pressed, and the next one plays on the next arrival.
 // The change that starts a tutorial is not taken as its next change. A control that cannot be found, or a
-// script without a flow, releases the menus: no scrim, no blocker, nothing recorded, one error.
+// script without a flow, releases the menus: no scrim, no blocker, nothing recorded, one error. The first
+// match restarts matchmaking away from the search and the vote, and the first rewards screen hides play
+// again until it is left.
 
 #include <gtest/gtest.h>
 
@@ -207,6 +209,32 @@ TEST_F(ComposedTutorials, TheFirstMatchRestartsMatchmakingAwayFromTheSearchAndCo
     EXPECT_FALSE(_scripter->IsActive());
     EXPECT_EQ(_steps, std::vector<int>{0});
     EXPECT_EQ(Completed(), std::vector<std::string>{"AutoMatchmakeFirstGameTutorial"});
+}
+
+TEST_F(ComposedTutorials, TheFirstRewardsScreenHidesPlayAgainAndCompletesWhenLeft) {
+    ASSERT_TRUE(_cache);
+    SignIn({});
+    Open();
+    struct Hidden {
+        int count = 0;
+        void On() { ++count; }
+    } hidden;
+    const auto hide = _project.Get<online::HideEndRoundPlayAgainSignal>();
+    hide->Register(&hidden, &Hidden::On);
+    MenuTutorial first;
+    first.Name = "HideFirstPlayAgainTutorial";
+    first.Script = MenuTutorialScript::HideFirstPlayAgain;
+    _scripter->PlayTutorial(first);
+    EXPECT_EQ(hidden.count, 1);
+    EXPECT_EQ(_steps, std::vector<int>{2});
+    EXPECT_TRUE(_scripter->IsActive());
+    app::MenuChangeData change;
+    change.NewScreen = S::Home;
+    _project.Get<app::MenuChangedSignal>()->Fire(change);
+    hide->UnRegister(&hidden, &Hidden::On);
+    EXPECT_FALSE(_scripter->IsActive());
+    EXPECT_EQ(_steps, (std::vector<int>{2, 3}));
+    EXPECT_EQ(Completed(), std::vector<std::string>{"HideFirstPlayAgainTutorial"});
 }
 
 }  // namespace
