@@ -1,11 +1,23 @@
 #include "ui/menus/HomeEvents.h"
 
 #include "app/boot/MessageBox.h"
+#include "ui/lobby/MenuTutorial.h"
 #include "ui/overlays/DeepLinkServices.h"
 #include "ui/overlays/OtherMenuSystem.h"
 #include "ui/overlays/OverlaysInstaller.h"
 
 namespace skyrend::ui {
+
+bool ServiceHomeEvents::TutorialRunning() const {
+    return Tutorials && Tutorials->IsActive();
+}
+
+bool ServiceHomeEvents::PlayTutorialFor(std::int32_t screen) {
+    const MenuTutorial* tutorial = Tutorials ? Tutorials->GetTutorialToPlay(screen) : nullptr;
+    if (tutorial == nullptr) return false;
+    Tutorials->PlayTutorial(*tutorial);
+    return Tutorials->IsActive();
+}
 
 bool ServiceHomeEvents::PopupOpen() const {
     return Overlays && Overlays->Menus != nullptr && engine::IsAlive(Overlays->Menus) &&
@@ -29,6 +41,8 @@ void MenusHomeEvents::Initialize() {
     if (MenuChangedSignal) MenuChangedSignal->Register(this, &MenusHomeEvents::OnMenuChanged);
     if (RequestActiveMenuSignal) RequestActiveMenuSignal->Register(this, &MenusHomeEvents::OnMenuRequested);
     if (PopUpClosedSignal) PopUpClosedSignal->Register(this, &MenusHomeEvents::OnOtherMenuClosed);
+    if (TutorialCompletedSignal)
+        TutorialCompletedSignal->Register(this, &MenusHomeEvents::OnTutorialCompleted);
     // A link's screen is asked for as any screen is; the controller logs one this build has no screen for.
     if (LinkServices)
         LinkServices->Open = [request = RequestActiveMenuSignal](LinkTransition transition, LinkScreen screen,
@@ -45,6 +59,8 @@ void MenusHomeEvents::Dispose() {
     if (MenuChangedSignal) MenuChangedSignal->UnRegister(this, &MenusHomeEvents::OnMenuChanged);
     if (RequestActiveMenuSignal) RequestActiveMenuSignal->UnRegister(this, &MenusHomeEvents::OnMenuRequested);
     if (PopUpClosedSignal) PopUpClosedSignal->UnRegister(this, &MenusHomeEvents::OnOtherMenuClosed);
+    if (TutorialCompletedSignal)
+        TutorialCompletedSignal->UnRegister(this, &MenusHomeEvents::OnTutorialCompleted);
     if (LinkServices) LinkServices->Open = nullptr;
 }
 
@@ -61,6 +77,10 @@ void MenusHomeEvents::OnMenuChanged(const app::MenuChangeData& data) {
 void MenusHomeEvents::OnMenuRequested(const app::ScreenTransitionType&, const vireo::ScreenId&,
                                       const void* const&) {
     _controller->OnMenuRequested();
+}
+
+void MenusHomeEvents::OnTutorialCompleted(const MenuTutorial&) {
+    _controller->OnTutorialCompleted();
 }
 
 void MenusHomeEvents::OnOtherMenuClosed(const std::type_index&) {

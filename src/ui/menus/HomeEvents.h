@@ -1,12 +1,13 @@
 #pragma once
 // The home screen's queue of waiting events in the running menus. ServiceHomeEvents answers the queue's
-// seam from the services this build has: the pop-up layer and the message box say whether something is
-// open. What has no service or screen yet is answered as absent, so the queue passes it by: the menu
-// tutorials, the store's offer pop-up, the platform-account question (a desktop has no platform sign-in),
-// the invite-friends and squad-response pop-ups, the player-account reminder and the app-store rating
-// prompt. MenusHomeEvents (one per Menus scene) runs the queue: it hears the screen changes and requests
-// and the pop-ups closing, carries a pending deep link out one frame after the queue reaches it, and wires
-// the deep links' screen jumps to the menus' screen requests while the scene lives.
+// seam from the services this build has: the menu tutorial service runs the tutorials, the pop-up layer and
+// the message box say whether something is open. What has no service or screen yet is answered as absent,
+// so the queue passes it by: the store's offer pop-up, the platform-account question (a desktop has no
+// platform sign-in), the invite-friends and squad-response pop-ups, the player-account reminder and the
+// app-store rating prompt. MenusHomeEvents (one per Menus scene) runs the queue: it hears the screen changes
+// and requests, the pop-ups closing and the tutorials completing, carries a pending deep link out one frame
+// after the queue reaches it, and wires the deep links' screen jumps to the menus' screen requests while
+// the scene lives.
 
 #include <memory>
 #include <string>
@@ -27,6 +28,9 @@ namespace skyrend::ui {
 
 class BackendDeepLinkServices;
 class OtherMenuClosedSignal;
+class MenuTutorialService;
+class MenuTutorialCompletedSignal;
+struct MenuTutorial;
 struct OverlayLayer;
 
 class ServiceHomeEvents final : public IHomeEvents {
@@ -34,8 +38,11 @@ public:
     std::shared_ptr<OverlayLayer> Overlays;
     std::shared_ptr<app::MessageBox> MessageBox;
 
-    bool TutorialRunning() const override { return false; }
-    bool PlayTutorialFor(std::int32_t) override { return false; }
+    // The menu tutorials; none: no tutorial runs.
+    std::shared_ptr<MenuTutorialService> Tutorials;
+
+    bool TutorialRunning() const override;
+    bool PlayTutorialFor(std::int32_t screen) override;
     bool PopupOpen() const override;
     bool MessageBoxVisible() const override;
     bool StoreViewed() const override { return true; }
@@ -68,6 +75,7 @@ public:
     std::shared_ptr<app::RequestActiveMenuSignal> RequestActiveMenuSignal;
     std::shared_ptr<ui::OtherMenuClosedSignal> PopUpClosedSignal;
     std::shared_ptr<BackendDeepLinkServices> LinkServices;
+    std::shared_ptr<MenuTutorialCompletedSignal> TutorialCompletedSignal;
 
     explicit MenusHomeEvents(std::unique_ptr<MenuEventController> controller);
     ~MenusHomeEvents() override;
@@ -82,6 +90,7 @@ private:
     void OnMenuChanged(const app::MenuChangeData& data);
     void OnMenuRequested(const app::ScreenTransitionType&, const vireo::ScreenId&, const void* const&);
     void OnOtherMenuClosed(const std::type_index&);
+    void OnTutorialCompleted(const MenuTutorial&);
 
     std::unique_ptr<MenuEventController> _controller;
     bool _listening = false;

@@ -23,6 +23,8 @@
 #include "online/client/GameSignals.h"
 #include "online/client/ISkyrendClientService.h"
 #include "ui/layout/UiLayouts.h"
+#include "ui/lobby/MenuTutorial.h"
+#include "ui/lobby/MenuTutorialInstaller.h"
 #include "ui/menus/CanvasFitting.h"
 #include "ui/menus/HomeEvents.h"
 #include "ui/menus/MenuBackInput.h"
@@ -85,9 +87,12 @@ void MenusInstaller::InstallBindings(zarvo::IContainer& container) {
     }).NonLazy();
     container.Bind<MenuScreens>().AsSingle(screens);
 
+    // The menu tutorials, made before the home events so that their scripter hears screen changes first.
+    InstallMenuTutorials(container, _2dRoot);
     // The home screen's queue of waiting events, with the run's pending deep link.
     zarvo::BindMade<MenusHomeEvents>(container, [](zarvo::IContainer& c) {
         auto events = std::make_shared<ServiceHomeEvents>();
+        events->Tutorials = c.Get<MenuTutorialService>();
         events->Overlays = c.Get<OverlayLayer>();
         events->MessageBox = c.Get<app::MessageBox>();
         auto home = std::make_shared<MenusHomeEvents>(std::make_unique<MenuEventController>(
@@ -97,6 +102,7 @@ void MenusInstaller::InstallBindings(zarvo::IContainer& container) {
         home->RequestActiveMenuSignal = c.Get<app::RequestActiveMenuSignal>();
         home->PopUpClosedSignal = c.Get<OtherMenuClosedSignal>();
         home->LinkServices = c.Get<BackendDeepLinkServices>();
+        home->TutorialCompletedSignal = c.Get<MenuTutorialCompletedSignal>();
         return home;
     }).NonLazy();
 }

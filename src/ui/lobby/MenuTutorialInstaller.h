@@ -1,0 +1,17 @@
+#pragma once
+// Composes the menu tutorials into a Menus scene: the completion signal, the scripter over the tutorial
+// overlay (its layout instantiated on top of the menus' canvas) and the service with the first-run
+// tutorials. Installed before the home events, so the scripter hears each screen change first.
+
+namespace engine {
+class Transform;
+}
+namespace zarvo {
+class IContainer;
+}
+
+namespace skyrend::ui {
+
+void InstallMenuTutorials(zarvo::IContainer& container, engine::Transform* canvas);
+
+}  // namespace skyrend::ui

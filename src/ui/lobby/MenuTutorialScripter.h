@@ -1,0 +1,184 @@
+#pragma once
+// The scripted flows of the menu tutorials. A flow lifts a control above a dimming scrim (OverlayView),
+// shows a text bubble next to it (MenuTutorialPopupView), waits for the player to press it or for a
+// signal from the rest of the menus, reports its tutorial steps and completes the tutorial. One runs at a
+// time. A control that cannot be found, or a script this build does not run, hides the scrim and the
+// input blocker and clears the tutorial without recording it (logged), so the menus never stay locked.
+//
+// The scripter must hear a screen change before the home events do: the change that starts a tutorial is
+// then not also taken as that tutorial's next change (the Menus installer binds it first).
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Event.h"
+#include "engine/Math.h"
+#include "foundation/di/IDisposable.h"
+#include "foundation/di/Lifecycle.h"
+#include "foundation/tickers/ITickable.h"
+#include "ui/lobby/MenuTutorial.h"
+
+namespace engine {
+class GameObject;
+}
+namespace engine::ui {
+class Button;
+class RectTransform;
+class Text;
+}  // namespace engine::ui
+namespace zarvo {
+class IZarvoLog;
+}
+namespace skyrend::app {
+struct MenuChangeData;
+class MenuChangedSignal;
+}  // namespace skyrend::app
+namespace skyrend::data {
+class ApplicationReloadSignal;
+}
+namespace skyrend::online {
+class HideEndRoundPlayAgainSignal;
+class MapChangedSignal;
+class MatchmakingExitDisableSignal;
+}  // namespace skyrend::online
+
+namespace skyrend::ui {
+
+class OverlayView;
+
+// Tutorial steps reported to analytics.
+enum class FTUEStep : std::int32_t {
+    AutoMatchmakeFirstGame = 0,
+    FinishFirstGame = 2,
+    LeaveFirstEoR = 3,
+    OpenStore = 9,
+    PressPlay = 17,
+};
+
+// The tutorial overlay built from its layout: a full-screen input blocker, a dark scrim, the layer the
+// lifted controls move to and the text bubble with its OK button.
+class MenuTutorialPopupView {
+public:
+    static constexpr const char* Layout = "MenuTutorialOverlay";
+
+    // Reads the nodes "Blocker", "Scrim", "Foreground", "Bubble", "Bubble/Text" and "Bubble/OkButton";
+    // none when one is missing.
+    static std::unique_ptr<MenuTutorialPopupView> Bind(engine::GameObject& root);
+
+    void ShowTutorial(bool showScrim);
+    void ShowPopup(const engine::ui::RectTransform& attachedTo, engine::Vector3 offset,
+                   const std::string& text, bool isOnLeft, bool hasOkButton,
+                   std::function<void()> okButtonCallback);
+    void UnregisterPopup();
+    void HidePopup();
+    // Places the bubble again beside the control it shows at.
+    void Follow();
+
+    bool ScrimShown() const;
+    bool BlockerShown() const;
+    bool BubbleShown() const;
+    engine::GameObject& Foreground() const { return *_foreground; }
+    engine::GameObject& Bubble() const { return *_bubble; }
+
+private:
+    engine::GameObject* _blocker = nullptr;
+    engine::GameObject* _scrim = nullptr;
+    engine::GameObject* _foreground = nullptr;
+    engine::GameObject* _bubble = nullptr;
+    engine::ui::Text* _text = nullptr;
+    engine::ui::Button* _okButton = nullptr;
+    std::function<void()> _okButtonCallback;
+    const engine::ui::RectTransform* _attachedTo = nullptr;
+    engine::Vector3 _offset{};
+    bool _isOnLeft = false;
+    engine::EventToken _okToken = 0;
+};
+
+class MenuTutorialScripter final : public IMenuTutorialScripter,
+                                   public zarvo::IInitialize,
+                                   public zarvo::ITickable,
+                                   public zarvo::IDisposable {
+public:
+    // Injected.
+    std::shared_ptr<app::MenuChangedSignal> MenuChangedSignal;
+    std::shared_ptr<online::MapChangedSignal> MapChangedSignal;
+    std::shared_ptr<data::ApplicationReloadSignal> ApplicationReloadSignal;
+    std::shared_ptr<online::HideEndRoundPlayAgainSignal> HideEndRoundPlayAgainSignal;
+    std::shared_ptr<online::MatchmakingExitDisableSignal> MatchmakingExitDisableSignal;
+    std::shared_ptr<zarvo::IZarvoLog> Logger;
+    // Designer-set: the overlay the controls are lifted to and the bubble.
+    OverlayView* Overlay = nullptr;
+    MenuTutorialPopupView* View = nullptr;
+    // The active scene object of that name; GameObject::Find by default.
+    std::function<engine::GameObject*(std::string_view)> FindObject;
+    // Starts matchmaking with a playlist; posts a step to analytics; both may be unset.
+    std::function<void(std::int32_t)> ConnectViaMatchmaking;
+    std::function<void(FTUEStep)> ReportStep;
+
+    MenuTutorialScripter();
+    ~MenuTutorialScripter() override;
+    MenuTutorialScripter(const MenuTutorialScripter&) = delete;
+    MenuTutorialScripter& operator=(const MenuTutorialScripter&) = delete;
+
+    void Initialize() override;
+    // Keeps the lifted controls on their slots' places (their screens lay out after they are lifted) and
+    // the bubble beside its control.
+    void Tick() override;
+    void Dispose() override;
+
+    // Takes the overlay built from its layout: the bubble view and the layer the controls are lifted to.
+    bool UseOverlay(engine::GameObject& root);
+
+    bool IsActive() const override { return _activeTutorial.has_value(); }
+    const std::optional<MenuTutorial>& ActiveTutorial() const { return _activeTutorial; }
+    void PlayTutorial(const MenuTutorial& tutorial) override;
+    void SetCompletedHandler(std::function<void(const MenuTutorial&)> handler) override {
+        _completed = std::move(handler);
+    }
+
+private:
+    engine::ui::RectTransform* Find(std::string_view name);
+    void Scrim(bool on);
+    void Lift(engine::ui::RectTransform& control, std::function<void()> handler);
+    void Bubble(engine::ui::RectTransform& control, engine::Vector3 offset, std::string_view key, bool onLeft,
+                std::function<void()> okHandler = {});
+    void Hide();
+    void Complete();
+    // Clears the tutorial without recording it, with the overlay hidden.
+    void Abandon(const std::string& error);
+    void Step(FTUEStep step);
+    void HighlightButton(std::string_view name, std::string_view key, bool onLeft, FTUEStep step);
+
+    void OnMenuChanged(const app::MenuChangeData& data);
+    void OnMapChanged(const std::int32_t& map);
+    void OnApplicationReload();
+
+    struct Pressed {
+        engine::ui::Button* Button = nullptr;
+        engine::EventToken Token = 0;
+    };
+
+    std::optional<MenuTutorial> _activeTutorial;
+    std::function<void(const MenuTutorial&)> _completed;
+    // A lifted control's own anchoring, given back when it is put back.
+    struct Placement {
+        engine::ui::RectTransform* Rect = nullptr;
+        engine::GameObject* Parent = nullptr;  // its slot's parent
+        engine::Vector2 AnchorMin;
+        engine::Vector2 AnchorMax;
+        engine::Vector2 AnchoredPosition;
+        engine::Vector2 SizeDelta;
+    };
+
+    std::vector<Pressed> _pressed;
+    std::vector<Placement> _placements;
+    std::unique_ptr<MenuTutorialPopupView> _ownedView;
+    bool _listening = false;
+};
+
+}  // namespace skyrend::ui
