@@ -43,7 +43,7 @@ public:
         "HomeScreen",        "PlayModeScreen",       "LoopbackScreen",        "MatchmakingSearchScreen",
         "MapVotingScreen",   "VersusScreen",         "CustomGamesScreen",     "SurvivalScreen",
         "SettingsScreen",    "SettingsCustomizeHUD", "EndRoundRewardsScreen", "EndOfRoundShowcase",
-        "ItemRewardsScreen", "StoreScreen",
+        "ItemRewardsScreen", "StoreScreen",          "BountyBoxScreen",
     };
 
     // Instantiates the screens from `_menus` under `_menusRoot` (once; InstallBindings makes them when the

@@ -21,6 +21,7 @@
 #include "online/client/SkyrendClientService.h"
 #include "ui/layout/UiLayoutBuilder.h"
 #include "ui/menus/MenuComponents.h"
+#include "ui/rewards/BountyBox.h"
 #include "ui/rewards/EndOfRoundShowcase.h"
 #include "ui/rewards/FinishedMatch.h"
 #include "ui/rewards/ItemRewardsScreen.h"
@@ -149,12 +150,35 @@ void BuildItemRewardsScreen(engine::GameObject& object, const json& fields, UiBu
     });
 }
 
+void BuildBountyBoxScreen(engine::GameObject& object, const json& fields, UiBuildContext& context) {
+    auto& screen = object.AddComponent<BountyBoxOpenView>();
+    ReadMenuScreen(screen, ScreenId::BountyBoxOpen, fields, context);
+    screen.Bounty = context.Injected<IBountyOpenContext>();
+    screen.Data = context.Injected<data::IDataService>();
+    screen.Items = context.Injected<IMenuItems>();
+    screen.Localization = context.Injected<zarvo::ILocalization>();
+    screen._animator = AddFlags(&object, {{"Play", TriggerType},
+                                          "DisplayItemRarityText",
+                                          {"Rarity", engine::AnimatorParameterType::Int},
+                                          {"ItemRarity", engine::AnimatorParameterType::Int}});
+    context.Defer([&screen, &context, fields] {
+        screen._rarityText = context.ComponentField<engine::ui::Text>(fields, "Rarity");
+        screen._nameText = context.ComponentField<engine::ui::Text>(fields, "Name");
+        screen._variantText = context.ComponentField<engine::ui::Text>(fields, "Variant");
+        screen._collectedText = context.ComponentField<engine::ui::Text>(fields, "Collected");
+        screen._blueprintSlider = context.ComponentField<engine::ui::Slider>(fields, "Slider");
+        screen._picture = context.ComponentField<ItemSpriteLoader>(fields, "Picture");
+        screen._collectButton = context.ComponentField<engine::ui::Button>(fields, "Collect");
+    });
+}
+
 }  // namespace
 
 void RegisterRewardsComponents(UiComponentRegistry& registry) {
     registry.Register("ShowcasePilot", &BuildShowcasePilot);
     registry.Register("EndOfRoundShowcaseScreen", &BuildShowcaseScreen);
     registry.Register("ItemRewardsScreen", &BuildItemRewardsScreen);
+    registry.Register("BountyBoxScreen", &BuildBountyBoxScreen);
 }
 
 }  // namespace skyrend::ui

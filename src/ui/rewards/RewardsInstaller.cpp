@@ -2,10 +2,14 @@
 
 #include <memory>
 
+#include "data/caches/PlayerCache.h"
+#include "data/staticdata/IDataService.h"
 #include "foundation/di/BindHelpers.h"
 #include "foundation/di/IContainer.h"
+#include "foundation/logging/IZarvoLog.h"
 #include "online/client/GameSignals.h"
 #include "online/client/SkyrendClientService.h"
+#include "ui/rewards/BountyBox.h"
 #include "ui/rewards/FinishedMatch.h"
 
 namespace skyrend::ui {
@@ -18,6 +22,11 @@ void RewardsInstaller::InstallBindings(zarvo::IContainer& container) {
             c.Get<FinishedMatchRecord>(), c.Get<online::SkyrendClientService>(),
             c.Get<online::GameStateChangedSignal>(), c.Get<online::PostJoinRoomSignal>());
     }).NonLazy();
+    // The box to open: filled by whoever opens the bounty box screen.
+    zarvo::BindMade<IBountyOpenContext, BountyOpenContext>(container, [](zarvo::IContainer& c) {
+        return std::make_shared<BountyOpenContext>(c.Get<data::PlayerCache>(), c.Get<data::IDataService>(),
+                                                   c.Get<zarvo::IZarvoLog>());
+    });
 }
 
 }  // namespace skyrend::ui

@@ -1,6 +1,6 @@
 #pragma once
 // The reward screens' records for the whole run: the last finished match (FinishedMatchRecord) and the
-// recorder that takes it at game over.
+// recorder that takes it at game over, and the bounty box to open (IBountyOpenContext).
 
 #include "foundation/di/Installers.h"
 

@@ -1,8 +1,9 @@
-// The end-of-round podium: which pilots and texts a finished match gives (team wins, ties, free-for-all
-// halves, survival, the cap by the layout's slots); the record of a real loopback match taken at game over
-// and kept after the client drops its match; and the composed screen in the "Menus" scene, which loads its
-// pilots, lifts the held loading screen, plays its intro and moves on to the rewards screen on its timer,
-// and without a match logs what was missing and still lifts the loading screen.
+// The reward screens. The end-of-round podium: which pilots and texts a finished match gives (team wins,
+// ties, free-for-all halves, survival, the cap by the layout's slots); the record of a real loopback match
+// taken at game over and kept after the client drops its match; and the composed screen in the "Menus"
+// scene, which loads its pilots, lifts the held loading screen, plays its intro and moves on to the
+// rewards screen on its timer, and without a match logs what was missing and still lifts the loading
+// screen. The item rewards screen and the bounty box in the running menus.
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,11 @@
 
 #include "app/scenes/SceneNames.h"
 #include "app/scenes/SceneSignals.h"
+#include "data/staticdata/Badge.h"
+#include "data/staticdata/IDataService.h"
+#include "data/staticdata/Weapon.h"
+#include "data/staticdata/WeaponType.h"
+#include "data/webservices/InventoryUpdate.h"
 #include "engine/GameObject.h"
 #include "engine/SceneManager.h"
 #include "engine/animation/Animator.h"
@@ -34,6 +40,7 @@
 #include "support/online/LoopbackMatchFixture.h"
 #include "ui/layout/UiLayouts.h"
 #include "ui/menus/MenuController.h"
+#include "ui/rewards/BountyBox.h"
 #include "ui/rewards/EndOfRoundShowcase.h"
 #include "ui/rewards/FinishedMatch.h"
 #include "ui/rewards/ItemRewardsScreen.h"
@@ -499,6 +506,70 @@ TEST_F(ComposedShowcase, TheItemRewardsScreenPlaysAContextThroughAndHandsBackAMa
     Frame();
     EXPECT_EQ(controller->CurrentScreen(), ScreenId::Home);
     EXPECT_TRUE(screen->HandBack().IsMajorItemUnlock) << "a legendary reward was shown";
+}
+
+// The bounty box: its context read from a backend reply's inventory updates (the first update that names
+// a reward; stock weapons are none), and the screen showing a badge's card and a blueprint's progress,
+// whose collect pops back (on to the blueprint complete screen once a set completes; home without one).
+TEST_F(ComposedShowcase, TheBountyBoxReadsItsRewardFromInventoryUpdatesAndShowsItsCard) {
+    OpenMenus(ScreenId::Home);
+    const auto gameData = _project.Get<data::IDataService>();
+    const auto bounty = _project.Get<IBountyOpenContext>();
+    ASSERT_TRUE(gameData && bounty);
+    std::shared_ptr<const data::Badge> badge;
+    for (const auto& row : *gameData->Badges())
+        if (row && row->RarityID == 3) badge = row;
+    std::shared_ptr<const data::Weapon> stock;
+    for (const auto& row : *gameData->Weapons())
+        if (row && row->RarityID == 0 && !stock) stock = row;
+    ASSERT_TRUE(badge && stock);
+    using Update = data::InventoryUpdate;
+    const std::vector<Update> updates{{"weapons(" + std::to_string(stock->ID) + ").amount", 1},
+                                      {"badges(" + std::to_string(badge->ID) + ").is_owned", true}};
+    EXPECT_TRUE(bounty->SetBountyFromInventoryUpdate(updates, zarvo::ItemRarity::Rare));
+    EXPECT_EQ(bounty->RewardType(), BountyRewardType::Badge) << "the stock weapon is passed over";
+    EXPECT_EQ(bounty->RewardID(), badge->ID);
+    EXPECT_EQ(bounty->ItemRarity(), zarvo::ItemRarity::Epic);
+    EXPECT_EQ(bounty->BoxRarity(), zarvo::ItemRarity::Rare);
+    EXPECT_FALSE(bounty->SetBountyFromInventoryUpdate(std::vector<Update>{{"profile.gold", 5}},
+                                                      zarvo::ItemRarity::Common));
+
+    const auto controller = Controller();
+    auto* screen = dynamic_cast<BountyBoxOpenView*>(controller->GetMenuById(ScreenId::BountyBoxOpen));
+    ASSERT_NE(screen, nullptr);
+    const auto request = _project.Get<app::RequestActiveMenuSignal>();
+    bounty->SetBountyFromInventoryUpdate(updates, zarvo::ItemRarity::Rare);
+    request->Fire(app::ScreenTransitionType::Push, ScreenId::BountyBoxOpen, nullptr);
+    Frame();
+    ASSERT_EQ(controller->CurrentScreen(), ScreenId::BountyBoxOpen);
+    engine::GameObject& root = screen->GetGameObject();
+    EXPECT_EQ(TextAt(root, "Card/Rarity"), "Epic Badge");
+    auto* animator = root.GetComponent<engine::Animator>();
+    ASSERT_NE(animator, nullptr);
+    EXPECT_EQ(animator->GetInteger("ItemRarity"), 2);
+    EXPECT_EQ(animator->GetInteger("Rarity"), 1);
+    EXPECT_TRUE(animator->GetBool("DisplayItemRarityText"));
+    FindUiNode(root, "CollectButton")->GetComponent<engine::ui::Button>()->onClick.Invoke();
+    Frame();
+    EXPECT_EQ(controller->CurrentScreen(), ScreenId::Home);
+
+    // A weapon blueprint short of its set: progress on the card, and collect pops back.
+    std::shared_ptr<const data::WeaponType> type;
+    for (const auto& row : *gameData->WeaponTypes())
+        if (row && row->BlueprintsNeeded > 0 && !type) type = row;
+    ASSERT_TRUE(type);
+    bounty->SetRewardType(BountyRewardType::WeaponBlueprint);
+    bounty->SetRewardID(type->ID);
+    request->Fire(app::ScreenTransitionType::Push, ScreenId::BountyBoxOpen, nullptr);
+    Frame();
+    EXPECT_FALSE(animator->GetBool("DisplayItemRarityText"));
+    EXPECT_EQ(TextAt(root, "Card/Variant"), type->IsPrimary ? "PRIMARY BLUEPRINT" : "SECONDARY BLUEPRINT");
+    EXPECT_EQ(TextAt(root, "Card/Collected"), std::to_string(bounty->BlueprintsCollected()) + " OF " +
+                                                  std::to_string(type->BlueprintsNeeded) + " BLUEPRINTS");
+    EXPECT_FALSE(screen->CompletesSet());
+    FindUiNode(root, "CollectButton")->GetComponent<engine::ui::Button>()->onClick.Invoke();
+    Frame();
+    EXPECT_EQ(controller->CurrentScreen(), ScreenId::Home);
 }
 
 }  // namespace
