@@ -4,6 +4,10 @@
 #include <cmath>
 
 #include "app/scenes/SceneSignals.h"
+#include "data/staticdata/AvatarType.h"
+#include "data/staticdata/IDataService.h"
+#include "data/staticdata/Perk.h"
+#include "data/staticdata/WeaponType.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "engine/animation/Animator.h"
@@ -152,6 +156,29 @@ void BlueprintSlider::EndFill() {
     if (_rarityAnimator == nullptr) return;
     _rarityAnimator->SetBool("Count", false);
     if (_slider != nullptr && _slider->value() >= 1.0f) _rarityAnimator->SetTrigger("Max");
+}
+
+std::int32_t BlueprintsNeeded(const data::IDataService* data, data::StoreBundleItemType type,
+                              std::int32_t id) {
+    using T = data::StoreBundleItemType;
+    if (data == nullptr) return 0;
+    if (type == T::WeaponType)
+        if (const auto row = data->GetWeaponType(id)) return row->BlueprintsNeeded;
+    if (type == T::PerkBlueprint)
+        if (const auto row = data->GetPerk(id)) return row->BlueprintsNeeded;
+    if (type == T::AvatarType)
+        if (const auto row = data->GetAvatarType(id)) return row->BlueprintsNeeded;
+    return 0;
+}
+
+void ShowRewardBar(BlueprintSlider& bar, bool blueprintReward, const data::PackItemData& reward,
+                   data::StoreBundleItemType type, std::int32_t id, std::int32_t from, std::int32_t to,
+                   const data::IDataService* data, engine::Color colour) {
+    bar.Show(blueprintReward);
+    if (!blueprintReward) return;
+    bar.InitializeSlider(from, to, BlueprintsNeeded(data, type, id), reward.Rarity, colour, id);
+    bar.SetRarityEffects(reward.Rarity);
+    bar.StartFillSlider();
 }
 
 namespace {

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "data/staticdata/StoreBundleItemType.h"
+#include "data/webservices/PackItemData.h"
 #include "engine/Color.h"
 #include "engine/Event.h"
 #include "foundation/util/GameEnums.h"
@@ -30,6 +31,10 @@ class Image;
 class Slider;
 class Text;
 }  // namespace engine::ui
+
+namespace skyrend::data {
+class IDataService;
+}
 
 namespace skyrend::ui {
 
@@ -139,6 +144,16 @@ private:
     bool _fillHeld = false;
     bool _filling = false;
 };
+
+// The blueprints a weapon type, perk or pilot type needs; 0 for other kinds and missing records.
+std::int32_t BlueprintsNeeded(const data::IDataService* data, data::StoreBundleItemType type,
+                              std::int32_t id);
+
+// The reward screen's bar for a shown reward: hidden unless it is a blueprint reward, else initialised
+// from `from` to `to` of the set and filling.
+void ShowRewardBar(BlueprintSlider& bar, bool blueprintReward, const data::PackItemData& reward,
+                   data::StoreBundleItemType type, std::int32_t id, std::int32_t from, std::int32_t to,
+                   const data::IDataService* data, engine::Color colour);
 
 // The layout components "BlueprintCompleteScreen" and "BlueprintSlider" (fields in
 // content/Ui/Components.json).

@@ -23,6 +23,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/util/CustomColors.h"
 #include "foundation/util/ILocalization.h"
+#include "ui/rewards/BlueprintComplete.h"
 #include "ui/showcase/ItemSpriteLoader.h"
 #include "ui/showcase/MenuVisuals.h"
 
@@ -137,17 +138,7 @@ void RewardsMenu::MakeFlow() {
     BlueprintCounts counts;
     const std::weak_ptr<data::IDataService> data = Data;
     const std::weak_ptr<data::PlayerCache> cache = PlayerCache;
-    counts.Needed = [data](T type, std::int32_t id) -> std::int32_t {
-        const auto held = data.lock();
-        if (!held) return 0;
-        if (type == T::WeaponType)
-            if (const auto row = held->GetWeaponType(id)) return row->BlueprintsNeeded;
-        if (type == T::PerkBlueprint)
-            if (const auto row = held->GetPerk(id)) return row->BlueprintsNeeded;
-        if (type == T::AvatarType)
-            if (const auto row = held->GetAvatarType(id)) return row->BlueprintsNeeded;
-        return 0;
-    };
+    counts.Needed = [data](T type, std::int32_t id) { return BlueprintsNeeded(data.lock().get(), type, id); };
     counts.Collected = [cache](T type, std::int32_t id) -> std::int32_t {
         const auto held = cache.lock();
         if (!held) return 0;
@@ -246,6 +237,10 @@ void RewardsMenu::ShowReward(const data::PackItemData& reward, T displayType, st
     if (blueprintReward && _flow)
         count = std::to_string(_flow->BarTo()) + " (+" + std::to_string(std::max(0, reward.Amount)) + ")";
     SetLabel(_countHeader, count, !count.empty());
+    if (auto* bar = GetGameObject().GetComponentInChildren<BlueprintSlider>(true))
+        ShowRewardBar(*bar, blueprintReward && _flow, reward, displayType, displayID,
+                      _flow ? _flow->BarFrom() : 0, _flow ? _flow->BarTo() : 0, Data.get(),
+                      _nameHeader != nullptr ? _nameHeader->color : engine::Color::White());
     const bool rolled = reward.RolledType != T::Invalid;
     SetLabel(_duplicateGoldAmountHeader, rolled ? "+" + std::to_string(reward.Amount) : std::string(),
              rolled);

@@ -3,10 +3,12 @@
 // fill at the set rate with the counting text, "Max" only on a full bar, one fill per reward, a new reward
 // stopping a running fill, and a set that needs no blueprints. In the running menus: the pack text screen
 // and collect, the blueprint complete screen's titles and picture for a weapon and an ultimate, the error
-// of another reward kind, and the bounty box moving on to it once a blueprint set completes.
+// of another reward kind, the bounty box moving on to it once a blueprint set completes, and the item
+// rewards screen filling the bar of a blueprint reward.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <set>
@@ -41,6 +43,7 @@
 #include "ui/menus/MenuController.h"
 #include "ui/rewards/BlueprintComplete.h"
 #include "ui/rewards/BountyBox.h"
+#include "ui/rewards/ItemRewardsScreen.h"
 #include "ui/rewards/PackOpening.h"
 #include "ui/showcase/ItemSpriteLoader.h"
 
@@ -390,6 +393,43 @@ TEST_F(ComposedPackScreens, ABountyThatCompletesABlueprintSetMovesOnToTheBluepri
     Collect(root);
     EXPECT_EQ(_controller->CurrentScreen(), ScreenId::Home);
     for (const auto& entry : _log->Entries()) EXPECT_NE(entry.Level, zarvo::LogLevel::Warning) << entry.Text;
+    EXPECT_EQ(Errors(), 0u);
+}
+
+TEST_F(ComposedPackScreens, TheItemRewardsScreenFillsTheBlueprintBarOfABlueprintReward) {
+    OpenMenus();
+    const auto gameData = _project.Get<data::IDataService>();
+    ASSERT_TRUE(gameData);
+    std::shared_ptr<const data::WeaponType> type;
+    for (const auto& row : *gameData->WeaponTypes())
+        if (row && row->BlueprintsNeeded > 2 && !type) type = row;
+    ASSERT_TRUE(type);
+    auto* screen = dynamic_cast<RewardsMenu*>(_controller->GetMenuById(ScreenId::ItemRewards));
+    ASSERT_NE(screen, nullptr);
+    double now = 0.0;
+    screen->Clock = [&now] { return now; };
+    RewardsMenuContext context;
+    context.Rewards = {Item(StoreBundleItemType::WeaponType, ItemRarity::Rare, type->ID, 2)};
+    _project.Get<app::RequestActiveMenuSignal>()->Fire(app::ScreenTransitionType::Push, ScreenId::ItemRewards,
+                                                       &context);
+    Frame();
+    for (int i = 0; i < 3; ++i) {
+        now += 3.0;
+        Frame();
+    }
+    ASSERT_EQ(_controller->CurrentScreen(), ScreenId::ItemRewards);
+    engine::GameObject* node = FindUiNode(screen->GetGameObject(), "Reveal/BlueprintBar");
+    ASSERT_NE(node, nullptr);
+    auto* bar = node->GetComponent<BlueprintSlider>();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(node->ActiveInHierarchy()) << "a blueprint reward shows its bar";
+    EXPECT_EQ(bar->ItemID(), type->ID);
+    bar->FrameTime = [] { return 1.0f; };
+    for (int i = 0; i < 12 && bar->Filling(); ++i) Frame();
+    EXPECT_FALSE(bar->Filling());
+    const std::int32_t shown = std::clamp(screen->Flow()->BarTo(), 0, type->BlueprintsNeeded);
+    EXPECT_EQ(TextAt(screen->GetGameObject(), "Reveal/BlueprintBar/Amount"),
+              std::to_string(shown) + "/" + std::to_string(type->BlueprintsNeeded));
     EXPECT_EQ(Errors(), 0u);
 }
 
