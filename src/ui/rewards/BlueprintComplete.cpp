@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/audio/AudioEventLibrary.h"
+#include "app/audio/AudioService.h"
 #include "app/scenes/SceneSignals.h"
 #include "data/staticdata/AvatarType.h"
 #include "data/staticdata/IDataService.h"
@@ -67,8 +69,9 @@ void BlueprintCompleteView::SetPerk(std::int32_t perkID) {
 }
 
 void BlueprintCompleteView::OnCollected() {
-    if (RequestActiveMenuSignal)
-        RequestActiveMenuSignal->Fire(ScreenTransitionType::Pop, ScreenId::Back, nullptr);
+    if (!RequestActiveMenuSignal) return;
+    if (CollectSound) CollectSound();
+    RequestActiveMenuSignal->Fire(ScreenTransitionType::Pop, ScreenId::Back, nullptr);
 }
 
 void BlueprintCompleteView::OnMenuTransitionOut() {
@@ -181,6 +184,20 @@ void ShowRewardBar(BlueprintSlider& bar, bool blueprintReward, const data::PackI
     bar.StartFillSlider();
 }
 
+std::function<void()> MenuSound(const UiBuildContext& context, const nlohmann::json& fields,
+                                std::string_view key) {
+    const auto audio = context.Injected<app::AudioService>();
+    const auto events = context.Injected<app::AudioEventLibrary>();
+    const std::string name = UiBuildContext::String(fields, key);
+    if (!audio || !events || name.empty()) return {};
+    const auto sound = events->Find(name);
+    if (!sound) return {};
+    return [weak = std::weak_ptr<app::AudioService>(audio), sound] {
+        if (const auto held = weak.lock())
+            held->Play(sound.get(), static_cast<engine::Transform*>(nullptr), false);
+    };
+}
+
 namespace {
 
 constexpr engine::AnimatorParameterType TriggerType = engine::AnimatorParameterType::Trigger;
@@ -196,6 +213,7 @@ void BuildBlueprintCompleteScreen(engine::GameObject& object, const nlohmann::js
     auto& screen = object.AddComponent<BlueprintCompleteView>();
     ReadMenuScreen(screen, ScreenId::BlueprintComplete, fields, context);
     screen.BlueprintComplete = context.Injected<IBlueprintCompleteContext>();
+    screen.CollectSound = MenuSound(context, fields, "CollectSound");
     screen._animator = &AddFlags(object, {{"Play", TriggerType}});
     context.Defer([&screen, &context, fields] {
         screen._titleText = context.ComponentField<engine::ui::Text>(fields, "Title");
@@ -209,6 +227,7 @@ void BuildBlueprintSlider(engine::GameObject& object, const nlohmann::json& fiel
     auto& bar = object.AddComponent<BlueprintSlider>();
     bar.TimeToFillBar = UiBuildContext::Number(fields, "TimeToFillBar", bar.TimeToFillBar);
     bar._root = &object;
+    bar.Tick = MenuSound(context, fields, "TickSound");
     bar._rarityAnimator =
         &AddFlags(object, {{"Rarity", engine::AnimatorParameterType::Int}, "Count", {"Max", TriggerType}});
     context.Defer([&bar, &context, fields] {

@@ -12,6 +12,9 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
+
+#include <nlohmann/json_fwd.hpp>
 
 #include "data/staticdata/StoreBundleItemType.h"
 #include "data/webservices/PackItemData.h"
@@ -39,6 +42,7 @@ class IDataService;
 namespace skyrend::ui {
 
 class ItemSpriteLoader;
+class UiBuildContext;
 class UiComponentRegistry;
 
 class IBlueprintCompleteContext {
@@ -76,6 +80,7 @@ public:
 
     // Injected; any may be missing.
     std::shared_ptr<IBlueprintCompleteContext> BlueprintComplete;
+    std::function<void()> CollectSound;
 
     void SetWeapon(std::int32_t weaponTypeID);
     void SetPerk(std::int32_t perkID);
@@ -154,6 +159,11 @@ std::int32_t BlueprintsNeeded(const data::IDataService* data, data::StoreBundleI
 void ShowRewardBar(BlueprintSlider& bar, bool blueprintReward, const data::PackItemData& reward,
                    data::StoreBundleItemType type, std::int32_t id, std::int32_t from, std::int32_t to,
                    const data::IDataService* data, engine::Color colour);
+
+// Plays the menus' audio event a layout's string field names; nothing without the field, the event or the
+// audio service.
+std::function<void()> MenuSound(const UiBuildContext& context, const nlohmann::json& fields,
+                                std::string_view key);
 
 // The layout components "BlueprintCompleteScreen" and "BlueprintSlider" (fields in
 // content/Ui/Components.json).

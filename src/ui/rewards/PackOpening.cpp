@@ -23,6 +23,7 @@
 #include "foundation/util/CustomColors.h"
 #include "ui/layout/UiLayoutBuilder.h"
 #include "ui/menus/MenuComponents.h"
+#include "ui/rewards/BlueprintComplete.h"
 
 namespace skyrend::ui {
 
@@ -165,8 +166,9 @@ void PackOpenView::OnMenuActive() {
 }
 
 void PackOpenView::OnCollected() {
-    if (RequestActiveMenuSignal)
-        RequestActiveMenuSignal->Fire(ScreenTransitionType::Pop, ScreenId::Back, nullptr);
+    if (!RequestActiveMenuSignal) return;
+    RequestActiveMenuSignal->Fire(ScreenTransitionType::Pop, ScreenId::Back, nullptr);
+    if (CollectSound) CollectSound();
 }
 
 void PackOpenView::OnDestroy() {
@@ -182,6 +184,7 @@ void RegisterPackOpenComponents(UiComponentRegistry& registry) {
         screen.PackOpen = context.Injected<IPackOpenContext>();
         screen.Data = context.Injected<data::IDataService>();
         screen.Colors = context.Injected<zarvo::CustomColors>();
+        screen.CollectSound = MenuSound(context, fields, "CollectSound");
         context.Defer([&screen, &context, fields] {
             screen._contentText = context.ComponentField<engine::ui::Text>(fields, "Content");
             screen._collectButton = context.ComponentField<engine::ui::Button>(fields, "Collect");

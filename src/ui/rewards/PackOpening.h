@@ -5,6 +5,7 @@
 // pops back. The screen has no screen id of its own in the menus' list; it stands under PackOpenScreenId.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -75,6 +76,7 @@ public:
     std::shared_ptr<IPackOpenContext> PackOpen;
     std::shared_ptr<data::IDataService> Data;
     std::shared_ptr<const zarvo::CustomColors> Colors;
+    std::function<void()> CollectSound;
 
     void OnCollected();
 
