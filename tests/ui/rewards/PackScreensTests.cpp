@@ -22,6 +22,7 @@
 #include "data/staticdata/Perk.h"
 #include "data/staticdata/WeaponType.h"
 #include "data/webservices/PlayerWeaponData.h"
+#include "data/webservices/UserData.h"
 #include "engine/GameObject.h"
 #include "engine/SceneManager.h"
 #include "engine/animation/Animator.h"
@@ -356,7 +357,7 @@ TEST_F(ComposedPackScreens, TheBlueprintCompleteScreenCelebratesAWeaponOrAnUltim
         Collect(root);
         EXPECT_EQ(_controller->CurrentScreen(), ScreenId::Home) << c.title;
         EXPECT_GT(picture->LoadID(), load) << "leaving gives the picture back: " << c.title;
-        EXPECT_FALSE(picture->LoadedType().has_value()) << c.title;
+        EXPECT_EQ(picture->GetGameObject().GetComponent<engine::ui::Image>()->sprite, nullptr) << c.title;
     }
     EXPECT_EQ(Errors(), 0u);
     context->SetRewardType(BountyRewardType::Badge);
@@ -373,12 +374,19 @@ TEST_F(ComposedPackScreens, ABountyThatCompletesABlueprintSetMovesOnToTheBluepri
     const auto complete = _project.Get<IBlueprintCompleteContext>();
     ASSERT_TRUE(gameData && cache && bounty && complete);
     std::shared_ptr<const data::WeaponType> type;
-    std::shared_ptr<data::PlayerWeaponTypeData> owned;
     for (const auto& row : *gameData->WeaponTypes())
-        if (row && row->BlueprintsNeeded > 0 && !owned)
-            if ((owned = cache->GetWeaponType(row->ID))) type = row;
-    ASSERT_TRUE(type && owned) << "the player holds a weapon type with a blueprint set";
+        if (row && row->BlueprintsNeeded > 0 && !type) type = row;
+    ASSERT_TRUE(type);
+    // The player has just collected the set's last blueprint.
+    auto user = cache->UserData ? std::make_shared<data::UserData>(*cache->UserData)
+                                : std::make_shared<data::UserData>();
+    auto owned = std::make_shared<data::PlayerWeaponTypeData>();
+    owned->ID = type->ID;
     owned->BlueprintsCollected = type->BlueprintsNeeded;
+    if (!user->WeaponTypes) user->WeaponTypes.emplace();
+    std::erase_if(*user->WeaponTypes, [&](const auto& entry) { return entry && entry->ID == type->ID; });
+    user->WeaponTypes->push_back(owned);
+    cache->UpdateUserData(user);
     bounty->SetRewardType(BountyRewardType::WeaponBlueprint);
     bounty->SetRewardID(type->ID);
     Push(ScreenId::BountyBoxOpen);
