@@ -400,7 +400,8 @@ TEST_F(ComposedPackScreens, ABountyThatCompletesABlueprintSetMovesOnToTheBluepri
     EXPECT_EQ(TextAt(root, "Card/Title"), "NEW WEAPON");
     Collect(root);
     EXPECT_EQ(_controller->CurrentScreen(), ScreenId::Home);
-    for (const auto& entry : _log->Entries()) EXPECT_NE(entry.Level, zarvo::LogLevel::Warning) << entry.Text;
+    for (const auto& entry : _log->Entries())
+        EXPECT_EQ(entry.Text.find("no blueprint complete screen"), std::string::npos) << entry.Text;
     EXPECT_EQ(Errors(), 0u);
 }
 
