@@ -6,10 +6,14 @@
 #include "app/audio/AudioEventLibrary.h"
 #include "app/audio/AudioService.h"
 #include "app/scenes/SceneSignals.h"
+#include "data/caches/PlayerCache.h"
 #include "data/staticdata/AvatarType.h"
 #include "data/staticdata/IDataService.h"
 #include "data/staticdata/Perk.h"
 #include "data/staticdata/WeaponType.h"
+#include "data/webservices/PlayerAvatarData.h"
+#include "data/webservices/PlayerItemData.h"
+#include "data/webservices/PlayerWeaponData.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "engine/animation/Animator.h"
@@ -171,6 +175,19 @@ std::int32_t BlueprintsNeeded(const data::IDataService* data, data::StoreBundleI
         if (const auto row = data->GetPerk(id)) return row->BlueprintsNeeded;
     if (type == T::AvatarType)
         if (const auto row = data->GetAvatarType(id)) return row->BlueprintsNeeded;
+    return 0;
+}
+
+std::int32_t BlueprintsCollected(const data::PlayerCache* cache, data::StoreBundleItemType type,
+                                 std::int32_t id) {
+    using T = data::StoreBundleItemType;
+    if (cache == nullptr) return 0;
+    if (type == T::WeaponType)
+        if (const auto entry = cache->GetWeaponType(id)) return entry->BlueprintsCollected;
+    if (type == T::PerkBlueprint)
+        if (const auto entry = cache->GetPlayerPerk(id)) return entry->BlueprintsCollected;
+    if (type == T::AvatarType)
+        if (const auto entry = cache->GetAvatarTypeData(id)) return entry->BlueprintsCollected;
     return 0;
 }
 

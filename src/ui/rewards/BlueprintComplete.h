@@ -37,7 +37,8 @@ class Text;
 
 namespace skyrend::data {
 class IDataService;
-}
+class PlayerCache;
+}  // namespace skyrend::data
 
 namespace skyrend::ui {
 
@@ -153,6 +154,10 @@ private:
 // The blueprints a weapon type, perk or pilot type needs; 0 for other kinds and missing records.
 std::int32_t BlueprintsNeeded(const data::IDataService* data, data::StoreBundleItemType type,
                               std::int32_t id);
+
+// The blueprints of a weapon type, perk or pilot type the player holds; 0 without a record.
+std::int32_t BlueprintsCollected(const data::PlayerCache* cache, data::StoreBundleItemType type,
+                                 std::int32_t id);
 
 // The reward screen's bar for a shown reward: hidden unless it is a blueprint reward, else initialised
 // from `from` to `to` of the set and filling.

@@ -1,5 +1,6 @@
 #include "ui/rewards/PackOpening.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 #include <utility>
@@ -15,12 +16,16 @@
 #include "data/webservices/PlayerItemData.h"
 #include "data/webservices/PlayerWeaponData.h"
 #include "engine/GameObject.h"
+#include "engine/Time.h"
+#include "engine/animation/Animator.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "foundation/logging/GlobalLogger.h"
 #include "foundation/logging/IZarvoLog.h"
 #include "foundation/util/ColorExtensions.h"
 #include "foundation/util/CustomColors.h"
+#include "hud/overlays/KillStreakView.h"
 #include "ui/layout/UiLayoutBuilder.h"
 #include "ui/menus/MenuComponents.h"
 #include "ui/rewards/BlueprintComplete.h"
@@ -176,6 +181,91 @@ void PackOpenView::OnDestroy() {
     MenuView::OnDestroy();
 }
 
+std::string_view SummaryTrigger(StoreBundleItemType type) {
+    switch (type) {
+        case StoreBundleItemType::Paragon:
+            return "Paragon";
+        case StoreBundleItemType::Gold:
+            return "Currency";
+        case StoreBundleItemType::Weapon:
+            return "Weapons";
+        case StoreBundleItemType::WeaponType:
+            return "Blueprints";
+        case StoreBundleItemType::PerkBlueprint:
+            return "Perks";
+        case StoreBundleItemType::Avatar:
+            return "Pilot";
+        case StoreBundleItemType::Badge:
+            return "Badges";
+        case StoreBundleItemType::AvatarType:
+            return "PilotBlueprints";
+        case StoreBundleItemType::Jet:
+            return "Jets";
+        case StoreBundleItemType::ShardsDoubler:
+            return "ShardDoubler";
+        default:
+            return {};
+    }
+}
+
+namespace {
+
+bool IsBlueprintKind(StoreBundleItemType type) {
+    return type == StoreBundleItemType::WeaponType || type == StoreBundleItemType::PerkBlueprint ||
+           type == StoreBundleItemType::AvatarType;
+}
+
+}  // namespace
+
+void PackSummaryItem::Populate(const data::PackItemData& item, std::int32_t owned, std::int32_t needed,
+                               engine::Color rarityColor) {
+    _item = item;
+    _filling = false;
+    const bool duplicate = item.RolledType != StoreBundleItemType::Invalid;
+    const StoreBundleItemType shown = duplicate ? item.RolledType : item.Type;
+    if (_summaryAnimator != nullptr) {
+        _summaryAnimator->SetTrigger("Intro");
+        _summaryAnimator->SetInteger("Rarity", static_cast<int>(item.Rarity));
+        _summaryAnimator->SetBool("Duplicate", duplicate);
+        if (const std::string_view trigger = SummaryTrigger(shown); !trigger.empty())
+            _summaryAnimator->SetTrigger(trigger);
+    }
+    if (SummaryTrigger(shown).empty()) Log("Invalid summary item type.");
+    const bool blueprint = IsBlueprintKind(shown);
+    if (_blueprintBar != nullptr) _blueprintBar->SetActive(blueprint);
+    if (!blueprint) return;
+    const auto fraction = [needed](std::int32_t count) {
+        return needed > 0 ? std::clamp(float(count) / float(needed), 0.0f, 1.0f) : 1.0f;
+    };
+    _previousBlueprintSliderValue = fraction(owned - item.Amount);
+    _newBlueprintSliderValue = fraction(owned);
+    for (engine::ui::Slider* slider : {_previouslyOwnedBlueprintsSlider, _currentlyOwnedBlueprintsSlider})
+        if (slider != nullptr) slider->SetValueWithoutNotify(_previousBlueprintSliderValue);
+    if (_previouslyOwnedBlueprintFill != nullptr) _previouslyOwnedBlueprintFill->color = rarityColor;
+    if (_blueprintCountText != nullptr)
+        _blueprintCountText->SetText(std::to_string(owned) + "/" + std::to_string(needed));
+}
+
+void PackSummaryItem::StartBlueprintSlider() {
+    if (IsBlueprintKind(_item.Type)) _filling = true;
+}
+
+void PackSummaryItem::Update() {
+    if (!_filling) return;
+    engine::ui::Slider* bar = _currentlyOwnedBlueprintsSlider;
+    if (bar != nullptr && bar->value() < _newBlueprintSliderValue) {
+        const float frame = FrameTime ? FrameTime() : engine::Time::DeltaTime();
+        bar->SetValueWithoutNotify(
+            std::min(bar->value() + _speedFillBlueprintSlider * frame, _newBlueprintSliderValue));
+        if (Tick) Tick();
+        return;
+    }
+    _filling = false;
+    if (bar != nullptr) bar->SetValueWithoutNotify(_newBlueprintSliderValue);
+    if (_newBlueprintSliderValue >= 1.0f && _summaryAnimator != nullptr)
+        _summaryAnimator->SetTrigger("BlueprintsMax");
+}
+
 void RegisterPackOpenComponents(UiComponentRegistry& registry) {
     registry.Register("PackOpenScreen", [](engine::GameObject& object, const nlohmann::json& fields,
                                            UiBuildContext& context) {
@@ -188,6 +278,40 @@ void RegisterPackOpenComponents(UiComponentRegistry& registry) {
         context.Defer([&screen, &context, fields] {
             screen._contentText = context.ComponentField<engine::ui::Text>(fields, "Content");
             screen._collectButton = context.ComponentField<engine::ui::Button>(fields, "Collect");
+        });
+    });
+    registry.Register("PackSummaryItem", [](engine::GameObject& object, const nlohmann::json& fields,
+                                            UiBuildContext& context) {
+        auto& entry = object.AddComponent<PackSummaryItem>();
+        entry._speedFillBlueprintSlider =
+            UiBuildContext::Number(fields, "FillSpeed", entry._speedFillBlueprintSlider);
+        entry.Tick = MenuSound(context, fields, "TickSound");
+        entry._summaryAnimator = &object.AddComponent<engine::Animator>();
+        constexpr auto trigger = engine::AnimatorParameterType::Trigger;
+        entry._summaryAnimator->SetController(
+            hud::FlagController({{"Intro", trigger},
+                                 {"Weapons", trigger},
+                                 {"Blueprints", trigger},
+                                 {"PilotBlueprints", trigger},
+                                 {"Perks", trigger},
+                                 {"Badges", trigger},
+                                 {"Jets", trigger},
+                                 {"Currency", trigger},
+                                 {"Paragon", trigger},
+                                 {"ShardDoubler", trigger},
+                                 {"Pilot", trigger},
+                                 {"BlueprintsMax", trigger},
+                                 {"Rarity", engine::AnimatorParameterType::Int},
+                                 "Duplicate"}));
+        context.Defer([&entry, &context, fields] {
+            entry._blueprintBar = context.NodeField(fields, "Bar");
+            entry._previouslyOwnedBlueprintsSlider =
+                context.ComponentField<engine::ui::Slider>(fields, "Previous");
+            entry._previouslyOwnedBlueprintFill =
+                context.ComponentField<engine::ui::Image>(fields, "PreviousFill");
+            entry._currentlyOwnedBlueprintsSlider =
+                context.ComponentField<engine::ui::Slider>(fields, "Current");
+            entry._blueprintCountText = context.ComponentField<engine::ui::Text>(fields, "Count");
         });
     });
 }

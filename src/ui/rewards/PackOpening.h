@@ -9,14 +9,23 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/webservices/PackItemData.h"
+#include "engine/Color.h"
 #include "engine/Event.h"
+#include "foundation/di/ZarvoBehaviour.h"
 #include "ui/menus/MenuView.h"
 
+namespace engine {
+class Animator;
+class GameObject;
+}  // namespace engine
 namespace engine::ui {
 class Button;
+class Image;
+class Slider;
 class Text;
 }  // namespace engine::ui
 namespace zarvo {
@@ -89,7 +98,47 @@ private:
     engine::EventToken _collectToken = 0;
 };
 
-// The layout component "PackOpenScreen" (fields in content/Ui/Components.json).
+// One entry of the item rewards screen's summary grid after a pack: the entry's animator (the
+// shown item's kind trigger, "Intro", integer "Rarity", bool "Duplicate"; a duplicate shows its rolled
+// item) and, for blueprints, "owned/needed" over a two-layer bar: the count before the pack in the rarity
+// colour and a layer that fills from there to the count after at `_speedFillBlueprintSlider` bars a second
+// once started, then "BlueprintsMax" on a full bar. The entry's picture and amount are the summary's.
+class PackSummaryItem final : public zarvo::ZarvoBehaviour {
+public:
+    float _speedFillBlueprintSlider = 0.35f;
+    // Designer references; any may be unset.
+    engine::Animator* _summaryAnimator = nullptr;
+    engine::ui::Slider* _previouslyOwnedBlueprintsSlider = nullptr;
+    engine::ui::Image* _previouslyOwnedBlueprintFill = nullptr;
+    engine::ui::Slider* _currentlyOwnedBlueprintsSlider = nullptr;
+    engine::ui::Text* _blueprintCountText = nullptr;
+    engine::GameObject* _blueprintBar = nullptr;  // shown for blueprint items only
+    std::function<void()> Tick;                   // once a frame while the bar fills
+    std::function<float()> FrameTime;             // the engine's frame time when unset
+
+    // `owned` is the player's count of the item's blueprints after the pack; `needed` its set's size (a
+    // set of none shows full).
+    void Populate(const data::PackItemData& item, std::int32_t owned, std::int32_t needed,
+                  engine::Color rarityColor);
+    // Only for an item that is itself a blueprint (weapon type, perk or pilot type).
+    void StartBlueprintSlider();
+    bool Filling() const { return _filling; }
+    float NewBlueprintSliderValue() const { return _newBlueprintSliderValue; }
+
+protected:
+    void Update() override;
+
+private:
+    data::PackItemData _item;
+    float _previousBlueprintSliderValue = 0.0f;
+    float _newBlueprintSliderValue = 0.0f;
+    bool _filling = false;
+};
+
+// The animator trigger of an item kind shown in the summary; empty for kinds it does not show.
+std::string_view SummaryTrigger(data::StoreBundleItemType type);
+
+// The layout components "PackOpenScreen" and "PackSummaryItem" (fields in content/Ui/Components.json).
 void RegisterPackOpenComponents(UiComponentRegistry& registry);
 
 }  // namespace skyrend::ui

@@ -1,10 +1,11 @@
 // The pack and blueprint screens. The pack text: its lines by item kind (amounts, re-rolls, blueprint
 // progress and the unlock form, unsupported kinds, the missing context). The blueprint bar: its start, its
 // fill at the set rate with the counting text, "Max" only on a full bar, one fill per reward, a new reward
-// stopping a running fill, and a set that needs no blueprints. In the running menus: the pack text screen
-// and collect, the blueprint complete screen's titles and picture for a weapon and an ultimate, the error
-// of another reward kind, the bounty box moving on to it once a blueprint set completes, and the item
-// rewards screen filling the bar of a blueprint reward.
+// stopping a running fill, and a set that needs no blueprints. The summary entry: its kind and duplicate
+// state, its two-layer bar from the count before the pack and "BlueprintsMax" only on a full set. In the
+// running menus: the pack text screen and collect, the blueprint complete screen's titles and picture for a
+// weapon and an ultimate, the error of another reward kind, the bounty box moving on to it once a blueprint
+// set completes, and the item rewards screen filling the bar of a blueprint reward.
 
 #include <gtest/gtest.h>
 
@@ -221,6 +222,98 @@ TEST(BlueprintSliderTest, ASetThatNeedsNoBlueprintsShowsFullWithoutDividingByZer
     EXPECT_TRUE(rig.animator.GetBool("Max"));
 }
 
+struct SummaryRig {
+    engine::InputSystem input;
+    std::unique_ptr<engine::Engine> engine = engine::test::MakeUiEngine(input, {});
+    engine::GameObject& object = engine::GameObject::Create("Entry");
+    engine::GameObject& bar = engine::GameObject::Create("Bar");
+    engine::ui::Slider& previous = engine::GameObject::Create("Previous").AddComponent<engine::ui::Slider>();
+    engine::ui::Slider& current = bar.AddComponent<engine::ui::Slider>();
+    engine::ui::Image& previousFill = engine::GameObject::Create("Fill").AddComponent<engine::ui::Image>();
+    engine::ui::Text& count = engine::GameObject::Create("Count").AddComponent<engine::ui::Text>();
+    engine::Animator& animator = object.AddComponent<engine::Animator>();
+    PackSummaryItem& entry = object.AddComponent<PackSummaryItem>();
+
+    SummaryRig() {
+        constexpr auto trigger = engine::AnimatorParameterType::Trigger;
+        animator.SetController(hud::FlagController({{"Intro", trigger},
+                                                    {"Badges", trigger},
+                                                    {"Blueprints", trigger},
+                                                    {"Perks", trigger},
+                                                    {"BlueprintsMax", trigger},
+                                                    {"Rarity", engine::AnimatorParameterType::Int},
+                                                    "Duplicate"}));
+        entry._summaryAnimator = &animator;
+        entry._blueprintBar = &bar;
+        entry._previouslyOwnedBlueprintsSlider = &previous;
+        entry._previouslyOwnedBlueprintFill = &previousFill;
+        entry._currentlyOwnedBlueprintsSlider = &current;
+        entry._blueprintCountText = &count;
+        entry.FrameTime = [] { return 0.1f; };
+    }
+};
+
+TEST(PackSummaryItemTest, ABlueprintEntryFillsFromTheCountBeforeThePackAndMarksOnlyAFullSet) {
+    const struct {
+        const char* name;
+        std::int32_t owned, amount, needed;
+        float start, target;
+        const char* text;
+        bool max;
+    } cases[] = {
+        {"2 owned and 5 more of 7", 7, 5, 7, 2.0f / 7.0f, 1.0f, "7/7", true},
+        {"short of the set", 98, 8, 99, 90.0f / 99.0f, 98.0f / 99.0f, "98/99", false},
+        {"a set of none", 3, 3, 0, 1.0f, 1.0f, "3/0", true},
+    };
+    for (const auto& c : cases) {
+        SummaryRig rig;
+        const engine::Color epic{0.6f, 0.2f, 0.9f, 1.0f};
+        rig.entry.Populate(Item(StoreBundleItemType::WeaponType, ItemRarity::Epic, 4, c.amount), c.owned,
+                           c.needed, epic);
+        EXPECT_TRUE(rig.animator.GetBool("Blueprints")) << c.name;
+        EXPECT_TRUE(rig.animator.GetBool("Intro")) << c.name;
+        EXPECT_EQ(rig.animator.GetInteger("Rarity"), 3) << c.name;
+        EXPECT_TRUE(rig.bar.ActiveSelf()) << c.name;
+        EXPECT_EQ(rig.count.GetText(), c.text) << c.name;
+        EXPECT_EQ(rig.previousFill.color, epic) << c.name;
+        EXPECT_NEAR(rig.previous.value(), c.start, 1e-5f) << c.name;
+        EXPECT_NEAR(rig.current.value(), c.start, 1e-5f) << c.name;
+        rig.entry.StartBlueprintSlider();
+        int frames = 0;
+        while (rig.entry.Filling() && frames < 100) {
+            rig.engine->Step(0.1f);
+            ++frames;
+        }
+        EXPECT_NEAR(rig.previous.value(), c.start, 1e-5f) << "the old layer stays: " << c.name;
+        EXPECT_FLOAT_EQ(rig.current.value(), c.target) << c.name;
+        // 0.35 bars a second: from 2/7 to full takes about 2 s.
+        if (c.needed == 7) {
+            EXPECT_NEAR(frames, 22, 2) << c.name;
+        }
+        EXPECT_EQ(rig.animator.GetBool("BlueprintsMax"), c.max) << c.name;
+    }
+}
+
+TEST(PackSummaryItemTest, ADuplicateShowsItsRolledKindAndOnlyBlueprintItemsFill) {
+    {
+        SummaryRig rig;
+        data::PackItemData badge = Item(StoreBundleItemType::WeaponType, ItemRarity::Rare, 0, 40);
+        badge.RolledType = StoreBundleItemType::Badge;
+        badge.RolledID = 12;
+        rig.entry.Populate(badge, 0, 0, engine::Color::White());
+        EXPECT_TRUE(rig.animator.GetBool("Duplicate"));
+        EXPECT_TRUE(rig.animator.GetBool("Badges"));
+        EXPECT_FALSE(rig.animator.GetBool("Blueprints"));
+        EXPECT_FALSE(rig.bar.ActiveSelf()) << "a badge has no bar";
+    }
+    SummaryRig gold;
+    gold.entry.Populate(Item(StoreBundleItemType::Gold, ItemRarity::Common, 0, 300), 0, 0,
+                        engine::Color::White());
+    gold.entry.StartBlueprintSlider();
+    EXPECT_FALSE(gold.entry.Filling());
+    EXPECT_FALSE(gold.animator.GetBool("Duplicate"));
+}
+
 class ComposedPackScreens : public ::testing::Test {
 protected:
     static bool Register() {
@@ -262,6 +355,23 @@ protected:
         FindUiNode(root, "CollectButton")->GetComponent<engine::ui::Button>()->onClick.Invoke();
         Frame();
     }
+    // The item rewards screen on a context of one weapon blueprint (of a set of more than two), its clock
+    // at `now`; nullptr without the screen or such a type.
+    RewardsMenu* OpenBlueprintReward(PackDisplaySize size, double& now) {
+        const auto gameData = _project.Get<data::IDataService>();
+        if (!gameData) return nullptr;
+        for (const auto& row : *gameData->WeaponTypes())
+            if (row && row->BlueprintsNeeded > 2 && !_type) _type = row;
+        auto* screen = dynamic_cast<RewardsMenu*>(_controller->GetMenuById(ScreenId::ItemRewards));
+        if (screen == nullptr || !_type) return nullptr;
+        screen->Clock = [&now] { return now; };
+        _rewards.Size = size;
+        _rewards.Rewards = {Item(StoreBundleItemType::WeaponType, ItemRarity::Rare, _type->ID, 2)};
+        _project.Get<app::RequestActiveMenuSignal>()->Fire(app::ScreenTransitionType::Push,
+                                                           ScreenId::ItemRewards, &_rewards);
+        Frame();
+        return screen;
+    }
     std::size_t Errors() const {
         std::size_t errors = 0;
         for (const auto& entry : _log->Entries()) errors += entry.Level == zarvo::LogLevel::Error ? 1 : 0;
@@ -277,6 +387,8 @@ protected:
     std::shared_ptr<skyrend::test::RecordingLog> _log = std::make_shared<skyrend::test::RecordingLog>();
     zarvo::IZarvoLog* _previousLog = zarvo::GlobalLogger::Get();
     std::shared_ptr<MenuController> _controller;
+    std::shared_ptr<const data::WeaponType> _type;
+    RewardsMenuContext _rewards;
 };
 
 TEST_F(ComposedPackScreens, ThePackTextScreenListsTheLastPackInItsRarityColoursAndCollectPopsBack) {
@@ -407,21 +519,10 @@ TEST_F(ComposedPackScreens, ABountyThatCompletesABlueprintSetMovesOnToTheBluepri
 
 TEST_F(ComposedPackScreens, TheItemRewardsScreenFillsTheBlueprintBarOfABlueprintReward) {
     OpenMenus();
-    const auto gameData = _project.Get<data::IDataService>();
-    ASSERT_TRUE(gameData);
-    std::shared_ptr<const data::WeaponType> type;
-    for (const auto& row : *gameData->WeaponTypes())
-        if (row && row->BlueprintsNeeded > 2 && !type) type = row;
-    ASSERT_TRUE(type);
-    auto* screen = dynamic_cast<RewardsMenu*>(_controller->GetMenuById(ScreenId::ItemRewards));
-    ASSERT_NE(screen, nullptr);
     double now = 0.0;
-    screen->Clock = [&now] { return now; };
-    RewardsMenuContext context;
-    context.Rewards = {Item(StoreBundleItemType::WeaponType, ItemRarity::Rare, type->ID, 2)};
-    _project.Get<app::RequestActiveMenuSignal>()->Fire(app::ScreenTransitionType::Push, ScreenId::ItemRewards,
-                                                       &context);
-    Frame();
+    RewardsMenu* screen = OpenBlueprintReward(PackDisplaySize::None, now);
+    ASSERT_TRUE(screen && _type);
+    const auto type = _type;
     for (int i = 0; i < 3; ++i) {
         now += 3.0;
         Frame();
@@ -439,6 +540,34 @@ TEST_F(ComposedPackScreens, TheItemRewardsScreenFillsTheBlueprintBarOfABlueprint
     const std::int32_t shown = std::clamp(screen->Flow()->BarTo(), 0, type->BlueprintsNeeded);
     EXPECT_EQ(TextAt(screen->GetGameObject(), "Reveal/BlueprintBar/Amount"),
               std::to_string(shown) + "/" + std::to_string(type->BlueprintsNeeded));
+    EXPECT_EQ(Errors(), 0u);
+}
+
+TEST_F(ComposedPackScreens, APacksSummaryEntryShowsItsBlueprintProgress) {
+    OpenMenus();
+    const auto cache = _project.Get<data::PlayerCache>();
+    double now = 0.0;
+    RewardsMenu* screen = OpenBlueprintReward(PackDisplaySize::Small, now);
+    ASSERT_TRUE(screen && _type && cache);
+    const auto type = _type;
+    engine::GameObject& root = screen->GetGameObject();
+    auto* advance = FindUiNode(root, "Advance")->GetComponent<engine::ui::Button>();
+    for (int i = 0; i < 10 && !screen->Flow()->InSummary(); ++i) {
+        now += 3.0;
+        Frame();
+        advance->onClick.Invoke();
+        Frame();
+    }
+    ASSERT_TRUE(screen->Flow()->InSummary());
+    engine::GameObject* node = FindUiNode(root, "Summary/Rows/Row0/Entry0");
+    ASSERT_NE(node, nullptr);
+    auto* entry = node->GetComponent<PackSummaryItem>();
+    ASSERT_NE(entry, nullptr);
+    EXPECT_TRUE(FindUiNode(*node, "BlueprintBar")->ActiveSelf());
+    const std::int32_t owned =
+        cache->GetWeaponType(type->ID) ? cache->GetWeaponType(type->ID)->BlueprintsCollected : 0;
+    EXPECT_EQ(TextAt(*node, "BlueprintBar/Count"),
+              std::to_string(owned) + "/" + std::to_string(type->BlueprintsNeeded));
     EXPECT_EQ(Errors(), 0u);
 }
 
