@@ -40,10 +40,24 @@ public:
     std::string _navBackAudioEvent = "UiBack";
     // The screens' layouts, in order.
     std::vector<std::string> _menus{
-        "HomeScreen",        "PlayModeScreen",       "LoopbackScreen",        "MatchmakingSearchScreen",
-        "MapVotingScreen",   "VersusScreen",         "CustomGamesScreen",     "SurvivalScreen",
-        "SettingsScreen",    "SettingsCustomizeHUD", "EndRoundRewardsScreen", "EndOfRoundShowcase",
-        "ItemRewardsScreen", "StoreScreen",          "BountyBoxScreen",       "PurchaseConfirmationScreen",
+        "HomeScreen",
+        "PlayModeScreen",
+        "LoopbackScreen",
+        "MatchmakingSearchScreen",
+        "MapVotingScreen",
+        "VersusScreen",
+        "CustomGamesScreen",
+        "SurvivalScreen",
+        "SettingsScreen",
+        "SettingsCustomizeHUD",
+        "EndRoundRewardsScreen",
+        "EndOfRoundShowcase",
+        "ItemRewardsScreen",
+        "StoreScreen",
+        "BountyBoxScreen",
+        "PurchaseConfirmationScreen",
+        "PackOpenScreen",
+        "BlueprintCompleteScreen",
     };
 
     // Instantiates the screens from `_menus` under `_menusRoot` (once; InstallBindings makes them when the

@@ -20,6 +20,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/logging/IZarvoLog.h"
 #include "foundation/util/ILocalization.h"
+#include "ui/rewards/BlueprintComplete.h"
 #include "ui/showcase/ItemSpriteLoader.h"
 #include "ui/showcase/MenuVisuals.h"
 
@@ -230,6 +231,10 @@ void BountyBoxOpenView::OnMenuTransitionOut() {
 void BountyBoxOpenView::OnCollected() {
     if (!RequestActiveMenuSignal) return;
     if (_openBlueprintBountyComplete) {
+        if (BlueprintComplete && Bounty) {
+            BlueprintComplete->SetRewardType(Bounty->RewardType());
+            BlueprintComplete->SetRewardID(Bounty->RewardID());
+        }
         RequestActiveMenuSignal->Fire(ScreenTransitionType::Pop, ScreenId::BlueprintComplete, nullptr);
         _awaitingBlueprintComplete = InView();
         return;

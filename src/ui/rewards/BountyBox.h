@@ -34,6 +34,7 @@ class PlayerCache;
 
 namespace skyrend::ui {
 
+class IBlueprintCompleteContext;
 class IMenuItems;
 class ItemSpriteLoader;
 
@@ -114,6 +115,7 @@ public:
     std::shared_ptr<data::IDataService> Data;
     std::shared_ptr<IMenuItems> Items;
     std::shared_ptr<zarvo::ILocalization> Localization;
+    std::shared_ptr<IBlueprintCompleteContext> BlueprintComplete;  // written before moving on to it
 
     void OnCollected();
     bool CompletesSet() const { return _openBlueprintBountyComplete; }

@@ -23,6 +23,8 @@
 #include "engine/ui/Text.h"
 #include "foundation/util/CustomColors.h"
 #include "foundation/util/ILocalization.h"
+#include "ui/rewards/BlueprintComplete.h"
+#include "ui/rewards/PackOpening.h"
 #include "ui/showcase/ItemSpriteLoader.h"
 #include "ui/showcase/MenuVisuals.h"
 
@@ -137,27 +139,9 @@ void RewardsMenu::MakeFlow() {
     BlueprintCounts counts;
     const std::weak_ptr<data::IDataService> data = Data;
     const std::weak_ptr<data::PlayerCache> cache = PlayerCache;
-    counts.Needed = [data](T type, std::int32_t id) -> std::int32_t {
-        const auto held = data.lock();
-        if (!held) return 0;
-        if (type == T::WeaponType)
-            if (const auto row = held->GetWeaponType(id)) return row->BlueprintsNeeded;
-        if (type == T::PerkBlueprint)
-            if (const auto row = held->GetPerk(id)) return row->BlueprintsNeeded;
-        if (type == T::AvatarType)
-            if (const auto row = held->GetAvatarType(id)) return row->BlueprintsNeeded;
-        return 0;
-    };
-    counts.Collected = [cache](T type, std::int32_t id) -> std::int32_t {
-        const auto held = cache.lock();
-        if (!held) return 0;
-        if (type == T::WeaponType)
-            if (const auto entry = held->GetWeaponType(id)) return entry->BlueprintsCollected;
-        if (type == T::PerkBlueprint)
-            if (const auto entry = held->GetPlayerPerk(id)) return entry->BlueprintsCollected;
-        if (type == T::AvatarType)
-            if (const auto entry = held->GetAvatarTypeData(id)) return entry->BlueprintsCollected;
-        return 0;
+    counts.Needed = [data](T type, std::int32_t id) { return BlueprintsNeeded(data.lock().get(), type, id); };
+    counts.Collected = [cache](T type, std::int32_t id) {
+        return BlueprintsCollected(cache.lock().get(), type, id);
     };
     _flow = std::make_unique<ItemRewardsFlow>(
         *this, [this] { return Clock ? Clock() : static_cast<double>(engine::Time::UnscaledTime()); },
@@ -246,6 +230,10 @@ void RewardsMenu::ShowReward(const data::PackItemData& reward, T displayType, st
     if (blueprintReward && _flow)
         count = std::to_string(_flow->BarTo()) + " (+" + std::to_string(std::max(0, reward.Amount)) + ")";
     SetLabel(_countHeader, count, !count.empty());
+    if (auto* bar = GetGameObject().GetComponentInChildren<BlueprintSlider>(true))
+        ShowRewardBar(*bar, blueprintReward && _flow, reward, displayType, displayID,
+                      _flow ? _flow->BarFrom() : 0, _flow ? _flow->BarTo() : 0, Data.get(),
+                      _nameHeader != nullptr ? _nameHeader->color : engine::Color::White());
     const bool rolled = reward.RolledType != T::Invalid;
     SetLabel(_duplicateGoldAmountHeader, rolled ? "+" + std::to_string(reward.Amount) : std::string(),
              rolled);
@@ -328,6 +316,13 @@ void RewardsMenu::ShowSummary(int rows, const std::vector<data::PackItemData>& i
                                       id, false);
         SetLabel(entry.Amount, item.Amount > 1 ? "x" + std::to_string(item.Amount) : std::string(),
                  item.Amount > 1);
+        if (auto* summary = entry.Root != nullptr ? entry.Root->GetComponent<PackSummaryItem>() : nullptr) {
+            const auto* palette = Colors ? Colors->RarityToColorPalette(item.Rarity) : nullptr;
+            summary->Populate(item, BlueprintsCollected(PlayerCache.get(), type, id),
+                              BlueprintsNeeded(Data.get(), type, id),
+                              palette != nullptr ? palette->ModName : engine::Color::White());
+            summary->StartBlueprintSlider();
+        }
     }
     for (; slot < _summaryEntries.size(); ++slot) SetShown(_summaryEntries[slot].Root, false);
 }

@@ -21,10 +21,12 @@
 #include "online/client/ISkyrendClientService.h"
 #include "ui/layout/UiLayoutBuilder.h"
 #include "ui/menus/MenuComponents.h"
+#include "ui/rewards/BlueprintComplete.h"
 #include "ui/rewards/BountyBox.h"
 #include "ui/rewards/EndOfRoundShowcase.h"
 #include "ui/rewards/FinishedMatch.h"
 #include "ui/rewards/ItemRewardsScreen.h"
+#include "ui/rewards/PackOpening.h"
 #include "ui/showcase/ItemSpriteLoader.h"
 #include "ui/showcase/MenuAvatarView.h"
 #include "ui/showcase/MenuVisuals.h"
@@ -154,6 +156,7 @@ void BuildBountyBoxScreen(engine::GameObject& object, const json& fields, UiBuil
     auto& screen = object.AddComponent<BountyBoxOpenView>();
     ReadMenuScreen(screen, ScreenId::BountyBoxOpen, fields, context);
     screen.Bounty = context.Injected<IBountyOpenContext>();
+    screen.BlueprintComplete = context.Injected<IBlueprintCompleteContext>();
     screen.Data = context.Injected<data::IDataService>();
     screen.Items = context.Injected<IMenuItems>();
     screen.Localization = context.Injected<zarvo::ILocalization>();
@@ -179,6 +182,8 @@ void RegisterRewardsComponents(UiComponentRegistry& registry) {
     registry.Register("EndOfRoundShowcaseScreen", &BuildShowcaseScreen);
     registry.Register("ItemRewardsScreen", &BuildItemRewardsScreen);
     registry.Register("BountyBoxScreen", &BuildBountyBoxScreen);
+    RegisterPackOpenComponents(registry);
+    RegisterBlueprintCompleteComponents(registry);
 }
 
 }  // namespace skyrend::ui

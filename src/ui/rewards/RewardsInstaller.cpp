@@ -9,8 +9,10 @@
 #include "foundation/logging/IZarvoLog.h"
 #include "online/client/GameSignals.h"
 #include "online/client/ISkyrendClientService.h"
+#include "ui/rewards/BlueprintComplete.h"
 #include "ui/rewards/BountyBox.h"
 #include "ui/rewards/FinishedMatch.h"
+#include "ui/rewards/PackOpening.h"
 
 namespace skyrend::ui {
 
@@ -27,6 +29,12 @@ void RewardsInstaller::InstallBindings(zarvo::IContainer& container) {
         return std::make_shared<BountyOpenContext>(c.Get<data::PlayerCache>(), c.Get<data::IDataService>(),
                                                    c.Get<zarvo::IZarvoLog>());
     });
+    // The last opened pack, and the completed blueprint set screen BlueprintComplete shows.
+    zarvo::BindMade<IPackOpenContext, PackOpenContext>(container, [](zarvo::IContainer& c) {
+        return std::make_shared<PackOpenContext>(c.Get<data::PlayerCache>());
+    });
+    zarvo::BindMade<IBlueprintCompleteContext, BlueprintCompleteContext>(
+        container, [](zarvo::IContainer&) { return std::make_shared<BlueprintCompleteContext>(); });
 }
 
 }  // namespace skyrend::ui

@@ -1,6 +1,7 @@
 #pragma once
 // The reward screens' records for the whole run: the last finished match (FinishedMatchRecord) and the
-// recorder that takes it at game over, and the bounty box to open (IBountyOpenContext).
+// recorder that takes it at game over, and the bounty box to open (IBountyOpenContext),
+// the last opened pack (IPackOpenContext) and the completed blueprint set (IBlueprintCompleteContext).
 
 #include "foundation/di/Installers.h"
 

@@ -1,0 +1,266 @@
+#include "ui/rewards/BlueprintComplete.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/audio/AudioEventLibrary.h"
+#include "app/audio/AudioService.h"
+#include "app/scenes/SceneSignals.h"
+#include "data/caches/PlayerCache.h"
+#include "data/staticdata/AvatarType.h"
+#include "data/staticdata/IDataService.h"
+#include "data/staticdata/Perk.h"
+#include "data/staticdata/WeaponType.h"
+#include "data/webservices/PlayerAvatarData.h"
+#include "data/webservices/PlayerItemData.h"
+#include "data/webservices/PlayerWeaponData.h"
+#include "engine/GameObject.h"
+#include "engine/Time.h"
+#include "engine/animation/Animator.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "hud/overlays/KillStreakView.h"
+#include "ui/layout/UiLayoutBuilder.h"
+#include "ui/menus/MenuComponents.h"
+#include "ui/showcase/ItemSpriteLoader.h"
+
+namespace skyrend::ui {
+
+void BlueprintCompleteView::Initialize() {
+    if (_collectButton != nullptr) _collectToken = _collectButton->onClick.Add([this] { OnCollected(); });
+}
+
+void BlueprintCompleteView::OnMenuActive() {
+    MenuView::OnMenuActive();
+    if (!BlueprintComplete) {
+        LogError("_blueprintCompleteContext is null!");
+        return;
+    }
+    switch (BlueprintComplete->RewardType()) {
+        case BountyRewardType::PerkBlueprint:
+            SetTitles(NewPerkText);
+            SetPerk(BlueprintComplete->RewardID());
+            break;
+        case BountyRewardType::WeaponBlueprint:
+            SetTitles(NewWeaponText);
+            SetWeapon(BlueprintComplete->RewardID());
+            break;
+        default:
+            LogError("Unsupported BountyRewardType: {0}",
+                     std::to_string(static_cast<std::int32_t>(BlueprintComplete->RewardType())));
+            break;
+    }
+}
+
+void BlueprintCompleteView::SetTitles(const char* title) {
+    for (engine::ui::Text* label : {_titleText, _titleFadeText})
+        if (label != nullptr) label->SetText(title);
+}
+
+void BlueprintCompleteView::ShowPicture(data::StoreBundleItemType type, std::int32_t id) {
+    if (_picture != nullptr)
+        _picture->LoadSprite(_picture->GetGameObject().GetComponent<engine::ui::Image>(), type, id, true);
+    if (_animator != nullptr) _animator->SetTrigger("Play");
+}
+
+void BlueprintCompleteView::SetWeapon(std::int32_t weaponTypeID) {
+    ShowPicture(data::StoreBundleItemType::WeaponType, weaponTypeID);
+}
+
+void BlueprintCompleteView::SetPerk(std::int32_t perkID) {
+    ShowPicture(data::StoreBundleItemType::PerkBlueprint, perkID);
+}
+
+void BlueprintCompleteView::OnCollected() {
+    if (!RequestActiveMenuSignal) return;
+    if (CollectSound) CollectSound();
+    RequestActiveMenuSignal->Fire(ScreenTransitionType::Pop, ScreenId::Back, nullptr);
+}
+
+void BlueprintCompleteView::OnMenuTransitionOut() {
+    if (_picture != nullptr) _picture->UnloadSprite();
+}
+
+void BlueprintCompleteView::OnDestroy() {
+    if (_collectButton != nullptr && _collectToken != 0) _collectButton->onClick.Remove(_collectToken);
+    MenuView::OnDestroy();
+}
+
+void BlueprintSlider::InitializeSlider(std::int32_t previousBlueprintCount, std::int32_t newBlueprintCount,
+                                       std::int32_t requiredBlueprints, zarvo::ItemRarity rarity,
+                                       engine::Color rarityColor, std::int32_t itemID) {
+    _rarity = rarity;
+    const auto fraction = [requiredBlueprints](std::int32_t count) {
+        return requiredBlueprints > 0 ? std::clamp(float(count) / float(requiredBlueprints), 0.0f, 1.0f)
+                                      : 1.0f;
+    };
+    if (_slider != nullptr) _slider->SetValueWithoutNotify(fraction(previousBlueprintCount));
+    _targetFill = fraction(newBlueprintCount);
+    _requiredBlueprints = requiredBlueprints;
+    _itemID = itemID;
+    _filling = false;
+    _fillHeld = false;
+    if (_blueprintRequiredAmountText != nullptr)
+        _blueprintRequiredAmountText->SetText(std::to_string(previousBlueprintCount) + "/" +
+                                              std::to_string(requiredBlueprints));
+    Tint(rarityColor);
+}
+
+void BlueprintSlider::InitializeSlider(float sliderValue, const std::string& bluePrintRequiredText,
+                                       zarvo::ItemRarity rarity, engine::Color rarityColor) {
+    _rarity = rarity;
+    if (_slider != nullptr) _slider->SetValueWithoutNotify(sliderValue);
+    if (_blueprintRequiredAmountText != nullptr) _blueprintRequiredAmountText->SetText(bluePrintRequiredText);
+    Tint(rarityColor);
+}
+
+void BlueprintSlider::Tint(engine::Color colour) {
+    for (engine::ui::Graphic* graphic : {static_cast<engine::ui::Graphic*>(_sliderFillImage),
+                                         static_cast<engine::ui::Graphic*>(_sliderHeader),
+                                         static_cast<engine::ui::Graphic*>(_blueprintIcon)})
+        if (graphic != nullptr) graphic->color = colour;
+}
+
+void BlueprintSlider::SetRarityEffects(zarvo::ItemRarity rarity) {
+    if (_rarityAnimator != nullptr) _rarityAnimator->SetInteger("Rarity", static_cast<int>(rarity));
+}
+
+void BlueprintSlider::Show(bool show) {
+    if (_root != nullptr) _root->SetActive(show);
+}
+
+void BlueprintSlider::StartFillSlider() {
+    if (_fillHeld) return;
+    _fillHeld = true;
+    _filling = true;
+    if (_rarityAnimator != nullptr) _rarityAnimator->SetBool("Count", true);
+}
+
+void BlueprintSlider::OnFirstParticleArrived(std::int32_t itemID) {
+    if (itemID == _itemID && IsActiveAndEnabled()) StartFillSlider();
+}
+
+void BlueprintSlider::Update() {
+    if (!_filling) return;
+    if (_slider == nullptr || _slider->value() >= _targetFill) {
+        EndFill();
+        return;
+    }
+    const float frame = FrameTime ? FrameTime() : engine::Time::DeltaTime();
+    const float bar = std::min(_slider->value() + frame / TimeToFillBar, _targetFill);
+    _slider->SetValueWithoutNotify(bar);
+    if (_blueprintRequiredAmountText != nullptr) {
+        const auto owned = static_cast<std::int32_t>(std::floor(bar * float(_requiredBlueprints) + 1e-4f));
+        _blueprintRequiredAmountText->SetText(std::to_string(owned) + "/" +
+                                              std::to_string(_requiredBlueprints));
+        if (Tick) Tick();
+    }
+}
+
+void BlueprintSlider::EndFill() {
+    _filling = false;
+    if (_rarityAnimator == nullptr) return;
+    _rarityAnimator->SetBool("Count", false);
+    if (_slider != nullptr && _slider->value() >= 1.0f) _rarityAnimator->SetTrigger("Max");
+}
+
+std::int32_t BlueprintsNeeded(const data::IDataService* data, data::StoreBundleItemType type,
+                              std::int32_t id) {
+    using T = data::StoreBundleItemType;
+    if (data == nullptr) return 0;
+    if (type == T::WeaponType)
+        if (const auto row = data->GetWeaponType(id)) return row->BlueprintsNeeded;
+    if (type == T::PerkBlueprint)
+        if (const auto row = data->GetPerk(id)) return row->BlueprintsNeeded;
+    if (type == T::AvatarType)
+        if (const auto row = data->GetAvatarType(id)) return row->BlueprintsNeeded;
+    return 0;
+}
+
+std::int32_t BlueprintsCollected(const data::PlayerCache* cache, data::StoreBundleItemType type,
+                                 std::int32_t id) {
+    using T = data::StoreBundleItemType;
+    if (cache == nullptr) return 0;
+    if (type == T::WeaponType)
+        if (const auto entry = cache->GetWeaponType(id)) return entry->BlueprintsCollected;
+    if (type == T::PerkBlueprint)
+        if (const auto entry = cache->GetPlayerPerk(id)) return entry->BlueprintsCollected;
+    if (type == T::AvatarType)
+        if (const auto entry = cache->GetAvatarTypeData(id)) return entry->BlueprintsCollected;
+    return 0;
+}
+
+void ShowRewardBar(BlueprintSlider& bar, bool blueprintReward, const data::PackItemData& reward,
+                   data::StoreBundleItemType type, std::int32_t id, std::int32_t from, std::int32_t to,
+                   const data::IDataService* data, engine::Color colour) {
+    bar.Show(blueprintReward);
+    if (!blueprintReward) return;
+    bar.InitializeSlider(from, to, BlueprintsNeeded(data, type, id), reward.Rarity, colour, id);
+    bar.SetRarityEffects(reward.Rarity);
+    bar.StartFillSlider();
+}
+
+std::function<void()> MenuSound(const UiBuildContext& context, const nlohmann::json& fields,
+                                std::string_view key) {
+    const auto audio = context.Injected<app::AudioService>();
+    const auto events = context.Injected<app::AudioEventLibrary>();
+    const std::string name = UiBuildContext::String(fields, key);
+    if (!audio || !events || name.empty()) return {};
+    const auto sound = events->Find(name);
+    if (!sound) return {};
+    return [weak = std::weak_ptr<app::AudioService>(audio), sound] {
+        if (const auto held = weak.lock())
+            held->Play(sound.get(), static_cast<engine::Transform*>(nullptr), false);
+    };
+}
+
+namespace {
+
+constexpr engine::AnimatorParameterType TriggerType = engine::AnimatorParameterType::Trigger;
+
+engine::Animator& AddFlags(engine::GameObject& object, std::initializer_list<hud::AnimatorFlag> flags) {
+    auto& animator = object.AddComponent<engine::Animator>();
+    animator.SetController(hud::FlagController(flags));
+    return animator;
+}
+
+void BuildBlueprintCompleteScreen(engine::GameObject& object, const nlohmann::json& fields,
+                                  UiBuildContext& context) {
+    auto& screen = object.AddComponent<BlueprintCompleteView>();
+    ReadMenuScreen(screen, ScreenId::BlueprintComplete, fields, context);
+    screen.BlueprintComplete = context.Injected<IBlueprintCompleteContext>();
+    screen.CollectSound = MenuSound(context, fields, "CollectSound");
+    screen._animator = &AddFlags(object, {{"Play", TriggerType}});
+    context.Defer([&screen, &context, fields] {
+        screen._titleText = context.ComponentField<engine::ui::Text>(fields, "Title");
+        screen._titleFadeText = context.ComponentField<engine::ui::Text>(fields, "TitleFade");
+        screen._picture = context.ComponentField<ItemSpriteLoader>(fields, "Picture");
+        screen._collectButton = context.ComponentField<engine::ui::Button>(fields, "Collect");
+    });
+}
+
+void BuildBlueprintSlider(engine::GameObject& object, const nlohmann::json& fields, UiBuildContext& context) {
+    auto& bar = object.AddComponent<BlueprintSlider>();
+    bar.TimeToFillBar = UiBuildContext::Number(fields, "TimeToFillBar", bar.TimeToFillBar);
+    bar._root = &object;
+    bar.Tick = MenuSound(context, fields, "TickSound");
+    bar._rarityAnimator =
+        &AddFlags(object, {{"Rarity", engine::AnimatorParameterType::Int}, "Count", {"Max", TriggerType}});
+    context.Defer([&bar, &context, fields] {
+        bar._slider = context.ComponentField<engine::ui::Slider>(fields, "Slider");
+        bar._sliderFillImage = context.ComponentField<engine::ui::Image>(fields, "Fill");
+        bar._blueprintIcon = context.ComponentField<engine::ui::Image>(fields, "Icon");
+        bar._sliderHeader = context.ComponentField<engine::ui::Text>(fields, "Header");
+        bar._blueprintRequiredAmountText = context.ComponentField<engine::ui::Text>(fields, "Amount");
+    });
+}
+
+}  // namespace
+
+void RegisterBlueprintCompleteComponents(UiComponentRegistry& registry) {
+    registry.Register("BlueprintCompleteScreen", &BuildBlueprintCompleteScreen);
+    registry.Register("BlueprintSlider", &BuildBlueprintSlider);
+}
+
+}  // namespace skyrend::ui

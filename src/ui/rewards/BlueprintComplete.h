@@ -1,0 +1,177 @@
+#pragma once
+// A completed blueprint set: BlueprintCompleteContext, the shared record of what was completed (written by
+// whoever opens the screen), BlueprintCompleteView (screen BlueprintComplete), which celebrates the new
+// weapon or ultimate with its title, its blueprint picture and the entrance animation, and BlueprintSlider,
+// the item rewards screen's blueprint bar that fills from the count before a reward to the count after it
+// at a fixed rate, ticking, and marks a full bar.
+//
+// The menus draw no 3D models: the screen shows the item's 2D picture (ItemSpriteLoader), loaded when the
+// screen comes in and given back when it leaves. Collecting pops back.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "data/staticdata/StoreBundleItemType.h"
+#include "data/webservices/PackItemData.h"
+#include "engine/Color.h"
+#include "engine/Event.h"
+#include "foundation/util/GameEnums.h"
+#include "ui/menus/MenuView.h"
+#include "ui/rewards/BountyBox.h"
+
+namespace engine {
+class Animator;
+class GameObject;
+}  // namespace engine
+namespace engine::ui {
+class Button;
+class Image;
+class Slider;
+class Text;
+}  // namespace engine::ui
+
+namespace skyrend::data {
+class IDataService;
+class PlayerCache;
+}  // namespace skyrend::data
+
+namespace skyrend::ui {
+
+class ItemSpriteLoader;
+class UiBuildContext;
+class UiComponentRegistry;
+
+class IBlueprintCompleteContext {
+public:
+    virtual ~IBlueprintCompleteContext() = default;
+    virtual BountyRewardType RewardType() const = 0;
+    virtual void SetRewardType(BountyRewardType type) = 0;
+    virtual std::int32_t RewardID() const = 0;
+    virtual void SetRewardID(std::int32_t id) = 0;
+};
+
+class BlueprintCompleteContext final : public IBlueprintCompleteContext {
+public:
+    BountyRewardType RewardType() const override { return _rewardType; }
+    void SetRewardType(BountyRewardType type) override { _rewardType = type; }
+    std::int32_t RewardID() const override { return _rewardID; }
+    void SetRewardID(std::int32_t id) override { _rewardID = id; }
+
+private:
+    BountyRewardType _rewardType = BountyRewardType::Badge;
+    std::int32_t _rewardID = 0;
+};
+
+class BlueprintCompleteView final : public MenuView {
+public:
+    static constexpr const char* NewWeaponText = "NEW WEAPON";
+    static constexpr const char* NewPerkText = "NEW ULTIMATE";
+
+    // Designer references; any may be unset.
+    engine::ui::Text* _titleText = nullptr;
+    engine::ui::Text* _titleFadeText = nullptr;
+    engine::Animator* _animator = nullptr;
+    ItemSpriteLoader* _picture = nullptr;
+    engine::ui::Button* _collectButton = nullptr;
+
+    // Injected; any may be missing.
+    std::shared_ptr<IBlueprintCompleteContext> BlueprintComplete;
+    std::function<void()> CollectSound;
+
+    void SetWeapon(std::int32_t weaponTypeID);
+    void SetPerk(std::int32_t perkID);
+    void OnCollected();
+
+protected:
+    void Initialize() override;
+    void OnMenuActive() override;
+    void OnMenuTransitionOut() override;
+    void OnDestroy() override;
+
+private:
+    void SetTitles(const char* title);
+    void ShowPicture(data::StoreBundleItemType type, std::int32_t id);
+
+    engine::EventToken _collectToken = 0;
+};
+
+class BlueprintSlider final : public zarvo::ZarvoBehaviour {
+public:
+    // Designer references; any may be unset.
+    engine::ui::Slider* _slider = nullptr;
+    engine::ui::Image* _sliderFillImage = nullptr;
+    engine::ui::Image* _blueprintIcon = nullptr;
+    engine::ui::Text* _sliderHeader = nullptr;
+    engine::ui::Text* _blueprintRequiredAmountText = nullptr;
+    engine::GameObject* _root = nullptr;
+    engine::Animator* _rarityAnimator = nullptr;  // integer "Rarity", bool "Count", trigger "Max"
+    // Seconds a full bar takes.
+    float TimeToFillBar = 8.0f;
+    // Once a frame while filling; each call is one tick of the bar.
+    std::function<void()> Tick;
+    // Seconds of the frame; the engine's frame time when unset.
+    std::function<float()> FrameTime;
+
+    // The bar of a reward: from previous/required to new/required (at most full); stops a running fill.
+    // A set that needs no blueprints shows full.
+    void InitializeSlider(std::int32_t previousBlueprintCount, std::int32_t newBlueprintCount,
+                          std::int32_t requiredBlueprints, zarvo::ItemRarity rarity,
+                          engine::Color rarityColor, std::int32_t itemID);
+    void InitializeSlider(float sliderValue, const std::string& bluePrintRequiredText,
+                          zarvo::ItemRarity rarity, engine::Color rarityColor);
+    void SetRarityEffects(zarvo::ItemRarity rarity);
+    void Show(bool show);
+    // Starts the fill unless one was started since the bar was initialised.
+    void StartFillSlider();
+    // The first blueprint of the reward's fountain arrived: starts the fill when the bar still shows
+    // `itemID`.
+    void OnFirstParticleArrived(std::int32_t itemID);
+
+    bool Filling() const { return _filling; }
+    float TargetFill() const { return _targetFill; }
+    std::int32_t ItemID() const { return _itemID; }
+
+protected:
+    void Update() override;
+
+private:
+    void Tint(engine::Color colour);
+    void EndFill();
+
+    std::int32_t _requiredBlueprints = 0;
+    float _targetFill = 0.0f;
+    std::int32_t _itemID = 0;
+    zarvo::ItemRarity _rarity = zarvo::ItemRarity::Common;
+    bool _fillHeld = false;
+    bool _filling = false;
+};
+
+// The blueprints a weapon type, perk or pilot type needs; 0 for other kinds and missing records.
+std::int32_t BlueprintsNeeded(const data::IDataService* data, data::StoreBundleItemType type,
+                              std::int32_t id);
+
+// The blueprints of a weapon type, perk or pilot type the player holds; 0 without a record.
+std::int32_t BlueprintsCollected(const data::PlayerCache* cache, data::StoreBundleItemType type,
+                                 std::int32_t id);
+
+// The reward screen's bar for a shown reward: hidden unless it is a blueprint reward, else initialised
+// from `from` to `to` of the set and filling.
+void ShowRewardBar(BlueprintSlider& bar, bool blueprintReward, const data::PackItemData& reward,
+                   data::StoreBundleItemType type, std::int32_t id, std::int32_t from, std::int32_t to,
+                   const data::IDataService* data, engine::Color colour);
+
+// Plays the menus' audio event a layout's string field names; nothing without the field, the event or the
+// audio service.
+std::function<void()> MenuSound(const UiBuildContext& context, const nlohmann::json& fields,
+                                std::string_view key);
+
+// The layout components "BlueprintCompleteScreen" and "BlueprintSlider" (fields in
+// content/Ui/Components.json).
+void RegisterBlueprintCompleteComponents(UiComponentRegistry& registry);
+
+}  // namespace skyrend::ui
