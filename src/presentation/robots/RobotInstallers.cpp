@@ -17,7 +17,8 @@ void RobotViewInstaller::InstallBindings(zarvo::IContainer& container) {
     zarvo::BindMade<IRobotWeapon, RobotWeapon>(container, [](zarvo::IContainer& c) {
         auto weapon = std::make_shared<RobotWeapon>(c.Get<zarvo::IZarvoLog>(), c.Get<IPawnBones>(),
                                                     c.Get<app::ISoundPlayer>(), c.Get<IProjectileEffects>(),
-                                                    c.Get<online::ISkyrendClientService>(), c.Get<zarvo::CustomColors>());
+                                                    c.Get<online::ISkyrendClientService>(),
+                                                    c.Get<zarvo::CustomColors>());
         PilotWeapon::Services services = PilotWeapon::ServicesFrom(c);
         weapon->LoadEffect = std::move(services.LoadEffect);
         weapon->ReleaseEffect = std::move(services.ReleaseEffect);

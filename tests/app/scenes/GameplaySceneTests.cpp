@@ -89,8 +89,8 @@
 #include "support/EngineTestSupport.h"
 #include "support/HeadlessUiEngine.h"
 #include "support/PlatformEvents.h"
-#include "ui/home/HomeAction.h"
 #include "ui/layout/UiLayoutBuilder.h"
+#include "ui/lobby/EndRoundRewardsScreen.h"
 #include "ui/settings/InMatchSettings.h"
 
 namespace skyrend::app::test {
@@ -411,8 +411,9 @@ TEST_F(GameplaySceneTest, TheScoreboardTakesItsGameOverPlaceInTheComposedScene) 
     EXPECT_TRUE(view->GetGameObject().ActiveInHierarchy());
 }
 
-// After a match the menus are asked for with the loading screen held until they show; the least menus show
-// at once, so the player is not kept behind it (nor does leaving the scene trip over its effects' parts).
+// After a match the menus are asked for with the loading screen held until they show; they show at once on
+// the screen asked for, so the player is not kept behind it (nor does leaving the scene trip over its
+// effects' parts).
 TEST_F(GameplaySceneTest, LeavingTheMatchForTheMenusEndsTheHeldLoadingScreenOnceTheyShow) {
     ASSERT_NO_FATAL_FAILURE(EnterGameplay());
     const auto loader = project.Get<SceneLoader>();
@@ -425,7 +426,8 @@ TEST_F(GameplaySceneTest, LeavingTheMatchForTheMenusEndsTheHeldLoadingScreenOnce
         << "well inside the scene loader's wait limit";
     EXPECT_EQ(engine::SceneManager::GetSceneByName(scenes::Gameplay), nullptr);
     EXPECT_EQ(engine::SceneManager::GetSceneByName(scenes::LoadingScreen), nullptr);
-    EXPECT_NE(engine::FindObjectOfType<ui::HomeActionView>(), nullptr) << "the home screen's Play";
+    EXPECT_NE(engine::FindObjectOfType<ui::EndRoundRewardsMenu>(), nullptr)
+        << "the end-of-round screen asked for";
 }
 
 // The published audio events with the match's sound table, as the content tool wrote them (this rig's

@@ -713,11 +713,18 @@ TEST_F(MatchScreenshotTest, AScriptedMatchAgainstBotsRunsFromTheSpawnThroughKill
         10))
         << "back in the menus";
     EXPECT_EQ(engine::SceneManager::GetSceneByName(app::scenes::Gameplay), nullptr);
-    engine::GameObject* title = engine::GameObject::Find("Title");
-    ASSERT_TRUE(title != nullptr && title->GetComponent<engine::ui::Text>() != nullptr);
+    // The screen the menus open on draws its title (other screens' titles, and reveal titles still to come,
+    // are hidden).
+    const engine::ui::Text* title = nullptr;
+    for (const engine::ui::Text* text : engine::FindObjectsOfType<engine::ui::Text>()) {
+        if (text->GetGameObject().GetName() != "Title" || !text->GetGameObject().ActiveInHierarchy())
+            continue;
+        if (title == nullptr || text->GetText() == Loc::TranslateOrKey("general.scoreboard")) title = text;
+    }
+    ASSERT_NE(title, nullptr);
     const std::vector<std::uint8_t> menus = Capture(window);
     Save(menus, "match-back-in-the-menus.png");
-    ExpectTextDrawn(menus, *title->GetComponent<engine::ui::Text>(), "the menus' title");
+    ExpectTextDrawn(menus, *title, "the menus' title");
 
     // The round had its fight.
     EXPECT_GT(observer.Kills, 0) << "someone was killed";
