@@ -315,7 +315,9 @@ protected:
         ASSERT_EQ(duration->TextRef->GetText(), OneMinute) << "a short time limit is on offer";
         auto* bots = Node(*local, "Panel/Settings/FillBots").GetComponent<ToggleButton>();
         ASSERT_NE(bots, nullptr);
-        if (!bots->IsToggled()) press(Node(*local, "Panel/Settings/FillBots"));
+        // A click that lands while the screen is still settling is lost: press again, a few times at most.
+        for (int tries = 0; tries < 5 && !bots->IsToggled(); ++tries)
+            press(Node(*local, "Panel/Settings/FillBots"));
         ASSERT_TRUE(bots->IsToggled()) << "bots fill the match";
         EXPECT_EQ(
             Node(*local, "Panel/Settings/Objective").GetComponent<IteratingListView>()->TextRef->GetText(),
