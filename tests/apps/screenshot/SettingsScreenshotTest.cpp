@@ -102,7 +102,8 @@ protected:
     }
 };
 
-// The median interval of `frames` frames of the paced loop, in seconds.
+// The shortest interval of `frames` frames of the paced loop, in seconds. A cap makes it a floor
+// that load can only raise; how the loop follows the target is the engine's own test, on a fake clock.
 double MeasureFrameInterval(int frames) {
     GameObject& object = GameObject::Create("FrameMeter");
     auto& meter = object.AddComponent<FrameMeter>();
@@ -113,8 +114,7 @@ double MeasureFrameInterval(int frames) {
         intervals.push_back(meter.Stamps[i] - meter.Stamps[i - 1]);
     Object::DestroyImmediate(object);
     if (intervals.empty()) return 0;
-    std::nth_element(intervals.begin(), intervals.begin() + intervals.size() / 2, intervals.end());
-    return intervals[intervals.size() / 2];
+    return *std::min_element(intervals.begin(), intervals.end());
 }
 
 TEST(SettingsScreenshotTest, TheDisplayModeAndTheFrameCapFollowTheScreenAndARebindTakesAKey) {
@@ -183,13 +183,11 @@ TEST(SettingsScreenshotTest, TheDisplayModeAndTheFrameCapFollowTheScreenAndARebi
     while (frameRate->Iterator() > 0) Click(window, *Node("Tabs/Gameplay/FrameRate/Picker/Previous"));
     EXPECT_EQ(settings->GameplaySettings.FPS, 30);
     EXPECT_EQ(Screen::TargetFrameRate(), 30);
-    const double capped = MeasureFrameInterval(40);
+    const double capped = MeasureFrameInterval(20);
+    std::printf("shortest frame interval at 30: %.2f ms\n", capped * 1000);
+    EXPECT_GT(capped, 0.032) << "30 per second paces frames at least 33 ms apart";
     Click(window, *Node("Tabs/Gameplay/FrameRate/Picker/Next"));
     EXPECT_EQ(Screen::TargetFrameRate(), 60);
-    const double sixty = MeasureFrameInterval(40);
-    std::printf("frame interval at 30: %.2f ms, at 60: %.2f ms\n", capped * 1000, sixty * 1000);
-    EXPECT_GT(capped, 0.025) << "30 per second paces frames about 33 ms apart";
-    EXPECT_GT(capped, sixty * 1.4) << "the cap follows the picker";
 
     // A rebind through the prompt: the controls tab, the FIRE row, then Q through the queue.
     Click(window, *Node("TabBar/ControlsTab"));
