@@ -183,10 +183,8 @@ void CustomGamesView::Initialize() {
             pause->GetGameObject().SetActive(false);
         }
     }
-    if (PlayerCache) _setup->Restore(PlayerCache->GetCustomGameModeSelection());
-    if (_regionView != nullptr)
-        _regionView->Init([this](int index) { _setup->Region = index; }, _setup->Region,
-                          _setup->RegionTexts());
+    // The mode picker reports its starting index, which runs the mode change (the largest size, the
+    // first map); the stored selection is restored after it, or that report would overwrite it.
     if (_gameModeView != nullptr)
         _gameModeView->Init(
             [this](int index) {
@@ -194,6 +192,11 @@ void CustomGamesView::Initialize() {
                 ShowPickers();
             },
             _setup->Mode, _setup->ModeTexts());
+    if (PlayerCache) _setup->Restore(PlayerCache->GetCustomGameModeSelection());
+    if (_gameModeView != nullptr) _gameModeView->SetIterator(_setup->Mode, true);
+    if (_regionView != nullptr)
+        _regionView->Init([this](int index) { _setup->Region = index; }, _setup->Region,
+                          _setup->RegionTexts());
     ShowPickers();
     if (engine::IsAlive(_allowSpectatorsButton)) {
         _allowSpectatorsButton->SetIsOnWithoutNotify(_setup->AllowSpectators);

@@ -439,9 +439,11 @@ TEST_F(ComposedLobby, TheCustomGamesScreenRefusesABadCodeStoresAGoodOneAndLocksW
     custom->Toast = [&toasts](const std::string& text) { toasts.push_back(text); };
     _project.Get<app::RequestActiveMenuSignal>()->Fire(ScreenTransitionType::Push, S::CustomGames, nullptr);
     engine::GameObject& root = custom->GetGameObject();
-    // The stored setup is on the pickers.
-    EXPECT_EQ(TextAt(root, "Create/PlayerCount/Value"),
-              _project.Get<zarvo::ILocalization>()->Translate("game.gamemodevs", {"3"}));
+    // The stored setup is on the pickers; a team mode counts its players per side.
+    EXPECT_EQ(TextAt(root, "Create/PlayerCount/Value"), "3v3");
+    const auto map = _project.Get<data::IDataService>()->GetMap(3);
+    ASSERT_TRUE(map);
+    EXPECT_EQ(TextAt(root, "Create/Map/Value"), _project.Get<zarvo::ILocalization>()->Translate(map->Name));
     auto* code = FindUiNode(root, "Join/Code")->GetComponent<engine::ui::InputField>();
     ASSERT_NE(code, nullptr);
     for (const char* bad : {"AB12", "AB-12"}) {
