@@ -34,6 +34,7 @@
 #include "foundation/util/ILocalization.h"
 #include "online/client/GameSignals.h"
 #include "skyrend/composition/Composition.h"
+#include "support/ComposedMenus.h"
 #include "support/EngineTestSupport.h"
 #include "support/HeadlessUiEngine.h"
 #include "support/RecordingLog.h"
@@ -285,25 +286,11 @@ TEST(FinishedMatchRecorderTest,
     EXPECT_FALSE(record->Match);
 }
 
-class ComposedShowcase : public ::testing::Test {
+class ComposedShowcase : public skyrend::test::ComposedMenusTest {
 protected:
-    static bool Register() {
-        app::RegisterComposition();
-        return true;
-    }
-
     ~ComposedShowcase() override {
         zarvo::GlobalLogger::ClearIfCurrent(_log.get());
         zarvo::GlobalLogger::Set(_previousLog);
-    }
-
-    void Frame() { _engine->Step(1.0f / 60.0f); }
-
-    std::shared_ptr<MenuController> Controller() const {
-        for (zarvo::SceneContext* context : engine::FindObjectsOfType<zarvo::SceneContext>())
-            if (context->GetContainer() != nullptr)
-                if (auto controller = context->GetContainer()->Get<MenuController>()) return controller;
-        return nullptr;
     }
 
     // The menus open on `start` (the podium, as the HUD loads them after a public match).
@@ -312,9 +299,7 @@ protected:
         _project.Get<app::MenuAssetsLoadedSignal>()->Register(this, &ComposedShowcase::OnAssetsLoaded);
         _project.Get<app::RequestActiveMenuSignal>()->Register(this, &ComposedShowcase::OnRequest);
         zarvo::GlobalLogger::Set(_log.get());
-        engine::SceneManager::LoadScene(app::scenes::Menus);
-        Frame();
-        Frame();
+        LoadMenusScene();
         const auto controller = Controller();
         return controller ? dynamic_cast<EndOfRoundShowcaseMenu*>(
                                 controller->GetMenuById(ScreenId::EndOfRoundShowcase))
@@ -338,12 +323,6 @@ public:
     }
 
 protected:
-    engine::test::TempDir _data;
-    engine::test::ScopedEnv _dataEnv{"SKYREND_DATA_DIR", _data.Path().string()};
-    engine::InputSystem _input;
-    std::unique_ptr<engine::Engine> _engine = engine::test::MakeUiEngine(_input, {});
-    bool _registered = Register();
-    zarvo::IContainer& _project = zarvo::ProjectContext::ProjectContainer();
     std::shared_ptr<skyrend::test::RecordingLog> _log = std::make_shared<skyrend::test::RecordingLog>();
     zarvo::IZarvoLog* _previousLog = zarvo::GlobalLogger::Get();
     int assetsLoaded = 0;
