@@ -179,8 +179,7 @@ void BuildMapVoteView(engine::GameObject& object, const json& fields, Context& c
     view.Data = context.Injected<data::IDataService>();
     const std::vector<engine::GameObject*> tiles = context.NodeListField(fields, "Tiles");
     context.Defer([&view, &context, fields, tiles] {
-        for (engine::GameObject* tile : tiles)
-            view._voteButtons.push_back(tile != nullptr ? tile->GetComponent<MapVoteButton>() : nullptr);
+        for (engine::GameObject* tile : tiles) view._voteButtons.push_back(At<MapVoteButton>(tile));
         view._titleText = context.ComponentField<engine::ui::Text>(fields, "Title");
         view._subtitleText = context.ComponentField<engine::ui::Text>(fields, "Subtitle");
         view._mutatorNameText = context.ComponentField<engine::ui::Text>(fields, "MutatorName");
@@ -387,12 +386,6 @@ void BuildNewsEntry(engine::GameObject& object, const json& fields, Context& con
     });
 }
 
-template <class T>
-T* ComponentIn(engine::GameObject& root, const char* path) {
-    engine::GameObject* node = FindUiNode(root, path);
-    return node != nullptr ? node->GetComponent<T>() : nullptr;
-}
-
 void BuildSurvivalScreen(engine::GameObject& object, const json& fields, Context& context) {
     auto& screen = object.AddComponent<SurvivalMenu>();
     ReadMenuScreen(screen, ScreenId::Survival, fields, context);
@@ -434,21 +427,20 @@ void BuildSurvivalScreen(engine::GameObject& object, const json& fields, Context
         for (engine::GameObject* node : entries) {
             if (node == nullptr) continue;
             SurvivalMenu::StageEntry entry;
-            entry.Name = ComponentIn<engine::ui::Text>(*node, "Name");
-            entry.UpgradeCap = ComponentIn<engine::ui::Text>(*node, "Cap");
-            entry.Waves = ComponentIn<engine::ui::Text>(*node, "Waves");
-            entry.LockedText = ComponentIn<engine::ui::Text>(*node, "LockedText");
+            entry.Name = At<engine::ui::Text>(node, "Name");
+            entry.UpgradeCap = At<engine::ui::Text>(node, "Cap");
+            entry.Waves = At<engine::ui::Text>(node, "Waves");
+            entry.LockedText = At<engine::ui::Text>(node, "LockedText");
             entry.LockIcon = FindUiNode(*node, "Lock");
             entry.Button = node->GetComponent<engine::ui::Button>();
-            entry.Progress = ComponentIn<engine::ui::Slider>(*node, "Progress");
+            entry.Progress = At<engine::ui::Slider>(node, "Progress");
             for (const char* path : {"Rewards/Reward0", "Rewards/Reward1"}) {
                 engine::GameObject* reward = FindUiNode(*node, path);
                 if (reward == nullptr) continue;
-                entry.Rewards.push_back({reward->GetComponent<engine::ui::Button>(),
-                                         ComponentIn<engine::ui::Text>(*reward, "Waves"),
-                                         ComponentIn<engine::ui::Text>(*reward, "Amount"),
-                                         FindUiNode(*reward, "Locked"), FindUiNode(*reward, "Ready"),
-                                         FindUiNode(*reward, "Done")});
+                entry.Rewards.push_back(
+                    {reward->GetComponent<engine::ui::Button>(), At<engine::ui::Text>(reward, "Waves"),
+                     At<engine::ui::Text>(reward, "Amount"), FindUiNode(*reward, "Locked"),
+                     FindUiNode(*reward, "Ready"), FindUiNode(*reward, "Done")});
             }
             screen._stageEntries.push_back(std::move(entry));
         }
