@@ -35,6 +35,7 @@
 #include "ui/home/HowToPlay.h"
 #include "ui/home/JetRunner.h"
 #include "ui/home/LobbyScreens.h"
+#include "ui/home/MapVotingResultsView.h"
 #include "ui/home/NewsFeed.h"
 #include "ui/home/PlayModeScreens.h"
 #include "ui/home/Survival.h"
@@ -159,6 +160,7 @@ void BuildSearchScreen(engine::GameObject& object, const json& fields, Context& 
 void BuildMapVoteButton(engine::GameObject& object, const json& fields, Context& context) {
     auto& tile = object.AddComponent<MapVoteButton>();
     tile._mutatorBlock = context.NodeField(fields, "MutatorBlock");
+    tile._chosenMark = context.NodeField(fields, "Chosen");
     context.Defer([&tile, &object, &context, fields] {
         tile._button = object.GetComponent<engine::ui::Button>();
         tile._voteCount = context.ComponentField<engine::ui::Text>(fields, "Votes");
@@ -203,6 +205,19 @@ void BuildMapVotingScreen(engine::GameObject& object, const json& fields, Contex
     screen.Client = context.Injected<online::ISkyrendClientService>();
     context.Defer([&screen, &context, fields] {
         screen._mapVoteView = context.ComponentField<MapVoteView>(fields, "View");
+    });
+}
+
+void BuildMapVotingResults(engine::GameObject& object, const json& fields, Context& context) {
+    auto& view = object.AddComponent<MapVotingResultsView>();
+    view._mapVotingLayout = context.NodeField(fields, "VotingLayout");
+    view._standardLayout = context.NodeField(fields, "StandardLayout");
+    view.Results = context.Injected<online::MapVotingResults>();
+    view.Client = context.Injected<online::ISkyrendClientService>();
+    view.Data = context.Injected<data::IDataService>();
+    view.Localization = context.Injected<zarvo::ILocalization>();
+    context.Defer([&view, &context, fields] {
+        view._mapVoteView = context.ComponentField<MapVoteView>(fields, "View");
     });
 }
 
@@ -454,6 +469,7 @@ void RegisterLobbyComponents(UiComponentRegistry& registry) {
     registry.Register("MapVotingScreen", &BuildMapVotingScreen);
     registry.Register("MapVoteView", &BuildMapVoteView);
     registry.Register("MapVoteButton", &BuildMapVoteButton);
+    registry.Register("MapVotingResults", &BuildMapVotingResults);
     registry.Register("VersusScreen", &BuildVersusScreen);
     registry.Register("CustomGamesScreen", &BuildCustomGamesScreen);
     registry.Register("JetRunnerPopup", &BuildJetRunnerPopup);
