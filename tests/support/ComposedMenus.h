@@ -1,25 +1,42 @@
 #pragma once
 // The menus as the game composes them, headless: a fixture on a data folder of its own with a UI engine,
 // the game's composition registered, and the "Menus" scene loaded on request, with its services found in
-// the open scenes' containers.
+// the open scenes' containers; and reads of the built layouts' labels and nodes by path.
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "app/scenes/SceneNames.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/SceneManager.h"
 #include "engine/input/InputSystem.h"
+#include "engine/ui/Text.h"
 #include "foundation/di/ProjectContext.h"
 #include "foundation/di/SceneContext.h"
 #include "skyrend/composition/Composition.h"
 #include "support/EngineTestSupport.h"
 #include "support/HeadlessUiEngine.h"
+#include "ui/layout/UiLayoutBuilder.h"
 #include "ui/menus/MenuController.h"
 
 namespace skyrend::test {
+
+// The text of the label at `path` below `root`; "<none>" without the node or its label.
+inline std::string TextAt(engine::GameObject& root, std::string_view path) {
+    engine::GameObject* node = ui::FindUiNode(root, path);
+    const auto* text = node != nullptr ? node->GetComponent<engine::ui::Text>() : nullptr;
+    return text != nullptr ? text->GetText() : "<none>";
+}
+
+// The node at `path` below `root` is there and active in the hierarchy.
+inline bool ShownAt(engine::GameObject& root, std::string_view path) {
+    engine::GameObject* node = ui::FindUiNode(root, path);
+    return node != nullptr && node->ActiveInHierarchy();
+}
 
 class ComposedMenusTest : public ::testing::Test {
 protected:

@@ -51,11 +51,7 @@ namespace {
 
 using S = ScreenId;
 
-std::string TextAt(engine::GameObject& root, const char* path) {
-    engine::GameObject* node = FindUiNode(root, path);
-    const auto* text = node != nullptr ? node->GetComponent<engine::ui::Text>() : nullptr;
-    return text != nullptr ? text->GetText() : "<none>";
-}
+using skyrend::test::TextAt;
 
 bool ShownAt(engine::GameObject& root, const char* path) {
     engine::GameObject* node = FindUiNode(root, path);

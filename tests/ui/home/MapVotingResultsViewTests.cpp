@@ -27,16 +27,8 @@
 namespace skyrend::ui {
 namespace {
 
-std::string TextAt(engine::GameObject& root, const std::string& path) {
-    engine::GameObject* node = FindUiNode(root, path);
-    const auto* text = node != nullptr ? node->GetComponent<engine::ui::Text>() : nullptr;
-    return text != nullptr ? text->GetText() : "<none>";
-}
-
-bool ShownAt(engine::GameObject& root, const std::string& path) {
-    engine::GameObject* node = FindUiNode(root, path);
-    return node != nullptr && node->ActiveInHierarchy();
-}
+using skyrend::test::ShownAt;
+using skyrend::test::TextAt;
 
 class ComposedVoteReplay : public skyrend::test::ComposedMenusTest {
 protected:

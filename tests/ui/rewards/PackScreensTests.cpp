@@ -315,6 +315,8 @@ TEST(PackSummaryItemTest, ADuplicateShowsItsRolledKindAndOnlyBlueprintItemsFill)
     EXPECT_FALSE(gold.animator.GetBool("Duplicate"));
 }
 
+using skyrend::test::TextAt;
+
 class ComposedPackScreens : public skyrend::test::ComposedMenusTest {
 protected:
     ~ComposedPackScreens() override {
@@ -335,11 +337,6 @@ protected:
         Frame();
     }
 
-    std::string TextAt(engine::GameObject& root, const std::string& path) const {
-        engine::GameObject* node = FindUiNode(root, path);
-        const auto* text = node != nullptr ? node->GetComponent<engine::ui::Text>() : nullptr;
-        return text != nullptr ? text->GetText() : "<none>";
-    }
     void Collect(engine::GameObject& root) {
         FindUiNode(root, "CollectButton")->GetComponent<engine::ui::Button>()->onClick.Invoke();
         Frame();

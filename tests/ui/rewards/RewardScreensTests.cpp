@@ -286,6 +286,9 @@ TEST(FinishedMatchRecorderTest,
     EXPECT_FALSE(record->Match);
 }
 
+using skyrend::test::ShownAt;
+using skyrend::test::TextAt;
+
 class ComposedShowcase : public skyrend::test::ComposedMenusTest {
 protected:
     ~ComposedShowcase() override {
@@ -304,16 +307,6 @@ protected:
         return controller ? dynamic_cast<EndOfRoundShowcaseMenu*>(
                                 controller->GetMenuById(ScreenId::EndOfRoundShowcase))
                           : nullptr;
-    }
-
-    std::string TextAt(engine::GameObject& root, const std::string& path) const {
-        engine::GameObject* node = FindUiNode(root, path);
-        const auto* text = node != nullptr ? node->GetComponent<engine::ui::Text>() : nullptr;
-        return text != nullptr ? text->GetText() : "<none>";
-    }
-    bool ShownAt(engine::GameObject& root, const std::string& path) const {
-        engine::GameObject* node = FindUiNode(root, path);
-        return node != nullptr && node->ActiveInHierarchy();
     }
 
 public:
