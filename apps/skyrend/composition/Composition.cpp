@@ -31,6 +31,7 @@
 #include "skyrend/composition/MatchmakingInstaller.h"
 #include "skyrend/composition/NotificationsComposition.h"
 #include "skyrend/composition/ProjectInstallers.h"
+#include "ui/home/MapVotingResultsView.h"
 #include "ui/menus/MenusInstaller.h"
 #include "ui/menus/UiLayoutsInstaller.h"
 #include "ui/overlays/OverlaysInstaller.h"
@@ -147,6 +148,8 @@ void RegisterComposition(SceneExtension extend) {
             contextObject.GetComponent<zarvo::SceneContext>()->ListInstaller(&installer);
         }
         if (scene.GetName() == scenes::Menus) ExtendMenusScene(contextObject);
+        // The map vote's outcome replayed while a match is entered.
+        if (scene.GetName() == scenes::LoadingScreen) ui::AddMapVotingResults(scene);
         if (scene.GetName() == scenes::Gameplay) ExtendGameplayScene(scene, contextObject);
         if (extend) extend(scene, contextObject);
     };

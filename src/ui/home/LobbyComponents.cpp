@@ -35,6 +35,7 @@
 #include "ui/home/HowToPlay.h"
 #include "ui/home/JetRunner.h"
 #include "ui/home/LobbyScreens.h"
+#include "ui/home/MapVotingResultsView.h"
 #include "ui/home/NewsFeed.h"
 #include "ui/home/PlayModeScreens.h"
 #include "ui/home/Survival.h"
@@ -159,6 +160,7 @@ void BuildSearchScreen(engine::GameObject& object, const json& fields, Context& 
 void BuildMapVoteButton(engine::GameObject& object, const json& fields, Context& context) {
     auto& tile = object.AddComponent<MapVoteButton>();
     tile._mutatorBlock = context.NodeField(fields, "MutatorBlock");
+    tile._chosenMark = context.NodeField(fields, "Chosen");
     context.Defer([&tile, &object, &context, fields] {
         tile._button = object.GetComponent<engine::ui::Button>();
         tile._voteCount = context.ComponentField<engine::ui::Text>(fields, "Votes");
@@ -179,8 +181,7 @@ void BuildMapVoteView(engine::GameObject& object, const json& fields, Context& c
     view.Data = context.Injected<data::IDataService>();
     const std::vector<engine::GameObject*> tiles = context.NodeListField(fields, "Tiles");
     context.Defer([&view, &context, fields, tiles] {
-        for (engine::GameObject* tile : tiles)
-            view._voteButtons.push_back(tile != nullptr ? tile->GetComponent<MapVoteButton>() : nullptr);
+        for (engine::GameObject* tile : tiles) view._voteButtons.push_back(At<MapVoteButton>(tile));
         view._titleText = context.ComponentField<engine::ui::Text>(fields, "Title");
         view._subtitleText = context.ComponentField<engine::ui::Text>(fields, "Subtitle");
         view._mutatorNameText = context.ComponentField<engine::ui::Text>(fields, "MutatorName");
@@ -204,6 +205,19 @@ void BuildMapVotingScreen(engine::GameObject& object, const json& fields, Contex
     screen.Client = context.Injected<online::ISkyrendClientService>();
     context.Defer([&screen, &context, fields] {
         screen._mapVoteView = context.ComponentField<MapVoteView>(fields, "View");
+    });
+}
+
+void BuildMapVotingResults(engine::GameObject& object, const json& fields, Context& context) {
+    auto& view = object.AddComponent<MapVotingResultsView>();
+    view._mapVotingLayout = context.NodeField(fields, "VotingLayout");
+    view._standardLayout = context.NodeField(fields, "StandardLayout");
+    view.Results = context.Injected<online::MapVotingResults>();
+    view.Client = context.Injected<online::ISkyrendClientService>();
+    view.Data = context.Injected<data::IDataService>();
+    view.Localization = context.Injected<zarvo::ILocalization>();
+    context.Defer([&view, &context, fields] {
+        view._mapVoteView = context.ComponentField<MapVoteView>(fields, "View");
     });
 }
 
@@ -387,12 +401,6 @@ void BuildNewsEntry(engine::GameObject& object, const json& fields, Context& con
     });
 }
 
-template <class T>
-T* ComponentIn(engine::GameObject& root, const char* path) {
-    engine::GameObject* node = FindUiNode(root, path);
-    return node != nullptr ? node->GetComponent<T>() : nullptr;
-}
-
 void BuildSurvivalScreen(engine::GameObject& object, const json& fields, Context& context) {
     auto& screen = object.AddComponent<SurvivalMenu>();
     ReadMenuScreen(screen, ScreenId::Survival, fields, context);
@@ -434,21 +442,20 @@ void BuildSurvivalScreen(engine::GameObject& object, const json& fields, Context
         for (engine::GameObject* node : entries) {
             if (node == nullptr) continue;
             SurvivalMenu::StageEntry entry;
-            entry.Name = ComponentIn<engine::ui::Text>(*node, "Name");
-            entry.UpgradeCap = ComponentIn<engine::ui::Text>(*node, "Cap");
-            entry.Waves = ComponentIn<engine::ui::Text>(*node, "Waves");
-            entry.LockedText = ComponentIn<engine::ui::Text>(*node, "LockedText");
+            entry.Name = At<engine::ui::Text>(node, "Name");
+            entry.UpgradeCap = At<engine::ui::Text>(node, "Cap");
+            entry.Waves = At<engine::ui::Text>(node, "Waves");
+            entry.LockedText = At<engine::ui::Text>(node, "LockedText");
             entry.LockIcon = FindUiNode(*node, "Lock");
             entry.Button = node->GetComponent<engine::ui::Button>();
-            entry.Progress = ComponentIn<engine::ui::Slider>(*node, "Progress");
+            entry.Progress = At<engine::ui::Slider>(node, "Progress");
             for (const char* path : {"Rewards/Reward0", "Rewards/Reward1"}) {
                 engine::GameObject* reward = FindUiNode(*node, path);
                 if (reward == nullptr) continue;
-                entry.Rewards.push_back({reward->GetComponent<engine::ui::Button>(),
-                                         ComponentIn<engine::ui::Text>(*reward, "Waves"),
-                                         ComponentIn<engine::ui::Text>(*reward, "Amount"),
-                                         FindUiNode(*reward, "Locked"), FindUiNode(*reward, "Ready"),
-                                         FindUiNode(*reward, "Done")});
+                entry.Rewards.push_back(
+                    {reward->GetComponent<engine::ui::Button>(), At<engine::ui::Text>(reward, "Waves"),
+                     At<engine::ui::Text>(reward, "Amount"), FindUiNode(*reward, "Locked"),
+                     FindUiNode(*reward, "Ready"), FindUiNode(*reward, "Done")});
             }
             screen._stageEntries.push_back(std::move(entry));
         }
@@ -462,6 +469,7 @@ void RegisterLobbyComponents(UiComponentRegistry& registry) {
     registry.Register("MapVotingScreen", &BuildMapVotingScreen);
     registry.Register("MapVoteView", &BuildMapVoteView);
     registry.Register("MapVoteButton", &BuildMapVoteButton);
+    registry.Register("MapVotingResults", &BuildMapVotingResults);
     registry.Register("VersusScreen", &BuildVersusScreen);
     registry.Register("CustomGamesScreen", &BuildCustomGamesScreen);
     registry.Register("JetRunnerPopup", &BuildJetRunnerPopup);

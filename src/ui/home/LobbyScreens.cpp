@@ -172,6 +172,7 @@ void MapVoteButton::SetInteractable(bool interactable) {
 void MapVoteButton::SetMapChosenState(bool isChosenMap) {
     Confirm = isChosenMap;
     Desaturate = !isChosenMap;
+    SetShown(_chosenMark, isChosenMap);
 }
 
 void MapVoteButton::SkipVoteAnimation(bool isLocalPlayerVote) {

@@ -98,6 +98,8 @@ public:
     engine::ui::Text* _modeText = nullptr;
     engine::ui::Text* _mutatorText = nullptr;
     engine::GameObject* _mutatorBlock = nullptr;
+    // Shown while the tile is the chosen map.
+    engine::GameObject* _chosenMark = nullptr;
 
     void SetMap(const std::string& mapName, const std::string& modeName);
     void SetVotes(std::int32_t votes, bool localVote);

@@ -44,6 +44,22 @@ struct UiBuildServices {
     const UiSkin* Skin = nullptr;
 };
 
+// The object at `path` below `root` ("" is the root itself), found by names; nullptr when none.
+engine::GameObject* FindUiNode(engine::GameObject& root, std::string_view path);
+
+// The component of type C on `object`; nullptr when the object or the component is missing.
+template <class C>
+C* At(engine::GameObject* object) {
+    return object != nullptr ? object->GetComponent<C>() : nullptr;
+}
+
+// The component of type C on the node at `path` below `root`; nullptr when the root, the node or the
+// component is missing.
+template <class C>
+C* At(engine::GameObject* root, std::string_view path) {
+    return root != nullptr ? At<C>(FindUiNode(*root, path)) : nullptr;
+}
+
 // A builder's view of the build: typed reads of its fields (already checked against the table, so a
 // read only falls back to the default when the field is absent), the other nodes of the layout by path,
 // and work deferred until every node has its components (references to other nodes' components).
@@ -69,8 +85,7 @@ public:
     // missing.
     template <class T>
     T* ComponentField(const nlohmann::json& fields, std::string_view key) const {
-        engine::GameObject* node = NodeField(fields, key);
-        return node != nullptr ? node->GetComponent<T>() : nullptr;
+        return At<T>(NodeField(fields, key));
     }
     // The build container's T; nullptr without a container or a binding.
     template <class T>
@@ -143,8 +158,5 @@ UiRegistryMismatch CompareWithSchema(const UiComponentRegistry& registry, const 
 // logged and skipped.
 engine::GameObject& BuildUiLayout(const UiLayoutDocument& layout, engine::Transform& parent,
                                   const UiComponentRegistry& registry, const UiBuildServices& services);
-
-// The object at `path` below `root` ("" is the root itself), found by names; nullptr when none.
-engine::GameObject* FindUiNode(engine::GameObject& root, std::string_view path);
 
 }  // namespace skyrend::ui

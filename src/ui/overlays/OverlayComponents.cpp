@@ -22,11 +22,6 @@ namespace {
 using nlohmann::json;
 using Context = UiBuildContext;
 
-template <class C>
-C* At(engine::GameObject* object) {
-    return object != nullptr ? object->GetComponent<C>() : nullptr;
-}
-
 engine::Transform* TransformAt(engine::GameObject* object) {
     return object != nullptr ? &object->GetTransform() : nullptr;
 }

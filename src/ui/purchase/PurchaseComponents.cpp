@@ -155,7 +155,7 @@ void BuildConfirmPurchaseScreen(engine::GameObject& object, const json& fields, 
         auto entries = [&](std::string_view key, auto& group) {
             const std::vector<engine::GameObject*> nodes = context.NodeListField(fields, key);
             for (std::size_t i = 0; i < group.size() && i < nodes.size(); ++i)
-                group[i] = nodes[i] != nullptr ? nodes[i]->GetComponent<ConfirmPurchaseEntry>() : nullptr;
+                group[i] = At<ConfirmPurchaseEntry>(nodes[i]);
         };
         entries("Small", view._smallPurchaseEntries);
         entries("Medium", view._mediumPurchaseEntries);

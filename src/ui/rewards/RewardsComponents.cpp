@@ -38,12 +38,6 @@ namespace {
 
 using nlohmann::json;
 
-template <class T>
-T* ComponentAt(engine::GameObject* root, std::string_view path) {
-    engine::GameObject* node = root != nullptr ? FindUiNode(*root, path) : nullptr;
-    return node != nullptr ? node->GetComponent<T>() : nullptr;
-}
-
 // A podium pilot: its own stage (floor, placement each frame, drag turning) that only the showcase fills.
 void BuildShowcasePilot(engine::GameObject& object, const json& fields, UiBuildContext& context) {
     AddPilotStage(object, fields, context);
@@ -70,16 +64,15 @@ void BuildShowcaseScreen(engine::GameObject& object, const json& fields, UiBuild
     const std::vector<engine::GameObject*> slots = context.NodeListField(fields, "Slots");
     context.Defer([&screen, &context, fields, slots] {
         for (engine::GameObject* slot : slots) {
-            screen._showcaseObjects.push_back(ComponentAt<MenuAvatarShowcase>(slot, "Stage"));
+            screen._showcaseObjects.push_back(At<MenuAvatarShowcase>(slot, "Stage"));
             engine::GameObject* backing = slot != nullptr ? FindUiNode(*slot, "Banner/Backing") : nullptr;
-            screen._placementInfo.push_back(
-                {.Root = slot,
-                 .Placement = ComponentAt<engine::ui::Text>(slot, "Banner/Placement"),
-                 .PlayerName = ComponentAt<engine::ui::Text>(slot, "Name"),
-                 .KillCount = ComponentAt<engine::ui::Text>(slot, "Score"),
-                 .BadgeImage = ComponentAt<engine::ui::Image>(slot, "Badge"),
-                 .BadgeImagePremium = ComponentAt<engine::ui::Image>(slot, "BadgePremium"),
-                 .Scorebacking = backing});
+            screen._placementInfo.push_back({.Root = slot,
+                                             .Placement = At<engine::ui::Text>(slot, "Banner/Placement"),
+                                             .PlayerName = At<engine::ui::Text>(slot, "Name"),
+                                             .KillCount = At<engine::ui::Text>(slot, "Score"),
+                                             .BadgeImage = At<engine::ui::Image>(slot, "Badge"),
+                                             .BadgeImagePremium = At<engine::ui::Image>(slot, "BadgePremium"),
+                                             .Scorebacking = backing});
         }
         screen._headerText = context.ComponentField<engine::ui::Text>(fields, "Header");
         screen._teamGameText = context.ComponentField<engine::ui::Text>(fields, "TeamText");
@@ -145,8 +138,8 @@ void BuildItemRewardsScreen(engine::GameObject& object, const json& fields, UiBu
             for (std::size_t i = 0; i < t.ChildCount(); ++i) {
                 engine::GameObject& entry = t.GetChild(i).GetGameObject();
                 screen._summaryEntries.push_back({.Root = &entry,
-                                                  .Picture = ComponentAt<ItemSpriteLoader>(&entry, "Picture"),
-                                                  .Amount = ComponentAt<engine::ui::Text>(&entry, "Amount")});
+                                                  .Picture = At<ItemSpriteLoader>(&entry, "Picture"),
+                                                  .Amount = At<engine::ui::Text>(&entry, "Amount")});
             }
         }
     });

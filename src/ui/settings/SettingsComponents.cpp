@@ -32,11 +32,6 @@ namespace {
 using nlohmann::json;
 using Context = UiBuildContext;
 
-template <class C>
-C* At(engine::GameObject* object) {
-    return object != nullptr ? object->GetComponent<C>() : nullptr;
-}
-
 // Deferred: the picker on a node (built in document order, maybe after this one).
 void Picker(Context& context, const json& fields, const char* key, IteratingListView*& slot) {
     engine::GameObject* node = context.NodeField(fields, key);

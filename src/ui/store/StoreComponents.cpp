@@ -44,11 +44,6 @@ namespace {
 using nlohmann::json;
 using Context = UiBuildContext;
 
-template <class C>
-C* At(engine::GameObject* object) {
-    return object != nullptr ? object->GetComponent<C>() : nullptr;
-}
-
 // A label that draws the currency emoji of its price text from the Emoji atlas.
 engine::ui::Text* PriceLabel(engine::GameObject* node, const Context& context) {
     auto* text = At<engine::ui::Text>(node);

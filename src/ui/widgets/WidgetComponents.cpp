@@ -30,11 +30,6 @@ namespace {
 using nlohmann::json;
 using Context = UiBuildContext;
 
-template <class C>
-C* ComponentAt(engine::GameObject* object) {
-    return object != nullptr ? object->GetComponent<C>() : nullptr;
-}
-
 engine::ui::RectTransform* RectAt(engine::GameObject* object) {
     return object != nullptr ? &engine::ui::EnsureRectTransform(*object) : nullptr;
 }
@@ -57,7 +52,7 @@ void BuildLabeledButton(engine::GameObject& object, const json& fields, Context&
     ApplySelectableFields(button, object, fields, context);
     button.Type = PressMode(fields);
     engine::GameObject* label = context.NodeField(fields, "Label");
-    context.Defer([&button, label] { button.Label = ComponentAt<engine::ui::Text>(label); });
+    context.Defer([&button, label] { button.Label = At<engine::ui::Text>(label); });
 }
 
 void BuildMenuSelectButton(engine::GameObject& object, const json& fields, Context& context) {
@@ -71,9 +66,9 @@ void BuildMenuSelectButton(engine::GameObject& object, const json& fields, Conte
     engine::GameObject* stroke = context.NodeField(fields, "Stroke");
     engine::GameObject* label = context.NodeField(fields, "Label");
     context.Defer([&button, background, stroke, label] {
-        button.Background = ComponentAt<engine::ui::Image>(background);
-        button.Stroke = ComponentAt<engine::ui::Image>(stroke);
-        button.Label = ComponentAt<engine::ui::Text>(label);
+        button.Background = At<engine::ui::Image>(background);
+        button.Stroke = At<engine::ui::Image>(stroke);
+        button.Label = At<engine::ui::Text>(label);
     });
 }
 
@@ -103,14 +98,14 @@ void BuildDropDown(engine::GameObject& object, const json& fields, Context& cont
         };
     }
     engine::GameObject* caption = context.NodeField(fields, "Caption");
-    context.Defer([&dropdown, caption] { dropdown.captionText = ComponentAt<engine::ui::Text>(caption); });
+    context.Defer([&dropdown, caption] { dropdown.captionText = At<engine::ui::Text>(caption); });
 }
 
 void BuildToggle(engine::GameObject& object, const json& fields, Context& context) {
     auto& toggle = object.AddComponent<ZarvoToggle>();
     engine::GameObject* button = context.NodeField(fields, "Button");
     toggle.Panel = context.NodeField(fields, "Panel");
-    context.Defer([&toggle, button] { toggle.ButtonRef = ComponentAt<PressedButton>(button); });
+    context.Defer([&toggle, button] { toggle.ButtonRef = At<PressedButton>(button); });
 }
 
 void BuildToggleGroup(engine::GameObject& object, const json& fields, Context& context) {
@@ -118,7 +113,7 @@ void BuildToggleGroup(engine::GameObject& object, const json& fields, Context& c
     group.StartIndex = Context::Integer(fields, "StartIndex", -1);
     const std::vector<engine::GameObject*> toggles = context.NodeListField(fields, "Toggles");
     context.Defer([&group, toggles] {
-        for (engine::GameObject* toggle : toggles) group.Toggles.push_back(ComponentAt<ZarvoToggle>(toggle));
+        for (engine::GameObject* toggle : toggles) group.Toggles.push_back(At<ZarvoToggle>(toggle));
     });
 }
 
@@ -126,7 +121,7 @@ void BuildPooledList(engine::GameObject& object, const json& fields, Context& co
     auto& list = object.AddComponent<PooledScrollList>();
     engine::GameObject* view = context.NodeField(fields, "ScrollView");
     list.ContentRoot = RectAt(context.NodeField(fields, "Content"));
-    context.Defer([&list, view] { list.ScrollView = ComponentAt<engine::ui::ScrollRect>(view); });
+    context.Defer([&list, view] { list.ScrollView = At<engine::ui::ScrollRect>(view); });
 }
 
 void BuildCarousel(engine::GameObject& object, const json& fields, Context& context) {
@@ -136,7 +131,7 @@ void BuildCarousel(engine::GameObject& object, const json& fields, Context& cont
     carousel.ScrollRate = Context::Number(fields, "ScrollRate", ScrollCarousel::DefaultScrollRate);
     carousel.LimitFastScroll = Context::Bool(fields, "LimitFastScroll", false);
     context.Defer([&carousel, view] {
-        carousel.ScrollView = ComponentAt<engine::ui::ScrollRect>(view);
+        carousel.ScrollView = At<engine::ui::ScrollRect>(view);
         carousel.RefreshContent();
     });
 }
@@ -147,7 +142,7 @@ void BuildImageCarousel(engine::GameObject& object, const json& fields, Context&
     engine::GameObject* content = context.NodeField(fields, "Content");
     images.Content = content != nullptr ? &content->GetTransform() : nullptr;
     images.ImageSize = Context::Vector(fields, "ImageSize", images.ImageSize);
-    context.Defer([&images, carousel] { images.Carousel = ComponentAt<ScrollCarousel>(carousel); });
+    context.Defer([&images, carousel] { images.Carousel = At<ScrollCarousel>(carousel); });
 }
 
 void BuildScrollSnap(engine::GameObject& object, const json& fields, Context& context) {
@@ -166,9 +161,9 @@ void BuildSelectionButton(engine::GameObject& object, const json& fields, Contex
     selection.SelectedTextColor = Context::Color(fields, "SelectedColor", selection.SelectedTextColor);
     selection.DeselectedTextColor = Context::Color(fields, "DeselectedColor", selection.DeselectedTextColor);
     context.Defer([&selection, &object, button, image, text] {
-        selection.ButtonRef = ComponentAt<engine::ui::Button>(button != nullptr ? button : &object);
-        selection.ImageRef = ComponentAt<engine::ui::Image>(image);
-        selection.TextRef = ComponentAt<engine::ui::Text>(text);
+        selection.ButtonRef = At<engine::ui::Button>(button != nullptr ? button : &object);
+        selection.ImageRef = At<engine::ui::Image>(image);
+        selection.TextRef = At<engine::ui::Text>(text);
     });
 }
 
@@ -180,10 +175,10 @@ void BuildIteratingList(engine::GameObject& object, const json& fields, Context&
     engine::GameObject* text = context.NodeField(fields, "Text");
     engine::GameObject* graphic = context.NodeField(fields, "Graphic");
     context.Defer([&list, next, previous, text, graphic] {
-        list.NextButton = ComponentAt<engine::ui::Button>(next);
-        list.PreviousButton = ComponentAt<engine::ui::Button>(previous);
-        list.TextRef = ComponentAt<engine::ui::Text>(text);
-        list.GraphicRef = ComponentAt<engine::ui::Graphic>(graphic);
+        list.NextButton = At<engine::ui::Button>(next);
+        list.PreviousButton = At<engine::ui::Button>(previous);
+        list.TextRef = At<engine::ui::Text>(text);
+        list.GraphicRef = At<engine::ui::Graphic>(graphic);
     });
 }
 

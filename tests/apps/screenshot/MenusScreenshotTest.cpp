@@ -40,6 +40,7 @@
 #include "localization/catalogue/Loc.h"
 #include "skyrend/composition/Composition.h"
 #include "support/EngineTestSupport.h"
+#include "support/menus/MenusWindow.h"
 #include "ui/layout/UiLayoutBuilder.h"
 #include "ui/layout/UiLayouts.h"
 #include "ui/menus/MenuController.h"
@@ -59,77 +60,26 @@ using namespace engine;
 using namespace engine::screenshot;
 using skyrend::ui::ScreenId;
 
-std::shared_ptr<ui::MenuController> Controller() {
-    for (zarvo::SceneContext* context : FindObjectsOfType<zarvo::SceneContext>())
-        if (context->GetContainer() != nullptr)
-            if (auto controller = context->GetContainer()->Get<ui::MenuController>()) return controller;
-    return nullptr;
-}
+using test::Shows;
 
 GameObject* Node(const char* path) {
-    GameObject* canvas = GameObject::Find(MenuCanvasName);
-    return canvas != nullptr ? ui::FindUiNode(*canvas, path) : nullptr;
+    return test::MenuNode(path);
 }
 
-// The object's screen rect in screen pixels (bottom-left origin), 4 pixels in from its edges.
-struct PixelBox {
-    int x0, y0, x1, y1;
-};
-PixelBox BoxOf(const GameObject& object) {
-    const auto corners = object.GetComponent<engine::ui::RectTransform>()->GetWorldCorners();
-    return {std::max(0, int(corners[0].x) + 4), std::max(0, int(corners[0].y) + 4),
-            std::min(Width, int(corners[2].x) - 4), std::min(Height, int(corners[2].y) - 4)};
-}
-
-// Hue in degrees, saturation and value of a pixel.
-std::array<float, 3> Hsv(const std::uint8_t* p) {
-    const float r = p[0] / 255.0f, g = p[1] / 255.0f, b = p[2] / 255.0f;
-    const float max = std::max({r, g, b}), min = std::min({r, g, b}), range = max - min;
-    float hue = 0.0f;
-    if (range > 0.0f) {
-        if (max == r)
-            hue = 60.0f * std::fmod((g - b) / range + 6.0f, 6.0f);
-        else if (max == g)
-            hue = 60.0f * ((b - r) / range + 2.0f);
-        else
-            hue = 60.0f * ((r - g) / range + 4.0f);
-    }
-    return {hue, max > 0.0f ? range / max : 0.0f, max};
+// The object's screen rect, 4 pixels in from its edges.
+test::Box InnerBoxOf(const GameObject& object) {
+    return test::BoxOf(object).Inset(4);
 }
 
 // The share of an object's rect drawn in `color`'s hue (within 20 degrees, and saturated): the skin shades
 // a style's tint (lit rim, gradient face, darker lip), so the hue is what stays.
 float ShareInColor(const std::vector<std::uint8_t>& pixels, const GameObject& object, Color color) {
-    const std::uint8_t target[3] = {std::uint8_t(color.r * 255), std::uint8_t(color.g * 255),
-                                    std::uint8_t(color.b * 255)};
-    const float hue = Hsv(target)[0];
-    const PixelBox box = BoxOf(object);
-    int inside = 0;
-    int total = 0;
-    for (int y = box.y0; y < box.y1; ++y) {
-        for (int x = box.x0; x < box.x1; ++x) {
-            const auto [h, sat, value] = Hsv(&pixels[(std::size_t(y) * Width + std::size_t(x)) * 4]);
-            const float apart = std::min(std::fabs(h - hue), 360.0f - std::fabs(h - hue));
-            ++total;
-            inside += apart < 20.0f && sat > 0.25f && value > 0.24f;
-        }
-    }
-    return total == 0 ? 0.0f : float(inside) / float(total);
+    return test::ShareInHue(pixels, InnerBoxOf(object), test::HueOf(color));
 }
 
 // The mean brightness (0..1) of an object's rect.
 float Brightness(const std::vector<std::uint8_t>& pixels, const GameObject& object) {
-    const PixelBox box = BoxOf(object);
-    double sum = 0.0;
-    int total = 0;
-    for (int y = box.y0; y < box.y1; ++y) {
-        for (int x = box.x0; x < box.x1; ++x) {
-            const std::uint8_t* p = &pixels[(std::size_t(y) * Width + std::size_t(x)) * 4];
-            sum += (p[0] + p[1] + p[2]) / (3.0 * 255.0);
-            ++total;
-        }
-    }
-    return total == 0 ? 0.0f : float(sum / total);
+    return test::MeanBrightness(pixels, InnerBoxOf(object));
 }
 
 // Moves the pointer to the centre of an object's rect (or off every button), through the window's queue.
@@ -274,34 +224,8 @@ nlohmann::json SkinSheet() {
                  {"Children", {label("Match found", 900, 90)}}}}}}}};
 }
 
-bool Shows(ScreenId screen) {
-    const auto controller = Controller();
-    return controller && controller->CurrentScreen() == screen;
-}
-
 // The composed game booted to its home screen in a window.
-class MenusScreenshotTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        auto uiSystem = std::make_unique<engine::ui::UiSystem>();
-        uiSystem->SetInput(&input);
-        std::string skip;
-        window = OpenWindow(skip, std::move(uiSystem));
-        SKIP_WITHOUT_DISPLAY(window.engine, skip);
-        window.sdl->AttachInput(input);
-        RegisterComposition();
-        SceneManager::LoadScene(scenes::Boot);
-        ASSERT_TRUE(StepUntil(
-            window, [] { return Shows(ScreenId::Home); }, 30))
-            << "the boot reaches the home screen";
-    }
-
-    engine::test::TempDir data;
-    engine::test::ScopedEnv dataEnv{"SKYREND_DATA_DIR", data.Path().string()};
-    engine::test::ScopedEnv contentEnv{"SKYREND_CONTENT_DIR", SKYREND_INSTALLED_CONTENT_DIR};
-    InputSystem input;  // the window's keys, outliving the engine as in the game
-    Window window;
-};
+class MenusScreenshotTest : public test::GameWindowTest {};
 
 TEST_F(MenusScreenshotTest, AClickOpensAScreenAndEscapeAndTheGamepadsBComeBack) {
     GameObject* open = Node("MenusRoot/SafeArea/Menus/HomeScreen/ActionBar/PlayModeButton");
@@ -332,9 +256,7 @@ TEST_F(MenusScreenshotTest, AClickOpensAScreenAndEscapeAndTheGamepadsBComeBack) 
     EXPECT_NEAR(Brightness(Capture(window), *play), Brightness(home, *play), 0.01f) << "and rests again";
 
     // The message box over the menus, in the skin's popup panel with its primary and secondary buttons.
-    std::shared_ptr<IMessageBox> box;
-    for (zarvo::SceneContext* context : FindObjectsOfType<zarvo::SceneContext>())
-        if (context->GetContainer() != nullptr && !box) box = context->GetContainer()->Get<IMessageBox>();
+    const std::shared_ptr<IMessageBox> box = test::FromScenes<IMessageBox>();
     if (box) {
         box->Show("Leave the squad?", "Your squad will go on without you.", MessageBoxType::ConfirmCancelX,
                   "Leave", "Stay", {}, {}, false);
@@ -373,10 +295,7 @@ TEST_F(MenusScreenshotTest, AClickOpensAScreenAndEscapeAndTheGamepadsBComeBack) 
     }
 
     // The skin's controls over the menus, from a layout that leaves the look to the skin.
-    std::shared_ptr<ui::UiLayouts> layouts;
-    for (zarvo::SceneContext* context : FindObjectsOfType<zarvo::SceneContext>())
-        if (context->GetContainer() != nullptr && !layouts)
-            layouts = context->GetContainer()->Get<ui::UiLayouts>();
+    const std::shared_ptr<ui::UiLayouts> layouts = test::FromScenes<ui::UiLayouts>();
     ASSERT_NE(layouts, nullptr);
     ASSERT_TRUE(layouts->Add(SkinSheet()));
     GameObject* sheet = layouts->Instantiate("SkinSheet", GameObject::Find(MenuCanvasName)->GetTransform());
@@ -490,11 +409,11 @@ void PressPad(Window& window, InputSystem& input, GamepadButton button) {
 // The share of an object's rect whose pixels differ between two pictures (by more than 0.1 in a channel).
 float ShareChanged(const std::vector<std::uint8_t>& before, const std::vector<std::uint8_t>& after,
                    const GameObject& object) {
-    const PixelBox box = BoxOf(object);
+    const test::Box box = InnerBoxOf(object);
     int changed = 0;
     int total = 0;
-    for (int y = box.y0; y < box.y1; ++y) {
-        for (int x = box.x0; x < box.x1; ++x) {
+    for (int y = box.bottom; y < box.top; ++y) {
+        for (int x = box.left; x < box.right; ++x) {
             const std::size_t at = (std::size_t(y) * Width + std::size_t(x)) * 4;
             ++total;
             changed += std::abs(int(before[at]) - int(after[at])) > 25 ||

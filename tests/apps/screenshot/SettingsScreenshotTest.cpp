@@ -32,6 +32,7 @@
 #include "input/KeyBindings.h"
 #include "skyrend/composition/Composition.h"
 #include "support/EngineTestSupport.h"
+#include "support/menus/MenusWindow.h"
 #include "ui/layout/UiLayoutBuilder.h"
 #include "ui/menus/MenuController.h"
 #include "ui/widgets/IteratingListView.h"
@@ -43,24 +44,10 @@ using namespace engine;
 using namespace engine::screenshot;
 using skyrend::ui::ScreenId;
 
-std::shared_ptr<ui::MenuController> Controller() {
-    for (zarvo::SceneContext* context : FindObjectsOfType<zarvo::SceneContext>())
-        if (context->GetContainer() != nullptr)
-            if (auto controller = context->GetContainer()->Get<ui::MenuController>()) return controller;
-    return nullptr;
-}
+using test::Shows;
 
 GameObject* Node(const char* path) {
-    GameObject* canvas = GameObject::Find(MenuCanvasName);
-    return canvas != nullptr
-               ? ui::FindUiNode(*canvas,
-                                std::string("MenusRoot/SafeArea/Menus/SettingsScreen/SettingsPanel/") + path)
-               : nullptr;
-}
-
-bool Shows(ScreenId screen) {
-    const auto controller = Controller();
-    return controller && controller->CurrentScreen() == screen;
+    return test::MenuNode(std::string("MenusRoot/SafeArea/Menus/SettingsScreen/SettingsPanel/") + path);
 }
 
 // The window's drawable size now.
@@ -117,20 +104,9 @@ double MeasureFrameInterval(int frames) {
     return *std::min_element(intervals.begin(), intervals.end());
 }
 
-TEST(SettingsScreenshotTest, TheDisplayModeAndTheFrameCapFollowTheScreenAndARebindTakesAKey) {
-    engine::test::TempDir data;
-    engine::test::ScopedEnv dataEnv{"SKYREND_DATA_DIR", data.Path().string()};
-    engine::test::ScopedEnv contentEnv{"SKYREND_CONTENT_DIR", SKYREND_INSTALLED_CONTENT_DIR};
-    InputSystem input;
-    auto uiSystem = std::make_unique<engine::ui::UiSystem>();
-    uiSystem->SetInput(&input);
-    OPEN_WINDOW_OR_SKIP(window, std::move(uiSystem));
-    window.sdl->AttachInput(input);
-    RegisterComposition();
-    SceneManager::LoadScene(scenes::Boot);
-    ASSERT_TRUE(StepUntil(
-        window, [] { return Shows(ScreenId::Home); }, 30))
-        << "the boot reaches the home screen";
+class SettingsScreenshotTest : public test::GameWindowTest {};
+
+TEST_F(SettingsScreenshotTest, TheDisplayModeAndTheFrameCapFollowTheScreenAndARebindTakesAKey) {
     zarvo::IContainer& project = zarvo::ProjectContext::ProjectContainer();
     const auto settings = project.Get<data::UserSettingsData>();
     ASSERT_TRUE(settings);

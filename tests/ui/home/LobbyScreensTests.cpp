@@ -28,6 +28,7 @@
 #include "online/client/GameSignals.h"
 #include "online/matchmaking/MatcherSignals.h"
 #include "skyrend/composition/Composition.h"
+#include "support/ComposedMenus.h"
 #include "support/EngineTestSupport.h"
 #include "support/HeadlessUiEngine.h"
 #include "support/online/LoopbackMatchFixture.h"
@@ -50,11 +51,7 @@ namespace {
 
 using S = ScreenId;
 
-std::string TextAt(engine::GameObject& root, const char* path) {
-    engine::GameObject* node = FindUiNode(root, path);
-    const auto* text = node != nullptr ? node->GetComponent<engine::ui::Text>() : nullptr;
-    return text != nullptr ? text->GetText() : "<none>";
-}
+using skyrend::test::TextAt;
 
 bool ShownAt(engine::GameObject& root, const char* path) {
     engine::GameObject* node = FindUiNode(root, path);
@@ -67,28 +64,12 @@ void Click(engine::GameObject& root, const char* path) {
     node->GetComponent<engine::ui::Button>()->onClick.Invoke();
 }
 
-class ComposedLobby : public ::testing::Test {
+class ComposedLobby : public skyrend::test::ComposedMenusTest {
 protected:
-    static bool Register() {
-        app::RegisterComposition();
-        return true;
-    }
-
-    void Frame() { _engine->Step(1.0f / 60.0f); }
-
-    std::shared_ptr<MenuController> Controller() const {
-        for (zarvo::SceneContext* context : engine::FindObjectsOfType<zarvo::SceneContext>())
-            if (context->GetContainer() != nullptr)
-                if (auto controller = context->GetContainer()->Get<MenuController>()) return controller;
-        return nullptr;
-    }
-
     // Loads the "Menus" scene and answers its screen `id` as a V (none when it is not one).
     template <class V>
     V* LoadMenus(S id) {
-        engine::SceneManager::LoadScene(app::scenes::Menus);
-        Frame();
-        Frame();
+        LoadMenusScene();
         const auto controller = Controller();
         return controller ? dynamic_cast<V*>(controller->GetMenuById(id)) : nullptr;
     }
@@ -99,12 +80,6 @@ public:
     void OnVote(const std::int32_t& index) { votes.push_back(index); }
 
 protected:
-    engine::test::TempDir _data;
-    engine::test::ScopedEnv _dataEnv{"SKYREND_DATA_DIR", _data.Path().string()};
-    engine::InputSystem _input;
-    std::unique_ptr<engine::Engine> _engine = engine::test::MakeUiEngine(_input, {});
-    bool _registered = Register();
-    zarvo::IContainer& _project = zarvo::ProjectContext::ProjectContainer();
     int exits = 0;
     int requests = 0;
     std::vector<std::int32_t> votes;

@@ -27,6 +27,7 @@
 #include "hud/scoreboard/ScoreboardSource.h"
 #include "online/client/RoundEndStats.h"
 #include "skyrend/composition/Composition.h"
+#include "support/ComposedMenus.h"
 #include "support/EngineTestSupport.h"
 #include "support/HeadlessUiEngine.h"
 #include "ui/layout/UiLayouts.h"
@@ -36,37 +37,13 @@
 namespace skyrend::ui {
 namespace {
 
-std::string TextAt(engine::GameObject& root, const char* path) {
-    engine::GameObject* node = FindUiNode(root, path);
-    const auto* text = node != nullptr ? node->GetComponent<engine::ui::Text>() : nullptr;
-    return text != nullptr ? text->GetText() : "<none>";
-}
+using skyrend::test::ShownAt;
+using skyrend::test::TextAt;
 
-bool ShownAt(engine::GameObject& root, const char* path) {
-    engine::GameObject* node = FindUiNode(root, path);
-    return node != nullptr && node->ActiveInHierarchy();
-}
-
-class ComposedEndRound : public ::testing::Test {
+class ComposedEndRound : public skyrend::test::ComposedMenusTest {
 protected:
-    static bool Register() {
-        app::RegisterComposition();
-        return true;
-    }
-
-    void Frame() { _engine->Step(1.0f / 60.0f); }
-
-    std::shared_ptr<MenuController> Controller() const {
-        for (zarvo::SceneContext* context : engine::FindObjectsOfType<zarvo::SceneContext>())
-            if (context->GetContainer() != nullptr)
-                if (auto controller = context->GetContainer()->Get<MenuController>()) return controller;
-        return nullptr;
-    }
-
     EndRoundRewardsMenu* OpenRewards() {
-        engine::SceneManager::LoadScene(app::scenes::Menus);
-        Frame();
-        Frame();
+        LoadMenusScene();
         const auto controller = Controller();
         EXPECT_TRUE(controller);
         if (!controller) return nullptr;
@@ -87,12 +64,6 @@ protected:
 
     std::string Term(const char* key) const { return _project.Get<zarvo::ILocalization>()->Translate(key); }
 
-    engine::test::TempDir _data;
-    engine::test::ScopedEnv _dataEnv{"SKYREND_DATA_DIR", _data.Path().string()};
-    engine::InputSystem _input;
-    std::unique_ptr<engine::Engine> _engine = engine::test::MakeUiEngine(_input, {});
-    bool _registered = Register();
-    zarvo::IContainer& _project = zarvo::ProjectContext::ProjectContainer();
     engine::test::LogCapture _log;
 };
 

@@ -35,6 +35,7 @@
 #include "foundation/di/SceneContext.h"
 #include "skyrend/composition/Composition.h"
 #include "support/EngineTestSupport.h"
+#include "support/menus/MenusWindow.h"
 #include "ui/layout/UiLayouts.h"
 #include "ui/lobby/MenuTutorialScripter.h"
 #include "ui/menus/MenuController.h"
@@ -44,88 +45,24 @@ namespace {
 
 using namespace engine::screenshot;
 
-struct Box {
-    int left = 0, bottom = 0, right = 0, top = 0;
-    int Area() const { return std::max(0, right - left) * std::max(0, top - bottom); }
-};
+using test::Box;
+using test::BoxOf;
+using test::Brightness;
+using test::CountNear;
+using test::MeanBrightness;
 
-Box BoxOf(const engine::GameObject& object) {
-    const auto corners = object.GetComponent<engine::ui::RectTransform>()->GetWorldCorners();
-    const auto x = [](float v) { return std::clamp(static_cast<int>(std::lround(v)), 0, Width); };
-    const auto y = [](float v) { return std::clamp(static_cast<int>(std::lround(v)), 0, Height); };
-    return {x(corners[0].x), y(corners[0].y), x(corners[2].x), y(corners[2].y)};
-}
-
-engine::Color PixelOf(const std::vector<std::uint8_t>& pixels, int x, int y) {
-    const std::uint8_t* p = &pixels[(static_cast<std::size_t>(y) * Width + static_cast<std::size_t>(x)) * 4];
-    return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, 1.0f};
-}
-
-float Brightness(engine::Color c) {
-    return (c.r + c.g + c.b) / 3.0f;
-}
-
-// The mean brightness of `box`.
-float MeanBrightness(const std::vector<std::uint8_t>& pixels, Box box) {
-    float sum = 0.0f;
-    for (int y = box.bottom; y < box.top; ++y)
-        for (int x = box.left; x < box.right; ++x) sum += Brightness(PixelOf(pixels, x, y));
-    return sum / static_cast<float>(std::max(1, box.Area()));
-}
-
-// The pixels of `box` within `tolerance` of `colour` in every channel.
-int CountNear(const std::vector<std::uint8_t>& pixels, Box box, engine::Color colour, float tolerance) {
-    int count = 0;
-    for (int y = box.bottom; y < box.top; ++y)
-        for (int x = box.left; x < box.right; ++x) {
-            const engine::Color c = PixelOf(pixels, x, y);
-            count += std::abs(c.r - colour.r) < tolerance && std::abs(c.g - colour.g) < tolerance &&
-                     std::abs(c.b - colour.b) < tolerance;
-        }
-    return count;
-}
-
-template <class T>
-std::shared_ptr<T> FromMenus() {
-    for (zarvo::SceneContext* context : engine::FindObjectsOfType<zarvo::SceneContext>())
-        if (context->GetContainer() != nullptr)
-            if (auto found = context->GetContainer()->Get<T>()) return found;
-    return nullptr;
-}
-
-bool ShowingHome() {
-    if (engine::SceneManager::GetActiveScene().GetName() != app::scenes::Menus) return false;
-    const auto controller = FromMenus<MenuController>();
-    MenuView* view = controller ? controller->GetMenuById(ScreenId::Home) : nullptr;
-    return view != nullptr && view->InView() && view->Visible();
-}
-
-class MenuTutorialScreenshotTest : public ::testing::Test {
+class MenuTutorialScreenshotTest : public test::GameWindowTest {
 protected:
-    engine::test::TempDir data;
-    engine::test::ScopedEnv dataEnv{"SKYREND_DATA_DIR", data.Path().string()};
-    engine::test::ScopedEnv contentEnv{"SKYREND_CONTENT_DIR", SKYREND_INSTALLED_CONTENT_DIR};
-    std::unique_ptr<engine::AudioSystem> audio = app::MakeGameAudio(true);
-    engine::AnimationSystem animation;
-    engine::InputSystem input;
+    MenuTutorialScreenshotTest() : GameWindowTest({.GameAudio = true, .WindowInput = false}) {}
 };
 
 TEST_F(MenuTutorialScreenshotTest, TheStoreButtonStandsLitAboveTheScrimWithItsBubble) {
-    auto ui = std::make_unique<engine::ui::UiSystem>();
-    ui->SetInput(&input);
-    OPEN_WINDOW_OR_SKIP(window, std::move(ui), &animation);
-    app::SetEngineAudio(audio.get());
-    app::RegisterComposition();
-    engine::SceneManager::LoadScene(app::scenes::Boot);
-    ASSERT_TRUE(app::StepUntil(
-        window, [] { return ShowingHome(); }, 60))
-        << "the boot reaches home";
-
     zarvo::IContainer& project = zarvo::ProjectContext::ProjectContainer();
     const auto cache = project.Get<data::PlayerCache>();
     const auto loader = project.Get<app::SceneLoader>();
     ASSERT_TRUE(cache && cache->UserData && cache->UserData->Profile && loader);
-    ASSERT_FALSE(FromMenus<MenuTutorialScripter>()->IsActive()) << "the offline player has no tutorials";
+    ASSERT_FALSE(test::FromScenes<MenuTutorialScripter>()->IsActive())
+        << "the offline player has no tutorials";
     cache->UserData->Profile->TotalGames = 1;
     cache->UserData->TutorialList = std::vector<std::string>{"OpenStoreTutorial"};
     ASSERT_TRUE(app::StepUntil(
@@ -134,16 +71,16 @@ TEST_F(MenuTutorialScreenshotTest, TheStoreButtonStandsLitAboveTheScrimWithItsBu
     ASSERT_TRUE(app::StepUntil(
         window,
         [] {
-            const auto scripter = FromMenus<MenuTutorialScripter>();
-            return ShowingHome() && scripter && scripter->IsActive();
+            const auto scripter = test::FromScenes<MenuTutorialScripter>();
+            return test::Showing(ScreenId::Home) && scripter && scripter->IsActive();
         },
         30))
         << "the menus load again and the store tutorial starts";
     app::StepUntil(
         window, [] { return false; }, 0.8);  // the home screen's transition settles
 
-    const auto scripter = FromMenus<MenuTutorialScripter>();
-    const auto controller = FromMenus<MenuController>();
+    const auto scripter = test::FromScenes<MenuTutorialScripter>();
+    const auto controller = test::FromScenes<MenuController>();
     ASSERT_TRUE(scripter && controller && scripter->View);
     engine::GameObject* store = engine::GameObject::Find("StoreButton");  // lifted into the overlay
     ASSERT_NE(store, nullptr);

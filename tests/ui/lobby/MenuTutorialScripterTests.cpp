@@ -25,6 +25,7 @@
 #include "foundation/di/SceneContext.h"
 #include "online/client/GameSignals.h"
 #include "skyrend/composition/Composition.h"
+#include "support/ComposedMenus.h"
 #include "support/EngineTestSupport.h"
 #include "support/HeadlessUiEngine.h"
 #include "support/RecordingLog.h"
@@ -38,23 +39,8 @@ namespace {
 
 using S = ScreenId;
 
-class ComposedTutorials : public ::testing::Test {
+class ComposedTutorials : public skyrend::test::ComposedMenusTest {
 protected:
-    static bool Register() {
-        app::RegisterComposition();
-        return true;
-    }
-
-    void Frame() { _engine->Step(1.0f / 60.0f); }
-
-    template <class T>
-    std::shared_ptr<T> FromScene() const {
-        for (zarvo::SceneContext* context : engine::FindObjectsOfType<zarvo::SceneContext>())
-            if (context->GetContainer() != nullptr)
-                if (auto found = context->GetContainer()->Get<T>()) return found;
-        return nullptr;
-    }
-
     // A player back from the first match, whom the backend enables the first-run tutorials for.
     void SignIn(std::vector<std::string> tutorials) {
         auto user = std::make_shared<data::UserData>();
@@ -67,9 +53,7 @@ protected:
     }
 
     void Open() {
-        engine::SceneManager::LoadScene(app::scenes::Menus);
-        Frame();
-        Frame();
+        LoadMenusScene();
         _scripter = FromScene<MenuTutorialScripter>();
         ASSERT_TRUE(_scripter);
         _scripter->ReportStep = [this](FTUEStep step) { _steps.push_back(static_cast<int>(step)); };
@@ -92,12 +76,6 @@ protected:
         return *node;
     }
 
-    engine::test::TempDir _data;
-    engine::test::ScopedEnv _dataEnv{"SKYREND_DATA_DIR", _data.Path().string()};
-    engine::InputSystem _input;
-    std::unique_ptr<engine::Engine> _engine = engine::test::MakeUiEngine(_input, {});
-    bool _registered = Register();
-    zarvo::IContainer& _project = zarvo::ProjectContext::ProjectContainer();
     std::shared_ptr<test::RecordingLog> _log = std::make_shared<test::RecordingLog>();
     std::shared_ptr<data::PlayerCache> _cache = _project.Get<data::PlayerCache>();
     std::shared_ptr<MenuTutorialScripter> _scripter;

@@ -26,6 +26,7 @@
 #include "foundation/di/ProjectContext.h"
 #include "foundation/di/SceneContext.h"
 #include "skyrend/composition/Composition.h"
+#include "support/ComposedMenus.h"
 #include "support/EngineTestSupport.h"
 #include "support/HeadlessUiEngine.h"
 #include "ui/layout/UiLayoutDocument.h"
@@ -41,29 +42,7 @@ namespace {
 
 using S = ScreenId;
 
-class ComposedMenus : public ::testing::Test {
-protected:
-    static bool Register() {
-        app::RegisterComposition();
-        return true;
-    }
-
-    void Frame() { _engine->Step(1.0f / 60.0f); }
-
-    std::shared_ptr<MenuController> Controller() const {
-        for (zarvo::SceneContext* context : engine::FindObjectsOfType<zarvo::SceneContext>())
-            if (context->GetContainer() != nullptr)
-                if (auto controller = context->GetContainer()->Get<MenuController>()) return controller;
-        return nullptr;
-    }
-
-    engine::test::TempDir _data;
-    engine::test::ScopedEnv _dataEnv{"SKYREND_DATA_DIR", _data.Path().string()};
-    engine::InputSystem _input;
-    std::unique_ptr<engine::Engine> _engine = engine::test::MakeUiEngine(_input, {});
-    bool _registered = Register();
-    zarvo::IContainer& _project = zarvo::ProjectContext::ProjectContainer();
-};
+class ComposedMenus : public skyrend::test::ComposedMenusTest {};
 
 TEST_F(ComposedMenus, OpenOnTheHomeLayoutNavigateByButtonEscapeAndBAndPlayThroughTheLocalGame) {
     std::vector<app::MenuChangeData> changes;

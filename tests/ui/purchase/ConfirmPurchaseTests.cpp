@@ -34,6 +34,7 @@
 #include "foundation/logging/GlobalLogger.h"
 #include "foundation/util/InMemoryLocalization.h"
 #include "skyrend/composition/Composition.h"
+#include "support/ComposedMenus.h"
 #include "support/EngineTestSupport.h"
 #include "support/HeadlessUiEngine.h"
 #include "support/RecordingLog.h"
@@ -63,21 +64,10 @@ std::shared_ptr<data::StoreBundleData> Bundle(int gold, int paragon, int shards,
 const std::vector<data::StoreBundleItemData> ThreeItems{
     {0, int(Type::Gold), 1000}, {0, int(Type::Paragon), 200}, {1, int(Type::Pack), 1}};
 
-class ComposedConfirmation : public ::testing::Test {
+class ComposedConfirmation : public skyrend::test::ComposedMenusTest {
 protected:
-    static bool Register() {
-        app::RegisterComposition();
-        return true;
-    }
-    void Frame() { _engine->Step(1.0f / 60.0f); }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) Frame();
-    }
-    std::shared_ptr<MenuController> Controller() const {
-        for (zarvo::SceneContext* context : engine::FindObjectsOfType<zarvo::SceneContext>())
-            if (context->GetContainer() != nullptr)
-                if (auto controller = context->GetContainer()->Get<MenuController>()) return controller;
-        return nullptr;
     }
     ConfirmPurchaseMenu* Open(const ConfirmPurchaseContext& context) {
         _context = context;
@@ -87,17 +77,10 @@ protected:
         return dynamic_cast<ConfirmPurchaseMenu*>(Controller()->GetMenuById(ScreenId::PurchaseConfirmation));
     }
     void SetUp() override {
-        engine::SceneManager::LoadScene(app::scenes::Menus);
-        Frames(2);
+        LoadMenusScene();
         ASSERT_TRUE(Controller());
     }
 
-    engine::test::TempDir _data;
-    engine::test::ScopedEnv _dataEnv{"SKYREND_DATA_DIR", _data.Path().string()};
-    engine::InputSystem _input;
-    std::unique_ptr<engine::Engine> _engine = engine::test::MakeUiEngine(_input, {});
-    bool _registered = Register();
-    zarvo::IContainer& _project = zarvo::ProjectContext::ProjectContainer();
     ConfirmPurchaseContext _context;
 };
 

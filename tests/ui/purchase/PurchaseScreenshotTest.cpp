@@ -32,6 +32,7 @@
 #include "foundation/di/SceneContext.h"
 #include "skyrend/composition/Composition.h"
 #include "support/EngineTestSupport.h"
+#include "support/menus/MenusWindow.h"
 #include "ui/layout/UiLayoutBuilder.h"
 #include "ui/menus/MenuController.h"
 #include "ui/purchase/ConfirmPurchase.h"
@@ -42,65 +43,23 @@ namespace {
 using namespace engine::screenshot;
 using Type = data::StoreBundleItemType;
 
-std::shared_ptr<MenuController> Controller() {
-    for (zarvo::SceneContext* context : engine::FindObjectsOfType<zarvo::SceneContext>())
-        if (context->GetContainer() != nullptr)
-            if (auto controller = context->GetContainer()->Get<MenuController>()) return controller;
-    return nullptr;
-}
-
-bool Showing(ScreenId screen) {
-    if (engine::SceneManager::GetActiveScene().GetName() != app::scenes::Menus) return false;
-    const auto controller = Controller();
-    MenuView* view = controller ? controller->GetMenuById(screen) : nullptr;
-    return view != nullptr && view->InView() && view->Visible();
-}
+using test::Controller;
+using test::Showing;
 
 // Pixels of an element's rect whose colour lies within `reach` of `colour` in every channel.
 int Near(const std::vector<std::uint8_t>& pixels, const engine::GameObject& element, engine::Color colour,
          float reach) {
-    const auto corners = element.GetComponent<engine::ui::RectTransform>()->GetWorldCorners();
-    const int x0 = std::max(0, int(corners[0].x)), x1 = std::min(Width, int(corners[2].x));
-    const int y0 = std::max(0, int(corners[0].y)), y1 = std::min(Height, int(corners[2].y));
-    int count = 0;
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x) {
-            const std::uint8_t* p = &pixels[(std::size_t(y) * Width + std::size_t(x)) * 4];
-            count += std::fabs(p[0] / 255.0f - colour.r) < reach &&
-                     std::fabs(p[1] / 255.0f - colour.g) < reach &&
-                     std::fabs(p[2] / 255.0f - colour.b) < reach;
-        }
-    return count;
+    return test::CountNear(pixels, test::BoxOf(element), colour, reach);
 }
 
 // The mean brightness (0..1) of an element's rect.
 float Brightness(const std::vector<std::uint8_t>& pixels, const engine::GameObject& element) {
-    const auto corners = element.GetComponent<engine::ui::RectTransform>()->GetWorldCorners();
-    double sum = 0.0;
-    int total = 0;
-    for (int y = std::max(0, int(corners[0].y)); y < std::min(Height, int(corners[2].y)); ++y)
-        for (int x = std::max(0, int(corners[0].x)); x < std::min(Width, int(corners[2].x)); ++x, ++total) {
-            const std::uint8_t* p = &pixels[(std::size_t(y) * Width + std::size_t(x)) * 4];
-            sum += (p[0] + p[1] + p[2]) / (3.0 * 255.0);
-        }
-    return total == 0 ? 0.0f : float(sum / total);
+    return test::MeanBrightness(pixels, test::BoxOf(element));
 }
 
 // The share of an element's rect in the amber of the primary button (hue 25..55 degrees, saturated, lit).
 float AmberShare(const std::vector<std::uint8_t>& pixels, const engine::GameObject& element) {
-    const auto corners = element.GetComponent<engine::ui::RectTransform>()->GetWorldCorners();
-    int amber = 0, total = 0;
-    for (int y = std::max(0, int(corners[0].y)); y < std::min(Height, int(corners[2].y)); ++y)
-        for (int x = std::max(0, int(corners[0].x)); x < std::min(Width, int(corners[2].x)); ++x) {
-            const std::uint8_t* p = &pixels[(std::size_t(y) * Width + std::size_t(x)) * 4];
-            const float r = p[0] / 255.0f, g = p[1] / 255.0f, b = p[2] / 255.0f;
-            const float high = std::max({r, g, b}), low = std::min({r, g, b});
-            ++total;
-            if (high != r || high - low < 0.25f * high || high < 0.35f) continue;
-            const float hue = 60.0f * std::fmod((g - b) / (high - low) + 6.0f, 6.0f);
-            amber += hue > 25.0f && hue < 55.0f;
-        }
-    return total == 0 ? 0.0f : float(amber) / float(total);
+    return test::ShareInHue(pixels, test::BoxOf(element), 40.0f, 15.0f, 0.35f);
 }
 
 engine::GameObject& NodeOf(const MenuView& screen, const char* path) {
@@ -109,26 +68,12 @@ engine::GameObject& NodeOf(const MenuView& screen, const char* path) {
     return node != nullptr ? *node : screen.GetGameObject();
 }
 
-class PurchaseScreensTest : public ::testing::Test {
+class PurchaseScreensTest : public test::GameWindowTest {
 protected:
-    engine::test::TempDir data;
-    engine::test::ScopedEnv dataEnv{"SKYREND_DATA_DIR", data.Path().string()};
-    engine::test::ScopedEnv contentEnv{"SKYREND_CONTENT_DIR", SKYREND_INSTALLED_CONTENT_DIR};
-    std::unique_ptr<engine::AudioSystem> audio = app::MakeGameAudio(true);
-    engine::AnimationSystem animation;
-    engine::InputSystem input;
+    PurchaseScreensTest() : GameWindowTest({.GameAudio = true, .WindowInput = false}) {}
 };
 
 TEST_F(PurchaseScreensTest, TheTopBarsBalancesAndTheConfirmationCarousel) {
-    auto ui = std::make_unique<engine::ui::UiSystem>();
-    ui->SetInput(&input);
-    OPEN_WINDOW_OR_SKIP(window, std::move(ui), &animation);
-    app::SetEngineAudio(audio.get());
-    app::RegisterComposition();
-    engine::SceneManager::LoadScene(app::scenes::Boot);
-    ASSERT_TRUE(app::StepUntil(
-        window, [] { return Showing(ScreenId::Home); }, 60))
-        << "the boot reaches home";
     app::StepUntil(
         window, [] { return false; }, 0.5);
     MenuView* home = Controller()->GetMenuById(ScreenId::Home);

@@ -38,6 +38,7 @@
 #include "foundation/util/CustomColors.h"
 #include "hud/overlays/KillStreakView.h"
 #include "skyrend/composition/Composition.h"
+#include "support/ComposedMenus.h"
 #include "support/EngineTestSupport.h"
 #include "support/HeadlessUiEngine.h"
 #include "support/RecordingLog.h"
@@ -314,30 +315,20 @@ TEST(PackSummaryItemTest, ADuplicateShowsItsRolledKindAndOnlyBlueprintItemsFill)
     EXPECT_FALSE(gold.animator.GetBool("Duplicate"));
 }
 
-class ComposedPackScreens : public ::testing::Test {
-protected:
-    static bool Register() {
-        app::RegisterComposition();
-        return true;
-    }
+using skyrend::test::TextAt;
 
+class ComposedPackScreens : public skyrend::test::ComposedMenusTest {
+protected:
     ~ComposedPackScreens() override {
         zarvo::GlobalLogger::ClearIfCurrent(_log.get());
         zarvo::GlobalLogger::Set(_previousLog);
     }
 
-    void Frame() { _engine->Step(1.0f / 60.0f); }
-
     void OpenMenus() {
         _project.Get<app::StartScreenContext>()->StartScreen = ScreenId::Home;
         zarvo::GlobalLogger::Set(_log.get());
-        engine::SceneManager::LoadScene(app::scenes::Menus);
-        Frame();
-        Frame();
-        for (zarvo::SceneContext* context : engine::FindObjectsOfType<zarvo::SceneContext>())
-            if (context->GetContainer() != nullptr)
-                if (auto controller = context->GetContainer()->Get<MenuController>())
-                    _controller = controller;
+        LoadMenusScene();
+        _controller = Controller();
         ASSERT_TRUE(_controller);
     }
 
@@ -346,11 +337,6 @@ protected:
         Frame();
     }
 
-    std::string TextAt(engine::GameObject& root, const std::string& path) const {
-        engine::GameObject* node = FindUiNode(root, path);
-        const auto* text = node != nullptr ? node->GetComponent<engine::ui::Text>() : nullptr;
-        return text != nullptr ? text->GetText() : "<none>";
-    }
     void Collect(engine::GameObject& root) {
         FindUiNode(root, "CollectButton")->GetComponent<engine::ui::Button>()->onClick.Invoke();
         Frame();
@@ -378,12 +364,6 @@ protected:
         return errors;
     }
 
-    engine::test::TempDir _data;
-    engine::test::ScopedEnv _dataEnv{"SKYREND_DATA_DIR", _data.Path().string()};
-    engine::InputSystem _input;
-    std::unique_ptr<engine::Engine> _engine = engine::test::MakeUiEngine(_input, {});
-    bool _registered = Register();
-    zarvo::IContainer& _project = zarvo::ProjectContext::ProjectContainer();
     std::shared_ptr<skyrend::test::RecordingLog> _log = std::make_shared<skyrend::test::RecordingLog>();
     zarvo::IZarvoLog* _previousLog = zarvo::GlobalLogger::Get();
     std::shared_ptr<MenuController> _controller;

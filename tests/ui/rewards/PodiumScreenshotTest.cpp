@@ -35,6 +35,7 @@
 #include "foundation/di/SceneContext.h"
 #include "skyrend/composition/Composition.h"
 #include "support/EngineTestSupport.h"
+#include "support/menus/MenusWindow.h"
 #include "ui/layout/UiLayouts.h"
 #include "ui/menus/MenuController.h"
 #include "ui/rewards/EndOfRoundShowcase.h"
@@ -46,34 +47,10 @@ namespace {
 
 using namespace engine::screenshot;
 
-struct Box {
-    int left = 0, bottom = 0, right = 0, top = 0;
-    int Area() const { return std::max(0, right - left) * std::max(0, top - bottom); }
-};
-
-Box BoxOf(const engine::GameObject& object) {
-    const auto corners = object.GetComponent<engine::ui::RectTransform>()->GetWorldCorners();
-    const auto x = [](float v) { return std::clamp(static_cast<int>(std::lround(v)), 0, Width); };
-    const auto y = [](float v) { return std::clamp(static_cast<int>(std::lround(v)), 0, Height); };
-    return {x(corners[0].x), y(corners[0].y), x(corners[2].x), y(corners[2].y)};
-}
-
-engine::Color PixelOf(const std::vector<std::uint8_t>& pixels, int x, int y) {
-    const std::uint8_t* p = &pixels[(static_cast<std::size_t>(y) * Width + static_cast<std::size_t>(x)) * 4];
-    return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, 1.0f};
-}
-
-// The pixels of `box` within `tolerance` of `colour` in every channel.
-int CountNear(const std::vector<std::uint8_t>& pixels, Box box, engine::Color colour, float tolerance) {
-    int count = 0;
-    for (int y = box.bottom; y < box.top; ++y)
-        for (int x = box.left; x < box.right; ++x) {
-            const engine::Color c = PixelOf(pixels, x, y);
-            count += std::abs(c.r - colour.r) < tolerance && std::abs(c.g - colour.g) < tolerance &&
-                     std::abs(c.b - colour.b) < tolerance;
-        }
-    return count;
-}
+using test::Box;
+using test::BoxOf;
+using test::CountNear;
+using test::PixelOf;
 
 // The pixels of `box` that are neither the backdrop nor grey: a drawn, coloured pilot.
 int CountColoured(const std::vector<std::uint8_t>& pixels, Box box, engine::Color backdrop) {
@@ -90,45 +67,15 @@ int CountColoured(const std::vector<std::uint8_t>& pixels, Box box, engine::Colo
     return count;
 }
 
-std::shared_ptr<MenuController> Controller() {
-    for (zarvo::SceneContext* context : engine::FindObjectsOfType<zarvo::SceneContext>())
-        if (context->GetContainer() != nullptr)
-            if (auto controller = context->GetContainer()->Get<MenuController>()) return controller;
-    return nullptr;
-}
+using test::Screen;
+using test::Showing;
 
-MenuView* Screen(ScreenId screen) {
-    const auto controller = Controller();
-    return controller ? controller->GetMenuById(screen) : nullptr;
-}
-
-bool Showing(ScreenId screen) {
-    if (engine::SceneManager::GetActiveScene().GetName() != app::scenes::Menus) return false;
-    MenuView* view = Screen(screen);
-    return view != nullptr && view->InView() && view->Visible();
-}
-
-class PodiumScreenshotTest : public ::testing::Test {
+class PodiumScreenshotTest : public test::GameWindowTest {
 protected:
-    engine::test::TempDir data;
-    engine::test::ScopedEnv dataEnv{"SKYREND_DATA_DIR", data.Path().string()};
-    engine::test::ScopedEnv contentEnv{"SKYREND_CONTENT_DIR", SKYREND_INSTALLED_CONTENT_DIR};
-    std::unique_ptr<engine::AudioSystem> audio = app::MakeGameAudio(true);
-    engine::AnimationSystem animation;
-    engine::InputSystem input;
+    PodiumScreenshotTest() : GameWindowTest({.GameAudio = true, .WindowInput = false}) {}
 };
 
 TEST_F(PodiumScreenshotTest, AFreeForAllOfEightStandsItsBestFourOnThePodiumThenGoesHome) {
-    auto ui = std::make_unique<engine::ui::UiSystem>();
-    ui->SetInput(&input);
-    OPEN_WINDOW_OR_SKIP(window, std::move(ui), &animation);
-    app::SetEngineAudio(audio.get());
-    app::RegisterComposition();
-    engine::SceneManager::LoadScene(app::scenes::Boot);
-    ASSERT_TRUE(app::StepUntil(
-        window, [] { return Showing(ScreenId::Home); }, 60))
-        << "the boot reaches home";
-
     zarvo::IContainer& project = zarvo::ProjectContext::ProjectContainer();
     const auto pilots = project.Get<IMenuPilots>();
     const auto gameData = project.Get<data::IDataService>();

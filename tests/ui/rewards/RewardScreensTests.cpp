@@ -34,6 +34,7 @@
 #include "foundation/util/ILocalization.h"
 #include "online/client/GameSignals.h"
 #include "skyrend/composition/Composition.h"
+#include "support/ComposedMenus.h"
 #include "support/EngineTestSupport.h"
 #include "support/HeadlessUiEngine.h"
 #include "support/RecordingLog.h"
@@ -285,25 +286,14 @@ TEST(FinishedMatchRecorderTest,
     EXPECT_FALSE(record->Match);
 }
 
-class ComposedShowcase : public ::testing::Test {
-protected:
-    static bool Register() {
-        app::RegisterComposition();
-        return true;
-    }
+using skyrend::test::ShownAt;
+using skyrend::test::TextAt;
 
+class ComposedShowcase : public skyrend::test::ComposedMenusTest {
+protected:
     ~ComposedShowcase() override {
         zarvo::GlobalLogger::ClearIfCurrent(_log.get());
         zarvo::GlobalLogger::Set(_previousLog);
-    }
-
-    void Frame() { _engine->Step(1.0f / 60.0f); }
-
-    std::shared_ptr<MenuController> Controller() const {
-        for (zarvo::SceneContext* context : engine::FindObjectsOfType<zarvo::SceneContext>())
-            if (context->GetContainer() != nullptr)
-                if (auto controller = context->GetContainer()->Get<MenuController>()) return controller;
-        return nullptr;
     }
 
     // The menus open on `start` (the podium, as the HUD loads them after a public match).
@@ -312,23 +302,11 @@ protected:
         _project.Get<app::MenuAssetsLoadedSignal>()->Register(this, &ComposedShowcase::OnAssetsLoaded);
         _project.Get<app::RequestActiveMenuSignal>()->Register(this, &ComposedShowcase::OnRequest);
         zarvo::GlobalLogger::Set(_log.get());
-        engine::SceneManager::LoadScene(app::scenes::Menus);
-        Frame();
-        Frame();
+        LoadMenusScene();
         const auto controller = Controller();
         return controller ? dynamic_cast<EndOfRoundShowcaseMenu*>(
                                 controller->GetMenuById(ScreenId::EndOfRoundShowcase))
                           : nullptr;
-    }
-
-    std::string TextAt(engine::GameObject& root, const std::string& path) const {
-        engine::GameObject* node = FindUiNode(root, path);
-        const auto* text = node != nullptr ? node->GetComponent<engine::ui::Text>() : nullptr;
-        return text != nullptr ? text->GetText() : "<none>";
-    }
-    bool ShownAt(engine::GameObject& root, const std::string& path) const {
-        engine::GameObject* node = FindUiNode(root, path);
-        return node != nullptr && node->ActiveInHierarchy();
     }
 
 public:
@@ -338,12 +316,6 @@ public:
     }
 
 protected:
-    engine::test::TempDir _data;
-    engine::test::ScopedEnv _dataEnv{"SKYREND_DATA_DIR", _data.Path().string()};
-    engine::InputSystem _input;
-    std::unique_ptr<engine::Engine> _engine = engine::test::MakeUiEngine(_input, {});
-    bool _registered = Register();
-    zarvo::IContainer& _project = zarvo::ProjectContext::ProjectContainer();
     std::shared_ptr<skyrend::test::RecordingLog> _log = std::make_shared<skyrend::test::RecordingLog>();
     zarvo::IZarvoLog* _previousLog = zarvo::GlobalLogger::Get();
     int assetsLoaded = 0;

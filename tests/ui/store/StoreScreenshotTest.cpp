@@ -40,6 +40,7 @@
 #include "skyrend/composition/Composition.h"
 #include "support/EngineTestSupport.h"
 #include "support/TestHttpServer.h"
+#include "support/menus/MenusWindow.h"
 #include "ui/layout/UiLayoutBuilder.h"
 #include "ui/menus/MenuController.h"
 #include "ui/overlays/BlockingMessage.h"
@@ -56,54 +57,16 @@ using skyrend::ui::ScreenId;
 
 constexpr std::int64_t ServerNow = 1'800'000'000;
 
-std::shared_ptr<ui::MenuController> Controller() {
-    for (zarvo::SceneContext* context : FindObjectsOfType<zarvo::SceneContext>())
-        if (context->GetContainer() != nullptr)
-            if (auto controller = context->GetContainer()->Get<ui::MenuController>()) return controller;
-    return nullptr;
-}
-
-bool Shows(ScreenId screen) {
-    const auto controller = Controller();
-    return controller && controller->CurrentScreen() == screen;
-}
+using test::Shows;
 
 GameObject* Node(const std::string& path) {
-    GameObject* canvas = GameObject::Find(MenuCanvasName);
-    return canvas != nullptr ? ui::FindUiNode(*canvas, path) : nullptr;
-}
-
-// Hue in degrees, saturation and value of a pixel.
-std::array<float, 3> Hsv(const std::uint8_t* p) {
-    const float r = p[0] / 255.0f, g = p[1] / 255.0f, b = p[2] / 255.0f;
-    const float max = std::max({r, g, b}), min = std::min({r, g, b}), range = max - min;
-    float hue = 0.0f;
-    if (range > 0.0f) {
-        if (max == r)
-            hue = 60.0f * std::fmod((g - b) / range + 6.0f, 6.0f);
-        else if (max == g)
-            hue = 60.0f * ((b - r) / range + 2.0f);
-        else
-            hue = 60.0f * ((r - g) / range + 4.0f);
-    }
-    return {hue, max > 0.0f ? range / max : 0.0f, max};
+    return test::MenuNode(path);
 }
 
 // The share of an object's screen rect drawn near `hue` (within 20 degrees, saturated and not dark): the skin
 // shades a style's tint, so the hue is what stays.
 float ShareInHue(const std::vector<std::uint8_t>& pixels, const GameObject& object, float hue) {
-    const auto corners = object.GetComponent<engine::ui::RectTransform>()->GetWorldCorners();
-    int inside = 0;
-    int total = 0;
-    for (int y = std::max(0, int(corners[0].y)); y < std::min(Height, int(corners[2].y)); ++y) {
-        for (int x = std::max(0, int(corners[0].x)); x < std::min(Width, int(corners[2].x)); ++x) {
-            const auto [h, sat, value] = Hsv(&pixels[(std::size_t(y) * Width + std::size_t(x)) * 4]);
-            const float apart = std::min(std::fabs(h - hue), 360.0f - std::fabs(h - hue));
-            ++total;
-            inside += apart < 20.0f && sat > 0.25f && value > 0.24f;
-        }
-    }
-    return total == 0 ? 0.0f : float(inside) / float(total);
+    return test::ShareInHue(pixels, test::BoxOf(object), hue);
 }
 
 // The shipped static data with store bundles for every shown category.
@@ -140,21 +103,9 @@ constexpr const char* RefreshedSlots = R"({"success": true, "inventory": [], "st
     {"id": 2, "is_purchased": false, "bundle_id": 31, "item_id": 0, "item_type": 1, "item_amount": 15, "expires": 1800090000},
     {"id": 3, "is_purchased": false, "bundle_id": 30, "item_id": 0, "item_type": 2, "item_amount": 250, "expires": 1800090000}]})";
 
-TEST(StoreScreenshotTest, TheStoreFilledFromTheServerShowsItsCategoriesTilesAndPrices) {
-    engine::test::TempDir data;
-    engine::test::ScopedEnv dataEnv{"SKYREND_DATA_DIR", data.Path().string()};
-    engine::test::ScopedEnv contentEnv{"SKYREND_CONTENT_DIR", SKYREND_INSTALLED_CONTENT_DIR};
-    InputSystem input;
-    auto uiSystem = std::make_unique<engine::ui::UiSystem>();
-    uiSystem->SetInput(&input);
-    OPEN_WINDOW_OR_SKIP(window, std::move(uiSystem));
-    window.sdl->AttachInput(input);
-    RegisterComposition();
-    SceneManager::LoadScene(scenes::Boot);
-    ASSERT_TRUE(StepUntil(
-        window, [] { return Shows(ScreenId::Home); }, 30))
-        << "the boot reaches the home screen";
+class StoreScreenshotTest : public test::GameWindowTest {};
 
+TEST_F(StoreScreenshotTest, TheStoreFilledFromTheServerShowsItsCategoriesTilesAndPrices) {
     zarvo::IContainer& project = zarvo::ProjectContext::ProjectContainer();
     const auto staticData = project.Get<data::IDataService>();
     const auto cache = project.Get<data::PlayerCache>();
