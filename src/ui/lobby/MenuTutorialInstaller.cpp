@@ -1,7 +1,6 @@
 #include "ui/lobby/MenuTutorialInstaller.h"
 
 #include "app/scenes/SceneSignals.h"
-#include "data/caches/AccruedPlayerStats.h"
 #include "data/caches/ApplicationSignals.h"
 #include "data/caches/PlayerCache.h"
 #include "data/caches/RemoteCache.h"
@@ -21,6 +20,7 @@
 #include "ui/lobby/MenuTutorialScripter.h"
 #include "ui/overlays/EnterAliasName.h"
 #include "ui/overlays/OverlaysInstaller.h"
+#include "ui/purchase/CurrencyView.h"
 
 namespace skyrend::ui {
 
@@ -57,11 +57,11 @@ void InstallMenuTutorials(zarvo::IContainer& container, engine::Transform* canva
         scripter->PurchaseCompleteSignal = c.Get<online::PurchaseCompleteSignal>();
         scripter->MilestoneCollectedSignal = c.Get<online::MilestoneCollectedSignal>();
         scripter->OtherMenuClosedSignal = c.Get<OtherMenuClosedSignal>();
-        scripter->AccruedPlayerStats = c.Get<data::AccruedPlayerStats>();
         scripter->PlayerCache = c.Get<data::PlayerCache>();
         // The remote cache is made only over a backend client.
         if (c.Get<data::IClientAPIService>()) scripter->RemoteCache = c.Get<data::RemoteCache>();
         scripter->BlockingMessage = c.Get<vireo::IBlockingMessage>();
+        scripter->TopBarCurrency = c.Get<TopBarCurrency>();
         // The tutorials' pop-ups open on the run's pop-up layer; the free item's layout is registered with
         // each new layer once.
         const auto layer = std::weak_ptr<OverlayLayer>(c.Get<OverlayLayer>());

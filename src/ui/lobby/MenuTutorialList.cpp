@@ -66,7 +66,9 @@ MenuTutorialPreCondition ReadCondition(const json& fields, const std::string& wh
     if (!fields.is_object()) Refuse(where, "\"Precondition\" is not an object");
     MenuTutorialPreCondition condition;
     bool hasScreen = false;
-    for (const auto& [key, value] : fields.items()) {
+    for (const auto& item : fields.items()) {
+        const std::string& key = item.key();
+        const json& value = item.value();
         const std::string field = "\"" + key + "\"";
         if (key == "PlayOnScreen") {
             const auto screen = value.is_string() ? ScreenIdFromName(value.get<std::string>()) : std::nullopt;

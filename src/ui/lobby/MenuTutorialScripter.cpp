@@ -4,7 +4,6 @@
 #include <array>
 
 #include "app/scenes/SceneSignals.h"
-#include "data/caches/AccruedPlayerStats.h"
 #include "data/caches/ApplicationSignals.h"
 #include "data/caches/PlayerCache.h"
 #include "data/caches/RemoteCache.h"
@@ -320,12 +319,6 @@ void MenuTutorialScripter::StartCollectShards() {
         Step(FTUEStep::CollectShards);
         OpenShardPack();
     });
-    // The shards of the last matches go to the shard pack's fountain; the valor is taken as shown.
-    if (AccruedPlayerStats) {
-        _accruedShards = AccruedPlayerStats->AccruedShards;
-        AccruedPlayerStats->AccruedShards = 0;
-        AccruedPlayerStats->AccruedValor = 0;
-    }
 }
 
 void MenuTutorialScripter::OpenShardPack() {
@@ -336,19 +329,15 @@ void MenuTutorialScripter::OpenShardPack() {
         if (meter != nullptr) Abandon("Could not find the shard meter's button");
         return;
     }
-    button->SetInteractable(false);
+    // The home screen counts the last matches' shards up itself as it shows: nothing to wait for here.
     Scrim(true);
     Lift(*meter, [this] { Hide(); });
-    const std::int32_t amount = _accruedShards < 1 ? DefaultFountainShards : _accruedShards;
-    _accruedShards = 0;
-    (void)amount;  // the home screen plays its shards fountain itself
     Bubble(*meter, {}, "ftue.openshardpack", false);
     button->SetInteractable(true);
 }
 
 void MenuTutorialScripter::StartOpenValorRoad() {
-    // The valor road is reached from the home screen's collect button.
-    if (AccruedPlayerStats) AccruedPlayerStats->AccruedValor = 0;
+    // The valor road is reached from the home screen's collect button (the home counts its valor up).
     HighlightButton("Collect_Button", "ftue.openvalorroad", true, FTUEStep::OpenValorRoad);
 }
 
@@ -426,15 +415,11 @@ StoreEntry* MenuTutorialScripter::FindTile(std::int32_t bundleID) {
 }
 
 engine::ui::RectTransform* MenuTutorialScripter::FindCurrencyBar(CurrencyView*& view) {
-    view = nullptr;
-    for (CurrencyView* candidate : engine::FindObjectsOfType<CurrencyView>()) {
-        if (candidate->GetGameObject().GetName() != "Currency") continue;
-        view = candidate;
-        break;
-    }
+    // The top bar's balance widget, shown over the store while it is lifted.
+    view = TopBarCurrency ? TopBarCurrency->Get() : nullptr;
     auto* rect = view != nullptr ? view->GetGameObject().GetComponent<engine::ui::RectTransform>() : nullptr;
     if (rect == nullptr)
-        Abandon(view == nullptr ? "currencyEntry could not be found." : "currencyView could not be found.");
+        Abandon(view == nullptr ? "currencyView could not be found." : "currencyEntry could not be found.");
     return rect;
 }
 

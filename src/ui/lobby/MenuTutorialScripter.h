@@ -44,7 +44,6 @@ class MenuChangedSignal;
 }  // namespace skyrend::app
 namespace skyrend::data {
 class ApplicationReloadSignal;
-struct AccruedPlayerStats;
 class PlayerCache;
 class RemoteCache;
 }  // namespace skyrend::data
@@ -68,6 +67,7 @@ class OtherMenuClosedSignal;
 class CurrencyView;
 class OverlayView;
 class StoreEntry;
+class TopBarCurrency;
 
 // Tutorial steps reported to analytics.
 enum class FTUEStep : std::int32_t {
@@ -137,8 +137,6 @@ public:
     // The pack-buying tutorial's bundle and the free daily item's.
     static constexpr std::int32_t BusterPackBundleID = 36;
     static constexpr std::int32_t FreeItemBundleID = 12;
-    // Shards the shard fountain shows when the tutorial took none from the last matches.
-    static constexpr std::int32_t DefaultFountainShards = 20;
     // Game seconds the store is given to scroll to a tile before the tutorial lets the menus go.
     static constexpr float StoreScrollTimeout = 5.0f;
     // Injected.
@@ -153,10 +151,10 @@ public:
     std::shared_ptr<online::PurchaseCompleteSignal> PurchaseCompleteSignal;
     std::shared_ptr<online::MilestoneCollectedSignal> MilestoneCollectedSignal;
     std::shared_ptr<ui::OtherMenuClosedSignal> OtherMenuClosedSignal;
-    std::shared_ptr<data::AccruedPlayerStats> AccruedPlayerStats;
     std::shared_ptr<data::PlayerCache> PlayerCache;
     std::shared_ptr<data::RemoteCache> RemoteCache;
     std::shared_ptr<vireo::IBlockingMessage> BlockingMessage;
+    std::shared_ptr<ui::TopBarCurrency> TopBarCurrency;
     std::shared_ptr<zarvo::IZarvoLog> Logger;
     // Designer-set: the overlay the controls are lifted to and the bubble.
     OverlayView* Overlay = nullptr;
@@ -251,8 +249,6 @@ private:
     };
 
     std::vector<Pressed> _pressed;
-    // Shards set aside for the shard fountain.
-    std::int32_t _accruedShards = 0;
     bool _hearingSuggestedClans = false;
     // While a store flow waits for its scroll: when it stops waiting.
     std::optional<float> _scrollDeadline;

@@ -8,16 +8,23 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "BuildPaths.h"
 #include "app/scenes/SceneNames.h"
 #include "app/scenes/SceneSignals.h"
 #include "data/caches/ApplicationSignals.h"
 #include "data/caches/PlayerCache.h"
 #include "data/caches/UserSettingsData.h"
+#include "data/staticdata/IDataService.h"
+#include "data/staticdata/RecordJson.h"
+#include "data/staticdata/StaticData.h"
 #include "engine/GameObject.h"
 #include "engine/SceneManager.h"
 #include "engine/input/InputSystem.h"
@@ -41,6 +48,7 @@
 #include "ui/overlays/BlockingMessage.h"
 #include "ui/overlays/EnterAliasName.h"
 #include "ui/overlays/OtherMenuSystem.h"
+#include "ui/purchase/CurrencyView.h"
 #include "ui/store/StoreEntry.h"
 
 namespace skyrend::ui {
@@ -115,6 +123,18 @@ protected:
     void Go(app::ScreenTransitionType transition, ScreenId screen) {
         _project.Get<app::RequestActiveMenuSignal>()->Fire(transition, screen, nullptr);
         Frame();
+    }
+    // How many times `signal` fires while `act` runs.
+    template <class Signal>
+    static int Firings(Signal& signal, const std::function<void()>& act) {
+        struct Counter {
+            int count = 0;
+            void On() { ++count; }
+        } counter;
+        signal.Register(&counter, &Counter::On);
+        act();
+        signal.UnRegister(&counter, &Counter::On);
+        return counter.count;
     }
     // Steps frames until `done` holds, for at most `seconds` of game time.
     template <class Done>
@@ -254,23 +274,17 @@ TEST_F(ComposedTutorials, TheFirstRewardsScreenHidesPlayAgainAndCompletesWhenLef
     ASSERT_TRUE(_cache);
     SignIn({});
     Open();
-    struct Hidden {
-        int count = 0;
-        void On() { ++count; }
-    } hidden;
-    const auto hide = _project.Get<online::HideEndRoundPlayAgainSignal>();
-    hide->Register(&hidden, &Hidden::On);
     MenuTutorial first;
     first.Name = "HideFirstPlayAgainTutorial";
     first.Script = MenuTutorialScript::HideFirstPlayAgain;
-    _scripter->PlayTutorial(first);
-    EXPECT_EQ(hidden.count, 1);
+    EXPECT_EQ(Firings(*_project.Get<online::HideEndRoundPlayAgainSignal>(),
+                      [&] { _scripter->PlayTutorial(first); }),
+              1);
     EXPECT_EQ(_steps, std::vector<int>{2});
     EXPECT_TRUE(_scripter->IsActive());
     app::MenuChangeData change;
     change.NewScreen = S::Home;
     _project.Get<app::MenuChangedSignal>()->Fire(change);
-    hide->UnRegister(&hidden, &Hidden::On);
     EXPECT_FALSE(_scripter->IsActive());
     EXPECT_EQ(_steps, (std::vector<int>{2, 3}));
     EXPECT_EQ(Completed(), std::vector<std::string>{"HideFirstPlayAgainTutorial"});
@@ -377,6 +391,56 @@ TEST_F(ComposedTutorials, CollectDailyItemScrollsTheStoreToTheFreeItemLiftsItAnd
     EXPECT_EQ(Completed(), std::vector<std::string>{"CollectDailyItemTutorial"});
 }
 
+// The pack flow up to the purchase, which the offline game cannot make: its failure reloads, unrecorded.
+TEST_F(ComposedTutorials, BuyParagonPackLiftsThePackAndTheBalanceAndItsOfflinePurchaseReloads) {
+    ASSERT_TRUE(_cache);
+    // The offline game data with a pack sold under the tutorial's bundle id.
+    std::ifstream in(std::string(SKYREND_CONTENT_DIR) + "/StaticData/StaticData.json");
+    nlohmann::json document = nlohmann::json::parse(in);
+    for (const auto& bundle : nlohmann::json(document.at("storebundles")))
+        if (bundle.at("id") == 12) {
+            nlohmann::json pack = bundle;
+            pack["id"] = MenuTutorialScripter::BusterPackBundleID;
+            document["storebundles"].push_back(pack);
+        }
+    _project.Get<data::IDataService>()->Configure(data::ParseRecord<data::StaticData>(document.dump()));
+    SignIn({"BuyParagonPackTutorial"});
+    _cache->UserData->Profile->TotalGames = 2;
+    _cache->UserData->Profile->Paragon = 500;
+    Open();
+    Go(app::ScreenTransitionType::Push, S::Store);
+    ASSERT_TRUE(_scripter->IsActive());
+    EXPECT_EQ(_scripter->ActiveTutorial()->Script, MenuTutorialScript::BuyParagonPack);
+    ASSERT_TRUE(FramesUntil([this] { return _scripter->View->BubbleShown(); }))
+        << ::testing::PrintToString(_log->Lines());
+
+    // The pack's tile and the balance stand lifted.
+    StoreEntry* tile = nullptr;
+    for (StoreEntry* entry : engine::FindObjectsOfType<StoreEntry>())
+        if (entry->BundleID() == MenuTutorialScripter::BusterPackBundleID) tile = entry;
+    ASSERT_NE(tile, nullptr);
+    EXPECT_TRUE(Lifted(tile->GetGameObject()));
+    CurrencyView* balance = _project.Get<TopBarCurrency>()->Get();
+    ASSERT_NE(balance, nullptr);
+    EXPECT_TRUE(Lifted(balance->GetGameObject()));
+    EXPECT_EQ(BubbleText(), "Paragon Pack");
+
+    // Its press puts both back and buys at once (no confirmation screen), which fails offline.
+    EXPECT_EQ(
+        Firings(
+            *_project.Get<data::ApplicationReloadSignal>(),
+            [&] { tile->GetGameObject().GetComponentInChildren<engine::ui::Button>()->onClick.Invoke(); }),
+        1);
+    EXPECT_FALSE(Lifted(tile->GetGameObject()));
+    EXPECT_FALSE(Lifted(balance->GetGameObject()));
+    EXPECT_FALSE(OverlayShown());
+    EXPECT_NE(_controller->CurrentScreen(), S::PurchaseConfirmation);
+    EXPECT_FALSE(_scripter->IsActive());
+    EXPECT_TRUE(_steps.empty());
+    EXPECT_TRUE(Completed().empty());
+    EXPECT_EQ(_log->Count(zarvo::LogLevel::Error), 0);
+}
+
 // A failed server action during a flow reloads the application with the error shown, and records nothing.
 struct FailCase {
     MenuTutorialScript script;
@@ -390,12 +454,6 @@ TEST_P(ComposedTutorialFails, ReloadWithTheErrorShownAndNothingRecorded) {
     ASSERT_TRUE(_cache);
     SignIn({});
     Open();
-    struct Reloads {
-        int count = 0;
-        void On() { ++count; }
-    } reloads;
-    const auto reload = _project.Get<data::ApplicationReloadSignal>();
-    reload->Register(&reloads, &Reloads::On);
     const auto message = std::dynamic_pointer_cast<BlockingMessage>(_project.Get<vireo::IBlockingMessage>());
     ASSERT_TRUE(message);
     const auto popups = _project.Get<OtherMenuSystem>();
@@ -407,15 +465,17 @@ TEST_P(ComposedTutorialFails, ReloadWithTheErrorShownAndNothingRecorded) {
     _cache->UserData->Profile->NeedNewAlias = true;
     _scripter->PlayTutorial(tutorial);
     ASSERT_TRUE(_scripter->IsActive()) << ::testing::PrintToString(_log->Lines());
-    if (GetParam().script == MenuTutorialScript::EnterNameTutorial) {
-        ASSERT_NE(dynamic_cast<EnterAliasName*>(popups->OpenMenu()), nullptr);
-        popups->Close();
-    } else {
-        _project.Get<online::PurchaseCompleteSignal>()->Fire(false);
-    }
+    ASSERT_TRUE(GetParam().script != MenuTutorialScript::EnterNameTutorial ||
+                dynamic_cast<EnterAliasName*>(popups->OpenMenu()) != nullptr);
+    EXPECT_EQ(Firings(*_project.Get<data::ApplicationReloadSignal>(),
+                      [&] {
+                          if (GetParam().script == MenuTutorialScript::EnterNameTutorial)
+                              popups->Close();
+                          else
+                              _project.Get<online::PurchaseCompleteSignal>()->Fire(false);
+                      }),
+              1);
     // Checked before the reload takes the menus away.
-    reload->UnRegister(&reloads, &Reloads::On);
-    EXPECT_EQ(reloads.count, 1);
     EXPECT_FALSE(_scripter->IsActive());
     EXPECT_FALSE(OverlayShown());
     EXPECT_TRUE(message->Shown());
