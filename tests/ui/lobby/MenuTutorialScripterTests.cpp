@@ -463,6 +463,9 @@ TEST_P(ComposedTutorialFails, ReloadWithTheErrorShownAndNothingRecorded) {
     tutorial.Name = MenuTutorialScriptName(GetParam().script);
     tutorial.Script = GetParam().script;
     _cache->UserData->Profile->NeedNewAlias = true;
+    const bool milestone = GetParam().script == MenuTutorialScript::CollectValorRoadReward;
+    if (milestone)  // no valor road screen: the home's play shards stand in for its controls
+        _scripter->FindObject = [](std::string_view) { return engine::GameObject::Find("PlayShards"); };
     _scripter->PlayTutorial(tutorial);
     ASSERT_TRUE(_scripter->IsActive()) << ::testing::PrintToString(_log->Lines());
     ASSERT_TRUE(GetParam().script != MenuTutorialScript::EnterNameTutorial ||
@@ -471,6 +474,8 @@ TEST_P(ComposedTutorialFails, ReloadWithTheErrorShownAndNothingRecorded) {
                       [&] {
                           if (GetParam().script == MenuTutorialScript::EnterNameTutorial)
                               popups->Close();
+                          else if (milestone)
+                              _project.Get<online::MilestoneCollectedSignal>()->Fire({});
                           else
                               _project.Get<online::PurchaseCompleteSignal>()->Fire(false);
                       }),
@@ -491,7 +496,8 @@ INSTANTIATE_TEST_SUITE_P(
                                "name pop-up closed, a name still needed"},
                       FailCase{MenuTutorialScript::CollectShards, "a failed purchase"},
                       FailCase{MenuTutorialScript::CollectDailyItem, "a failed purchase"},
-                      FailCase{MenuTutorialScript::BuyParagonPack, "a failed purchase"}),
+                      FailCase{MenuTutorialScript::BuyParagonPack, "a failed purchase"},
+                      FailCase{MenuTutorialScript::CollectValorRoadReward, "a failed milestone collection"}),
     [](const ::testing::TestParamInfo<FailCase>& info) { return MenuTutorialScriptName(info.param.script); });
 
 // The name given, the name pop-up's close completes its tutorial; a store that never scrolls to the pack's
