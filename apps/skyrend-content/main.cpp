@@ -9,6 +9,7 @@
 #include "Audio.h"
 #include "Bundles.h"
 #include "Fonts.h"
+#include "Tutorials.h"
 #include "Ui.h"
 
 int main(int argc, char** argv) {
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
         skyrend::content::BuildArt(argv[1], argv[2]);
         skyrend::content::BuildAudio(argv[1], argv[2]);
         skyrend::content::CheckUiLayouts(argv[1], argv[2]);
+        skyrend::content::CheckMenuTutorials(argv[1]);
         skyrend::content::BuildBundles(argv[1], argv[2]);
         skyrend::content::BuildFonts(argv[1], argv[2]);
     } catch (const std::exception& error) {

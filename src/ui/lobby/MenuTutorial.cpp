@@ -9,64 +9,6 @@
 
 namespace skyrend::ui {
 
-namespace {
-
-constexpr std::int32_t HomeScreen = 1;
-constexpr std::int32_t EndRoundRewardsScreen = 11;
-constexpr std::int32_t MatchmakingSearchingScreen = 31;
-
-}  // namespace
-
-const char* MenuTutorialScriptName(MenuTutorialScript script) {
-    static constexpr const char* names[] = {"None",
-                                            "CollectShards",
-                                            "OpenStore",
-                                            "CollectDailyItem",
-                                            "BuyParagonPack",
-                                            "DailyItemPopup",
-                                            "OpenValorRoad",
-                                            "CollectValorRoadReward",
-                                            "EnterNameTutorial",
-                                            "PressPlay",
-                                            "AutoMatchmake",
-                                            "HideFirstPlayAgain",
-                                            "OutOfPlayShards",
-                                            "OpenClan",
-                                            "OpenRecommendedClan",
-                                            "CreateClan"};
-    const auto index = static_cast<std::int32_t>(script);
-    if (index < 0 || index >= static_cast<std::int32_t>(std::size(names))) return "Unknown";
-    return names[index];
-}
-
-std::vector<MenuTutorial> FirstRunTutorials() {
-    std::vector<MenuTutorial> list;
-    const auto add = [&list](std::string name, MenuTutorialScript script, std::int32_t screen) -> auto& {
-        MenuTutorial& tutorial = list.emplace_back();
-        tutorial.Name = std::move(name);
-        tutorial.Script = script;
-        tutorial.Precondition.PlayOnScreen = screen;
-        return tutorial.Precondition;
-    };
-    // The first match: matchmaking restarts until it loads.
-    add("AutoMatchmakeFirstGameTutorial", MenuTutorialScript::AutoMatchmake, MatchmakingSearchingScreen)
-        .MaxGamesPlayed = 0;
-    // After the first match: no play again on its rewards screen.
-    MenuTutorialPreCondition& firstEnd =
-        add("HideFirstPlayAgainTutorial", MenuTutorialScript::HideFirstPlayAgain, EndRoundRewardsScreen);
-    firstEnd.MinGamesPlayed = 1;
-    firstEnd.MaxGamesPlayed = 1;
-    // Back home after it: the store, then play.
-    MenuTutorialPreCondition& store = add("OpenStoreTutorial", MenuTutorialScript::OpenStore, HomeScreen);
-    store.MinGamesPlayed = 1;
-    add("PressPlayTutorial", MenuTutorialScript::PressPlay, HomeScreen).MinGamesPlayed = 1;
-    MenuTutorialPreCondition& outOfShards =
-        add("OutOfPlayShardsTutorial", MenuTutorialScript::OutOfPlayShards, HomeScreen);
-    outOfShards.MinGamesPlayed = 1;
-    outOfShards.IsOutOfPlayShards = true;
-    return list;
-}
-
 MenuTutorialService::MenuTutorialService(std::vector<MenuTutorial> allTutorials)
     : _allTutorials(std::move(allTutorials)) {}
 

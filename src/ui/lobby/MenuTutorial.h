@@ -8,7 +8,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +15,7 @@
 #include "foundation/di/IDisposable.h"
 #include "foundation/di/Lifecycle.h"
 #include "foundation/signals/Signal.h"
+#include "ui/lobby/MenuTutorialList.h"
 
 namespace zarvo {
 class IZarvoLog;
@@ -26,55 +26,6 @@ class IDataService;
 }  // namespace skyrend::data
 
 namespace skyrend::ui {
-
-enum class MenuTutorialScript : std::int32_t {
-    None = 0,
-    CollectShards = 1,
-    OpenStore = 2,
-    CollectDailyItem = 3,
-    BuyParagonPack = 4,
-    DailyItemPopup = 5,
-    OpenValorRoad = 6,
-    CollectValorRoadReward = 7,
-    EnterNameTutorial = 8,
-    PressPlay = 9,
-    AutoMatchmake = 10,
-    HideFirstPlayAgain = 11,
-    OutOfPlayShards = 12,
-    OpenClan = 13,
-    OpenRecommendedClan = 14,
-    CreateClan = 15,
-};
-
-const char* MenuTutorialScriptName(MenuTutorialScript script);
-
-struct MenuTutorialPreCondition {
-    std::int32_t PlayOnScreen = 0;
-    std::int32_t ValorRequired = 0;  // carried, not evaluated
-    std::int32_t ParagonRequired = 0;
-    std::int32_t MinGamesPlayed = 0;
-    std::int32_t MaxGamesPlayed = std::numeric_limits<std::int32_t>::max();
-    std::int32_t MinLevel = 0;
-    std::int32_t MaxLevel = std::numeric_limits<std::int32_t>::max();
-    bool NeedsAlias = false;
-    bool HasShardPack = false;
-    bool HasDailyItemAvailable = false;
-    bool HasFirstValorRoadItemAvailable = false;
-    bool IsOutOfPlayShards = false;
-    bool CannotBeInClan = false;
-};
-
-// A tutorial; its identity is its name (the backend's tutorial list names it).
-struct MenuTutorial {
-    std::string Name;
-    MenuTutorialScript Script = MenuTutorialScript::None;
-    // The name of the tutorial this one requires to replay until it is completed; empty for none.
-    std::string RequiredToPlayUntilCompleted;
-    MenuTutorialPreCondition Precondition;
-};
-
-// The designer's tutorials of the first run, in priority order.
-std::vector<MenuTutorial> FirstRunTutorials();
 
 class MenuTutorialCompletedSignal : public zarvo::Signal<MenuTutorial> {};
 

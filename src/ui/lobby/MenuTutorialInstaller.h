@@ -1,7 +1,8 @@
 #pragma once
 // Composes the menu tutorials into a Menus scene: the completion signal, the scripter over the tutorial
 // overlay (its layout instantiated on top of the menus' canvas) and the service with the first-run
-// tutorials. Installed before the home events, so the scripter hears each screen change first.
+// tutorials of the content list. Installed before the home events, so the scripter hears each screen change
+// first.
 
 namespace engine {
 class Transform;
@@ -11,6 +12,9 @@ class IContainer;
 }
 
 namespace skyrend::ui {
+
+// The content's tutorial list, "Data/MenuTutorials" (its format: ui/lobby/MenuTutorialList.h).
+inline constexpr const char* MenuTutorialListPath = "Data/MenuTutorials";
 
 void InstallMenuTutorials(zarvo::IContainer& container, engine::Transform* canvas);
 

@@ -5,15 +5,22 @@
 
 #include "app/scenes/SceneSignals.h"
 #include "data/caches/ApplicationSignals.h"
+#include "data/caches/PlayerCache.h"
+#include "data/caches/RemoteCache.h"
 #include "engine/GameObject.h"
+#include "engine/Time.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "foundation/logging/IZarvoLog.h"
 #include "localization/catalogue/Loc.h"
+#include "netcode/service/IBlockingMessage.h"
 #include "online/client/GameSignals.h"
 #include "ui/layout/UiLayoutBuilder.h"
+#include "ui/overlays/OtherMenuSystem.h"
 #include "ui/overlays/OverlayView.h"
+#include "ui/purchase/CurrencyView.h"
+#include "ui/store/StoreEntry.h"
 
 namespace skyrend::ui {
 
@@ -156,6 +163,14 @@ void MenuTutorialScripter::Initialize() {
     if (MapChangedSignal) MapChangedSignal->Register(this, &MenuTutorialScripter::OnMapChanged);
     if (ApplicationReloadSignal)
         ApplicationReloadSignal->Register(this, &MenuTutorialScripter::OnApplicationReload);
+    if (StoreScrollCompletedSignal)
+        StoreScrollCompletedSignal->Register(this, &MenuTutorialScripter::OnStoreScrollCompleted);
+    if (OtherMenuClosedSignal)
+        OtherMenuClosedSignal->Register(this, &MenuTutorialScripter::OnOtherMenuClosed);
+    if (PurchaseCompleteSignal)
+        PurchaseCompleteSignal->Register(this, &MenuTutorialScripter::OnPurchaseComplete);
+    if (MilestoneCollectedSignal)
+        MilestoneCollectedSignal->Register(this, &MenuTutorialScripter::OnMilestoneCollected);
 }
 
 void MenuTutorialScripter::Tick() {
@@ -168,23 +183,74 @@ void MenuTutorialScripter::Tick() {
             PinTo(*placement.Rect, rect->GetWorldCorners());
     }
     if (View != nullptr && View->BubbleShown()) View->Follow();
+    if (_scrollDeadline && Now() > *_scrollDeadline && _activeTutorial)
+        Abandon(std::string("The store did not scroll for ") +
+                MenuTutorialScriptName(_activeTutorial->Script));
+}
+
+float MenuTutorialScripter::Now() const {
+    return Clock ? Clock() : engine::Time::ScaledTime();
 }
 
 void MenuTutorialScripter::Dispose() {
+    if (_hearingSuggestedClans && RemoteCache)
+        RemoteCache->SuggestedClansReceived.UnRegister(this, &MenuTutorialScripter::OnSuggestedClansReceived);
+    _hearingSuggestedClans = false;
     if (!_listening) return;
     _listening = false;
     if (MenuChangedSignal) MenuChangedSignal->UnRegister(this, &MenuTutorialScripter::OnMenuChanged);
     if (MapChangedSignal) MapChangedSignal->UnRegister(this, &MenuTutorialScripter::OnMapChanged);
     if (ApplicationReloadSignal)
         ApplicationReloadSignal->UnRegister(this, &MenuTutorialScripter::OnApplicationReload);
+    if (StoreScrollCompletedSignal)
+        StoreScrollCompletedSignal->UnRegister(this, &MenuTutorialScripter::OnStoreScrollCompleted);
+    if (OtherMenuClosedSignal)
+        OtherMenuClosedSignal->UnRegister(this, &MenuTutorialScripter::OnOtherMenuClosed);
+    if (PurchaseCompleteSignal)
+        PurchaseCompleteSignal->UnRegister(this, &MenuTutorialScripter::OnPurchaseComplete);
+    if (MilestoneCollectedSignal)
+        MilestoneCollectedSignal->UnRegister(this, &MenuTutorialScripter::OnMilestoneCollected);
 }
 
 void MenuTutorialScripter::PlayTutorial(const MenuTutorial& tutorial) {
     _activeTutorial = tutorial;
     switch (tutorial.Script) {
+        case MenuTutorialScript::CollectShards:
+            StartCollectShards();
+            return;
         case MenuTutorialScript::OpenStore:
             // The store button sits at the top bar's right end: its bubble opens to the left.
             HighlightButton("StoreButton", "ftue.openstore", true, FTUEStep::OpenStore);
+            return;
+        case MenuTutorialScript::CollectDailyItem:
+        case MenuTutorialScript::BuyParagonPack:
+            // The store scrolls to the tile first; the flow goes on when the scroll has ended.
+            Scrim(false);
+            if (!ScrollToStoreBundleSignal) {
+                Abandon("The store cannot scroll to a bundle");
+                return;
+            }
+            _scrollDeadline = Now() + StoreScrollTimeout;
+            ScrollToStoreBundleSignal->Fire(tutorial.Script == MenuTutorialScript::CollectDailyItem
+                                                ? FreeItemBundleID
+                                                : BusterPackBundleID);
+            return;
+        case MenuTutorialScript::DailyItemPopup:
+        case MenuTutorialScript::EnterNameTutorial: {
+            const auto& open = tutorial.Script == MenuTutorialScript::DailyItemPopup ? OpenFreeItemPopup
+                                                                                     : OpenEnterAliasName;
+            if (!open) {
+                Abandon(std::string("No pop-up to open for ") + MenuTutorialScriptName(tutorial.Script));
+                return;
+            }
+            open();
+            return;
+        }
+        case MenuTutorialScript::OpenValorRoad:
+            StartOpenValorRoad();
+            return;
+        case MenuTutorialScript::CollectValorRoadReward:
+            StartCollectValorRoadReward();
             return;
         case MenuTutorialScript::PressPlay:
             HighlightButton("PlayButton", "ftue.pressplay", true, FTUEStep::PressPlay);
@@ -209,15 +275,22 @@ void MenuTutorialScripter::PlayTutorial(const MenuTutorial& tutorial) {
             });
             return;
         }
+        case MenuTutorialScript::OpenClan:
+            HighlightButton("Social_Button", "tutorial.openclan", false, FTUEStep::OpenClan);
+            return;
+        case MenuTutorialScript::OpenRecommendedClan:
+            StartOpenRecommendedClan();
+            return;
+        case MenuTutorialScript::CreateClan:
+            HighlightButton("CreateClan_Button", "tutorial.createclan", false, FTUEStep::CreateClan);
+            return;
         case MenuTutorialScript::None:
             // Nothing would ever advance it: the menus are released instead of staying locked.
             Abandon("Tutorial has no script: " + tutorial.Name);
             return;
-        default:
-            Abandon(std::string("Script is not handled by the tutorial service: ") +
-                    MenuTutorialScriptName(tutorial.Script));
-            return;
     }
+    Abandon(std::string("Script is not handled by the tutorial service: ") +
+            MenuTutorialScriptName(tutorial.Script));
 }
 
 void MenuTutorialScripter::HighlightButton(std::string_view name, std::string_view key, bool onLeft,
@@ -231,6 +304,123 @@ void MenuTutorialScripter::HighlightButton(std::string_view name, std::string_vi
         Step(step);
     });
     Bubble(*control, {}, key, onLeft);
+}
+
+void MenuTutorialScripter::StartCollectShards() {
+    engine::ui::RectTransform* shards = Find("PlayShards");
+    if (shards == nullptr) return;
+    Scrim(true);
+    Lift(*shards, {});
+    Bubble(*shards, {0.01f, 0.0f, 0.0f}, "ftue.collectshard", true, [this] {
+        engine::ui::RectTransform* display = Find("PlayShards");
+        if (display == nullptr) return;
+        PutBack(*display);
+        if (View != nullptr) View->HidePopup();
+        Step(FTUEStep::CollectShards);
+        OpenShardPack();
+    });
+}
+
+void MenuTutorialScripter::OpenShardPack() {
+    engine::ui::RectTransform* meter = Find("ShardMeter");
+    auto* button =
+        meter != nullptr ? meter->GetGameObject().GetComponentInChildren<engine::ui::Button>() : nullptr;
+    if (button == nullptr) {
+        if (meter != nullptr) Abandon("Could not find the shard meter's button");
+        return;
+    }
+    // The home screen counts the last matches' shards up itself as it shows: nothing to wait for here.
+    Scrim(true);
+    Lift(*meter, [this] { Hide(); });
+    Bubble(*meter, {}, "ftue.openshardpack", false);
+    button->SetInteractable(true);
+}
+
+void MenuTutorialScripter::StartOpenValorRoad() {
+    // The valor road is reached from the home screen's collect button (the home counts its valor up).
+    HighlightButton("Collect_Button", "ftue.openvalorroad", true, FTUEStep::OpenValorRoad);
+}
+
+void MenuTutorialScripter::StartCollectValorRoadReward() {
+    engine::ui::RectTransform* reward = Find("ValorRewardEntry_Normal");
+    if (reward == nullptr) return;
+    Scrim(true);
+    Bubble(*reward, {-0.028f, 0.0f, 0.0f}, "ftue.collectvalorroad", true);
+    Lift(*reward, [this] { Hide(); });
+    if (engine::ui::RectTransform* progress = Find("ProgressBarContainer")) Lift(*progress, {});
+}
+
+void MenuTutorialScripter::StartOpenRecommendedClan() {
+    if (!RemoteCache) {
+        Abandon("No suggested clans to show");
+        return;
+    }
+    if (!_hearingSuggestedClans)
+        RemoteCache->SuggestedClansReceived.Register(this, &MenuTutorialScripter::OnSuggestedClansReceived);
+    _hearingSuggestedClans = true;
+}
+
+void MenuTutorialScripter::OnSuggestedClansReceived(const data::APIResponse<data::SearchClanData>& response) {
+    if (_hearingSuggestedClans && RemoteCache)
+        RemoteCache->SuggestedClansReceived.UnRegister(this, &MenuTutorialScripter::OnSuggestedClansReceived);
+    _hearingSuggestedClans = false;
+    if (!IsActive(MenuTutorialScript::OpenRecommendedClan)) return;
+    if (!response.Success()) {
+        Fail();
+        return;
+    }
+    HighlightButton("ListEntry_ClanSuggested", "tutorial.openrecommendedclan", true,
+                    FTUEStep::OpenRecommendedClan);
+}
+
+void MenuTutorialScripter::HighlightDailyItem() {
+    StoreEntry* tile = FindTile(FreeItemBundleID);
+    auto* rect = tile != nullptr ? tile->GetGameObject().GetComponent<engine::ui::RectTransform>() : nullptr;
+    if (rect == nullptr) {
+        Abandon("Could not find the free daily item's entry");
+        return;
+    }
+    Scrim(true);
+    Lift(*rect, [this] { Hide(); });
+    Bubble(*rect, {}, "ftue.collectdailyitem", false);
+}
+
+void MenuTutorialScripter::HighlightBusterPack() {
+    StoreEntry* tile = FindTile(BusterPackBundleID);
+    auto* rect = tile != nullptr ? tile->GetGameObject().GetComponent<engine::ui::RectTransform>() : nullptr;
+    if (rect == nullptr) {
+        Abandon("Buster pack entry could not be found.");
+        return;
+    }
+    CurrencyView* currency = nullptr;
+    engine::ui::RectTransform* bar = FindCurrencyBar(currency);
+    if (bar == nullptr) return;
+    Scrim(true);
+    Lift(*rect, [this] {
+        CurrencyView* view = nullptr;
+        if (FindCurrencyBar(view) == nullptr) return;
+        view->SetInteractable(true);
+        Hide();
+    });
+    Lift(*bar, {});
+    currency->SetInteractable(false);
+    Bubble(*rect, {}, "ftue.paragonpack", true);
+    if (SkipPurchaseConfirmationSignal) SkipPurchaseConfirmationSignal->Fire();
+}
+
+StoreEntry* MenuTutorialScripter::FindTile(std::int32_t bundleID) {
+    for (StoreEntry* entry : engine::FindObjectsOfType<StoreEntry>())
+        if (entry->BundleID() == bundleID) return entry;
+    return nullptr;
+}
+
+engine::ui::RectTransform* MenuTutorialScripter::FindCurrencyBar(CurrencyView*& view) {
+    // The top bar's balance widget, shown over the store while it is lifted.
+    view = TopBarCurrency ? TopBarCurrency->Get() : nullptr;
+    auto* rect = view != nullptr ? view->GetGameObject().GetComponent<engine::ui::RectTransform>() : nullptr;
+    if (rect == nullptr)
+        Abandon(view == nullptr ? "currencyView could not be found." : "currencyEntry could not be found.");
+    return rect;
 }
 
 engine::ui::RectTransform* MenuTutorialScripter::Find(std::string_view name) {
@@ -269,6 +459,7 @@ void MenuTutorialScripter::Bubble(engine::ui::RectTransform& control, engine::Ve
 }
 
 void MenuTutorialScripter::Hide() {
+    _scrollDeadline.reset();
     for (const Pressed& pressed : _pressed) pressed.Button->onClick.Remove(pressed.Token);
     _pressed.clear();
     if (View != nullptr) View->HidePopup();
@@ -279,6 +470,17 @@ void MenuTutorialScripter::Hide() {
         placement.Rect->SetAnchoredPosition(placement.AnchoredPosition);
     }
     _placements.clear();
+}
+
+void MenuTutorialScripter::PutBack(engine::ui::RectTransform& control) {
+    if (Overlay != nullptr) Overlay->Reset(control.GetGameObject().GetTransform());
+    const auto placed = std::find_if(_placements.begin(), _placements.end(),
+                                     [&control](const Placement& p) { return p.Rect == &control; });
+    if (placed == _placements.end()) return;
+    control.SetAnchors(placed->AnchorMin, placed->AnchorMax);
+    control.SetSizeDelta(placed->SizeDelta);
+    control.SetAnchoredPosition(placed->AnchoredPosition);
+    _placements.erase(placed);
 }
 
 void MenuTutorialScripter::Complete() {
@@ -297,26 +499,75 @@ void MenuTutorialScripter::Abandon(const std::string& error) {
     _activeTutorial.reset();
 }
 
+void MenuTutorialScripter::Fail() {
+    Hide();
+    _activeTutorial.reset();
+    if (ApplicationReloadSignal) ApplicationReloadSignal->Fire();
+    if (BlockingMessage) BlockingMessage->Display(Loc::TranslateOrKey("api/responseerror"), 1.5f);
+}
+
 void MenuTutorialScripter::Step(FTUEStep step) {
     if (ReportStep) ReportStep(step);
 }
 
 void MenuTutorialScripter::OnMenuChanged(const app::MenuChangeData& data) {
     if (!_activeTutorial) return;
-    switch (_activeTutorial->Script) {
-        case MenuTutorialScript::HideFirstPlayAgain:
-            Complete();
-            Step(FTUEStep::LeaveFirstEoR);
-            return;
-        case MenuTutorialScript::AutoMatchmake: {
-            const auto screen = static_cast<std::int32_t>(data.NewScreen);
-            if (screen != MapVotingScreen && screen != MatchmakingSearchingScreen && ConnectViaMatchmaking)
-                ConnectViaMatchmaking(0);
+    // The flows that end on the first screen change after they started, with their steps.
+    static constexpr std::array<std::pair<MenuTutorialScript, FTUEStep>, 5> EndOnChange{{
+        {MenuTutorialScript::CollectShards, FTUEStep::OpenShardPack},
+        {MenuTutorialScript::CollectDailyItem, FTUEStep::CollectDailyItem},
+        {MenuTutorialScript::BuyParagonPack, FTUEStep::BuyParagonPack},
+        {MenuTutorialScript::CollectValorRoadReward, FTUEStep::CollectValorRoadReward},
+        {MenuTutorialScript::HideFirstPlayAgain, FTUEStep::LeaveFirstEoR},
+    }};
+    for (const auto& [script, step] : EndOnChange) {
+        if (_activeTutorial->Script != script) continue;
+        // Whatever the flow still showed goes back with it.
+        Hide();
+        Complete();
+        Step(step);
+        return;
+    }
+    if (_activeTutorial->Script == MenuTutorialScript::AutoMatchmake) {
+        const auto screen = static_cast<std::int32_t>(data.NewScreen);
+        if (screen != MapVotingScreen && screen != MatchmakingSearchingScreen && ConnectViaMatchmaking)
+            ConnectViaMatchmaking(0);
+    }
+}
+
+void MenuTutorialScripter::OnStoreScrollCompleted() {
+    if (!_scrollDeadline) return;
+    _scrollDeadline.reset();
+    if (IsActive(MenuTutorialScript::CollectDailyItem))
+        HighlightDailyItem();
+    else if (IsActive(MenuTutorialScript::BuyParagonPack))
+        HighlightBusterPack();
+}
+
+void MenuTutorialScripter::OnOtherMenuClosed(const std::type_index&) {
+    if (IsActive(MenuTutorialScript::DailyItemPopup)) {
+        Complete();
+        Step(FTUEStep::DailyItemPopup);
+    } else if (IsActive(MenuTutorialScript::EnterNameTutorial)) {
+        const auto* user = PlayerCache ? PlayerCache->UserData.get() : nullptr;
+        if (user != nullptr && user->Profile && user->Profile->NeedNewAlias) {
+            Fail();
             return;
         }
-        default:
-            return;
+        Complete();
+        Step(FTUEStep::EnterName);
     }
+}
+
+void MenuTutorialScripter::OnPurchaseComplete(const bool& success) {
+    if (success) return;
+    if (IsActive(MenuTutorialScript::CollectShards) || IsActive(MenuTutorialScript::CollectDailyItem) ||
+        IsActive(MenuTutorialScript::BuyParagonPack))
+        Fail();
+}
+
+void MenuTutorialScripter::OnMilestoneCollected(const data::CollectMilestoneResponse& response) {
+    if (!response.Success() && IsActive(MenuTutorialScript::CollectValorRoadReward)) Fail();
 }
 
 void MenuTutorialScripter::OnMapChanged(const std::int32_t&) {

@@ -14,8 +14,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <typeindex>
 #include <vector>
 
+#include "data/webservices/APIResponse.h"
+#include "data/webservices/ClanReplies.h"
+#include "data/webservices/UserResponses.h"
 #include "engine/Event.h"
 #include "engine/Math.h"
 #include "foundation/di/IDisposable.h"
@@ -40,24 +44,50 @@ class MenuChangedSignal;
 }  // namespace skyrend::app
 namespace skyrend::data {
 class ApplicationReloadSignal;
-}
+class PlayerCache;
+class RemoteCache;
+}  // namespace skyrend::data
 namespace skyrend::online {
 class HideEndRoundPlayAgainSignal;
 class MapChangedSignal;
 class MatchmakingExitDisableSignal;
+class MilestoneCollectedSignal;
+class PurchaseCompleteSignal;
+class ScrollToStoreBundleSignal;
+class SkipPurchaseConfirmationSignal;
+class StoreScrollCompletedSignal;
 }  // namespace skyrend::online
+namespace vireo {
+class IBlockingMessage;
+}
 
 namespace skyrend::ui {
 
+class OtherMenuClosedSignal;
+class CurrencyView;
 class OverlayView;
+class StoreEntry;
+class TopBarCurrency;
 
 // Tutorial steps reported to analytics.
 enum class FTUEStep : std::int32_t {
     AutoMatchmakeFirstGame = 0,
+    FirstLoadoutSelect = 1,
     FinishFirstGame = 2,
     LeaveFirstEoR = 3,
+    CollectShards = 4,
+    OpenShardPack = 5,
     OpenStore = 9,
+    CollectDailyItem = 10,
+    BuyParagonPack = 12,
+    DailyItemPopup = 15,
+    EnterName = 16,
     PressPlay = 17,
+    OpenValorRoad = 21,
+    CollectValorRoadReward = 22,
+    OpenClan = 25,
+    OpenRecommendedClan = 26,
+    CreateClan = 27,
 };
 
 // The tutorial overlay built from its layout: a full-screen input blocker, a dark scrim, the layer the
@@ -104,12 +134,27 @@ class MenuTutorialScripter final : public IMenuTutorialScripter,
                                    public zarvo::ITickable,
                                    public zarvo::IDisposable {
 public:
+    // The pack-buying tutorial's bundle and the free daily item's.
+    static constexpr std::int32_t BusterPackBundleID = 36;
+    static constexpr std::int32_t FreeItemBundleID = 12;
+    // Game seconds the store is given to scroll to a tile before the tutorial lets the menus go.
+    static constexpr float StoreScrollTimeout = 5.0f;
     // Injected.
     std::shared_ptr<app::MenuChangedSignal> MenuChangedSignal;
     std::shared_ptr<online::MapChangedSignal> MapChangedSignal;
     std::shared_ptr<data::ApplicationReloadSignal> ApplicationReloadSignal;
     std::shared_ptr<online::HideEndRoundPlayAgainSignal> HideEndRoundPlayAgainSignal;
     std::shared_ptr<online::MatchmakingExitDisableSignal> MatchmakingExitDisableSignal;
+    std::shared_ptr<online::ScrollToStoreBundleSignal> ScrollToStoreBundleSignal;
+    std::shared_ptr<online::StoreScrollCompletedSignal> StoreScrollCompletedSignal;
+    std::shared_ptr<online::SkipPurchaseConfirmationSignal> SkipPurchaseConfirmationSignal;
+    std::shared_ptr<online::PurchaseCompleteSignal> PurchaseCompleteSignal;
+    std::shared_ptr<online::MilestoneCollectedSignal> MilestoneCollectedSignal;
+    std::shared_ptr<ui::OtherMenuClosedSignal> OtherMenuClosedSignal;
+    std::shared_ptr<data::PlayerCache> PlayerCache;
+    std::shared_ptr<data::RemoteCache> RemoteCache;
+    std::shared_ptr<vireo::IBlockingMessage> BlockingMessage;
+    std::shared_ptr<ui::TopBarCurrency> TopBarCurrency;
     std::shared_ptr<zarvo::IZarvoLog> Logger;
     // Designer-set: the overlay the controls are lifted to and the bubble.
     OverlayView* Overlay = nullptr;
@@ -119,6 +164,11 @@ public:
     // Starts matchmaking with a playlist; posts a step to analytics; both may be unset.
     std::function<void(std::int32_t)> ConnectViaMatchmaking;
     std::function<void(FTUEStep)> ReportStep;
+    // Game time in seconds; the engine's scaled time unless set.
+    std::function<float()> Clock;
+    // Open the free-item and the alias pop-ups; either may be unset.
+    std::function<void()> OpenFreeItemPopup;
+    std::function<void()> OpenEnterAliasName;
 
     MenuTutorialScripter();
     ~MenuTutorialScripter() override;
@@ -127,7 +177,7 @@ public:
 
     void Initialize() override;
     // Keeps the lifted controls on their slots' places (their screens lay out after they are lifted) and
-    // the bubble beside its control.
+    // the bubble beside its control; lets the menus go when the store never ends its scroll.
     void Tick() override;
     void Dispose() override;
 
@@ -148,15 +198,38 @@ private:
     void Bubble(engine::ui::RectTransform& control, engine::Vector3 offset, std::string_view key, bool onLeft,
                 std::function<void()> okHandler = {});
     void Hide();
+    // Puts one lifted control back.
+    void PutBack(engine::ui::RectTransform& control);
     void Complete();
     // Clears the tutorial without recording it, with the overlay hidden.
     void Abandon(const std::string& error);
     void Step(FTUEStep step);
+    float Now() const;
+    // A failed server action: the application reloads with the error shown.
+    void Fail();
     void HighlightButton(std::string_view name, std::string_view key, bool onLeft, FTUEStep step);
+    void StartCollectShards();
+    void OpenShardPack();
+    void StartOpenValorRoad();
+    void StartCollectValorRoadReward();
+    void StartOpenRecommendedClan();
+    void HighlightDailyItem();
+    void HighlightBusterPack();
+    engine::ui::RectTransform* FindCurrencyBar(CurrencyView*& view);
+    // The first active store tile showing that bundle.
+    static StoreEntry* FindTile(std::int32_t bundleID);
+    bool IsActive(MenuTutorialScript script) const {
+        return _activeTutorial && _activeTutorial->Script == script;
+    }
 
     void OnMenuChanged(const app::MenuChangeData& data);
     void OnMapChanged(const std::int32_t& map);
     void OnApplicationReload();
+    void OnStoreScrollCompleted();
+    void OnOtherMenuClosed(const std::type_index& type);
+    void OnPurchaseComplete(const bool& success);
+    void OnMilestoneCollected(const data::CollectMilestoneResponse& response);
+    void OnSuggestedClansReceived(const data::APIResponse<data::SearchClanData>& response);
 
     struct Pressed {
         engine::ui::Button* Button = nullptr;
@@ -176,6 +249,9 @@ private:
     };
 
     std::vector<Pressed> _pressed;
+    bool _hearingSuggestedClans = false;
+    // While a store flow waits for its scroll: when it stops waiting.
+    std::optional<float> _scrollDeadline;
     std::vector<Placement> _placements;
     std::unique_ptr<MenuTutorialPopupView> _ownedView;
     bool _listening = false;

@@ -19,6 +19,7 @@
 #include "ui/home/LobbyComponents.h"
 #include "ui/layout/UiLayouts.h"
 #include "ui/lobby/EndRoundComponents.h"
+#include "ui/lobby/MenuTutorialPopups.h"
 #include "ui/menus/CanvasFitting.h"
 #include "ui/menus/MenuBackInput.h"
 #include "ui/menus/MenuComponents.h"
@@ -123,6 +124,7 @@ void RegisterGameUiComponents(UiComponentRegistry& registry) {
     RegisterRewardsComponents(registry);
     RegisterStoreComponents(registry);
     RegisterPurchaseComponents(registry);
+    RegisterMenuTutorialComponents(registry);
 }
 
 void UiLayoutsInstaller::InstallBindings(zarvo::IContainer& container) {

@@ -6,81 +6,36 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cmath>
-#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "BuildPaths.h"
 #include "app/audio/PublishedAudio.h"
-#include "app/scenes/SceneLoader.h"
-#include "app/scenes/SceneNames.h"
-#include "apps/screenshot/WindowSteps.h"
-#include "data/caches/PlayerCache.h"
-#include "data/webservices/ProfileData.h"
-#include "data/webservices/UserData.h"
-#include "engine/GameObject.h"
-#include "engine/SceneManager.h"
 #include "engine/animation/AnimationSlot.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/input/InputSystem.h"
-#include "engine/screenshot/ScreenshotSupport.h"
 #include "engine/ui/Graphic.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
-#include "foundation/di/ProjectContext.h"
-#include "foundation/di/SceneContext.h"
 #include "skyrend/composition/Composition.h"
 #include "support/EngineTestSupport.h"
-#include "support/menus/MenusWindow.h"
 #include "ui/layout/UiLayouts.h"
-#include "ui/lobby/MenuTutorialScripter.h"
-#include "ui/menus/MenuController.h"
+#include "ui/lobby/MenuTutorialWindow.h"
 
 namespace skyrend::ui {
 namespace {
 
-using namespace engine::screenshot;
+using namespace tutorial_window;
 
-using test::Box;
-using test::BoxOf;
-using test::Brightness;
-using test::CountNear;
-using test::MeanBrightness;
-
-class MenuTutorialScreenshotTest : public test::GameWindowTest {
-protected:
-    MenuTutorialScreenshotTest() : GameWindowTest({.GameAudio = true, .WindowInput = false}) {}
-};
+class MenuTutorialScreenshotTest : public TutorialWindowTest {};
 
 TEST_F(MenuTutorialScreenshotTest, TheStoreButtonStandsLitAboveTheScrimWithItsBubble) {
-    zarvo::IContainer& project = zarvo::ProjectContext::ProjectContainer();
-    const auto cache = project.Get<data::PlayerCache>();
-    const auto loader = project.Get<app::SceneLoader>();
-    ASSERT_TRUE(cache && cache->UserData && cache->UserData->Profile && loader);
-    ASSERT_FALSE(test::FromScenes<MenuTutorialScripter>()->IsActive())
-        << "the offline player has no tutorials";
-    cache->UserData->Profile->TotalGames = 1;
-    cache->UserData->TutorialList = std::vector<std::string>{"OpenStoreTutorial"};
-    ASSERT_TRUE(app::StepUntil(
-        window, [&] { return !loader->IsLoading(); }, 20));
-    loader->LoadMenuScene(ScreenId::Home, false);
-    ASSERT_TRUE(app::StepUntil(
-        window,
-        [] {
-            const auto scripter = test::FromScenes<MenuTutorialScripter>();
-            return test::Showing(ScreenId::Home) && scripter && scripter->IsActive();
-        },
-        30))
+    ASSERT_TRUE(StartTutorial(window, 1, {"OpenStoreTutorial"}))
         << "the menus load again and the store tutorial starts";
-    app::StepUntil(
-        window, [] { return false; }, 0.8);  // the home screen's transition settles
 
-    const auto scripter = test::FromScenes<MenuTutorialScripter>();
-    const auto controller = test::FromScenes<MenuController>();
+    const auto scripter = FromMenus<MenuTutorialScripter>();
+    const auto controller = FromMenus<MenuController>();
     ASSERT_TRUE(scripter && controller && scripter->View);
     engine::GameObject* store = engine::GameObject::Find("StoreButton");  // lifted into the overlay
     ASSERT_NE(store, nullptr);

@@ -8,14 +8,23 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "BuildPaths.h"
 #include "app/scenes/SceneNames.h"
 #include "app/scenes/SceneSignals.h"
+#include "data/caches/ApplicationSignals.h"
 #include "data/caches/PlayerCache.h"
 #include "data/caches/UserSettingsData.h"
+#include "data/staticdata/IDataService.h"
+#include "data/staticdata/RecordJson.h"
+#include "data/staticdata/StaticData.h"
 #include "engine/GameObject.h"
 #include "engine/SceneManager.h"
 #include "engine/input/InputSystem.h"
@@ -23,6 +32,8 @@
 #include "engine/ui/Text.h"
 #include "foundation/di/ProjectContext.h"
 #include "foundation/di/SceneContext.h"
+#include "localization/catalogue/Loc.h"
+#include "netcode/service/IBlockingMessage.h"
 #include "online/client/GameSignals.h"
 #include "skyrend/composition/Composition.h"
 #include "support/ComposedMenus.h"
@@ -30,9 +41,16 @@
 #include "support/HeadlessUiEngine.h"
 #include "support/RecordingLog.h"
 #include "ui/layout/UiLayoutBuilder.h"
+#include "ui/lobby/AnimationEvents.h"
 #include "ui/lobby/MenuTutorial.h"
+#include "ui/lobby/MenuTutorialPopups.h"
 #include "ui/lobby/MenuTutorialScripter.h"
 #include "ui/menus/MenuController.h"
+#include "ui/overlays/BlockingMessage.h"
+#include "ui/overlays/EnterAliasName.h"
+#include "ui/overlays/OtherMenuSystem.h"
+#include "ui/purchase/CurrencyView.h"
+#include "ui/store/StoreEntry.h"
 
 namespace skyrend::ui {
 namespace {
@@ -74,6 +92,42 @@ protected:
         engine::GameObject* node = FindUiNode(_controller->GetMenuById(screen)->GetGameObject(), path);
         EXPECT_NE(node, nullptr) << path;
         return *node;
+    }
+
+    std::string BubbleText() const {
+        return FindUiNode(_scripter->View->Bubble(), "Text")->GetComponent<engine::ui::Text>()->GetText();
+    }
+    bool Lifted(const engine::GameObject& control) const {
+        return control.GetTransform().GetParent() == &_scripter->View->Foreground().GetTransform();
+    }
+    bool OverlayShown() const {
+        const MenuTutorialPopupView* view = _scripter->View;
+        return view->ScrimShown() || view->BlockerShown() || view->BubbleShown();
+    }
+    void Go(app::ScreenTransitionType transition, ScreenId screen) {
+        _project.Get<app::RequestActiveMenuSignal>()->Fire(transition, screen, nullptr);
+        Frame();
+    }
+    // How many times `signal` fires while `act` runs.
+    template <class Signal>
+    static int Firings(Signal& signal, const std::function<void()>& act) {
+        struct Counter {
+            int count = 0;
+            void On() { ++count; }
+        } counter;
+        signal.Register(&counter, &Counter::On);
+        act();
+        signal.UnRegister(&counter, &Counter::On);
+        return counter.count;
+    }
+    // Steps frames until `done` holds, for at most `seconds` of game time.
+    template <class Done>
+    bool FramesUntil(Done done, float seconds = 10.0f) {
+        for (float t = 0.0f; t < seconds; t += 1.0f / 60.0f) {
+            if (done()) return true;
+            Frame();
+        }
+        return done();
     }
 
     std::shared_ptr<test::RecordingLog> _log = std::make_shared<test::RecordingLog>();
@@ -147,10 +201,15 @@ TEST_F(ComposedTutorials, AMissingControlOrAScriptWithoutAFlowReleasesTheMenusUn
         MenuTutorialScript script;
         const char* error;
     };
-    for (const Case& c : {Case{MenuTutorialScript::CollectShards,
-                               "Script is not handled by the tutorial service: CollectShards"},
-                          Case{MenuTutorialScript::None, "Tutorial has no script: Broken"},
-                          Case{MenuTutorialScript::OpenStore, "Could not find StoreButton"}}) {
+    // The valor road and the social screens do not exist: their flows find nothing to point at.
+    for (const Case& c :
+         {Case{static_cast<MenuTutorialScript>(99), "Script is not handled by the tutorial service: Unknown"},
+          Case{MenuTutorialScript::None, "Tutorial has no script: Broken"},
+          Case{MenuTutorialScript::OpenValorRoad, "Could not find Collect_Button"},
+          Case{MenuTutorialScript::CollectValorRoadReward, "Could not find ValorRewardEntry_Normal"},
+          Case{MenuTutorialScript::OpenClan, "Could not find Social_Button"},
+          Case{MenuTutorialScript::CreateClan, "Could not find CreateClan_Button"},
+          Case{MenuTutorialScript::OpenStore, "Could not find StoreButton"}}) {
         SCOPED_TRACE(c.error);
         if (c.script == MenuTutorialScript::OpenStore)
             _scripter->FindObject = [](std::string_view) { return nullptr; };
@@ -162,7 +221,7 @@ TEST_F(ComposedTutorials, AMissingControlOrAScriptWithoutAFlowReleasesTheMenusUn
         EXPECT_FALSE(view->ScrimShown() || view->BlockerShown() || view->BubbleShown());
         EXPECT_EQ(_log->Count(zarvo::LogLevel::Error, c.error), 1);
     }
-    EXPECT_EQ(_log->Count(zarvo::LogLevel::Error), 3);
+    EXPECT_EQ(_log->Count(zarvo::LogLevel::Error), 7);
     EXPECT_TRUE(Completed().empty());
 }
 
@@ -193,26 +252,263 @@ TEST_F(ComposedTutorials, TheFirstRewardsScreenHidesPlayAgainAndCompletesWhenLef
     ASSERT_TRUE(_cache);
     SignIn({});
     Open();
-    struct Hidden {
-        int count = 0;
-        void On() { ++count; }
-    } hidden;
-    const auto hide = _project.Get<online::HideEndRoundPlayAgainSignal>();
-    hide->Register(&hidden, &Hidden::On);
     MenuTutorial first;
     first.Name = "HideFirstPlayAgainTutorial";
     first.Script = MenuTutorialScript::HideFirstPlayAgain;
-    _scripter->PlayTutorial(first);
-    EXPECT_EQ(hidden.count, 1);
+    EXPECT_EQ(Firings(*_project.Get<online::HideEndRoundPlayAgainSignal>(),
+                      [&] { _scripter->PlayTutorial(first); }),
+              1);
     EXPECT_EQ(_steps, std::vector<int>{2});
     EXPECT_TRUE(_scripter->IsActive());
     app::MenuChangeData change;
     change.NewScreen = S::Home;
     _project.Get<app::MenuChangedSignal>()->Fire(change);
-    hide->UnRegister(&hidden, &Hidden::On);
     EXPECT_FALSE(_scripter->IsActive());
     EXPECT_EQ(_steps, (std::vector<int>{2, 3}));
     EXPECT_EQ(Completed(), std::vector<std::string>{"HideFirstPlayAgainTutorial"});
+}
+
+TEST_F(ComposedTutorials, CollectShardsPointsAtThePlayShardsThenTheShardMeterAndEndsOnTheNextScreen) {
+    ASSERT_TRUE(_cache);
+    SignIn({"CollectShardsTutorial"});
+    Open();
+    ASSERT_TRUE(_scripter->IsActive());
+    EXPECT_EQ(_scripter->ActiveTutorial()->Script, MenuTutorialScript::CollectShards);
+    engine::GameObject* shards = engine::GameObject::Find("PlayShards");
+    ASSERT_NE(shards, nullptr);
+    EXPECT_TRUE(Lifted(*shards));
+    EXPECT_TRUE(_scripter->View->ScrimShown());
+    EXPECT_EQ(BubbleText(), "Collect your shards.");
+    engine::GameObject* ok = FindUiNode(_scripter->View->Bubble(), "OkButton");
+    ASSERT_NE(ok, nullptr);
+    ASSERT_TRUE(ok->ActiveSelf()) << "the bubble asks for OK";
+
+    // OK puts the play shards back and points at the shard meter, its button usable again.
+    ok->GetComponent<engine::ui::Button>()->onClick.Invoke();
+    Frame();
+    EXPECT_EQ(shards->GetTransform().GetParent(),
+              &_controller->GetMenuById(S::Home)->GetGameObject().GetTransform())
+        << "put back";
+    EXPECT_EQ(_steps, std::vector<int>{4});
+    engine::GameObject* meter = engine::GameObject::Find("ShardMeter");
+    ASSERT_NE(meter, nullptr);
+    EXPECT_TRUE(Lifted(*meter));
+    EXPECT_EQ(BubbleText(), "Open your shard pack.");
+    EXPECT_FALSE(ok->ActiveSelf()) << "no OK at the meter";
+    auto* meterButton = meter->GetComponent<engine::ui::Button>();
+    EXPECT_TRUE(meterButton->IsInteractable());
+
+    // Pressing the meter lets the menus go; the next screen ends the tutorial.
+    meterButton->onClick.Invoke();
+    Frame();
+    EXPECT_FALSE(OverlayShown());
+    EXPECT_EQ(meter->GetTransform().GetParent(), &Node(S::Home, "TopBar").GetTransform());
+    EXPECT_TRUE(_scripter->IsActive());
+    EXPECT_TRUE(Completed().empty());
+    Go(app::ScreenTransitionType::Push, S::Store);
+    EXPECT_FALSE(_scripter->IsActive());
+    EXPECT_EQ(_steps, (std::vector<int>{4, 5}));
+    EXPECT_EQ(Completed(), std::vector<std::string>{"CollectShardsTutorial"});
+    EXPECT_EQ(_log->Count(zarvo::LogLevel::Error), 0);
+}
+
+TEST_F(ComposedTutorials, TheDailyItemPopupOpensTheFreeItemNoticeWhoseOkClosesItAndCompletes) {
+    ASSERT_TRUE(_cache);
+    SignIn({"DailyItemPopupTutorial"});
+    Open();
+    ASSERT_TRUE(_scripter->IsActive());
+    const auto popups = _project.Get<OtherMenuSystem>();
+    ASSERT_TRUE(popups);
+    auto* popup = dynamic_cast<FreeItemPopup*>(popups->OpenMenu());
+    ASSERT_NE(popup, nullptr) << "the free item's notice is open";
+    ASSERT_NE(popup->_okButton, nullptr);
+    const auto* animator = dynamic_cast<const TriggerAnimator*>(popup->_animator);
+    ASSERT_NE(animator, nullptr);
+    EXPECT_TRUE(animator->GetBool(FreeItemPopup::ShowParam));
+    EXPECT_EQ(FindUiNode(popup->GetGameObject(), "Panel/Title")->GetComponent<engine::ui::Text>()->GetText(),
+              "Free Daily Item");
+    EXPECT_FALSE(OverlayShown()) << "the notice needs no scrim";
+
+    popup->_okButton->onClick.Invoke();
+    Frame();
+    EXPECT_EQ(popups->OpenMenu(), nullptr);
+    EXPECT_FALSE(_scripter->IsActive());
+    EXPECT_EQ(_steps, std::vector<int>{15});
+    EXPECT_EQ(Completed(), std::vector<std::string>{"DailyItemPopupTutorial"});
+    EXPECT_EQ(_log->Count(zarvo::LogLevel::Error), 0);
+}
+
+TEST_F(ComposedTutorials, CollectDailyItemScrollsTheStoreToTheFreeItemLiftsItAndEndsOnTheNextScreen) {
+    ASSERT_TRUE(_cache);
+    SignIn({"CollectDailyItemTutorial"});
+    Open();
+    ASSERT_FALSE(_scripter->IsActive()) << "it plays in the store";
+    Go(app::ScreenTransitionType::Push, S::Store);
+    ASSERT_TRUE(_scripter->IsActive());
+    EXPECT_TRUE(_scripter->View->BlockerShown());
+    EXPECT_FALSE(_scripter->View->ScrimShown()) << "no scrim while the store scrolls";
+
+    // Once the scroll ends, the free item's tile stands lifted with its bubble.
+    ASSERT_TRUE(FramesUntil([this] { return _scripter->View->BubbleShown(); }));
+    StoreEntry* tile = nullptr;
+    for (StoreEntry* entry : engine::FindObjectsOfType<StoreEntry>())
+        if (entry->BundleID() == MenuTutorialScripter::FreeItemBundleID) tile = entry;
+    ASSERT_NE(tile, nullptr);
+    EXPECT_TRUE(Lifted(tile->GetGameObject()));
+    EXPECT_TRUE(_scripter->View->ScrimShown());
+    EXPECT_EQ(BubbleText(), "Collect your free daily item.");
+
+    // Its press puts it back; the screen it leads to (or any other) ends the tutorial.
+    tile->GetGameObject().GetComponentInChildren<engine::ui::Button>()->onClick.Invoke();
+    Frame();
+    EXPECT_FALSE(Lifted(tile->GetGameObject()));
+    if (_scripter->IsActive()) Go(app::ScreenTransitionType::Pop, S::Back);
+    EXPECT_FALSE(_scripter->IsActive());
+    EXPECT_FALSE(OverlayShown());
+    EXPECT_EQ(_steps, std::vector<int>{10});
+    EXPECT_EQ(Completed(), std::vector<std::string>{"CollectDailyItemTutorial"});
+}
+
+// The pack flow up to the purchase, which the offline game cannot make: its failure reloads, unrecorded.
+TEST_F(ComposedTutorials, BuyParagonPackLiftsThePackAndTheBalanceAndItsOfflinePurchaseReloads) {
+    ASSERT_TRUE(_cache);
+    // The offline game data with a pack sold under the tutorial's bundle id.
+    std::ifstream in(std::string(SKYREND_CONTENT_DIR) + "/StaticData/StaticData.json");
+    nlohmann::json document = nlohmann::json::parse(in);
+    for (const auto& bundle : nlohmann::json(document.at("storebundles")))
+        if (bundle.at("id") == 12) {
+            nlohmann::json pack = bundle;
+            pack["id"] = MenuTutorialScripter::BusterPackBundleID;
+            document["storebundles"].push_back(pack);
+        }
+    _project.Get<data::IDataService>()->Configure(data::ParseRecord<data::StaticData>(document.dump()));
+    SignIn({"BuyParagonPackTutorial"});
+    _cache->UserData->Profile->TotalGames = 2;
+    _cache->UserData->Profile->Paragon = 500;
+    Open();
+    Go(app::ScreenTransitionType::Push, S::Store);
+    ASSERT_TRUE(_scripter->IsActive());
+    EXPECT_EQ(_scripter->ActiveTutorial()->Script, MenuTutorialScript::BuyParagonPack);
+    ASSERT_TRUE(FramesUntil([this] { return _scripter->View->BubbleShown(); }))
+        << ::testing::PrintToString(_log->Lines());
+
+    // The pack's tile and the balance stand lifted.
+    StoreEntry* tile = nullptr;
+    for (StoreEntry* entry : engine::FindObjectsOfType<StoreEntry>())
+        if (entry->BundleID() == MenuTutorialScripter::BusterPackBundleID) tile = entry;
+    ASSERT_NE(tile, nullptr);
+    EXPECT_TRUE(Lifted(tile->GetGameObject()));
+    CurrencyView* balance = _project.Get<TopBarCurrency>()->Get();
+    ASSERT_NE(balance, nullptr);
+    EXPECT_TRUE(Lifted(balance->GetGameObject()));
+    EXPECT_EQ(BubbleText(), "Paragon Pack");
+
+    // Its press puts both back and buys at once (no confirmation screen), which fails offline.
+    EXPECT_EQ(
+        Firings(
+            *_project.Get<data::ApplicationReloadSignal>(),
+            [&] { tile->GetGameObject().GetComponentInChildren<engine::ui::Button>()->onClick.Invoke(); }),
+        1);
+    EXPECT_FALSE(Lifted(tile->GetGameObject()));
+    EXPECT_FALSE(Lifted(balance->GetGameObject()));
+    EXPECT_FALSE(OverlayShown());
+    EXPECT_NE(_controller->CurrentScreen(), S::PurchaseConfirmation);
+    EXPECT_FALSE(_scripter->IsActive());
+    EXPECT_TRUE(_steps.empty());
+    EXPECT_TRUE(Completed().empty());
+    EXPECT_EQ(_log->Count(zarvo::LogLevel::Error), 0);
+}
+
+// A failed server action during a flow reloads the application with the error shown, and records nothing.
+struct FailCase {
+    MenuTutorialScript script;
+    const char* how;
+};
+
+class ComposedTutorialFails : public ComposedTutorials, public ::testing::WithParamInterface<FailCase> {};
+
+TEST_P(ComposedTutorialFails, ReloadWithTheErrorShownAndNothingRecorded) {
+    SCOPED_TRACE(GetParam().how);
+    ASSERT_TRUE(_cache);
+    SignIn({});
+    Open();
+    const auto message = std::dynamic_pointer_cast<BlockingMessage>(_project.Get<vireo::IBlockingMessage>());
+    ASSERT_TRUE(message);
+    const auto popups = _project.Get<OtherMenuSystem>();
+    ASSERT_TRUE(popups);
+
+    MenuTutorial tutorial;
+    tutorial.Name = MenuTutorialScriptName(GetParam().script);
+    tutorial.Script = GetParam().script;
+    _cache->UserData->Profile->NeedNewAlias = true;
+    const bool milestone = GetParam().script == MenuTutorialScript::CollectValorRoadReward;
+    if (milestone)  // no valor road screen: the home's play shards stand in for its controls
+        _scripter->FindObject = [](std::string_view) { return engine::GameObject::Find("PlayShards"); };
+    _scripter->PlayTutorial(tutorial);
+    ASSERT_TRUE(_scripter->IsActive()) << ::testing::PrintToString(_log->Lines());
+    ASSERT_TRUE(GetParam().script != MenuTutorialScript::EnterNameTutorial ||
+                dynamic_cast<EnterAliasName*>(popups->OpenMenu()) != nullptr);
+    EXPECT_EQ(Firings(*_project.Get<data::ApplicationReloadSignal>(),
+                      [&] {
+                          if (GetParam().script == MenuTutorialScript::EnterNameTutorial)
+                              popups->Close();
+                          else if (milestone)
+                              _project.Get<online::MilestoneCollectedSignal>()->Fire({});
+                          else
+                              _project.Get<online::PurchaseCompleteSignal>()->Fire(false);
+                      }),
+              1);
+    // Checked before the reload takes the menus away.
+    EXPECT_FALSE(_scripter->IsActive());
+    EXPECT_FALSE(OverlayShown());
+    EXPECT_TRUE(message->Shown());
+    EXPECT_EQ(message->TextRef->GetText(), Loc::TranslateOrKey("api/responseerror"));
+    EXPECT_TRUE(Completed().empty());
+    EXPECT_TRUE(_steps.empty());
+    message->Hide();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Flows, ComposedTutorialFails,
+    ::testing::Values(FailCase{MenuTutorialScript::EnterNameTutorial,
+                               "name pop-up closed, a name still needed"},
+                      FailCase{MenuTutorialScript::CollectShards, "a failed purchase"},
+                      FailCase{MenuTutorialScript::CollectDailyItem, "a failed purchase"},
+                      FailCase{MenuTutorialScript::BuyParagonPack, "a failed purchase"},
+                      FailCase{MenuTutorialScript::CollectValorRoadReward, "a failed milestone collection"}),
+    [](const ::testing::TestParamInfo<FailCase>& info) { return MenuTutorialScriptName(info.param.script); });
+
+// The name given, the name pop-up's close completes its tutorial; a store that never scrolls to the pack's
+// tile lets the menus go after a while, unrecorded.
+TEST_F(ComposedTutorials, TheNamePopupCompletesOnceNamedAndAStoreThatNeverScrollsLetsTheMenusGo) {
+    ASSERT_TRUE(_cache);
+    SignIn({});
+    Open();
+    const auto popups = _project.Get<OtherMenuSystem>();
+    ASSERT_TRUE(popups);
+    MenuTutorial name;
+    name.Name = "EnterNameTutorial";
+    name.Script = MenuTutorialScript::EnterNameTutorial;
+    _scripter->PlayTutorial(name);
+    ASSERT_NE(dynamic_cast<EnterAliasName*>(popups->OpenMenu()), nullptr);
+    popups->Close();
+    EXPECT_FALSE(_scripter->IsActive());
+    EXPECT_EQ(_steps, std::vector<int>{16});
+    EXPECT_EQ(Completed(), std::vector<std::string>{"EnterNameTutorial"});
+
+    // The offline store has no pack tile to scroll to.
+    Go(app::ScreenTransitionType::Push, S::Store);
+    FramesUntil([] { return false; }, 1.0f);  // the store settles
+    MenuTutorial pack;
+    pack.Name = "BuyParagonPackTutorial";
+    pack.Script = MenuTutorialScript::BuyParagonPack;
+    _scripter->PlayTutorial(pack);
+    EXPECT_TRUE(_scripter->View->BlockerShown());
+    EXPECT_TRUE(FramesUntil([this] { return !_scripter->IsActive(); },
+                            MenuTutorialScripter::StoreScrollTimeout + 2.0f));
+    EXPECT_FALSE(OverlayShown());
+    EXPECT_EQ(_log->Count(zarvo::LogLevel::Error, "The store did not scroll for BuyParagonPack"), 1);
+    EXPECT_EQ(Completed(), std::vector<std::string>{"EnterNameTutorial"});
 }
 
 }  // namespace

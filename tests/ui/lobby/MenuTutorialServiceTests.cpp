@@ -4,11 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "BuildPaths.h"
 #include "data/caches/PlayerCache.h"
 #include "data/caches/UserSettingsData.h"
 #include "data/staticdata/DataService.h"
@@ -301,6 +306,107 @@ TEST_F(MenuTutorialServiceTest, ACompletionIsRecordedOnceSavedAndAnnounced) {
     // Another account on the device starts with none.
     cache->UserData->Profile->UserID = 8;
     EXPECT_FALSE(service->HasCompletedTutorial(&tutorial));
+}
+
+// The shipped list, all of it enabled: which tutorial plays where as a player goes through the first run,
+// with the store tutorial replaying while the daily item's tutorial that requires it can still play.
+TEST_F(MenuTutorialServiceTest, TheShippedListLeadsAPlayerThroughTheFirstRunInItsOrder) {
+    std::ifstream in(std::filesystem::path(SKYREND_CONTENT_DIR) / "Data" / "MenuTutorials.json");
+    const std::vector<MenuTutorial> shipped = ParseMenuTutorialList(nlohmann::json::parse(in));
+    constexpr std::int32_t EndRoundRewards = 11, MatchmakingSearching = 31, ValorRoad = 37, Social = 34;
+    const auto takeDailyItem = [](data::UserData& u) {
+        auto slot = std::make_shared<data::DynamicStoreSlotData>();
+        slot->BundleID = MenuTutorialService::FreeItemBundleID;
+        slot->IsPurchased = true;
+        u.DynamicStoreSlots->push_back(slot);
+    };
+    struct Case {
+        const char* name;
+        std::int32_t games;
+        std::vector<std::string> completed;
+        std::int32_t screen;
+        const char* plays;  // nullptr: none
+        std::function<void(data::ProfileData&, data::UserData&)> player = {};
+    };
+    const std::vector<Case> cases{
+        {"the first search", 0, {}, MatchmakingSearching, "AutoMatchmakeFirstGameTutorial"},
+        {"not on the home screen before it", 0, {}, Home, nullptr},
+        {"the first rewards screen",
+         1,
+         {"AutoMatchmakeFirstGameTutorial"},
+         EndRoundRewards,
+         "HideFirstPlayAgainTutorial"},
+        {"home after it", 1, {"HideFirstPlayAgainTutorial"}, Home, "CollectShardsTutorial"},
+        {"then the daily item's notice", 1, {"CollectShardsTutorial"}, Home, "DailyItemPopupTutorial"},
+        {"then the store", 1, {"CollectShardsTutorial", "DailyItemPopupTutorial"}, Home, "OpenStoreTutorial"},
+        {"in the store, the daily item", 1, {"OpenStoreTutorial"}, Store, "CollectDailyItemTutorial"},
+        {"the store replays until the daily item is collected",
+         1,
+         {"CollectShardsTutorial", "DailyItemPopupTutorial", "OpenStoreTutorial"},
+         Home,
+         "OpenStoreTutorial"},
+        {"a taken daily item ends the replay",
+         1,
+         {"CollectShardsTutorial", "DailyItemPopupTutorial", "OpenStoreTutorial"},
+         Home,
+         "PressPlayTutorial",
+         [&](data::ProfileData&, data::UserData& u) { takeDailyItem(u); }},
+        {"a name asked for before play",
+         1,
+         {"CollectShardsTutorial", "DailyItemPopupTutorial", "OpenStoreTutorial", "CollectDailyItemTutorial"},
+         Home,
+         "EnterNameTutorial",
+         [](data::ProfileData& p, data::UserData&) { p.NeedNewAlias = true; }},
+        {"the pack with paragon to spend",
+         2,
+         {"CollectDailyItemTutorial"},
+         Store,
+         "BuyParagonPackTutorial",
+         [](data::ProfileData& p, data::UserData&) { p.Paragon = 100; }},
+        {"no pack without the paragon",
+         2,
+         {"CollectDailyItemTutorial"},
+         Store,
+         nullptr,
+         [](data::ProfileData& p, data::UserData&) { p.Paragon = 99; }},
+        {"out of play shards",
+         5,
+         {"OpenStoreTutorial", "PressPlayTutorial"},
+         Home,
+         "OutOfPlayShardsTutorial",
+         [&](data::ProfileData& p, data::UserData& u) {
+             p.PlayShards = 0;
+             takeDailyItem(u);
+         }},
+        {"the valor road's first reward",
+         5,
+         {},
+         ValorRoad,
+         "CollectValorRoadRewardTutorial",
+         [](data::ProfileData& p, data::UserData&) { p.ValorHighest = 50; }},
+        {"a recommended clan", 3, {}, Social, "OpenRecommendedClanTutorial"},
+        {"then creating one", 3, {"OpenRecommendedClanTutorial"}, Social, "CreateClanTutorial"},
+        {"no clan tutorials in a clan",
+         3,
+         {},
+         Social,
+         nullptr,
+         [](data::ProfileData& p, data::UserData&) { p.ClanID = 4; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        *profile = data::ProfileData{};
+        profile->UserID = 7;
+        profile->TotalGames = c.games;
+        profile->PlayShards = 3;
+        cache->UserData->DynamicStoreSlots->clear();
+        if (c.player) c.player(*profile, *cache->UserData);
+        cache->GetOrCreateUserSettings()->CompletedTutorials = c.completed;
+        const auto service = Make(shipped);
+        const MenuTutorial* chosen = service->GetTutorialToPlay(c.screen);
+        EXPECT_EQ(chosen != nullptr ? chosen->Name : "none", c.plays != nullptr ? c.plays : "none");
+    }
+    EXPECT_EQ(log->Count(zarvo::LogLevel::Error), 0);
 }
 
 }  // namespace
