@@ -49,16 +49,6 @@ C* At(engine::GameObject* object) {
     return object != nullptr ? object->GetComponent<C>() : nullptr;
 }
 
-// A label that draws the currency emoji of its price text from the Emoji atlas.
-engine::ui::Text* PriceLabel(engine::GameObject* node, const Context& context) {
-    auto* text = At<engine::ui::Text>(node);
-    if (text != nullptr && context.Services().Sprites)
-        text->settings.spriteLookup = [sprites = context.Services().Sprites](std::string_view name) {
-            return sprites("Emoji", name);
-        };
-    return text;
-}
-
 template <class C>
 std::vector<C*> Components(const std::vector<engine::GameObject*>& nodes) {
     std::vector<C*> found;
@@ -194,8 +184,8 @@ void BuildEntry(engine::GameObject& object, const json& fields, Context& context
     context.Defer([&entry, &context, fields, containers, horizontal, vertical] {
         entry._button = context.ComponentField<engine::ui::Button>(fields, "Button");
         entry._videoButton = context.ComponentField<engine::ui::Button>(fields, "VideoButton");
-        entry._costText = PriceLabel(context.NodeField(fields, "Cost"), context);
-        entry._originalCostText = PriceLabel(context.NodeField(fields, "OriginalCost"), context);
+        entry._costText = At<engine::ui::Text>(context.NodeField(fields, "Cost"));
+        entry._originalCostText = At<engine::ui::Text>(context.NodeField(fields, "OriginalCost"));
         entry._timerText = context.ComponentField<engine::ui::Text>(fields, "Timer");
         entry._valueMultiplierText = context.ComponentField<engine::ui::Text>(fields, "ValueMultiplierText");
         entry._offerTitle = context.ComponentField<engine::ui::Text>(fields, "OfferTitle");
@@ -232,8 +222,8 @@ void BuildShardDoubler(engine::GameObject& object, const json& fields, Context& 
     context.Defer([&entry, &context, fields] {
         entry._button = context.ComponentField<engine::ui::Button>(fields, "Button");
         entry._ownedText = context.ComponentField<engine::ui::Text>(fields, "Owned");
-        entry._costText = PriceLabel(context.NodeField(fields, "Cost"), context);
-        entry._preDiscountCostText = PriceLabel(context.NodeField(fields, "PreDiscountCost"), context);
+        entry._costText = At<engine::ui::Text>(context.NodeField(fields, "Cost"));
+        entry._preDiscountCostText = At<engine::ui::Text>(context.NodeField(fields, "PreDiscountCost"));
         entry._descriptionText = context.ComponentField<engine::ui::Text>(fields, "Description");
     });
 }

@@ -1,0 +1,196 @@
+// The composed game in a window: the currency emoji of the store's prices, drawn from the Emoji atlas. The
+// screens are written as PNG and probed.
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <fstream>
+#include <memory>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "BuildPaths.h"
+#include "app/scenes/SceneNames.h"
+#include "apps/screenshot/WindowSteps.h"
+#include "data/caches/PlayerCache.h"
+#include "data/staticdata/IDataService.h"
+#include "data/webservices/UserData.h"
+#include "engine/GameObject.h"
+#include "engine/SceneManager.h"
+#include "engine/input/InputSystem.h"
+#include "engine/screenshot/ScreenshotSupport.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
+#include "foundation/di/ProjectContext.h"
+#include "foundation/di/SceneContext.h"
+#include "skyrend/composition/Composition.h"
+#include "support/EngineTestSupport.h"
+#include "ui/layout/UiLayoutBuilder.h"
+#include "ui/menus/MenuController.h"
+#include "ui/store/StoreCategoryView.h"
+#include "ui/store/StoreEntry.h"
+#include "ui/store/StoreView.h"
+
+namespace skyrend::app {
+namespace {
+
+using namespace engine;
+using namespace engine::screenshot;
+using skyrend::ui::ScreenId;
+
+std::shared_ptr<ui::MenuController> Controller() {
+    for (zarvo::SceneContext* context : FindObjectsOfType<zarvo::SceneContext>())
+        if (context->GetContainer() != nullptr)
+            if (auto controller = context->GetContainer()->Get<ui::MenuController>()) return controller;
+    return nullptr;
+}
+
+bool Shows(ScreenId screen) {
+    const auto controller = Controller();
+    return controller && controller->CurrentScreen() == screen;
+}
+
+GameObject* Node(const std::string& path) {
+    GameObject* canvas = GameObject::Find(MenuCanvasName);
+    return canvas != nullptr ? ui::FindUiNode(*canvas, path) : nullptr;
+}
+
+// Hue in degrees, saturation and value of a pixel.
+std::array<float, 3> Hsv(const std::uint8_t* p) {
+    const float r = p[0] / 255.0f, g = p[1] / 255.0f, b = p[2] / 255.0f;
+    const float max = std::max({r, g, b}), min = std::min({r, g, b}), range = max - min;
+    float hue = 0.0f;
+    if (range > 0.0f) {
+        if (max == r)
+            hue = 60.0f * std::fmod((g - b) / range + 6.0f, 6.0f);
+        else if (max == g)
+            hue = 60.0f * ((b - r) / range + 2.0f);
+        else
+            hue = 60.0f * ((r - g) / range + 4.0f);
+    }
+    return {hue, max > 0.0f ? range / max : 0.0f, max};
+}
+
+// The share of a screen-pixel rectangle drawn near `hue` (within 20 degrees, saturated and bright).
+float ShareInHue(const std::vector<std::uint8_t>& pixels, engine::Rect area, float hue) {
+    int inside = 0;
+    int total = 0;
+    for (int y = std::max(0, int(area.y)); y < std::min(Height, int(area.y + area.height)); ++y) {
+        for (int x = std::max(0, int(area.x)); x < std::min(Width, int(area.x + area.width)); ++x) {
+            const auto [h, sat, value] = Hsv(&pixels[(std::size_t(y) * Width + std::size_t(x)) * 4]);
+            const float apart = std::min(std::fabs(h - hue), 360.0f - std::fabs(h - hue));
+            ++total;
+            inside += apart < 20.0f && sat > 0.4f && value > 0.5f;
+        }
+    }
+    return total == 0 ? 0.0f : float(inside) / float(total);
+}
+
+// Where a label's first sprite glyph lands on the screen, in pixels; none without one.
+std::optional<engine::Rect> SpriteOnScreen(const engine::ui::Text& label) {
+    const auto corners = label.Rect().GetWorldCorners();
+    const engine::Rect local = label.Rect().GetRect();
+    const float scale = local.width > 0.0f ? (corners[2].x - corners[0].x) / local.width : 1.0f;
+    for (const GlyphQuad& quad : label.Layout().quads)
+        if (quad.sprite != nullptr)
+            return engine::Rect{corners[0].x + quad.rect.x * scale, corners[0].y + quad.rect.y * scale,
+                                quad.rect.width * scale, quad.rect.height * scale};
+    return std::nullopt;
+}
+
+// The shipped static data with store bundles of a gold price.
+nlohmann::json OfferStaticData() {
+    std::ifstream file(std::string(SKYREND_SOURCE_CONTENT_DIR) + "/StaticData/StaticData.json");
+    nlohmann::json document = nlohmann::json::parse(file);
+    const auto bundle = [](int id, const char* name, int category, int gold, nlohmann::json items) {
+        return nlohmann::json{{"id", id},
+                              {"name", name},
+                              {"category_id", category},
+                              {"price_usd", ""},
+                              {"price_paragon", 0},
+                              {"price_paragon_original", 0},
+                              {"price_gold", gold},
+                              {"price_shards", 0},
+                              {"asset_id", 0},
+                              {"items", std::move(items)}};
+    };
+    const auto item = [](int type, int id, int amount) {
+        return nlohmann::json{{"item_id", id}, {"item_type_id", type}, {"amount", amount}};
+    };
+    auto& bundles = document["storebundles"];
+    bundles.push_back(bundle(4, "Paragon Stack", 1, 900, {item(1, 0, 500)}));
+    bundles.push_back(bundle(6, "Paragon Vault", 1, 2000, {item(1, 0, 1200)}));
+    return document;
+}
+
+// The game booted to the home screen, with the static data above.
+struct BootedGame {
+    std::shared_ptr<data::IDataService> staticData;
+    std::shared_ptr<data::PlayerCache> cache;
+};
+
+std::optional<BootedGame> Boot(Window& window) {
+    RegisterComposition();
+    SceneManager::LoadScene(scenes::Boot);
+    if (!StepUntil(
+            window, [] { return Shows(ScreenId::Home); }, 30))
+        return std::nullopt;
+    zarvo::IContainer& project = zarvo::ProjectContext::ProjectContainer();
+    BootedGame game{project.Get<data::IDataService>(), project.Get<data::PlayerCache>()};
+    if (!game.staticData || !game.cache) return std::nullopt;
+    game.staticData->Configure(data::ParseRecord<data::StaticData>(OfferStaticData().dump()));
+    if (!game.cache->UserData) game.cache->UpdateUserData(std::make_shared<data::UserData>());
+    return game;
+}
+
+#define OPEN_GAME_OR_SKIP(window, game)                                                       \
+    engine::test::TempDir dataDir;                                                            \
+    engine::test::ScopedEnv dataEnv{"SKYREND_DATA_DIR", dataDir.Path().string()};             \
+    engine::test::ScopedEnv contentEnv{"SKYREND_CONTENT_DIR", SKYREND_INSTALLED_CONTENT_DIR}; \
+    InputSystem input;                                                                        \
+    auto uiSystem = std::make_unique<engine::ui::UiSystem>();                                 \
+    uiSystem->SetInput(&input);                                                               \
+    OPEN_WINDOW_OR_SKIP(window, std::move(uiSystem));                                         \
+    window.sdl->AttachInput(input);                                                           \
+    const std::optional<BootedGame> game = Boot(window);                                      \
+    ASSERT_TRUE(game) << "the boot reaches the home screen"
+
+TEST(OffersScreenshotTest, AStoreTilesGoldPriceDrawsTheCoinFromTheEmojiAtlas) {
+    OPEN_GAME_OR_SKIP(window, game);
+    GameObject* storeButton = Node("MenusRoot/SafeArea/Menus/HomeScreen/TopBar/StoreButton");
+    GameObject* screen = Node("MenusRoot/SafeArea/Menus/StoreScreen");
+    ASSERT_TRUE(storeButton && screen);
+    auto* store = screen->GetComponent<ui::StoreView>();
+    ASSERT_NE(store, nullptr);
+    Click(window, *storeButton);
+    ASSERT_TRUE(StepUntil(
+        window, [&] { return Shows(ScreenId::Store) && store->AreBundlesLoaded(); }, 10));
+    StepUntil(
+        window, [] { return false; }, 1.5);
+
+    ui::StoreCategoryView* paragon = store->CategoryView(1);
+    ASSERT_NE(paragon, nullptr);
+    const auto& tiles = paragon->Entries(ui::StoreEntry::EntryType::Small);
+    ASSERT_FALSE(tiles.empty());
+    EXPECT_EQ(tiles[0]->CostLabel(), "<sprite name=\"EmojiGold\"/> 900");
+    GameObject* price = ui::FindUiNode(tiles[0]->GetGameObject(), "Price/Cost");
+    ASSERT_NE(price, nullptr);
+    auto* label = price->GetComponent<engine::ui::Text>();
+    ASSERT_NE(label, nullptr);
+    const std::optional<engine::Rect> coin = SpriteOnScreen(*label);
+    ASSERT_TRUE(coin) << "the price lays out the coin";
+    EXPECT_NEAR(coin->width, coin->height, 1.0f) << "a square coin, sized to the line";
+
+    const std::vector<std::uint8_t> shot = Capture(window);
+    Save(shot, "offers-store-price-coin.png");
+    // The coin's gold fill (hue about 50) covers most of its glyph box.
+    EXPECT_GT(ShareInHue(shot, *coin, 50.0f), 0.35f) << "the coin is drawn";
+}
+
+}  // namespace
+}  // namespace skyrend::app
