@@ -30,6 +30,7 @@
 #include "ui/purchase/PurchaseHelper.h"
 #include "ui/showcase/ItemSpriteLoader.h"
 #include "ui/showcase/MenuVisuals.h"
+#include "ui/store/OfferPopup.h"
 #include "ui/store/StoreBundleImageContainer.h"
 #include "ui/store/StoreCategoryView.h"
 #include "ui/store/StoreEntry.h"
@@ -71,52 +72,6 @@ public:
 private:
     std::shared_ptr<IPurchaseRoutes> _routes;
 };
-
-// The store's shared services from the build container; the tile and view pools over the layouts named.
-std::shared_ptr<StoreContext> MakeStoreContext(const json& fields, Context& context) {
-    auto store = std::make_shared<StoreContext>();
-    store->DataService = context.Injected<data::IDataService>();
-    store->VisualDataService = context.Injected<IMenuVisuals>();
-    store->MenuItems = context.Injected<IMenuItems>();
-    store->PlayerCache = context.Injected<data::PlayerCache>();
-    store->CustomColors = context.Injected<zarvo::CustomColors>();
-    store->Localization = context.Injected<zarvo::ILocalization>();
-    store->Logger = context.Injected<zarvo::IZarvoLog>();
-    store->BadgeAtlas = context.Injected<app::BadgeAtlas>();
-    store->LeagueAtlas = context.Injected<app::LeagueAtlas>();
-    store->AudioService = context.Injected<app::AudioService>();
-    if (const auto overlays = context.Injected<OverlayLayer>()) {
-        store->OtherMenuSystem = overlays->Menus;
-        store->Spinner = overlays->BusySpinner;
-    }
-    store->MessageBox = context.Injected<app::MessageBox>();
-    store->BlockingMessage = context.Injected<vireo::IBlockingMessage>();
-    store->ServerTime = context.Injected<data::ServerTime>();
-    store->ClientAPIService = context.Injected<data::ClientAPIService>();
-    store->PurchaseHelper = context.Injected<IStorePurchases>();
-    store->ItemRewards = context.Injected<IStoreRewards>();
-    if (!store->ItemRewards)
-        if (auto routes = context.Injected<IPurchaseRoutes>())
-            store->ItemRewards = std::make_shared<RoutedStoreRewards>(std::move(routes));
-    store->CurrencyView = context.Injected<IStoreCurrencyView>();
-    store->AdService = context.Injected<IAdService>();
-    store->RequestingGameSignal = context.Injected<RequestingGameSignal>();
-    store->PurchasedWithGameCurrencySignal = context.Injected<PurchasedWithGameCurrencySignal>();
-    store->ShowStoreFountainSignal = context.Injected<ShowStoreCoinFountainSignal>();
-    store->BuildSettings = context.Injected<data::BuildSettings>();
-    const auto layouts = context.Injected<UiLayouts>();
-    const auto pool = [&](const char* key) {
-        return std::make_shared<StoreEntryFactory>(layouts, Context::String(fields, key));
-    };
-    store->SmallStoreEntryFactory = pool("Small");
-    store->LargeStoreEntryFactory = pool("Large");
-    store->SingleItemBundleStoreEntryFactory = pool("SingleItemBundle");
-    store->DoubleItemBundleStoreEntryFactory = pool("DoubleItemBundle");
-    store->TripleItemBundleStoreEntryFactory = pool("TripleItemBundle");
-    store->StoreCategoryViewFactory =
-        std::make_shared<StoreCategoryViewFactory>(layouts, Context::String(fields, "Category"));
-    return store;
-}
 
 void BuildStoreScreen(engine::GameObject& object, const json& fields, Context& context) {
     auto& view = object.AddComponent<StoreView>();
@@ -230,12 +185,59 @@ void BuildShardDoubler(engine::GameObject& object, const json& fields, Context& 
 
 }  // namespace
 
+// The store's shared services from the build container; the tile and view pools over the layouts named.
+std::shared_ptr<StoreContext> MakeStoreContext(const nlohmann::json& fields, UiBuildContext& context) {
+    auto store = std::make_shared<StoreContext>();
+    store->DataService = context.Injected<data::IDataService>();
+    store->VisualDataService = context.Injected<IMenuVisuals>();
+    store->MenuItems = context.Injected<IMenuItems>();
+    store->PlayerCache = context.Injected<data::PlayerCache>();
+    store->CustomColors = context.Injected<zarvo::CustomColors>();
+    store->Localization = context.Injected<zarvo::ILocalization>();
+    store->Logger = context.Injected<zarvo::IZarvoLog>();
+    store->BadgeAtlas = context.Injected<app::BadgeAtlas>();
+    store->LeagueAtlas = context.Injected<app::LeagueAtlas>();
+    store->AudioService = context.Injected<app::AudioService>();
+    if (const auto overlays = context.Injected<OverlayLayer>()) {
+        store->OtherMenuSystem = overlays->Menus;
+        store->Spinner = overlays->BusySpinner;
+    }
+    store->MessageBox = context.Injected<app::MessageBox>();
+    store->BlockingMessage = context.Injected<vireo::IBlockingMessage>();
+    store->ServerTime = context.Injected<data::ServerTime>();
+    store->ClientAPIService = context.Injected<data::ClientAPIService>();
+    store->PurchaseHelper = context.Injected<IStorePurchases>();
+    store->ItemRewards = context.Injected<IStoreRewards>();
+    if (!store->ItemRewards)
+        if (auto routes = context.Injected<IPurchaseRoutes>())
+            store->ItemRewards = std::make_shared<RoutedStoreRewards>(std::move(routes));
+    store->CurrencyView = context.Injected<IStoreCurrencyView>();
+    store->AdService = context.Injected<IAdService>();
+    store->RequestingGameSignal = context.Injected<RequestingGameSignal>();
+    store->PurchasedWithGameCurrencySignal = context.Injected<PurchasedWithGameCurrencySignal>();
+    store->ShowStoreFountainSignal = context.Injected<ShowStoreCoinFountainSignal>();
+    store->BuildSettings = context.Injected<data::BuildSettings>();
+    const auto layouts = context.Injected<UiLayouts>();
+    const auto pool = [&](const char* key) {
+        return std::make_shared<StoreEntryFactory>(layouts, Context::String(fields, key));
+    };
+    store->SmallStoreEntryFactory = pool("Small");
+    store->LargeStoreEntryFactory = pool("Large");
+    store->SingleItemBundleStoreEntryFactory = pool("SingleItemBundle");
+    store->DoubleItemBundleStoreEntryFactory = pool("DoubleItemBundle");
+    store->TripleItemBundleStoreEntryFactory = pool("TripleItemBundle");
+    store->StoreCategoryViewFactory =
+        std::make_shared<StoreCategoryViewFactory>(layouts, Context::String(fields, "Category"));
+    return store;
+}
+
 void RegisterStoreComponents(UiComponentRegistry& registry) {
     registry.Register("StoreScreen", &BuildStoreScreen);
     registry.Register("StoreCategory", &BuildCategory);
     registry.Register("StoreEntry", &BuildEntry);
     registry.Register("StoreBundleImageContainer", &BuildImageContainer);
     registry.Register("ShardDoublerStoreEntry", &BuildShardDoubler);
+    RegisterOfferPopupComponents(registry);
 }
 
 }  // namespace skyrend::ui

@@ -1,5 +1,7 @@
-// The composed game in a window: the currency emoji of the store's prices, drawn from the Emoji atlas. The
-// screens are written as PNG and probed.
+// The composed game in a window: the currency emoji of the store's prices, drawn from the Emoji atlas, and
+// the home screen's special-offer pop-up, opened by the home event queue from the player's store slots, whose
+// tile leads to the purchase confirmation with the pop-up kept behind it. The screens are written as PNG and
+// probed.
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -15,6 +17,7 @@
 
 #include "BuildPaths.h"
 #include "app/scenes/SceneNames.h"
+#include "app/scenes/SceneSignals.h"
 #include "apps/screenshot/WindowSteps.h"
 #include "data/caches/PlayerCache.h"
 #include "data/staticdata/IDataService.h"
@@ -23,6 +26,7 @@
 #include "engine/SceneManager.h"
 #include "engine/input/InputSystem.h"
 #include "engine/screenshot/ScreenshotSupport.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
@@ -32,6 +36,9 @@
 #include "support/EngineTestSupport.h"
 #include "ui/layout/UiLayoutBuilder.h"
 #include "ui/menus/MenuController.h"
+#include "ui/overlays/OtherMenuSystem.h"
+#include "ui/overlays/OverlaysInstaller.h"
+#include "ui/store/OfferPopup.h"
 #include "ui/store/StoreCategoryView.h"
 #include "ui/store/StoreEntry.h"
 #include "ui/store/StoreView.h"
@@ -125,6 +132,7 @@ nlohmann::json OfferStaticData() {
     auto& bundles = document["storebundles"];
     bundles.push_back(bundle(4, "Paragon Stack", 1, 900, {item(1, 0, 500)}));
     bundles.push_back(bundle(6, "Paragon Vault", 1, 2000, {item(1, 0, 1200)}));
+    bundles.push_back(bundle(62, "Offer Pair", 6, 700, {item(9, 1, 1), item(2, 0, 500)}));
     return document;
 }
 
@@ -190,6 +198,78 @@ TEST(OffersScreenshotTest, AStoreTilesGoldPriceDrawsTheCoinFromTheEmojiAtlas) {
     Save(shot, "offers-store-price-coin.png");
     // The coin's gold fill (hue about 50) covers most of its glyph box.
     EXPECT_GT(ShareInHue(shot, *coin, 50.0f), 0.35f) << "the coin is drawn";
+}
+
+TEST(OffersScreenshotTest, TheHomeQueueOpensTheOfferPopupWhoseTileLeadsToTheConfirmation) {
+    OPEN_GAME_OR_SKIP(window, game);
+    zarvo::IContainer& project = zarvo::ProjectContext::ProjectContainer();
+    const auto layer = project.Get<ui::OverlayLayer>();
+    const auto request = project.Get<app::RequestActiveMenuSignal>();
+    ASSERT_TRUE(layer && layer->Menus && request);
+    // A pop-up offer of two items the player has not seen, with the store not viewed since its deals began.
+    data::UserData& user = *game->cache->UserData;
+    user.Preferences = std::make_shared<data::RemoteUserPreferences>();
+    user.Preferences->LastViewedStoreID = -1;
+    user.DynamicStoreSlots.emplace();
+    auto slot = std::make_shared<data::DynamicStoreSlotData>();
+    slot->BundleID = 62;
+    slot->ItemType = data::StoreBundleItemType::Pack;
+    slot->ItemID = 1;
+    slot->Amount = 1;
+    slot->Item2Type = data::StoreBundleItemType::Gold;
+    slot->Item2Amount = 500;
+    slot->ExpirationDate = 4'000'000'000;
+    slot->OfferDetails = std::make_shared<data::OfferDetails>();
+    slot->OfferDetails->OfferName = "store.special";
+    slot->OfferDetails->IsPopup = true;
+    user.DynamicStoreSlots->push_back(slot);
+
+    // Back on the home screen (from a screen other than the store, which would mark itself viewed), the
+    // queue offers it.
+    request->Fire(ScreenTransitionType::Push, ScreenId::PlayMode, nullptr);
+    ASSERT_TRUE(StepUntil(
+        window, [] { return Shows(ScreenId::PlayMode); }, 10));
+    request->Fire(ScreenTransitionType::Pop, ScreenId::Back, nullptr);
+    ASSERT_TRUE(StepUntil(
+        window,
+        [&] { return Shows(ScreenId::Home) && dynamic_cast<ui::OfferPopupView*>(layer->Menus->OpenMenu()); },
+        10))
+        << "the offer pop-up opens";
+    auto* popup = static_cast<ui::OfferPopupView*>(layer->Menus->OpenMenu());
+    StepUntil(
+        window, [] { return false; }, 1.0);
+    ASSERT_NE(popup->ShownEntry(), nullptr);
+    EXPECT_EQ(popup->ShownEntry(), popup->_doubleVariantEntry);
+    EXPECT_EQ(user.Preferences->LastViewedOfferPopupBundleID, 62);
+    const std::vector<std::uint8_t> shot = Capture(window);
+    Save(shot, "offers-popup.png");
+    GameObject* price = ui::FindUiNode(popup->ShownEntry()->GetGameObject(), "Price/Cost");
+    ASSERT_NE(price, nullptr);
+    const std::optional<engine::Rect> coin = SpriteOnScreen(*price->GetComponent<engine::ui::Text>());
+    ASSERT_TRUE(coin);
+    EXPECT_GT(ShareInHue(shot, *coin, 50.0f), 0.35f) << "the offer's gold price is drawn with its coin";
+
+    // The tile pushes the confirmation; the pop-up stays open behind it, its input off.
+    Click(window, popup->ShownEntry()->GetGameObject());
+    ASSERT_TRUE(StepUntil(
+        window, [] { return Shows(ScreenId::PurchaseConfirmation); }, 10));
+    EXPECT_EQ(layer->Menus->OpenMenu(), popup);
+    ASSERT_NE(popup->_canvasGroup, nullptr);
+    EXPECT_FALSE(popup->_canvasGroup->blocksRaycasts);
+    StepUntil(
+        window, [] { return false; }, 1.0);
+    const std::vector<std::uint8_t> confirmation = Capture(window);
+    Save(confirmation, "offers-popup-confirmation.png");
+    // The faded pop-up leaves the confirmation screen's price (its coin and gold digits) in view.
+    EXPECT_LT(ShareInHue(confirmation, *coin, 50.0f), 0.1f) << "the pop-up's tile is no longer drawn";
+    GameObject* buy = Node("MenusRoot/SafeArea/Menus/PurchaseConfirmationScreen/Buy/Price");
+    ASSERT_NE(buy, nullptr);
+    auto* buyLabel = buy->GetComponent<engine::ui::Text>();
+    ASSERT_NE(buyLabel, nullptr);
+    EXPECT_EQ(buyLabel->GetText(), "<sprite name=\"EmojiGold\">700");
+    const std::optional<engine::Rect> buyCoin = SpriteOnScreen(*buyLabel);
+    ASSERT_TRUE(buyCoin) << "the confirmation's price form draws the coin too";
+    EXPECT_GT(ShareInHue(confirmation, *buyCoin, 50.0f), 0.35f);
 }
 
 }  // namespace
