@@ -1,6 +1,7 @@
 // The composed game in a window: the currency emoji of the store's prices, drawn from the Emoji atlas, and
 // the home screen's special-offer pop-up, opened by the home event queue from the player's store slots, whose
-// tile leads to the purchase confirmation with the pop-up kept behind it. The screens are written as PNG and
+// tile leads to the purchase confirmation with the pop-up kept behind it, and the store's artwork of the
+// shipped packs. The screens are written as PNG and
 // probed.
 
 #include <SDL.h>
@@ -24,9 +25,11 @@
 #include "data/webservices/UserData.h"
 #include "engine/GameObject.h"
 #include "engine/SceneManager.h"
+#include "engine/Sprite.h"
 #include "engine/input/InputSystem.h"
 #include "engine/screenshot/ScreenshotSupport.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
@@ -110,6 +113,12 @@ std::optional<engine::Rect> SpriteOnScreen(const engine::ui::Text& label) {
     return std::nullopt;
 }
 
+// An object's rect on the screen, in pixels.
+engine::Rect ScreenRect(const GameObject& object) {
+    const auto corners = object.GetComponent<engine::ui::RectTransform>()->GetWorldCorners();
+    return {corners[0].x, corners[0].y, corners[2].x - corners[0].x, corners[2].y - corners[0].y};
+}
+
 // The shipped static data with store bundles of a gold price.
 nlohmann::json OfferStaticData() {
     std::ifstream file(std::string(SKYREND_SOURCE_CONTENT_DIR) + "/StaticData/StaticData.json");
@@ -156,6 +165,18 @@ std::optional<BootedGame> Boot(Window& window) {
     return game;
 }
 
+// The store opened by the home top bar's Store button, once its bundles are laid out; none when it is not.
+ui::StoreView* OpenStore(Window& window) {
+    GameObject* storeButton = Node("MenusRoot/SafeArea/Menus/HomeScreen/TopBar/StoreButton");
+    GameObject* screen = Node("MenusRoot/SafeArea/Menus/StoreScreen");
+    auto* store = screen != nullptr ? screen->GetComponent<ui::StoreView>() : nullptr;
+    if (storeButton == nullptr || store == nullptr) return nullptr;
+    Click(window, *storeButton);
+    const bool shown = StepUntil(
+        window, [&] { return Shows(ScreenId::Store) && store->AreBundlesLoaded(); }, 10);
+    return shown ? store : nullptr;
+}
+
 #define OPEN_GAME_OR_SKIP(window, game)                                                       \
     engine::test::TempDir dataDir;                                                            \
     engine::test::ScopedEnv dataEnv{"SKYREND_DATA_DIR", dataDir.Path().string()};             \
@@ -170,14 +191,8 @@ std::optional<BootedGame> Boot(Window& window) {
 
 TEST(OffersScreenshotTest, AStoreTilesGoldPriceDrawsTheCoinFromTheEmojiAtlas) {
     OPEN_GAME_OR_SKIP(window, game);
-    GameObject* storeButton = Node("MenusRoot/SafeArea/Menus/HomeScreen/TopBar/StoreButton");
-    GameObject* screen = Node("MenusRoot/SafeArea/Menus/StoreScreen");
-    ASSERT_TRUE(storeButton && screen);
-    auto* store = screen->GetComponent<ui::StoreView>();
-    ASSERT_NE(store, nullptr);
-    Click(window, *storeButton);
-    ASSERT_TRUE(StepUntil(
-        window, [&] { return Shows(ScreenId::Store) && store->AreBundlesLoaded(); }, 10));
+    ui::StoreView* store = OpenStore(window);
+    ASSERT_NE(store, nullptr) << "the top bar's Store button opens the filled store";
     StepUntil(
         window, [] { return false; }, 1.5);
 
@@ -198,6 +213,47 @@ TEST(OffersScreenshotTest, AStoreTilesGoldPriceDrawsTheCoinFromTheEmojiAtlas) {
     Save(shot, "offers-store-price-coin.png");
     // The coin's gold fill (hue about 50) covers most of its glyph box.
     EXPECT_GT(ShareInHue(shot, *coin, 50.0f), 0.35f) << "the coin is drawn";
+}
+
+TEST(OffersScreenshotTest, TheShippedPacksShowTheirStoreArtwork) {
+    OPEN_GAME_OR_SKIP(window, game);
+    ui::StoreView* store = OpenStore(window);
+    ASSERT_NE(store, nullptr) << "the top bar's Store button opens the filled store";
+    ui::StoreCategoryView* packs = store->CategoryView(4);
+    ASSERT_NE(packs, nullptr);
+    const auto& tiles = packs->Entries(ui::StoreEntry::EntryType::Large);
+    ASSERT_EQ(tiles.size(), 3u);
+    // Small, medium and large: green, blue and purple crates (artwork 13, 14 and 15).
+    const struct {
+        const char* sprite;
+        float hue;
+    } expected[] = {
+        {"StoreItem_PackSmall", 135.0f}, {"StoreItem_PackMedium", 215.0f}, {"StoreItem_PackLarge", 275.0f}};
+    std::vector<engine::ui::Image*> pictures;
+    for (const ui::StoreEntry* tile : tiles) {
+        GameObject* node = ui::FindUiNode(tile->GetGameObject(), "Item/Picture");
+        ASSERT_NE(node, nullptr);
+        pictures.push_back(node->GetComponent<engine::ui::Image>());
+        ASSERT_NE(pictures.back(), nullptr);
+    }
+    ASSERT_TRUE(StepUntil(
+        window,
+        [&] {
+            return std::all_of(pictures.begin(), pictures.end(),
+                               [](const engine::ui::Image* image) { return image->sprite != nullptr; });
+        },
+        10))
+        << "the artwork arrives";
+    StepUntil(
+        window, [] { return false; }, 1.0);
+    const std::vector<std::uint8_t> shot = Capture(window);
+    Save(shot, "offers-store-pack-artwork.png");
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+        SCOPED_TRACE(expected[i].sprite);
+        EXPECT_EQ(pictures[i]->sprite->name, expected[i].sprite);
+        EXPECT_GT(ShareInHue(shot, ScreenRect(pictures[i]->GetGameObject()), expected[i].hue), 0.1f)
+            << "the crate is drawn";
+    }
 }
 
 TEST(OffersScreenshotTest, TheHomeQueueOpensTheOfferPopupWhoseTileLeadsToTheConfirmation) {
