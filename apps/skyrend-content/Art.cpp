@@ -615,6 +615,12 @@ void WriteWeaponIndex(const json& staticData, const std::set<std::string, std::l
               {{"WeaponTypes", weaponTypes}, {"Projectiles", projectiles}});
 }
 
+void WritePng(const Surface& image, const fs::path& file) {
+    if (cairo_surface_write_to_png(image.get(), file.c_str()) != CAIRO_STATUS_SUCCESS) {
+        throw ContentError("cannot write " + file.string());
+    }
+}
+
 // `sprite` as a white silhouette on clear ground, written as a PNG of its own.
 void WriteSilhouette(const SpriteDef& sprite, const Palette& palette, const fs::path& file) {
     const Surface image = Render(sprite, palette);
@@ -630,9 +636,7 @@ void WriteSilhouette(const SpriteDef& sprite, const Palette& palette, const fs::
         }
     }
     cairo_surface_mark_dirty(image.get());
-    if (cairo_surface_write_to_png(image.get(), file.c_str()) != CAIRO_STATUS_SUCCESS) {
-        throw ContentError("cannot write " + file.string());
-    }
+    WritePng(image, file);
 }
 
 const SpriteDef& Drawing(const std::map<std::string, SpriteDef, std::less<>>& sprites,
@@ -657,6 +661,16 @@ void WriteOutlines(const json& staticData, const std::map<std::string, SpriteDef
         WriteSilhouette(Drawing(sprites, "PerkIcon_" + name), palette,
                         folder / ("PerkOutline_" + name + ".png"));
     }
+}
+
+// The store's artwork, images of their own: every sprite named "StoreItem_<name>", as drawn, which the
+// store's visual data records load by that name.
+void WriteStoreArt(const std::map<std::string, SpriteDef, std::less<>>& sprites, const Palette& palette,
+                   const fs::path& outRoot) {
+    const fs::path folder = outRoot / "Art" / "StoreItems";
+    fs::create_directories(folder);
+    for (const auto& [name, sprite] : sprites)
+        if (name.starts_with(StoreArtPrefix)) WritePng(Render(sprite, palette), folder / (name + ".png"));
 }
 
 }  // namespace
@@ -710,6 +724,7 @@ void BuildArt(const fs::path& contentRoot, const fs::path& outRoot) {
     WriteRigs(contentRoot, staticData, spriteNames, outRoot);
     WriteWeaponIndex(staticData, spriteNames, spritePoints, outRoot);
     WriteOutlines(staticData, spriteDefs, palette, outRoot);
+    WriteStoreArt(spriteDefs, palette, outRoot);
 }
 
 }  // namespace skyrend::content

@@ -168,6 +168,13 @@ BundleSet CollectAssets(const fs::path& contentRoot, const fs::path& outRoot) {
         bundles.Add("data",
                     {outline, "Texture", ReadBytes(outRoot / "Art" / "Outlines" / (outline + ".png"))});
     }
+    // The store's artwork, "StoreItem_<name>": PNG bytes the store's visual data records name.
+    std::vector<fs::path> storeArt;
+    for (const auto& entry : fs::directory_iterator(outRoot / "Art" / "StoreItems"))
+        if (entry.path().extension() == ".png") storeArt.push_back(entry.path());
+    std::sort(storeArt.begin(), storeArt.end());
+    for (const fs::path& file : storeArt)
+        bundles.Add("data", {file.stem().string(), "Texture", ReadBytes(file)});
     // The projectile records' in-flight views: one "ProjectileView_<name>" per projectile sprite
     // "Projectile_<name>", naming its drawing; the client registers a recipe under each asset's name.
     // Every weapon type's base projectile and every special weapon's own.

@@ -5,12 +5,38 @@
 #include "data/staticdata/Level.h"
 #include "data/staticdata/Perk.h"
 #include "data/staticdata/WeaponType.h"
+#include "engine/text/TextLayout.h"
 #include "foundation/logging/IZarvoLog.h"
 
 namespace skyrend::app {
 
 std::shared_ptr<engine::Sprite> Atlas::GetSprite(std::string_view name) const {
     return _atlas ? _atlas->GetSprite(name) : nullptr;
+}
+
+namespace {
+// The emoji atlas the texts draw from now; a second one bound takes over from the first.
+const EmojiAtlas* g_textEmoji = nullptr;
+}  // namespace
+
+EmojiAtlas::EmojiAtlas(std::shared_ptr<engine::SpriteAtlas> atlas) : Atlas(std::move(atlas)) {
+    g_textEmoji = this;
+    engine::SetDefaultSpriteGlyphs(
+        [sprites = std::weak_ptr<engine::SpriteAtlas>(_atlas)](std::string_view name) {
+            const std::shared_ptr<engine::SpriteAtlas> held = sprites.lock();
+            return held ? held->GetSprite(name) : nullptr;
+        });
+}
+
+EmojiAtlas::~EmojiAtlas() {
+    EmojiAtlas::Dispose();
+}
+
+void EmojiAtlas::Dispose() {
+    Atlas::Dispose();
+    if (g_textEmoji != this) return;
+    g_textEmoji = nullptr;
+    engine::SetDefaultSpriteGlyphs(nullptr);
 }
 
 std::shared_ptr<engine::Sprite> BadgeAtlas::GetSprite(std::int32_t badgeID) const {

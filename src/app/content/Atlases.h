@@ -91,6 +91,17 @@ public:
     static std::string ArmoryIconName(std::string_view categoryName);
 };
 
+// The inline sprites of rich texts (<sprite name="EmojiGold">): while one is bound, every text whose
+// settings name no sprite lookup draws its sprites.
+class EmojiAtlas : public Atlas {
+public:
+    explicit EmojiAtlas(std::shared_ptr<engine::SpriteAtlas> atlas);
+    ~EmojiAtlas() override;
+    EmojiAtlas(const EmojiAtlas&) = delete;
+    EmojiAtlas& operator=(const EmojiAtlas&) = delete;
+    void Dispose() override;
+};
+
 class IGameSummaryAtlas {
 public:
     virtual ~IGameSummaryAtlas() = default;

@@ -11,6 +11,7 @@
 #include "app/scenes/SceneLoader.h"
 #include "data/staticdata/IDataService.h"
 #include "engine/GameObject.h"
+#include "engine/text/TextLayout.h"
 #include "foundation/di/BindHelpers.h"
 #include "foundation/logging/IZarvoLog.h"
 
@@ -34,6 +35,10 @@ void ProjectAtlasInstaller::InstallBindings(zarvo::IContainer& container) {
                                                   tag = _bindingIconAtlas](zarvo::IContainer& c) {
         return std::make_shared<BindingIconAtlas>(Requested(loader, c, tag), c.Get<zarvo::IZarvoLog>());
     }).NonLazy();
+    zarvo::BindMade<EmojiAtlas>(container, [loader = _loader, tag = _emojiAtlas](zarvo::IContainer& c) {
+        return std::make_shared<EmojiAtlas>(
+            Requested(loader, c, tag, engine::MarkDefaultSpriteGlyphsChanged));
+    }).NonLazy();
 }
 
 template <class T>
@@ -47,7 +52,8 @@ void ProjectAtlasInstaller::BindAtlas(zarvo::IContainer& container, const std::s
 
 std::shared_ptr<engine::SpriteAtlas> ProjectAtlasInstaller::Requested(AtlasLoader* loader,
                                                                       zarvo::IContainer& container,
-                                                                      const std::string& tag) {
+                                                                      const std::string& tag,
+                                                                      std::function<void()> arrived) {
     auto atlas = std::make_shared<engine::SpriteAtlas>();
     atlas->name = tag;
     if (!engine::IsAlive(loader)) return atlas;
@@ -63,8 +69,8 @@ std::shared_ptr<engine::SpriteAtlas> ProjectAtlasInstaller::Requested(AtlasLoade
         loader->Initialize();
     }
     const std::shared_ptr<zarvo::IZarvoLog> logger = container.Get<zarvo::IZarvoLog>();
-    loader->OnSpriteAtlasRequested(tag, [target = std::weak_ptr<engine::SpriteAtlas>(atlas), logger,
-                                         tag](std::optional<BundleAsset> asset) {
+    loader->OnSpriteAtlasRequested(tag, [target = std::weak_ptr<engine::SpriteAtlas>(atlas), logger, tag,
+                                         arrived = std::move(arrived)](std::optional<BundleAsset> asset) {
         const std::shared_ptr<engine::SpriteAtlas> kept = target.lock();
         if (!kept) return;
         std::string error;
@@ -78,6 +84,7 @@ std::shared_ptr<engine::SpriteAtlas> ProjectAtlasInstaller::Requested(AtlasLoade
         }
         *kept = std::move(*decoded->Sprites);
         kept->name = tag;
+        if (arrived) arrived();
     });
     return atlas;
 }

@@ -4,6 +4,7 @@
 // object (after the bundle service has loaded); an atlas that cannot be found or decoded stays empty and
 // is logged. Lookups before the arrival find no sprite.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -33,6 +34,8 @@ public:
     std::string _weaponTypeCategoryAtlas = "ArmoryIcons";
     // The control glyphs of the settings screens and prompts (BindingIconAtlas).
     std::string _bindingIconAtlas = "BindingIcons";
+    // The inline sprites of rich texts (EmojiAtlas).
+    std::string _emojiAtlas = "Emoji";
 
     void InstallBindings(zarvo::IContainer& container) override;
 
@@ -40,9 +43,11 @@ private:
     // Binds T, constructed with the atlas of `tag` (and, where T reads the static data, its DataService).
     template <class T>
     void BindAtlas(zarvo::IContainer& container, const std::string& tag);
-    // An empty atlas bound now and filled in place once `tag` has arrived through `loader` and decoded.
+    // An empty atlas bound now and filled in place once `tag` has arrived through `loader` and decoded
+    // (then `arrived` runs).
     static std::shared_ptr<engine::SpriteAtlas> Requested(AtlasLoader* loader, zarvo::IContainer& container,
-                                                          const std::string& tag);
+                                                          const std::string& tag,
+                                                          std::function<void()> arrived = nullptr);
 
     AtlasLoader* _loader = nullptr;
 };

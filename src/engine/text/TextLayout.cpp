@@ -14,6 +14,20 @@ namespace {
 
 constexpr float kFitSlack = 0.01f;
 
+struct DefaultSpriteGlyphs {
+    SpriteGlyphLookup lookup;
+    std::uint64_t version = 0;
+};
+
+DefaultSpriteGlyphs& DefaultGlyphState() {
+    static DefaultSpriteGlyphs state;
+    return state;
+}
+
+const SpriteGlyphLookup& DefaultGlyphs() {
+    return DefaultGlyphState().lookup;
+}
+
 char32_t ApplyCase(char32_t c, TextCase style) {
     if (style == TextCase::Upper) {
         if ((c >= U'a' && c <= U'z') || (c >= 0xE0 && c <= 0xFE && c != 0xF7) ||
@@ -175,8 +189,10 @@ struct TextLayoutEngine::Scratch {
             if (run.kind == TextRun::Kind::Sprite) {
                 Glyph g = Measured(metrics);
                 g.byteOffset = static_cast<std::size_t>(run.spriteName.data() - text.data());
-                if (settings.spriteLookup) {
-                    g.spriteOwner = settings.spriteLookup(run.spriteName);
+                const SpriteGlyphLookup& lookup =
+                    settings.spriteLookup ? settings.spriteLookup : DefaultGlyphs();
+                if (lookup) {
+                    g.spriteOwner = lookup(run.spriteName);
                 }
                 g.sprite = g.spriteOwner.get();
                 if (g.sprite != nullptr) {
@@ -533,6 +549,19 @@ TextLayoutResult LayoutText(const TextSettings& settings, std::string_view text,
 Vector2 PreferredSize(const TextSettings& settings, std::string_view text, float maxWidth) {
     TextLayoutEngine engine;
     return engine.Preferred(settings, text, maxWidth);
+}
+
+void SetDefaultSpriteGlyphs(SpriteGlyphLookup lookup) {
+    DefaultGlyphState().lookup = std::move(lookup);
+    MarkDefaultSpriteGlyphsChanged();
+}
+
+void MarkDefaultSpriteGlyphsChanged() {
+    ++DefaultGlyphState().version;
+}
+
+std::uint64_t DefaultSpriteGlyphsVersion() {
+    return DefaultGlyphState().version;
 }
 
 bool SameLayoutSettings(const TextSettings& a, const TextSettings& b) {

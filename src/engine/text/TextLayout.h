@@ -187,6 +187,12 @@ enum class TextCase { None, Upper, Lower };
 using SpriteGlyphLookup = std::function<std::shared_ptr<Sprite>(std::string_view name)>;
 // A lookup by name in an atlas (the atlas must outlive the lookup).
 SpriteGlyphLookup SpriteGlyphsFrom(const SpriteAtlas& atlas);
+// The lookup of texts whose settings have none (the project's emoji); none until set. Every call, and
+// every MarkDefaultSpriteGlyphsChanged (its sprites arrived), counts up DefaultSpriteGlyphsVersion, so
+// labels lay out again what they laid out before.
+void SetDefaultSpriteGlyphs(SpriteGlyphLookup lookup);
+void MarkDefaultSpriteGlyphsChanged();
+std::uint64_t DefaultSpriteGlyphsVersion();
 
 struct TextSettings {
     std::shared_ptr<Font> font;

@@ -35,7 +35,9 @@ float Text::PixelScale() const {
 
 void Text::Sync() const {
     const float scale = PixelScale();
-    if (_inputs.scale == scale && _inputs.text == _text && SameLayoutSettings(_inputs.settings, settings)) {
+    const std::uint64_t spriteGlyphs = DefaultSpriteGlyphsVersion();
+    if (_inputs.scale == scale && _inputs.text == _text && _inputs.spriteGlyphs == spriteGlyphs &&
+        SameLayoutSettings(_inputs.settings, settings)) {
         if (_inputs.settings.color != color) {
             // A new colour recolours the quads; measurements stand.
             _inputs.settings.color = color;
@@ -47,6 +49,7 @@ void Text::Sync() const {
     _inputs.settings.color = color;
     _inputs.text = _text;
     _inputs.scale = scale;
+    _inputs.spriteGlyphs = spriteGlyphs;
     _layout = nullptr;
     _measurements = {};
 }

@@ -7,9 +7,10 @@
 // Under a scaled screen canvas a label lays out in canvas units but rasterises at the screen's
 // pixel size (font size x the canvas's scale factor) and puts its glyphs on the screen's pixel
 // grid, so text stays crisp at every resolution. The layout and the measurements are kept until
-// the text, the settings, the colour, the rect's size or the scale change.
+// the text, the settings, the colour, the rect's size, the scale or the default sprite lookup change.
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -66,7 +67,8 @@ private:
     struct Inputs {
         TextSettings settings;  // with the graphic's colour
         std::string text;
-        float scale = 0.0f;  // 0: nothing kept
+        float scale = 0.0f;              // 0: nothing kept
+        std::uint64_t spriteGlyphs = 0;  // the default sprite lookup's version
     };
 
     std::string _text;

@@ -1,10 +1,13 @@
 #include "ui/menus/HomeEvents.h"
 
 #include "app/boot/MessageBox.h"
+#include "data/caches/PlayerCache.h"
+#include "data/webservices/UserData.h"
 #include "ui/lobby/MenuTutorial.h"
 #include "ui/overlays/DeepLinkServices.h"
 #include "ui/overlays/OtherMenuSystem.h"
 #include "ui/overlays/OverlaysInstaller.h"
+#include "ui/store/OfferPopup.h"
 
 namespace skyrend::ui {
 
@@ -26,6 +29,36 @@ bool ServiceHomeEvents::PopupOpen() const {
 
 bool ServiceHomeEvents::MessageBoxVisible() const {
     return MessageBox && MessageBox->Visible();
+}
+
+bool ServiceHomeEvents::StoreViewed() const {
+    return !PlayerCache || PlayerCache->IsStoreViewed();
+}
+
+std::vector<IHomeEvents::OfferSlot> ServiceHomeEvents::OfferSlots() const {
+    std::vector<OfferSlot> slots;
+    const data::UserData* user = PlayerCache ? PlayerCache->UserData.get() : nullptr;
+    if (user == nullptr || !user->DynamicStoreSlots) return slots;
+    for (const auto& slot : *user->DynamicStoreSlots) {
+        if (!slot) {
+            slots.push_back({.Purchased = true});
+            continue;
+        }
+        slots.push_back({.Purchased = slot->IsPurchased,
+                         .BundleID = slot->BundleID,
+                         .HasOffer = slot->OfferDetails != nullptr,
+                         .IsPopup = slot->OfferDetails != nullptr && slot->OfferDetails->IsPopup});
+    }
+    return slots;
+}
+
+std::int32_t ServiceHomeEvents::LastViewedOfferBundle() const {
+    const data::UserData* user = PlayerCache ? PlayerCache->UserData.get() : nullptr;
+    return user != nullptr && user->Preferences ? user->Preferences->LastViewedOfferPopupBundleID : 0;
+}
+
+void ServiceHomeEvents::OpenOfferPopup(std::size_t slotIndex) {
+    ui::OpenOfferPopup(Overlays, static_cast<int>(slotIndex));
 }
 
 MenusHomeEvents::MenusHomeEvents(std::unique_ptr<MenuEventController> controller)

@@ -1,8 +1,9 @@
 #pragma once
 // The home screen's queue of waiting events in the running menus. ServiceHomeEvents answers the queue's
 // seam from the services this build has: the menu tutorial service runs the tutorials, the pop-up layer and
-// the message box say whether something is open. What has no service or screen yet is answered as absent,
-// so the queue passes it by: the store's offer pop-up, the platform-account question (a desktop has no
+// the message box say whether something is open, the player cache holds the store slots whose special
+// offer the store's offer pop-up shows. What has no service or screen yet is answered as absent, so the
+// queue passes it by: the platform-account question (a desktop has no
 // platform sign-in), the invite-friends and squad-response pop-ups, the player-account reminder and the
 // app-store rating prompt. MenusHomeEvents (one per Menus scene) runs the queue: it hears the screen changes
 // and requests, the pop-ups closing and the tutorials completing, carries a pending deep link out one frame
@@ -23,6 +24,9 @@
 
 namespace skyrend::app {
 class MessageBox;
+}
+namespace skyrend::data {
+class PlayerCache;
 }
 namespace skyrend::ui {
 
@@ -45,10 +49,13 @@ public:
     bool PlayTutorialFor(std::int32_t screen) override;
     bool PopupOpen() const override;
     bool MessageBoxVisible() const override;
-    bool StoreViewed() const override { return true; }
-    std::vector<OfferSlot> OfferSlots() const override { return {}; }
-    std::int32_t LastViewedOfferBundle() const override { return 0; }
-    void OpenOfferPopup(std::size_t) override {}
+    // The signed-in player's store slots and preferences; none: no offer is shown.
+    std::shared_ptr<data::PlayerCache> PlayerCache;
+
+    bool StoreViewed() const override;
+    std::vector<OfferSlot> OfferSlots() const override;
+    std::int32_t LastViewedOfferBundle() const override;
+    void OpenOfferPopup(std::size_t slotIndex) override;
     bool HasAccountService() const override { return false; }
     bool HasPromptedPlatformLogin() const override { return true; }
     std::optional<PlatformAccount> PromptPlatformLogin() override { return std::nullopt; }

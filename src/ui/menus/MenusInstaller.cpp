@@ -7,6 +7,7 @@
 #include "app/boot/MessageBox.h"
 #include "app/scenes/SceneNames.h"
 #include "app/scenes/SceneSignals.h"
+#include "data/caches/PlayerCache.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
@@ -95,6 +96,7 @@ void MenusInstaller::InstallBindings(zarvo::IContainer& container) {
         events->Tutorials = c.Get<MenuTutorialService>();
         events->Overlays = c.Get<OverlayLayer>();
         events->MessageBox = c.Get<app::MessageBox>();
+        events->PlayerCache = c.Get<data::PlayerCache>();
         auto home = std::make_shared<MenusHomeEvents>(std::make_unique<MenuEventController>(
             events, c.Get<app::IMessageBox>(), c.Get<DeepLinkContext>(), c.Get<MenuDeepLinks>(),
             c.Get<zarvo::IZarvoLog>(), nullptr));

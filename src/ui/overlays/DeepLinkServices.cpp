@@ -65,12 +65,16 @@ void BackendDeepLinkServices::ConnectWithCode(const std::string& sessionCode) {
 void BackendDeepLinkServices::RedeemKey(const std::string& key, Answer answer) {
     if (!Api) return answer(false, "api/responseerror");
     std::weak_ptr<data::PlayerCache> cache = PlayerCache;
-    Api->RedeemKey(key, [cache, answer](const data::APIResponse<data::responses::RedeemKeyData>& response) {
-        if (!response.Success()) return answer(false, response.ErrorMessage);
-        if (const auto player = cache.lock())
-            player->ProcessInventoryUpdates(response.Data->InventoryUpdates);
-        answer(true, {});
-    });
+    std::weak_ptr<std::vector<data::InventoryUpdate>> redeemed = _redeemed;
+    Api->RedeemKey(
+        key, [cache, redeemed, answer](const data::APIResponse<data::responses::RedeemKeyData>& response) {
+            if (!response.Success()) return answer(false, response.ErrorMessage);
+            if (const auto player = cache.lock())
+                player->ProcessInventoryUpdates(response.Data->InventoryUpdates);
+            if (const auto kept = redeemed.lock())
+                *kept = response.Data->InventoryUpdates.value_or(std::vector<data::InventoryUpdate>{});
+            answer(true, {});
+        });
 }
 
 void BackendDeepLinkServices::AcceptFriendCode(const std::string& code, Answer answer) {
@@ -99,6 +103,13 @@ bool BackendDeepLinkServices::OwnsPartnerWeapon() const {
 
 void BackendDeepLinkServices::OpenPartnerPopup() {
     if (PartnerPopup) PartnerPopup();
+}
+
+void BackendDeepLinkServices::ShowRedeemedItems() {
+    if (RedeemPopup)
+        RedeemPopup(*_redeemed);
+    else
+        IDeepLinkServices::ShowRedeemedItems();
 }
 
 void BackendDeepLinkServices::Toast(const std::string& text) {

@@ -1,12 +1,15 @@
 #pragma once
 // What carrying out a deep link asks of the backend, the squad and the game connection: the profile and
 // clan look-ups, key redemption (its inventory into the player cache), friend and clan codes, the squad
-// join and the game connect. Screen jumps, the partner pop-up and toasts go to the menus through hooks
-// (the menu stack, the pop-up system and the toast wire them); without a hook they do nothing.
+// join and the game connect. Screen jumps, the partner and redeemed-items pop-ups and toasts go to the menus
+// through hooks (the menu stack, the pop-up system and the toast wire them); without a hook they do nothing
+// (a redeemed key then toasts).
 
 #include <functional>
 #include <memory>
+#include <vector>
 
+#include "data/webservices/InventoryUpdate.h"
 #include "ui/overlays/DeepLinks.h"
 #include "ui/overlays/MenuToast.h"
 
@@ -34,6 +37,8 @@ public:
     std::shared_ptr<IMenuToast> Toasts;
     std::function<void(LinkTransition, LinkScreen, std::optional<std::int32_t>)> Open;
     std::function<void()> PartnerPopup;
+    // Shows a redeemed key's inventory updates (the redeemed-items pop-up).
+    std::function<void(const std::vector<data::InventoryUpdate>&)> RedeemPopup;
 
     void SearchProfile(const std::string& alias, SearchAnswer answer) override;
     void SearchClan(const std::string& name, SearchAnswer answer) override;
@@ -46,8 +51,14 @@ public:
     void AcceptClanCode(const std::string& code, Answer answer) override;
     bool OwnsPartnerWeapon() const override;
     void OpenPartnerPopup() override;
+    void ShowRedeemedItems() override;
     void Toast(const std::string& text) override;
     void ShowServerError(int status) override;
+
+private:
+    // The updates of the last key redeemed, kept for the pop-up that shows them.
+    std::shared_ptr<std::vector<data::InventoryUpdate>> _redeemed =
+        std::make_shared<std::vector<data::InventoryUpdate>>();
 };
 
 }  // namespace skyrend::ui

@@ -268,7 +268,7 @@ void MenuDeepLinks::ProcessDeepLink(std::function<void()> done) {
                 services->RedeemKey(
                     redeem, [this, services, codeLink](bool success, const std::string& message) {
                         if (success) {
-                            services->Toast("Key redeemed");
+                            services->ShowRedeemedItems();
                         } else if (_messageBox) {
                             _messageBox->Show(Loc::TranslateOrKey("boot.redeemfailed"),
                                               Loc::TranslateOrKey(message), app::MessageBoxType::Confirm,

@@ -121,6 +121,8 @@ public:
     virtual void AcceptClanCode(const std::string& code, Answer answer) = 0;
     virtual bool OwnsPartnerWeapon() const = 0;
     virtual void OpenPartnerPopup() = 0;
+    // After a key was redeemed: shows what it granted; a toast where nothing else can.
+    virtual void ShowRedeemedItems() { Toast("Key redeemed"); }
     // A short result or refusal.
     virtual void Toast(const std::string& text) = 0;
     // A failed search's server error.

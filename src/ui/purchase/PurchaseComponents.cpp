@@ -33,6 +33,7 @@
 #include "ui/purchase/PurchaseHelper.h"
 #include "ui/purchase/PurchasePopups.h"
 #include "ui/purchase/PurchaseRoutes.h"
+#include "ui/purchase/RedeemItemPopup.h"
 #include "ui/showcase/CardView.h"
 #include "ui/showcase/ItemSpriteLoader.h"
 #include "ui/widgets/PressedButton.h"
@@ -185,6 +186,7 @@ void RegisterPurchaseComponents(UiComponentRegistry& registry) {
     registry.Register("ConfirmPurchaseEntry", &BuildConfirmPurchaseEntry);
     registry.Register("ConfirmPurchaseScreen", &BuildConfirmPurchaseScreen);
     registry.Register("RazerPromotionPopup", &BuildPartnerPopup);
+    RegisterRedeemItemPopupComponents(registry);
 }
 
 void PurchaseInstaller::InstallBindings(zarvo::IContainer& container) {
@@ -243,6 +245,11 @@ void PurchaseInstaller::InstallBindings(zarvo::IContainer& container) {
                     registered = held;
                 }
                 held->Menus->Open<RazerPromotionPopup>();
+            };
+        if (const auto links = c.Get<BackendDeepLinkServices>())
+            links->RedeemPopup = [layer = std::weak_ptr<OverlayLayer>(c.Get<OverlayLayer>())](
+                                     const std::vector<data::InventoryUpdate>& items) {
+                OpenRedeemItemPopup(layer.lock(), items);
             };
         return std::make_shared<PartnerPopupHook>();
     }).NonLazy();

@@ -30,6 +30,7 @@
 #include "ui/purchase/PurchaseHelper.h"
 #include "ui/showcase/ItemSpriteLoader.h"
 #include "ui/showcase/MenuVisuals.h"
+#include "ui/store/OfferPopup.h"
 #include "ui/store/StoreBundleImageContainer.h"
 #include "ui/store/StoreCategoryView.h"
 #include "ui/store/StoreEntry.h"
@@ -43,16 +44,6 @@ namespace {
 
 using nlohmann::json;
 using Context = UiBuildContext;
-
-// A label that draws the currency emoji of its price text from the Emoji atlas.
-engine::ui::Text* PriceLabel(engine::GameObject* node, const Context& context) {
-    auto* text = At<engine::ui::Text>(node);
-    if (text != nullptr && context.Services().Sprites)
-        text->settings.spriteLookup = [sprites = context.Services().Sprites](std::string_view name) {
-            return sprites("Emoji", name);
-        };
-    return text;
-}
 
 template <class C>
 std::vector<C*> Components(const std::vector<engine::GameObject*>& nodes) {
@@ -76,52 +67,6 @@ public:
 private:
     std::shared_ptr<IPurchaseRoutes> _routes;
 };
-
-// The store's shared services from the build container; the tile and view pools over the layouts named.
-std::shared_ptr<StoreContext> MakeStoreContext(const json& fields, Context& context) {
-    auto store = std::make_shared<StoreContext>();
-    store->DataService = context.Injected<data::IDataService>();
-    store->VisualDataService = context.Injected<IMenuVisuals>();
-    store->MenuItems = context.Injected<IMenuItems>();
-    store->PlayerCache = context.Injected<data::PlayerCache>();
-    store->CustomColors = context.Injected<zarvo::CustomColors>();
-    store->Localization = context.Injected<zarvo::ILocalization>();
-    store->Logger = context.Injected<zarvo::IZarvoLog>();
-    store->BadgeAtlas = context.Injected<app::BadgeAtlas>();
-    store->LeagueAtlas = context.Injected<app::LeagueAtlas>();
-    store->AudioService = context.Injected<app::AudioService>();
-    if (const auto overlays = context.Injected<OverlayLayer>()) {
-        store->OtherMenuSystem = overlays->Menus;
-        store->Spinner = overlays->BusySpinner;
-    }
-    store->MessageBox = context.Injected<app::MessageBox>();
-    store->BlockingMessage = context.Injected<vireo::IBlockingMessage>();
-    store->ServerTime = context.Injected<data::ServerTime>();
-    store->ClientAPIService = context.Injected<data::ClientAPIService>();
-    store->PurchaseHelper = context.Injected<IStorePurchases>();
-    store->ItemRewards = context.Injected<IStoreRewards>();
-    if (!store->ItemRewards)
-        if (auto routes = context.Injected<IPurchaseRoutes>())
-            store->ItemRewards = std::make_shared<RoutedStoreRewards>(std::move(routes));
-    store->CurrencyView = context.Injected<IStoreCurrencyView>();
-    store->AdService = context.Injected<IAdService>();
-    store->RequestingGameSignal = context.Injected<RequestingGameSignal>();
-    store->PurchasedWithGameCurrencySignal = context.Injected<PurchasedWithGameCurrencySignal>();
-    store->ShowStoreFountainSignal = context.Injected<ShowStoreCoinFountainSignal>();
-    store->BuildSettings = context.Injected<data::BuildSettings>();
-    const auto layouts = context.Injected<UiLayouts>();
-    const auto pool = [&](const char* key) {
-        return std::make_shared<StoreEntryFactory>(layouts, Context::String(fields, key));
-    };
-    store->SmallStoreEntryFactory = pool("Small");
-    store->LargeStoreEntryFactory = pool("Large");
-    store->SingleItemBundleStoreEntryFactory = pool("SingleItemBundle");
-    store->DoubleItemBundleStoreEntryFactory = pool("DoubleItemBundle");
-    store->TripleItemBundleStoreEntryFactory = pool("TripleItemBundle");
-    store->StoreCategoryViewFactory =
-        std::make_shared<StoreCategoryViewFactory>(layouts, Context::String(fields, "Category"));
-    return store;
-}
 
 void BuildStoreScreen(engine::GameObject& object, const json& fields, Context& context) {
     auto& view = object.AddComponent<StoreView>();
@@ -189,8 +134,8 @@ void BuildEntry(engine::GameObject& object, const json& fields, Context& context
     context.Defer([&entry, &context, fields, containers, horizontal, vertical] {
         entry._button = context.ComponentField<engine::ui::Button>(fields, "Button");
         entry._videoButton = context.ComponentField<engine::ui::Button>(fields, "VideoButton");
-        entry._costText = PriceLabel(context.NodeField(fields, "Cost"), context);
-        entry._originalCostText = PriceLabel(context.NodeField(fields, "OriginalCost"), context);
+        entry._costText = At<engine::ui::Text>(context.NodeField(fields, "Cost"));
+        entry._originalCostText = At<engine::ui::Text>(context.NodeField(fields, "OriginalCost"));
         entry._timerText = context.ComponentField<engine::ui::Text>(fields, "Timer");
         entry._valueMultiplierText = context.ComponentField<engine::ui::Text>(fields, "ValueMultiplierText");
         entry._offerTitle = context.ComponentField<engine::ui::Text>(fields, "OfferTitle");
@@ -227,13 +172,59 @@ void BuildShardDoubler(engine::GameObject& object, const json& fields, Context& 
     context.Defer([&entry, &context, fields] {
         entry._button = context.ComponentField<engine::ui::Button>(fields, "Button");
         entry._ownedText = context.ComponentField<engine::ui::Text>(fields, "Owned");
-        entry._costText = PriceLabel(context.NodeField(fields, "Cost"), context);
-        entry._preDiscountCostText = PriceLabel(context.NodeField(fields, "PreDiscountCost"), context);
+        entry._costText = At<engine::ui::Text>(context.NodeField(fields, "Cost"));
+        entry._preDiscountCostText = At<engine::ui::Text>(context.NodeField(fields, "PreDiscountCost"));
         entry._descriptionText = context.ComponentField<engine::ui::Text>(fields, "Description");
     });
 }
 
 }  // namespace
+
+// The store's shared services from the build container; the tile and view pools over the layouts named.
+std::shared_ptr<StoreContext> MakeStoreContext(const nlohmann::json& fields, UiBuildContext& context) {
+    auto store = std::make_shared<StoreContext>();
+    store->DataService = context.Injected<data::IDataService>();
+    store->VisualDataService = context.Injected<IMenuVisuals>();
+    store->MenuItems = context.Injected<IMenuItems>();
+    store->PlayerCache = context.Injected<data::PlayerCache>();
+    store->CustomColors = context.Injected<zarvo::CustomColors>();
+    store->Localization = context.Injected<zarvo::ILocalization>();
+    store->Logger = context.Injected<zarvo::IZarvoLog>();
+    store->BadgeAtlas = context.Injected<app::BadgeAtlas>();
+    store->LeagueAtlas = context.Injected<app::LeagueAtlas>();
+    store->AudioService = context.Injected<app::AudioService>();
+    if (const auto overlays = context.Injected<OverlayLayer>()) {
+        store->OtherMenuSystem = overlays->Menus;
+        store->Spinner = overlays->BusySpinner;
+    }
+    store->MessageBox = context.Injected<app::MessageBox>();
+    store->BlockingMessage = context.Injected<vireo::IBlockingMessage>();
+    store->ServerTime = context.Injected<data::ServerTime>();
+    store->ClientAPIService = context.Injected<data::ClientAPIService>();
+    store->PurchaseHelper = context.Injected<IStorePurchases>();
+    store->ItemRewards = context.Injected<IStoreRewards>();
+    if (!store->ItemRewards)
+        if (auto routes = context.Injected<IPurchaseRoutes>())
+            store->ItemRewards = std::make_shared<RoutedStoreRewards>(std::move(routes));
+    store->CurrencyView = context.Injected<IStoreCurrencyView>();
+    store->AdService = context.Injected<IAdService>();
+    store->RequestingGameSignal = context.Injected<RequestingGameSignal>();
+    store->PurchasedWithGameCurrencySignal = context.Injected<PurchasedWithGameCurrencySignal>();
+    store->ShowStoreFountainSignal = context.Injected<ShowStoreCoinFountainSignal>();
+    store->BuildSettings = context.Injected<data::BuildSettings>();
+    const auto layouts = context.Injected<UiLayouts>();
+    const auto pool = [&](const char* key) {
+        return std::make_shared<StoreEntryFactory>(layouts, Context::String(fields, key));
+    };
+    store->SmallStoreEntryFactory = pool("Small");
+    store->LargeStoreEntryFactory = pool("Large");
+    store->SingleItemBundleStoreEntryFactory = pool("SingleItemBundle");
+    store->DoubleItemBundleStoreEntryFactory = pool("DoubleItemBundle");
+    store->TripleItemBundleStoreEntryFactory = pool("TripleItemBundle");
+    store->StoreCategoryViewFactory =
+        std::make_shared<StoreCategoryViewFactory>(layouts, Context::String(fields, "Category"));
+    return store;
+}
 
 void RegisterStoreComponents(UiComponentRegistry& registry) {
     registry.Register("StoreScreen", &BuildStoreScreen);
@@ -241,6 +232,7 @@ void RegisterStoreComponents(UiComponentRegistry& registry) {
     registry.Register("StoreEntry", &BuildEntry);
     registry.Register("StoreBundleImageContainer", &BuildImageContainer);
     registry.Register("ShardDoublerStoreEntry", &BuildShardDoubler);
+    RegisterOfferPopupComponents(registry);
 }
 
 }  // namespace skyrend::ui

@@ -27,6 +27,7 @@
 #include "data/staticdata/WeaponType.h"
 #include "engine/GameObject.h"
 #include "engine/input/KeyCode.h"
+#include "engine/text/TextLayout.h"
 #include "foundation/di/Container.h"
 #include "game/server/ServerContent.h"
 #include "skyrend/composition/Composition.h"
@@ -114,7 +115,8 @@ TEST_F(ProjectAtlasTest, EachNamedAtlasServiceFindsThePublishedSpritesItIsAskedF
     const auto leagues = container.Get<LeagueAtlas>();
     const auto thumbs = container.Get<MapThumbAtlas>();
     const auto armory = container.Get<WeaponTypeCategoryAtlas>();
-    ASSERT_TRUE(badges && ranks && medals && clans && leagues && thumbs && armory);
+    const auto emoji = container.Get<EmojiAtlas>();
+    ASSERT_TRUE(badges && ranks && medals && clans && leagues && thumbs && armory && emoji);
     EXPECT_EQ(badges->DataService, staticData);
     EXPECT_EQ(ranks->DataService, staticData);
 
@@ -140,6 +142,17 @@ TEST_F(ProjectAtlasTest, EachNamedAtlasServiceFindsThePublishedSpritesItIsAskedF
         {"first weapon category",
          [&] { return armory->GetSprite(*staticData->WeaponTypeCategories()->front()); }},
         {"last perk category", [&] { return armory->GetSprite(*staticData->PerkCategories()->back()); }},
+        {"gold emoji", [&] { return emoji->GetSprite("EmojiGold"); }},
+        {"gold emoji of a label without a lookup of its own",
+         [&] {
+             engine::TextSettings settings;
+             settings.font = engine::Font::Default();
+             settings.fontSize = 20;
+             for (const engine::GlyphQuad& quad :
+                  engine::LayoutText(settings, "<sprite name=\"EmojiGold\"/> 5", {200, 40}).quads)
+                 if (quad.sprite != nullptr) return emoji->GetSprite(quad.sprite->name);
+             return std::shared_ptr<engine::Sprite>();
+         }},
     };
     ASSERT_TRUE(rig.StepUntil([&] {
         return std::all_of(std::begin(cases), std::end(cases),
