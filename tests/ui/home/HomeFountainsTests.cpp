@@ -20,6 +20,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "hud/feed/CoinFountainFactory.h"
+#include "hud/feed/MenuFountainPool.h"
 #include "ui/home/HomeMeters.h"
 #include "ui/home/HomeScreens.h"
 
@@ -69,13 +70,7 @@ struct HomeRig {
 
     HomeRig() {
         arrivals->Register(this, &HomeRig::OnArrival);
-        hud::CoinFountainServices services;
-        services.ParticleLifetimeComplete = arrivals;
-        services.RequestActiveMenu = menus;
-        services.DrawLayer = &layer.GetTransform();
-        fountains = std::make_shared<hud::CoinFountainFactory>(&hud::MenuCoinFountainTemplate(),
-                                                               hud::CoinFactoryInstaller::PoolSize, services);
-        fountains->Initialize();
+        fountains = hud::test::MenuFountainPool(&layer.GetTransform(), arrivals, menus);
 
         cache->UserData = std::make_shared<data::UserData>();
         cache->UserData->Profile = std::make_shared<data::ProfileData>();

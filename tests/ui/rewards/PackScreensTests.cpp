@@ -38,6 +38,7 @@
 #include "foundation/util/ColorExtensions.h"
 #include "foundation/util/CustomColors.h"
 #include "hud/feed/CoinFountainFactory.h"
+#include "hud/feed/MenuFountainPool.h"
 #include "hud/overlays/KillStreakView.h"
 #include "skyrend/composition/Composition.h"
 #include "support/EngineTestSupport.h"
@@ -215,6 +216,7 @@ TEST(BlueprintSliderTest, OneFillPerRewardAndANewRewardStopsARunningFill) {
 
 // The bar with the menus' fountains: blueprints fly from the reward's picture into the bar.
 struct FountainBarRig : BarRig {
+    engine::GameObject& layer = engine::GameObject::Create(hud::CoinFactoryInstaller::MenuLayerName);
     engine::GameObject& picture = engine::GameObject::Create("Picture");
     std::shared_ptr<presentation::ParticleAttractor::ParticleLifetimeCompleteSignal> arrivals =
         std::make_shared<presentation::ParticleAttractor::ParticleLifetimeCompleteSignal>();
@@ -226,11 +228,7 @@ struct FountainBarRig : BarRig {
         picture.GetTransform().SetPosition({0, 300, 0});
         object.GetTransform().SetPosition({0, -100, 0});
         arrivals->Register(this, &FountainBarRig::OnArrival);
-        hud::CoinFountainServices services;
-        services.ParticleLifetimeComplete = arrivals;
-        fountains = std::make_shared<hud::CoinFountainFactory>(&hud::MenuCoinFountainTemplate(),
-                                                               hud::CoinFactoryInstaller::PoolSize, services);
-        fountains->Initialize();
+        fountains = hud::test::MenuFountainPool(&layer.GetTransform(), arrivals);
         bar._blueprintParticleSource = &picture;
         bar.CoinFountainFactory = std::make_shared<hud::SceneCoinFountains>();
         bar.CoinFountainFactory->Fixed = fountains;

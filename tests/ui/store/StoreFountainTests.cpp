@@ -12,6 +12,7 @@
 #include "effects/ParticleAttractor.h"
 #include "foundation/di/Container.h"
 #include "hud/feed/CoinFountainFactory.h"
+#include "hud/feed/MenuFountainPool.h"
 #include "ui/overlays/OverlayTestSupport.h"
 #include "ui/purchase/PurchaseRig.h"
 #include "ui/store/StoreTestSupport.h"
@@ -41,13 +42,7 @@ struct StoreFountainRig : test::PurchaseRig {
         view->GetTransform().SetParent(&canvas.GetTransform(), false);
         view->GetTransform().SetPosition({1200, 1000, 0});
         arrivals->Register(this, &StoreFountainRig::OnArrival);
-        hud::CoinFountainServices services;
-        services.ParticleLifetimeComplete = arrivals;
-        services.RequestActiveMenu = menus;
-        services.DrawLayer = &layer.GetTransform();
-        fountains = std::make_shared<hud::CoinFountainFactory>(&hud::MenuCoinFountainTemplate(),
-                                                               hud::CoinFactoryInstaller::PoolSize, services);
-        fountains->Initialize();
+        fountains = hud::test::MenuFountainPool(&layer.GetTransform(), arrivals, menus);
 
         container.Bind<zarvo::ILocalization>().AsSingle(std::make_shared<test::KeyTerms>());
         container.Bind<zarvo::IZarvoLog>().AsSingle(std::shared_ptr<zarvo::IZarvoLog>(log));
@@ -65,8 +60,13 @@ struct StoreFountainRig : test::PurchaseRig {
     }
     ~StoreFountainRig() { fountains->Dispose(); }
 
-    // A gold bundle bought (1000 gold, 1500 left on the server) and its items sent to the store's fountain.
-    void BuyGold() {
+    // In the store with 600 gold and 100 paragon, a gold bundle bought (1000 gold, 1500 left on the server)
+    // and its items sent to the store's fountain.
+    void EnterAndBuyGold() {
+        Balance(600, 100);
+        app::MenuChangeData change;
+        change.NewScreen = ScreenId::Store;
+        store->TransitionIn(change);
         data::test::CannedReply reply;
         reply.Body = R"({"success": true, "inventory": [{"path": "profile.gold", "amount": 1500}],
             "data": {"bundle_id": 30, "currency": 2, "currency_amount_left": 1500,
@@ -85,11 +85,7 @@ struct StoreFountainRig : test::PurchaseRig {
 TEST(StoreFountain, AfterAGoldPurchaseTheBarWaitsForTheFirstCoinThenCountsUp) {
     StoreFountainRig rig;
     ASSERT_NE(rig.store, nullptr);
-    rig.Balance(600, 100);
-    app::MenuChangeData change;
-    change.NewScreen = ScreenId::Store;
-    rig.store->TransitionIn(change);
-    rig.BuyGold();
+    rig.EnterAndBuyGold();
     ASSERT_EQ(rig.fountains->GetTotalActive(), 1) << "one coin fountain";
 
     int frames = 0;
@@ -113,13 +109,10 @@ TEST(StoreFountain, AfterAGoldPurchaseTheBarWaitsForTheFirstCoinThenCountsUp) {
 TEST(StoreFountain, LeavingTheStoreEndsItsFountainAndShowsTheBalanceAtOnce) {
     StoreFountainRig rig;
     ASSERT_NE(rig.store, nullptr);
-    rig.Balance(600, 100);
-    app::MenuChangeData change;
-    change.NewScreen = ScreenId::Store;
-    rig.store->TransitionIn(change);
-    rig.BuyGold();
+    rig.EnterAndBuyGold();
     rig.Step(3);
     ASSERT_TRUE(rig.arrived.empty());
+    app::MenuChangeData change;
     change.OldScreen = ScreenId::Store;
     change.NewScreen = ScreenId::Home;
     rig.store->TransitionOut(change);
