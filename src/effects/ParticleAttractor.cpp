@@ -18,7 +18,6 @@ float EaseIn(float t, float b, float c, float d) {
     return c * x * x * x + b;
 }
 
-constexpr float ExplodeDistance = 0.05f;
 constexpr float DirectionStep = std::numbers::pi_v<float> / 6.0f;  // 30 degrees per particle index
 
 }  // namespace
@@ -84,7 +83,10 @@ void ParticleAttractor::Explode(int particleCount) {
     engine::ParticleSystem* emitter = Emitter();
     if (!engine::IsAlive(emitter)) return;
     if (!emitter->IsPlaying()) emitter->Play();
-    emitter->Emit(particleCount);
+    if (emitter->useWorldSpace)
+        emitter->Emit(particleCount);
+    else
+        emitter->EmitAt({}, particleCount);
     if (_particles.size() < static_cast<std::size_t>(emitter->ParticleCount())) {
         _particles.resize(static_cast<std::size_t>(emitter->ParticleCount()));
     }
@@ -120,8 +122,10 @@ void ParticleAttractor::LateUpdate() {
         _particles.resize(static_cast<std::size_t>(emitter.ParticleCount()));
     }
     _particleCount = emitter.GetParticles(_particles);
-    const engine::Vector3 origin = emitter.GetTransform().GetPosition();
-    const engine::Vector3 destination = target->GetPosition();
+    const engine::Transform& space = emitter.GetTransform();
+    const engine::Vector3 origin = emitter.useWorldSpace ? space.GetPosition() : engine::Vector3{};
+    const engine::Vector3 destination =
+        emitter.useWorldSpace ? target->GetPosition() : space.InverseTransformPoint(target->GetPosition());
     const float deltaTime = engine::Time::DeltaTime();
     // Particles beyond the last burst's data keep what the emitter does with them.
     const int tracked = std::min(_particleCount, static_cast<int>(_customParticleData.size()));
@@ -197,6 +201,29 @@ void ParticleAttractor::Release() {
 
 void ParticleAttractor::OnRequestActiveMenu(app::ScreenTransitionType, vireo::ScreenId, const void*) {
     if (_startFrameCount > 0 && _stopOnMenuChange) StopCoinFountain();
+}
+
+void AttractorParticles::Update() {
+    if (engine::IsAlive(Emitter) && !Emitter->IsEnabled()) Emitter->Simulate(engine::Time::DeltaTime());
+}
+
+const engine::Texture* AttractorParticles::MainTexture() const {
+    return Sprite ? Sprite->GetTexture().get() : nullptr;
+}
+
+void AttractorParticles::PopulateMesh(engine::ui::UiMesh& mesh) const {
+    if (!engine::IsAlive(Emitter)) return;
+    if (_live.size() < static_cast<std::size_t>(std::max(Emitter->maxParticles, 0)))
+        _live.resize(static_cast<std::size_t>(Emitter->maxParticles));
+    const int count = Emitter->GetParticles(_live);
+    const engine::Rect uv = Sprite ? Sprite->UvRect() : engine::Rect{0.0f, 0.0f, 1.0f, 1.0f};
+    for (int i = 0; i < count; ++i) {
+        const engine::Particle& p = _live[static_cast<std::size_t>(i)];
+        const engine::Color c = p.startColor * color;
+        if (c.a <= 0.0f) continue;  // arrived, waiting for the others
+        const float h = p.startSize * 0.5f;
+        mesh.AddQuad({p.position.x - h, p.position.y - h, p.startSize, p.startSize}, uv, c);
+    }
 }
 
 }  // namespace skyrend::presentation

@@ -3,7 +3,10 @@
 // into a target (a currency counter, an XP bar) that may move, each arrival firing
 // ParticleLifetimeCompleteSignal. The attractor drives one particle emitter by hand, particle by particle,
 // in two phases of half a particle's drawn lifetime each. The emitter is expected to emit only through
-// Explode and to stop playing once its particles are gone. Pooled; main thread only.
+// Explode and to stop playing once its particles are gone. An emitter that simulates in world space flies
+// its particles between world points; one that simulates locally (a fountain drawn by the UI, see
+// AttractorParticles) flies them in its own space, towards the target's position seen from it.
+// Pooled; main thread only.
 
 #include <cstdint>
 #include <memory>
@@ -19,6 +22,7 @@
 #include "engine/ParticleSystem.h"
 #include "engine/Sprite.h"
 #include "engine/Transform.h"
+#include "engine/ui/Graphic.h"
 #include "foundation/di/Factories.h"
 #include "foundation/signals/Signal.h"
 #include "netcode/messages/MulticastEvent.h"
@@ -93,6 +97,8 @@ public:
     // Designer references.
     engine::Transform* DefaultAttractor = nullptr;  // moved to fixed destinations
     std::vector<ParticleData> ParticleReferences;   // one per type
+    // How far the burst springs out before the flight, in the emitter's simulation units.
+    float ExplodeDistance = 0.05f;
 
     // Injected; any may be missing.
     std::shared_ptr<ParticleLifetimeCompleteSignal> ParticleLifetimeComplete;
@@ -144,6 +150,26 @@ private:
     const ParticleData* _particleData = nullptr;
     engine::ObjectRef<engine::Transform> _attractor;
     std::minstd_rand _random{0x5eed};
+};
+
+// A fountain's emitter drawn by the UI: every live particle a square of its size showing the sprite, in
+// the particle's colour, at its position in the emitter's own space (the emitter simulates locally on the
+// graphic's object). An emitter switched off as a renderer (so no camera draws it as well) is advanced
+// here, once a frame. Draws through buffers it keeps.
+class AttractorParticles final : public engine::ui::Graphic {
+public:
+    engine::ParticleSystem* Emitter = nullptr;
+    std::shared_ptr<engine::Sprite> Sprite;
+
+    void PopulateMesh(engine::ui::UiMesh& mesh) const override;
+    const engine::Texture* MainTexture() const override;
+    bool HitTest(engine::Vector2) const override { return false; }
+
+protected:
+    void Update() override;
+
+private:
+    mutable std::vector<engine::Particle> _live;
 };
 
 }  // namespace skyrend::presentation

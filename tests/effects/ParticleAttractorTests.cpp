@@ -181,5 +181,45 @@ TEST_F(ParticleAttractorTest, AnEmitterThatStopsEarlyStillEndsTheFountainOnce) {
     EXPECT_EQ(counts.firstDeaths, 0);
 }
 
+TEST_F(ParticleAttractorTest, ALocalEmitterFliesInItsOwnSpaceAdvancedAndDrawnByTheUiWhileInFlight) {
+    // A fountain of the menus: moved and scaled by its parents, its emitter simulating locally and switched
+    // off as a renderer, so only the UI graphic advances and draws it.
+    attractor->GetTransform().SetPosition({100.0f, 50.0f, 0.0f});
+    attractor->GetTransform().SetLocalScale({2.0f, 2.0f, 1.0f});
+    emitter->useWorldSpace = false;
+    emitter->SetEnabled(false);
+    auto& drawn = emitter->GetGameObject().AddComponent<AttractorParticles>();
+    drawn.Emitter = emitter;
+    Begin();
+    // The world target (4, 2) seen from the emitter, now at the world origin with scale 2.
+    const engine::Vector3 local = emitter->GetTransform().InverseTransformPoint({4.0f, 2.0f, 0.0f});
+    ASSERT_NEAR(local.x, 2.0f, 1e-4);
+    ASSERT_NEAR(local.y, 1.0f, 1e-4);
+    const auto quads = [&] {
+        engine::ui::UiMesh mesh;
+        drawn.PopulateMesh(mesh);
+        return mesh.vertices.size() / 4;
+    };
+    EXPECT_EQ(quads(), 4u);
+    for (int i = 0; i < 80 && counts.arrivals == 0; ++i) engine->Step(Dt);
+    ASSERT_GT(counts.arrivals, 0);
+    ASSERT_LT(counts.arrivals, 4);
+    EXPECT_EQ(counts.firstDeaths, 1);
+    std::vector<engine::Particle> particles(4);
+    ASSERT_EQ(emitter->GetParticles(particles), 4);
+    for (const engine::Particle& p : particles) {
+        EXPECT_LT(p.remainingLifetime, 30.0f) << "advanced by the graphic";
+        if (p.startColor.a != 0.0f) continue;
+        EXPECT_NEAR(p.position.x, local.x, 1e-4);
+        EXPECT_NEAR(p.position.y, local.y, 1e-4);
+    }
+    EXPECT_EQ(quads(), static_cast<std::size_t>(4 - counts.arrivals)) << "an arrived particle is not drawn";
+    Frames(80);
+    EXPECT_EQ(counts.arrivals, 4);
+    EXPECT_EQ(counts.completions, 1);
+    EXPECT_FALSE(attractor->Active());
+    EXPECT_EQ(quads(), 0u);
+}
+
 }  // namespace
 }  // namespace skyrend::presentation

@@ -10,10 +10,12 @@
 #include "engine/Prefab.h"
 #include "engine/Resources.h"
 #include "engine/Scene.h"
+#include "engine/ui/RectTransform.h"
 #include "foundation/di/Installers.h"
 #include "foundation/di/ProjectContext.h"
 #include "foundation/di/SceneContext.h"
 #include "hud/chat/ChatHistory.h"
+#include "hud/feed/CoinFountainFactory.h"
 #include "hud/gameplay/GameplayHud.h"
 #include "hud/gameplay/HudPawnParts.h"
 #include "hud/overlays/CozyBar.h"
@@ -95,6 +97,7 @@ const std::map<std::string, InstallerFactory, std::less<>>& ProjectInstallerTabl
         {"ChatHistoryInstaller", Add<hud::ChatHistoryInstaller>()},
         {"RewardsInstaller", Add<ui::RewardsInstaller>()},
         {"PurchaseInstaller", Add<ui::PurchaseInstaller>()},
+        {"CoinFactoryInstaller", Add<hud::CoinFactoryInstaller>()},
     };
     return table;
 }
@@ -124,7 +127,8 @@ void RegisterProjectContext() {
 
 namespace {
 
-// The menus' reward pop-ups, pooled under the menus' canvas.
+// The menus' reward pop-ups, pooled under the menus' canvas, and their reward fountains, drawn on a layer
+// above every screen.
 void ExtendMenusScene(engine::GameObject& contextObject) {
     engine::GameObject* canvas = engine::GameObject::Find(MenuCanvasName);
     if (canvas == nullptr) return;
@@ -132,6 +136,16 @@ void ExtendMenusScene(engine::GameObject& contextObject) {
     installer._popupTemplate = &hud::TextPopupTemplate();
     installer._menuRoot = &canvas->GetTransform();
     contextObject.GetComponent<zarvo::SceneContext>()->ListInstaller(&installer);
+    engine::GameObject& layer = engine::GameObject::Create(hud::CoinFactoryInstaller::MenuLayerName);
+    layer.GetTransform().SetParent(&canvas->GetTransform(), false);
+    engine::ui::RectTransform& area = engine::ui::EnsureRectTransform(layer);
+    area.SetAnchorMin({0.0f, 0.0f});
+    area.SetAnchorMax({1.0f, 1.0f});
+    area.SetSizeDelta({0.0f, 0.0f});
+    auto& fountains = contextObject.AddComponent<hud::CoinFactoryInstaller>();
+    fountains._coinFountainTemplate = &hud::MenuCoinFountainTemplate();
+    fountains._fountainLayer = &layer.GetTransform();
+    contextObject.GetComponent<zarvo::SceneContext>()->ListInstaller(&fountains);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "foundation/di/IContainer.h"
 #include "foundation/logging/IZarvoLog.h"
 #include "foundation/util/ILocalization.h"
+#include "hud/feed/CoinFountainFactory.h"
 #include "netcode/service/ILoopbackService.h"
 #include "online/party/PartyService.h"
 #include "ui/home/HomeAction.h"
@@ -41,6 +42,8 @@ void BuildHomeScreen(engine::GameObject& object, const json& fields, Context& co
     view.DataService = context.Injected<data::IDataService>();
     view.AccruedPlayerStats = context.Injected<data::AccruedPlayerStats>();
     view.Localization = context.Injected<zarvo::ILocalization>();
+    view.CoinFountainFactory = std::make_shared<hud::SceneCoinFountains>();
+    view._valorFountainSource = context.NodeField(fields, "ValorFountainSource");
     view._generalButtonPressed = SoundField(context, fields, "ButtonSound");
     view.DiscordURL = Context::String(fields, "CommunityUrl");
     view.OpenAddress = [](const std::string& url) { engine::Platform::OpenUrl(url); };

@@ -351,6 +351,26 @@ void ValorView::SetValor(std::int32_t valor, std::int32_t highestValor, std::int
         SetLabel(_leagueText, Localization->Translate(league ? league->Name : std::string(NextGoalTerm)));
 }
 
+namespace {
+
+engine::Transform* LocatorOr(engine::GameObject* marker, engine::Transform& own) {
+    return marker != nullptr ? &marker->GetTransform() : &own;
+}
+
+}  // namespace
+
+engine::Transform* PlayShardView::ShardFountainLocator() const {
+    return LocatorOr(_shardFountainLocator, GetTransform());
+}
+
+engine::Transform* ShardMeter::ShardFountainLocator() const {
+    return LocatorOr(_shardFountainLocator, GetTransform());
+}
+
+engine::Transform* ValorView::ValorFountainLocator() const {
+    return LocatorOr(_valorFountainLocator, GetTransform());
+}
+
 void ValorView::TweenValor(std::int32_t oldValor, std::int32_t newValor, std::int32_t oldHighestValor) {
     _valorCount = oldValor;
     _newValor = newValor;

@@ -112,6 +112,8 @@ public:
     void Init(std::int32_t lastPlayShards, std::int32_t playShardsMax, std::int64_t lastRefillTime,
               std::int32_t shardsPerPeriod, std::int32_t shardInterval);
     void Refresh();
+    // Where shards won in a match start their fountain: the marker, else the view itself.
+    engine::Transform* ShardFountainLocator() const;
 
 protected:
     void Update() override { Refresh(); }
@@ -142,6 +144,7 @@ public:
     engine::ui::Text* _packCountText = nullptr;
     engine::ui::Slider* _shardSlider = nullptr;
     engine::GameObject* _packCountLayout = nullptr;
+    engine::GameObject* _shardFountainLocator = nullptr;
     float _tweenDuration = 1.0f;
     // Injected.
     std::shared_ptr<data::IDataService> DataService;
@@ -154,6 +157,8 @@ public:
 
     void Init(std::int32_t shardsAccrued);
     void TweenShards(std::int32_t shardsAccrued);
+    // Where the shard fountain ends: the marker, else the meter itself.
+    engine::Transform* ShardFountainLocator() const;
     // The open button's press: raises ShardMeterPressed and marks the shown rewards as seen.
     void OnOpenPressed();
     std::int32_t Collectables() const noexcept { return _collectables; }
@@ -191,6 +196,7 @@ public:
     engine::ui::Text* _leagueText = nullptr;
     engine::ui::Slider* _milestoneSlider = nullptr;
     engine::ui::Text* _collectAlertBadgeText = nullptr;
+    engine::GameObject* _valorFountainLocator = nullptr;
     float _tweenDuration = 1.0f;
     // Injected.
     std::shared_ptr<data::IDataService> DataService;
@@ -202,6 +208,8 @@ public:
     void SetValor(std::int32_t valor, std::int32_t highestValor, std::int32_t lastMilestoneID);
     void TweenValor(std::int32_t oldValor, std::int32_t newValor, std::int32_t oldHighestValor);
     std::int32_t Collectable() const noexcept { return _collectableMilestonesCount; }
+    // Where the valor fountain ends: the marker, else the meter itself.
+    engine::Transform* ValorFountainLocator() const;
 
 protected:
     void Awake() override;

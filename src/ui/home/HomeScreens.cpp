@@ -20,9 +20,11 @@
 #include "data/webservices/UserData.h"
 #include "engine/GameObject.h"
 #include "engine/PlayerPrefs.h"
+#include "engine/WaitInstructions.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "foundation/util/ILocalization.h"
+#include "hud/feed/CoinFountainFactory.h"
 #include "localization/catalogue/Loc.h"
 #include "online/party/PartyService.h"
 #include "ui/home/HomeAction.h"
@@ -179,11 +181,18 @@ void HomeView::OnMenuActive() {
 
 void HomeView::PlayFountains() {
     const auto profile = PlayerCache && PlayerCache->UserData ? PlayerCache->UserData->Profile : nullptr;
-    if (profile && _valorAccrued >= 1 && _valorView != nullptr)
-        _valorView->TweenValor(
-            profile->Valor - _valorAccrued, profile->Valor,
-            AccruedPlayerStats ? AccruedPlayerStats->OldHighestValor : profile->ValorHighest);
-    if (_shardsAccrued >= 1 && _shardMeter != nullptr) _shardMeter->TweenShards(_shardsAccrued);
+    const std::int32_t accruedShards =
+        AccruedPlayerStats ? std::max(0, AccruedPlayerStats->AccruedShards) : 0;
+    // Shards added while the home events ran came from challenges on this screen.
+    _isChallengeShards = _shardsAccrued != accruedShards;
+    _shardsAccrued = accruedShards;
+    if (AutoPlayFountains) {
+        StopFountains();
+        _fountains =
+            StartCoroutine(DoFountainAnimations(_valorAccrued, _shardsAccrued,
+                                                AccruedPlayerStats ? AccruedPlayerStats->OldHighestValor
+                                                                   : (profile ? profile->ValorHighest : 0)));
+    }
     _valorAccrued = _shardsAccrued = 0;
     if (AccruedPlayerStats) {
         AccruedPlayerStats->AccruedValor = 0;
@@ -192,9 +201,73 @@ void HomeView::PlayFountains() {
     }
 }
 
+engine::Routine HomeView::DoFountainAnimations(std::int32_t valorAccrued, std::int32_t shardsAccrued,
+                                               std::int32_t oldHighestValor) {
+    co_yield PlayValorFountain(valorAccrued, oldHighestValor);
+    co_yield PlayShardFountain(shardsAccrued);
+}
+
+engine::Routine HomeView::PlayValorFountain(std::int32_t valorAccrued, std::int32_t oldHighestValor) {
+    _isValorFountainHittingDestination = _isValorFountainComplete = false;
+    const auto profile = PlayerCache && PlayerCache->UserData ? PlayerCache->UserData->Profile : nullptr;
+    if (valorAccrued < 1 || _valorView == nullptr) co_return;
+    if (!StartFountain(_valorFountainSource, _valorView->ValorFountainLocator(), valorAccrued, true)) {
+        // No fountain to wait for: the meter counts up at once.
+        if (profile) _valorView->TweenValor(profile->Valor - valorAccrued, profile->Valor, oldHighestValor);
+        co_return;
+    }
+    // A fountain stopped before its first arrival still completes.
+    while (!_isValorFountainHittingDestination && !_isValorFountainComplete)
+        co_yield engine::WaitForNextFrame{};
+    if (profile && engine::IsAlive(_valorView))
+        _valorView->TweenValor(profile->Valor - valorAccrued, profile->Valor, oldHighestValor);
+    while (!_isValorFountainComplete) co_yield engine::WaitForNextFrame{};
+}
+
+engine::Routine HomeView::PlayShardFountain(std::int32_t shardsAccrued) {
+    _isShardFountainHittingDestination = _isShardFountainComplete = false;
+    if (shardsAccrued < 1 || _shardMeter == nullptr) co_return;
+    engine::GameObject* source = nullptr;
+    if (_isChallengeShards && _challengeShardFountainSource != nullptr)
+        source = _challengeShardFountainSource;
+    else if (_playShardView != nullptr)
+        source = &_playShardView->ShardFountainLocator()->GetGameObject();
+    if (!StartFountain(source, _shardMeter->ShardFountainLocator(), shardsAccrued, false)) {
+        _shardMeter->TweenShards(shardsAccrued);
+        co_return;
+    }
+    while (!_isShardFountainHittingDestination && !_isShardFountainComplete)
+        co_yield engine::WaitForNextFrame{};
+    if (engine::IsAlive(_shardMeter)) _shardMeter->TweenShards(shardsAccrued);
+    while (!_isShardFountainComplete) co_yield engine::WaitForNextFrame{};
+}
+
+bool HomeView::StartFountain(engine::GameObject* source, engine::Transform* destination, std::int32_t amount,
+                             bool valor) {
+    const std::shared_ptr<hud::CoinFountainFactory> fountains =
+        CoinFountainFactory ? CoinFountainFactory->Get() : nullptr;
+    if (!fountains || source == nullptr || destination == nullptr) return false;
+    using Type = hud::CoinFountainFactory::ParticleType;
+    using Handler = hud::CoinFountainFactory::Handler;
+    const Handler hit =
+        valor ? Handler(this, &HomeView::OnValorFountainHit) : Handler(this, &HomeView::OnShardFountainHit);
+    const Handler complete = valor ? Handler(this, &HomeView::OnValorFountainComplete)
+                                   : Handler(this, &HomeView::OnShardFountainComplete);
+    return fountains->StartNewCoinFountain(&GetTransform(), source->GetTransform().GetPosition(),
+                                           destination->GetPosition(), amount,
+                                           valor ? Type::Valor : Type::Shard, hit, complete, true) != nullptr;
+}
+
+void HomeView::StopFountains() {
+    if (_fountains && _fountains->IsRunning()) StopCoroutine(*_fountains);
+    _fountains.reset();
+}
+
 void HomeView::OnMenuTransitionOut() {
     MenuView::OnMenuTransitionOut();
     if (_actionView != nullptr) _actionView->SetVisible(false);
+    StopFountains();
+    AutoPlayFountains = true;
 }
 
 // The two-state button.

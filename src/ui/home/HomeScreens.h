@@ -15,7 +15,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/Coroutine.h"
 #include "engine/Event.h"
+#include "engine/Routine.h"
 #include "foundation/di/ZarvoBehaviour.h"
 #include "ui/home/MatchSettings.h"
 #include "ui/menus/MenuView.h"
@@ -45,6 +47,12 @@ class PartyService;
 }
 namespace skyrend::app {
 class MessageBox;
+}
+namespace skyrend::hud {
+class SceneCoinFountains;
+}
+namespace skyrend::presentation {
+class ParticleAttractor;
 }
 
 namespace skyrend::ui {
@@ -89,12 +97,29 @@ public:
     std::shared_ptr<data::IDataService> DataService;
     std::shared_ptr<data::AccruedPlayerStats> AccruedPlayerStats;
     std::shared_ptr<zarvo::ILocalization> Localization;
+    std::shared_ptr<hud::SceneCoinFountains> CoinFountainFactory;
+    // Where earned valor starts its fountain (by the pilot) and where challenge shards start theirs; each may
+    // be unset (no valor fountain; challenge shards start at the play shards).
+    engine::GameObject* _valorFountainSource = nullptr;
+    engine::GameObject* _challengeShardFountainSource = nullptr;
+
+    // When false the end of the home events starts no fountains (a tutorial plays them itself); back to true
+    // whenever the screen is left.
+    bool AutoPlayFountains = true;
 
     // The menu loadout shown on the pilot (a random one of the first three, chosen once) and its weapon.
     int MenuLoadoutIndex() const noexcept { return _loadoutIndex; }
     std::int32_t MenuWeaponID() const;
-    // Counts the meters up from before the unshown earnings and consumes them.
+    // Run as the screen becomes active: plays the valor then the shard fountain of the unshown earnings
+    // (unless AutoPlayFountains is off) and consumes the earnings.
     void PlayFountains();
+    // Flies the earnings to their meter, which counts up at the first arrival; ends once every particle has
+    // arrived (at once for nothing earned or a missing source or meter).
+    engine::Routine PlayValorFountain(std::int32_t valorAccrued, std::int32_t oldHighestValor);
+    engine::Routine PlayShardFountain(std::int32_t shardsAccrued);
+    engine::Routine DoFountainAnimations(std::int32_t valorAccrued, std::int32_t shardsAccrued,
+                                         std::int32_t oldHighestValor);
+    bool FountainsPlaying() const { return _fountains.has_value() && _fountains->IsRunning(); }
     // The data service holds news whose first entry has a text or a picture.
     bool HasNews() const;
 
@@ -121,8 +146,23 @@ private:
     bool _linksShown = false;
     std::mt19937 _random{std::random_device{}()};
     int _loadoutIndex = -1;
+    // A fountain of the type from `source` to `destination`; false when it could not start.
+    bool StartFountain(engine::GameObject* source, engine::Transform* destination, std::int32_t amount,
+                       bool valor);
+    void StopFountains();
+    void OnValorFountainHit(presentation::ParticleAttractor*) { _isValorFountainHittingDestination = true; }
+    void OnValorFountainComplete(presentation::ParticleAttractor*) { _isValorFountainComplete = true; }
+    void OnShardFountainHit(presentation::ParticleAttractor*) { _isShardFountainHittingDestination = true; }
+    void OnShardFountainComplete(presentation::ParticleAttractor*) { _isShardFountainComplete = true; }
+
     std::int32_t _valorAccrued = 0;
     std::int32_t _shardsAccrued = 0;
+    bool _isChallengeShards = false;
+    bool _isValorFountainHittingDestination = false;
+    bool _isValorFountainComplete = false;
+    bool _isShardFountainHittingDestination = false;
+    bool _isShardFountainComplete = false;
+    std::optional<engine::Coroutine> _fountains;
 };
 
 class ToggleButton : public zarvo::ZarvoBehaviour {

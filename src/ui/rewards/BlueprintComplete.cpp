@@ -14,12 +14,14 @@
 #include "data/webservices/PlayerAvatarData.h"
 #include "data/webservices/PlayerItemData.h"
 #include "data/webservices/PlayerWeaponData.h"
+#include "effects/ParticleAttractor.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "engine/animation/Animator.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "hud/feed/CoinFountainFactory.h"
 #include "hud/overlays/KillStreakView.h"
 #include "ui/layout/UiLayoutBuilder.h"
 #include "ui/menus/MenuComponents.h"
@@ -141,6 +143,37 @@ void BlueprintSlider::OnFirstParticleArrived(std::int32_t itemID) {
     if (itemID == _itemID && IsActiveAndEnabled()) StartFillSlider();
 }
 
+presentation::ParticleAttractor* BlueprintSlider::SpewCurrency(std::int32_t amount) {
+    const std::shared_ptr<hud::CoinFountainFactory> fountains =
+        CoinFountainFactory ? CoinFountainFactory->Get() : nullptr;
+    if (!fountains || _blueprintParticleSource == nullptr || amount <= 0) return nullptr;
+    using Type = hud::CoinFountainFactory::ParticleType;
+    const Type type = _rarity == zarvo::ItemRarity::Legendary ? Type::BlueprintLegendary
+                      : _rarity == zarvo::ItemRarity::Epic    ? Type::BlueprintEpic
+                      : _rarity == zarvo::ItemRarity::Rare    ? Type::BlueprintRare
+                                                              : Type::BlueprintCommon;
+    const engine::Transform& destination = _blueprintParticleDestination != nullptr
+                                               ? _blueprintParticleDestination->GetTransform()
+                                               : GetTransform();
+    presentation::ParticleAttractor* fountain = fountains->StartNewCoinFountain(
+        _testmenuTransform != nullptr ? _testmenuTransform : &GetTransform(),
+        _blueprintParticleSource->GetTransform().GetPosition(), destination.GetPosition(), amount, type,
+        {this, &BlueprintSlider::OnFountainFirstParticle}, {}, false);
+    if (fountain == nullptr) return nullptr;
+    std::erase_if(_spewed, [fountain](const auto& entry) { return entry.first == fountain; });
+    _spewed.emplace_back(fountain, _itemID);
+    return fountain;
+}
+
+void BlueprintSlider::OnFountainFirstParticle(presentation::ParticleAttractor* fountain) {
+    const auto entry = std::find_if(_spewed.begin(), _spewed.end(),
+                                    [fountain](const auto& spewed) { return spewed.first == fountain; });
+    if (entry == _spewed.end()) return;
+    const std::int32_t itemID = entry->second;
+    _spewed.erase(entry);
+    OnFirstParticleArrived(itemID);
+}
+
 void BlueprintSlider::Update() {
     if (!_filling) return;
     if (_slider == nullptr || _slider->value() >= _targetFill) {
@@ -191,14 +224,18 @@ std::int32_t BlueprintsCollected(const data::PlayerCache* cache, data::StoreBund
     return 0;
 }
 
-void ShowRewardBar(BlueprintSlider& bar, bool blueprintReward, const data::PackItemData& reward,
-                   data::StoreBundleItemType type, std::int32_t id, std::int32_t from, std::int32_t to,
-                   const data::IDataService* data, engine::Color colour) {
+presentation::ParticleAttractor* ShowRewardBar(BlueprintSlider& bar, bool blueprintReward,
+                                               const data::PackItemData& reward,
+                                               data::StoreBundleItemType type, std::int32_t id,
+                                               std::int32_t from, std::int32_t to,
+                                               const data::IDataService* data, engine::Color colour) {
     bar.Show(blueprintReward);
-    if (!blueprintReward) return;
+    if (!blueprintReward) return nullptr;
     bar.InitializeSlider(from, to, BlueprintsNeeded(data, type, id), reward.Rarity, colour, id);
     bar.SetRarityEffects(reward.Rarity);
-    bar.StartFillSlider();
+    presentation::ParticleAttractor* fountain = bar.SpewCurrency(reward.Amount);
+    if (fountain == nullptr) bar.StartFillSlider();
+    return fountain;
 }
 
 std::function<void()> MenuSound(const UiBuildContext& context, const nlohmann::json& fields,
@@ -254,6 +291,9 @@ void BuildBlueprintSlider(engine::GameObject& object, const nlohmann::json& fiel
         bar._sliderHeader = context.ComponentField<engine::ui::Text>(fields, "Header");
         bar._blueprintRequiredAmountText = context.ComponentField<engine::ui::Text>(fields, "Amount");
     });
+    bar._blueprintParticleSource = context.NodeField(fields, "Source");
+    bar._blueprintParticleDestination = context.NodeField(fields, "Destination");
+    bar.CoinFountainFactory = std::make_shared<hud::SceneCoinFountains>();
 }
 
 }  // namespace

@@ -3,7 +3,8 @@
 // whoever opens the screen), BlueprintCompleteView (screen BlueprintComplete), which celebrates the new
 // weapon or ultimate with its title, its blueprint picture and the entrance animation, and BlueprintSlider,
 // the item rewards screen's blueprint bar that fills from the count before a reward to the count after it
-// at a fixed rate, ticking, and marks a full bar.
+// at a fixed rate, ticking, and marks a full bar. The fill starts when the first blueprint of the bar's
+// fountain arrives (SpewCurrency), or at once when there is no fountain.
 //
 // The menus draw no 3D models: the screen shows the item's 2D picture (ItemSpriteLoader), loaded when the
 // screen comes in and given back when it leaves. Collecting pops back.
@@ -13,6 +14,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -27,7 +30,14 @@
 namespace engine {
 class Animator;
 class GameObject;
+class Transform;
 }  // namespace engine
+namespace skyrend::hud {
+class SceneCoinFountains;
+}
+namespace skyrend::presentation {
+class ParticleAttractor;
+}
 namespace engine::ui {
 class Button;
 class Image;
@@ -116,6 +126,13 @@ public:
     std::function<void()> Tick;
     // Seconds of the frame; the engine's frame time when unset.
     std::function<float()> FrameTime;
+    // The fountain's ends (the source unset: no fountain; the destination unset: the bar itself) and the
+    // parent it hangs under (unset: the bar).
+    engine::GameObject* _blueprintParticleSource = nullptr;
+    engine::GameObject* _blueprintParticleDestination = nullptr;
+    engine::Transform* _testmenuTransform = nullptr;
+    // Injected; may be missing (no fountain).
+    std::shared_ptr<hud::SceneCoinFountains> CoinFountainFactory;
 
     // The bar of a reward: from previous/required to new/required (at most full); stops a running fill.
     // A set that needs no blueprints shows full.
@@ -131,6 +148,9 @@ public:
     // The first blueprint of the reward's fountain arrived: starts the fill when the bar still shows
     // `itemID`.
     void OnFirstParticleArrived(std::int32_t itemID);
+    // Flies `amount` blueprints of the bar's rarity into the bar for the item it shows now; its first
+    // arrival starts the fill. nullptr when no fountain could start.
+    presentation::ParticleAttractor* SpewCurrency(std::int32_t amount);
 
     bool Filling() const { return _filling; }
     float TargetFill() const { return _targetFill; }
@@ -142,6 +162,7 @@ protected:
 private:
     void Tint(engine::Color colour);
     void EndFill();
+    void OnFountainFirstParticle(presentation::ParticleAttractor* fountain);
 
     std::int32_t _requiredBlueprints = 0;
     float _targetFill = 0.0f;
@@ -149,6 +170,8 @@ private:
     zarvo::ItemRarity _rarity = zarvo::ItemRarity::Common;
     bool _fillHeld = false;
     bool _filling = false;
+    // The item each fountain under way was spewed for.
+    std::vector<std::pair<presentation::ParticleAttractor*, std::int32_t>> _spewed;
 };
 
 // The blueprints a weapon type, perk or pilot type needs; 0 for other kinds and missing records.
@@ -160,10 +183,13 @@ std::int32_t BlueprintsCollected(const data::PlayerCache* cache, data::StoreBund
                                  std::int32_t id);
 
 // The reward screen's bar for a shown reward: hidden unless it is a blueprint reward, else initialised
-// from `from` to `to` of the set and filling.
-void ShowRewardBar(BlueprintSlider& bar, bool blueprintReward, const data::PackItemData& reward,
-                   data::StoreBundleItemType type, std::int32_t id, std::int32_t from, std::int32_t to,
-                   const data::IDataService* data, engine::Color colour);
+// from `from` to `to` of the set, its fountain spewed for the reward's amount (the fill starts at its first
+// arrival) or, with no fountain, filling at once. Returns the fountain.
+presentation::ParticleAttractor* ShowRewardBar(BlueprintSlider& bar, bool blueprintReward,
+                                               const data::PackItemData& reward,
+                                               data::StoreBundleItemType type, std::int32_t id,
+                                               std::int32_t from, std::int32_t to,
+                                               const data::IDataService* data, engine::Color colour);
 
 // Plays the menus' audio event a layout's string field names; nothing without the field, the event or the
 // audio service.

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/Event.h"
+#include "engine/ObjectRef.h"
 #include "ui/menus/MenuView.h"
 #include "ui/rewards/ItemRewards.h"
 
@@ -35,6 +36,9 @@ namespace skyrend::data {
 class IDataService;
 class PlayerCache;
 }  // namespace skyrend::data
+namespace skyrend::presentation {
+class ParticleAttractor;
+}
 
 namespace skyrend::ui {
 
@@ -127,6 +131,8 @@ private:
     bool _awaitingPicture = false;
     engine::EventToken _advanceToken = 0;
     engine::EventToken _continueToken = 0;
+    // The blueprint bar's fountain of the reward shown, stopped with the reward.
+    engine::ObjectRef<presentation::ParticleAttractor> _blueprintFountain;
 };
 
 }  // namespace skyrend::ui

@@ -21,6 +21,7 @@
 #include "foundation/logging/IZarvoLog.h"
 #include "foundation/util/CustomColors.h"
 #include "foundation/util/ILocalization.h"
+#include "hud/feed/CoinFountainFactory.h"
 #include "netcode/service/IBlockingMessage.h"
 #include "ui/layout/UiLayoutBuilder.h"
 #include "ui/layout/UiLayouts.h"
@@ -211,6 +212,7 @@ std::shared_ptr<StoreContext> MakeStoreContext(const nlohmann::json& fields, UiB
     store->RequestingGameSignal = context.Injected<RequestingGameSignal>();
     store->PurchasedWithGameCurrencySignal = context.Injected<PurchasedWithGameCurrencySignal>();
     store->ShowStoreFountainSignal = context.Injected<ShowStoreCoinFountainSignal>();
+    store->CoinFountainFactory = std::make_shared<hud::SceneCoinFountains>();
     store->BuildSettings = context.Injected<data::BuildSettings>();
     const auto layouts = context.Injected<UiLayouts>();
     const auto pool = [&](const char* key) {

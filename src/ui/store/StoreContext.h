@@ -34,7 +34,7 @@ namespace vireo {
 class IBlockingMessage;
 }
 namespace skyrend::hud {
-class CoinFountainFactory;
+class SceneCoinFountains;
 }
 
 namespace skyrend::ui {
@@ -70,7 +70,7 @@ public:
     std::shared_ptr<vireo::IBlockingMessage> BlockingMessage;  // the run's toast
     std::shared_ptr<data::ServerTime> ServerTime;
     std::shared_ptr<data::ClientAPIService> ClientAPIService;
-    std::shared_ptr<hud::CoinFountainFactory> CoinFountainFactory;
+    std::shared_ptr<hud::SceneCoinFountains> CoinFountainFactory;  // the running menus' pool
     std::shared_ptr<ui::IStoreCurrencyView> CurrencyView;
     std::shared_ptr<ui::IStorePurchases> PurchaseHelper;
     std::shared_ptr<ui::IStoreRewards> ItemRewards;

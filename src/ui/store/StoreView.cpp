@@ -513,6 +513,8 @@ void StoreView::DoCurrencyFountainsForBundle(const std::vector<data::PackItemDat
 
 void StoreView::StartFountain(std::int32_t amount, bool paragon) {
     if (!StoreContext || !StoreContext->CoinFountainFactory || !StoreContext->CurrencyView) return;
+    const std::shared_ptr<hud::CoinFountainFactory> fountains = StoreContext->CoinFountainFactory->Get();
+    if (!fountains) return;
     engine::Transform* locator =
         paragon ? StoreContext->CurrencyView->ParagonLocator() : StoreContext->CurrencyView->GoldLocator();
     if (locator == nullptr) return;
@@ -522,9 +524,9 @@ void StoreView::StartFountain(std::int32_t amount, bool paragon) {
                       this, &StoreView::OnParticleAttractorInitialParagonParticleDeath)
                 : hud::CoinFountainFactory::Handler(this,
                                                     &StoreView::OnParticleAttractorInitialGoldParticleDeath);
-    _particleFountain = StoreContext->CoinFountainFactory->StartNewCoinFountain(
-        &GetTransform(), GetTransform().GetPosition(), locator, amount,
-        paragon ? Particle::Paragon : Particle::Coin, first, {}, true);
+    _particleFountain =
+        fountains->StartNewCoinFountain(&GetTransform(), GetTransform().GetPosition(), locator, amount,
+                                        paragon ? Particle::Paragon : Particle::Coin, first, {}, true);
 }
 
 void StoreView::OnParticleAttractorInitialGoldParticleDeath(presentation::ParticleAttractor* /*attractor*/) {

@@ -9,6 +9,7 @@
 #include "engine/GameObject.h"
 #include "engine/ParticleSystem.h"
 #include "foundation/di/Container.h"
+#include "foundation/di/ProjectContext.h"
 #include "hud/state/HudStateTestSupport.h"
 
 namespace skyrend::hud {
@@ -195,6 +196,136 @@ TEST(CoinFactoryInstallerTest, TheArrivalSignalIsAlwaysBoundAndThePoolOnlyWithAT
         container.Dispose();
         engine::Object::Destroy(object);
     }
+}
+
+TEST(CoinFactoryInstallerTest, ASceneUnderAContainerWithTheArrivalSignalSharesIt) {
+    auto engine = test::MakeHeadlessEngine();
+    zarvo::Container project;
+    project.BindSelf<ParticleAttractor::ParticleLifetimeCompleteSignal>();
+    zarvo::Container scene;
+    scene.Parent(&project);
+    engine::GameObject& object = engine::GameObject::Create("Installers");
+    object.AddComponent<CoinFactoryInstaller>().InstallBindings(scene);
+    const auto shared = project.Get<ParticleAttractor::ParticleLifetimeCompleteSignal>();
+    ASSERT_TRUE(shared);
+    EXPECT_EQ(scene.Get<ParticleAttractor::ParticleLifetimeCompleteSignal>(), shared)
+        << "what the project's services hear is what the scene's fountains fire";
+    scene.Dispose();
+    project.Dispose();
+}
+
+// The menus' fountains: the shipped template on a layer of their own, one emitter per reward type.
+class MenuFountainsTest : public ::testing::Test {
+protected:
+    MenuFountainsTest() {
+        screen.GetTransform().SetParent(&canvas.GetTransform(), false);
+        screen.GetTransform().SetPosition({300, 200, 0});
+        layer.GetTransform().SetParent(&canvas.GetTransform(), false);
+        target.GetTransform().SetParent(&canvas.GetTransform(), false);
+        target.GetTransform().SetPosition({900, 650, 0});
+        services.ParticleLifetimeComplete->Register(this, &MenuFountainsTest::OnArrival);
+        fountains.Initialize();
+        engine->Step(Dt);
+    }
+    ~MenuFountainsTest() override { fountains.Dispose(); }
+    void OnArrival(Type type) { arrived.push_back(type); }
+
+    std::unique_ptr<engine::Engine> engine = test::MakeHeadlessEngine();
+    engine::GameObject& canvas = engine::GameObject::Create("Canvas");
+    engine::GameObject& screen = engine::GameObject::Create("Screen");
+    engine::GameObject& layer = engine::GameObject::Create(CoinFactoryInstaller::MenuLayerName);
+    engine::GameObject& target = engine::GameObject::Create("GoldBar");
+    CoinFountainServices services{std::make_shared<ParticleAttractor::ParticleLifetimeCompleteSignal>(),
+                                  nullptr,
+                                  nullptr,
+                                  std::make_shared<presentation::RequestActiveMenuSignal>(),
+                                  nullptr,
+                                  nullptr,
+                                  &layer.GetTransform()};
+    CoinFountainFactory fountains{&MenuCoinFountainTemplate(), CoinFactoryInstaller::PoolSize, services};
+    std::vector<Type> arrived;
+};
+
+TEST_F(MenuFountainsTest, EachTypeFliesItsOwnEmitterOnTheLayerFromTheParentsOriginOnce) {
+    struct Case {
+        Type type;
+        const char* emitter;
+        int amount;
+        int particles;
+    };
+    const std::vector<Case> cases = {
+        {Type::Coin, "FountainGold", 1000, 32},
+        {Type::Paragon, "FountainParagon", 50, 10},
+        {Type::Shard, "FountainShard", 35, 10},
+        {Type::Valor, "FountainValor", 120, 16},
+        {Type::BlueprintEpic, "FountainBlueprintEpic", 3, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.emitter);
+        arrived.clear();
+        Tally tally;
+        ParticleAttractor* fountain = fountains.StartNewCoinFountain(
+            &screen.GetTransform(), {200, 100, 0}, &target.GetTransform(), c.amount, c.type,
+            {&tally, &Tally::OnFirstDeath}, {&tally, &Tally::OnComplete}, true);
+        ASSERT_NE(fountain, nullptr);
+        EXPECT_EQ(fountain->GetTransform().GetParent(), &layer.GetTransform()) << "drawn above the screens";
+        EXPECT_EQ(fountain->GetTransform().GetPosition(), screen.GetTransform().GetPosition());
+        int emitting = 0;
+        for (const ParticleAttractor::ParticleData& data : fountain->ParticleReferences) {
+            const bool own = data.ParticleSystem->GetGameObject().GetName() == c.emitter;
+            EXPECT_EQ(data.ParticleSystem->ParticleCount(), own ? c.particles : 0)
+                << data.ParticleSystem->GetGameObject().GetName();
+            EXPECT_FALSE(data.ParticleSystem->IsEnabled()) << "no camera draws it";
+            EXPECT_NE(data.ParticleSystem->GetGameObject().GetComponent<presentation::AttractorParticles>(),
+                      nullptr);
+            emitting += own ? 1 : 0;
+        }
+        EXPECT_EQ(emitting, 1);
+        for (int i = 0; i < 120; ++i) engine->Step(Dt);
+        EXPECT_EQ(arrived, std::vector<Type>(static_cast<std::size_t>(c.particles), c.type));
+        EXPECT_EQ(tally.firstDeaths, 1);
+        EXPECT_EQ(tally.completions, 1);
+        EXPECT_EQ(fountains.GetTotalActive(), 0) << "back in the pool";
+    }
+}
+
+TEST_F(MenuFountainsTest, StoppingClearsTheParticlesAndEndsTheFountainOnceWithoutArrivals) {
+    Tally tally;
+    ParticleAttractor* fountain = fountains.StartNewCoinFountain(
+        &screen.GetTransform(), {200, 100, 0}, &target.GetTransform(), 250, Type::Coin,
+        {&tally, &Tally::OnFirstDeath}, {&tally, &Tally::OnComplete}, false);
+    ASSERT_NE(fountain, nullptr);
+    for (int i = 0; i < 3; ++i) engine->Step(Dt);
+    fountain->StopCoinFountain();
+    for (const ParticleAttractor::ParticleData& data : fountain->ParticleReferences)
+        EXPECT_EQ(data.ParticleSystem->ParticleCount(), 0);
+    for (int i = 0; i < 60; ++i) engine->Step(Dt);
+    EXPECT_TRUE(arrived.empty());
+    EXPECT_EQ(tally.firstDeaths, 0);
+    EXPECT_EQ(tally.completions, 1);
+    EXPECT_EQ(fountains.GetTotalActive(), 0);
+}
+
+TEST(SceneCoinFountainsTest, AFixedPoolWinsElseTheRunningScenesPoolElseNone) {
+    auto engine = test::MakeHeadlessEngine();
+    zarvo::IContainer* before = zarvo::ProjectContext::SceneContainer();
+    SceneCoinFountains found;
+    zarvo::ProjectContext::SetSceneContainer(nullptr);
+    EXPECT_EQ(found.Get(), nullptr);
+    zarvo::Container scene;
+    engine::GameObject& object = engine::GameObject::Create("Installers");
+    auto& installer = object.AddComponent<CoinFactoryInstaller>();
+    installer._coinFountainTemplate = &MenuCoinFountainTemplate();
+    installer.InstallBindings(scene);
+    zarvo::ProjectContext::SetSceneContainer(&scene);
+    const auto pool = found.Get();
+    EXPECT_TRUE(pool);
+    EXPECT_EQ(pool, scene.Get<CoinFountainFactory>());
+    found.Fixed =
+        std::make_shared<CoinFountainFactory>(&MenuCoinFountainTemplate(), 1, CoinFountainServices{});
+    EXPECT_EQ(found.Get(), found.Fixed);
+    zarvo::ProjectContext::SetSceneContainer(before);
+    scene.Dispose();
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "data/staticdata/WeaponType.h"
 #include "data/webservices/PlayerWeaponData.h"
 #include "data/webservices/UserData.h"
+#include "effects/ParticleAttractor.h"
 #include "engine/GameObject.h"
 #include "engine/SceneManager.h"
 #include "engine/animation/Animator.h"
@@ -36,6 +37,8 @@
 #include "foundation/logging/GlobalLogger.h"
 #include "foundation/util/ColorExtensions.h"
 #include "foundation/util/CustomColors.h"
+#include "hud/feed/CoinFountainFactory.h"
+#include "hud/feed/MenuFountainPool.h"
 #include "hud/overlays/KillStreakView.h"
 #include "skyrend/composition/Composition.h"
 #include "support/ComposedMenus.h"
@@ -210,6 +213,64 @@ TEST(BlueprintSliderTest, OneFillPerRewardAndANewRewardStopsARunningFill) {
     EXPECT_FALSE(rig.bar.Filling());
     rig.bar.OnFirstParticleArrived(9);
     EXPECT_TRUE(rig.bar.Filling());
+}
+
+// The bar with the menus' fountains: blueprints fly from the reward's picture into the bar.
+struct FountainBarRig : BarRig {
+    engine::GameObject& layer = engine::GameObject::Create(hud::CoinFactoryInstaller::MenuLayerName);
+    engine::GameObject& picture = engine::GameObject::Create("Picture");
+    std::shared_ptr<presentation::ParticleAttractor::ParticleLifetimeCompleteSignal> arrivals =
+        std::make_shared<presentation::ParticleAttractor::ParticleLifetimeCompleteSignal>();
+    std::shared_ptr<hud::CoinFountainFactory> fountains;
+    std::vector<presentation::ParticleAttractor::ParticleType> arrived;
+    void OnArrival(presentation::ParticleAttractor::ParticleType type) { arrived.push_back(type); }
+
+    FountainBarRig() {
+        picture.GetTransform().SetPosition({0, 300, 0});
+        object.GetTransform().SetPosition({0, -100, 0});
+        arrivals->Register(this, &FountainBarRig::OnArrival);
+        fountains = hud::test::MenuFountainPool(&layer.GetTransform(), arrivals);
+        bar._blueprintParticleSource = &picture;
+        bar.CoinFountainFactory = std::make_shared<hud::SceneCoinFountains>();
+        bar.CoinFountainFactory->Fixed = fountains;
+    }
+    ~FountainBarRig() { fountains->Dispose(); }
+    bool StepUntilArrival() {
+        for (int i = 0; i < 100 && arrived.empty(); ++i) engine->Step(0.1f);
+        return !arrived.empty();
+    }
+};
+
+TEST(BlueprintSliderTest, ItsFountainStartsTheFillAtTheFirstArrivalOnlyForTheItemStillShown) {
+    using Type = presentation::ParticleAttractor::ParticleType;
+    const struct {
+        const char* name;
+        bool movedOn;  // the bar shows another reward before the first blueprint arrives
+    } cases[] = {{"same reward", false}, {"another reward", true}};
+    for (const auto& c : cases) {
+        FountainBarRig rig;
+        const data::PackItemData reward{
+            .Type = data::StoreBundleItemType::WeaponType, .Rarity = ItemRarity::Epic, .Amount = 2};
+        presentation::ParticleAttractor* fountain =
+            ShowRewardBar(rig.bar, true, reward, reward.Type, 7, 3, 5, nullptr, engine::Color::White());
+        ASSERT_NE(fountain, nullptr) << c.name;
+        EXPECT_FALSE(rig.bar.Filling()) << c.name << ": the bar waits for its blueprints";
+        if (c.movedOn) rig.bar.InitializeSlider(0, 4, 10, ItemRarity::Rare, engine::Color::White(), 8);
+        ASSERT_TRUE(rig.StepUntilArrival()) << c.name;
+        EXPECT_EQ(rig.arrived.front(), Type::BlueprintEpic) << c.name;
+        EXPECT_EQ(rig.bar.Filling(), !c.movedOn) << c.name;
+        for (int i = 0; i < 40; ++i) rig.engine->Step(0.1f);
+        EXPECT_EQ(rig.fountains->GetTotalActive(), 0) << c.name;
+        if (c.movedOn) {
+            EXPECT_FALSE(rig.bar.Filling()) << c.name << ": a late arrival starts nothing";
+        }
+    }
+    // Without a fountain the bar fills at once.
+    BarRig plain;
+    const data::PackItemData reward{.Type = data::StoreBundleItemType::WeaponType, .Amount = 2};
+    EXPECT_EQ(ShowRewardBar(plain.bar, true, reward, reward.Type, 7, 3, 5, nullptr, engine::Color::White()),
+              nullptr);
+    EXPECT_TRUE(plain.bar.Filling());
 }
 
 TEST(BlueprintSliderTest, ASetThatNeedsNoBlueprintsShowsFullWithoutDividingByZero) {
@@ -515,6 +576,12 @@ TEST_F(ComposedPackScreens, TheItemRewardsScreenFillsTheBlueprintBarOfABlueprint
     EXPECT_TRUE(node->ActiveInHierarchy()) << "a blueprint reward shows its bar";
     EXPECT_EQ(bar->ItemID(), type->ID);
     bar->FrameTime = [] { return 1.0f; };
+    // The bar waits for its blueprint fountain, which flies on the menus' fountain layer.
+    engine::GameObject* layer = engine::GameObject::Find(hud::CoinFactoryInstaller::MenuLayerName);
+    ASSERT_NE(layer, nullptr);
+    EXPECT_NE(layer->GetComponentInChildren<presentation::ParticleAttractor>(), nullptr);
+    for (int i = 0; i < 300 && !bar->Filling(); ++i) Frame();
+    ASSERT_TRUE(bar->Filling()) << "the first blueprint's arrival starts the fill";
     for (int i = 0; i < 12 && bar->Filling(); ++i) Frame();
     EXPECT_FALSE(bar->Filling());
     const std::int32_t shown = std::clamp(screen->Flow()->BarTo(), 0, type->BlueprintsNeeded);
