@@ -59,6 +59,21 @@ public:
         UnRegister(TListener(owner, operation));
     }
 
+    // Drops every registration and keeps the list's storage (during a Fire the slots are emptied).
+    void RemoveAllListeners() noexcept {
+        if (_fireDepth > 0) {
+            for (TListener& listener : _listeners) listener = TListener{};
+            _hasEmptySlots = !_listeners.empty();
+        } else {
+            _listeners.clear();
+        }
+    }
+
+    // Room for `count` registrations before the list grows.
+    void ReserveListeners(std::size_t count) {
+        if (!_disposed) _listeners.reserve(count);
+    }
+
     void Dispose() override {
         _disposed = true;
         std::vector<TListener>().swap(_listeners);

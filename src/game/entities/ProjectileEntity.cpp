@@ -16,6 +16,15 @@
 
 namespace skyrend::game {
 
+namespace {
+
+// The shot's view listens once on each of its events.
+constexpr std::size_t ViewListeners = 1;
+// The hits one step of a shot's flight collects before it grows its scratch lists.
+constexpr std::size_t ScratchHits = 8;
+
+}  // namespace
+
 ProjectileEntity::ProjectileEntity() = default;
 
 bool ProjectileEntity::ClientEvents::Idle() const noexcept {
@@ -23,6 +32,20 @@ bool ProjectileEntity::ClientEvents::Idle() const noexcept {
     return idle(OnClientProjectileExploded) && idle(OnClientPredictedProjectileDamaged) &&
            idle(OnClientProjectileBounced) && idle(OnClientProjectileEnteredWall) &&
            idle(OnClientProjectileExitedWall);
+}
+
+bool ProjectileEntity::ClientEvents::RemoveListeners() noexcept {
+    bool usable = true;
+    const auto remove = [&](auto& signal) {
+        signal.RemoveAllListeners();
+        usable = usable && !signal.IsDisposed();
+    };
+    remove(OnClientProjectileExploded);
+    remove(OnClientPredictedProjectileDamaged);
+    remove(OnClientProjectileBounced);
+    remove(OnClientProjectileEnteredWall);
+    remove(OnClientProjectileExitedWall);
+    return usable;
 }
 
 ProjectileEntity::ClientEvents& ProjectileEntity::Events() {
@@ -60,10 +83,22 @@ vireo::Pooled<ProjectileEntity> ProjectileEntity::CloneEntity() const {
     return clone;
 }
 
+void ProjectileEntity::PreparePooled(ProjectileEntity& entity) {
+    ClientEvents& events = entity.Events();
+    events.OnClientProjectileExploded.ReserveListeners(ViewListeners);
+    events.OnClientPredictedProjectileDamaged.ReserveListeners(ViewListeners);
+    events.OnClientProjectileBounced.ReserveListeners(ViewListeners);
+    events.OnClientProjectileEnteredWall.ReserveListeners(ViewListeners);
+    events.OnClientProjectileExitedWall.ReserveListeners(ViewListeners);
+    entity._rayHitList.reserve(ScratchHits);
+    entity._tempCheckDamageList.reserve(ScratchHits);
+}
+
 void ProjectileEntity::Reset() {
     _instigator = {};
     _instigatorID = -1;
-    if (_events && !_events->Idle()) _events.reset();  // the listeners of this life go with it
+    // The listeners of this life go; the set and its storage stay for the next one.
+    if (_events && !_events->Idle() && !_events->RemoveListeners()) _events.reset();
     _weaponInfo = nullptr;
     _parentWeapon = nullptr;
     _initialized = false;

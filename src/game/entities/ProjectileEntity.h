@@ -71,6 +71,9 @@ public:
 
         // No listener is registered and none can be: a new set would behave the same.
         bool Idle() const noexcept;
+        // Drops every registration and keeps the lists' storage; false when a signal was disposed, so
+        // that the set cannot serve another life.
+        bool RemoveListeners() noexcept;
     };
 
     // Outcome of one move against the arena.
@@ -206,6 +209,9 @@ public:
     // The pool's renewal (see GameEntity::RenewPooled) that keeps the idle event set and the scratch lists'
     // storage, emptied, so that a warm pool allocates nothing per shot.
     static void RenewPooled(ProjectileEntity& entity) noexcept;
+    // A shot the pool makes ahead of need gets the event set and the listener storage its view's first
+    // attachment would grow.
+    static void PreparePooled(ProjectileEntity& entity);
 
 protected:
     vireo::Pooled<ProjectileEntity> CloneEntity() const override;

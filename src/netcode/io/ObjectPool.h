@@ -8,7 +8,8 @@
 // exact class is not T. Pools are locked per type and shared by every thread.
 //
 // A class with a static `RenewPooled(T&)` (every game entity) is handed that object after Reset, with T its
-// exact class, to build it anew in place: such objects come back as new ones, not as cleared ones.
+// exact class, to build it anew in place: such objects come back as new ones, not as cleared ones. A class
+// with a static `PreparePooled(T&)` is handed each object Reserve makes, to grow what its first use would.
 
 #include <algorithm>
 #include <cstddef>
@@ -113,6 +114,29 @@ public:
         if (pool._queue.size() < MaxIdle) pool._queue.PushBack(std::move(object));
     }
 
+    // Makes new idle objects until `idle` are idle (at most MaxIdle), so that as many takers after it
+    // allocate nothing; the queue's storage is grown to hold them all at once.
+    static void Reserve(std::size_t idle) {
+        idle = std::min(idle, MaxIdle);
+        ObjectPool& pool = Instance();
+        std::size_t missing = 0;
+        {
+            std::lock_guard lock(pool._mutex);
+            if (pool._queue.size() >= idle) return;
+            missing = idle - pool._queue.size();
+        }
+        std::vector<std::unique_ptr<T>> made(missing);
+        for (std::unique_ptr<T>& object : made) {
+            object = std::make_unique<T>();
+            if constexpr (requires(T & fresh) { T::PreparePooled(fresh); }) T::PreparePooled(*object);
+            object->SetIsPooled(true);
+        }
+        std::lock_guard lock(pool._mutex);
+        pool._queue.ReserveFor(pool._queue.size() + made.size());
+        for (std::unique_ptr<T>& object : made)
+            if (pool._queue.size() < MaxIdle) pool._queue.PushBack(std::move(object));
+    }
+
     static std::size_t IdleCount() {
         ObjectPool& pool = Instance();
         std::lock_guard lock(pool._mutex);
@@ -150,9 +174,14 @@ private:
             return object;
         }
 
+        // Storage for `count` idle objects at once.
+        void ReserveFor(std::size_t count) {
+            if (count > _slots.size()) Grow(count);
+        }
+
     private:
-        void Grow() {
-            std::vector<std::unique_ptr<T>> slots(std::max<std::size_t>(16, 2 * _slots.size()));
+        void Grow(std::size_t atLeast = 0) {
+            std::vector<std::unique_ptr<T>> slots(std::max({std::size_t{16}, 2 * _slots.size(), atLeast}));
             for (std::size_t i = 0; i < _count; ++i)
                 slots[i] = std::move(_slots[(_head + i) % _slots.size()]);
             _slots = std::move(slots);

@@ -1,6 +1,8 @@
 #pragma once
 // The pooled projectile view objects, by weapon: loaded on demand, spawned for projectile entities.
 
+#include <cstddef>
+
 #include "netcode/entities/INetworkedEntity.h"
 #include "netcode/service/IEntityFacade.h"
 
@@ -18,6 +20,9 @@ public:
     // The primary and secondary weapon of each of the player's loadouts.
     virtual void LoadPlayerProjectiles(const INetworkedEntity& player) = 0;
     virtual void LoadSpecialWeapons() = 0;
+    // Makes ahead, as a match of `pilots` pilots starts, what its shots will take from the pools, so that
+    // the frames of the match allocate nothing for them.
+    virtual void ReserveForMatch(std::size_t pilots) = 0;
 };
 
 }  // namespace vireo

@@ -30,11 +30,15 @@ engine::Routine VireoGameplayInjector::ReturnToMenusAfterLoading() {
 
 void VireoGameplayInjector::OnSceneChanged(const std::string&, const std::string& newScene) {
     if (newScene != GameplaySceneName || !ProjectilePool) return;
+    std::size_t pilots = 0;
     if (ClientMatch) {
-        for (const INetworkedEntity& player : ClientMatch->NetworkedPlayers())
+        for (const INetworkedEntity& player : ClientMatch->NetworkedPlayers()) {
             ProjectilePool->LoadPlayerProjectiles(player);
+            ++pilots;
+        }
     }
     ProjectilePool->LoadSpecialWeapons();
+    ProjectilePool->ReserveForMatch(pilots);
 }
 
 engine::Routine VireoGameplayInjector::DoQuickStart() {

@@ -9,6 +9,7 @@
 #include "foundation/logging/IZarvoLog.h"
 #include "game/entities/PlayerEntity.h"
 #include "game/entities/ProjectileEntity.h"
+#include "netcode/client/GameClient.h"
 #include "netcode/service/ISceneLoader.h"
 #include "online/client/GameSignals.h"
 
@@ -68,6 +69,14 @@ void ProjectilePool::LoadSpecialWeapons() {
     if (!_assets) return;
     for (int weaponId : _assets->SpecialWeaponProjectiles())
         Request(weaponId, SpecialWeaponprojectilePoolSize);
+}
+
+void ProjectilePool::ReserveForMatch(std::size_t pilots) {
+    const std::size_t inFlight = pilots * ShotsInFlightPerPilot;
+    // Each snapshot the client keeps holds a state of every shot in flight.
+    vireo::ObjectPool<game::ProjectileEntityNetState>::Reserve(
+        inFlight * std::size_t(vireo::GameClient::SnapshotHistory));
+    vireo::ObjectPool<game::ProjectileEntity>::Reserve(inFlight);
 }
 
 void ProjectilePool::AddProjectileEntity(const vireo::INetworkedEntity& projectile) {

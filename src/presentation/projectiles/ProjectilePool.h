@@ -8,6 +8,7 @@
 // One request per weapon is in flight at a time; a load that fails is reported and may be asked for again.
 // Main thread only: loads complete through routines on the frame loop.
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -53,6 +54,8 @@ class ProjectilePool final : public vireo::IProjectilePool, public zarvo::IDispo
 public:
     static constexpr int DefaultProjectilePoolSize = 10;
     static constexpr int SpecialWeaponprojectilePoolSize = 4;
+    // The shots one pilot has in flight at most, as a match's pools are filled at its start.
+    static constexpr std::size_t ShotsInFlightPerPilot = 4;
 
     ProjectilePool(std::shared_ptr<zarvo::IZarvoLog> logger, std::shared_ptr<ProjectileDepot> depot,
                    std::shared_ptr<IProjectileAssets> assets,
@@ -74,6 +77,9 @@ public:
     void Clear() override;
     void LoadPlayerProjectiles(const vireo::INetworkedEntity& player) override;
     void LoadSpecialWeapons() override;
+    // The projectile states of the client's snapshot history and the projectile entities of
+    // ShotsInFlightPerPilot shots per pilot.
+    void ReserveForMatch(std::size_t pilots) override;
     void LoadProjectile(int weaponId);
     void Dispose() override;
 

@@ -196,34 +196,47 @@ TEST(ProjectileFragments, ServerAndClientMakeTheSameFragments) {
     EXPECT_NE(onServer[0].Velocity, onServer[1].Velocity);
 }
 
-// A pooled projectile comes back as a new one; only its event set, when nobody listens to it any more, and
-// the storage of its scratch lists carry over.
+// A pooled projectile comes back as a new one; only its event set, emptied of the listeners of its last
+// life, and the storage of its scratch lists carry over. A set with a disposed signal cannot serve again and
+// is replaced.
 TEST(ProjectilePooling, AReturnedProjectileComesBackNewWithoutTheListenersOfItsLastLife) {
     static int bounces = 0;
     constexpr auto bounced = +[](const Vector2D&) { ++bounces; };
     vireo::test::DrainedPool<ProjectileEntity> drained;
-    for (const bool listenerLeft : {false, true}) {
-        SCOPED_TRACE(listenerLeft ? "a listener left registered" : "every listener removed");
+    enum class Last { Removed, Left, Disposed };
+    for (const Last last : {Last::Removed, Last::Left, Last::Disposed}) {
+        SCOPED_TRACE(last == Last::Removed ? "every listener removed"
+                     : last == Last::Left  ? "a listener left registered"
+                                           : "a signal disposed");
         vireo::Pooled<ProjectileEntity> shot = vireo::ObjectPool<ProjectileEntity>::Get();
         ProjectileEntity* const object = shot.get();
         const ProjectileEntity::ClientEvents* const events = &shot->Events();
         shot->HasTeleported = true;
         shot->VisualID = 9;
         shot->Events().OnClientProjectileBounced.Register(bounced);
-        if (!listenerLeft) shot->Events().OnClientProjectileBounced.UnRegister(bounced);
+        shot->Events().OnClientProjectileExploded.Register(
+            +[](const ProjectileExplodeCause&, const Vector2D&) { ++bounces; });
+        if (last == Last::Removed) {
+            shot->Events().OnClientProjectileBounced.UnRegister(bounced);
+            shot->Events().OnClientProjectileExploded.RemoveAllListeners();
+        }
+        if (last == Last::Disposed) shot->Events().OnClientProjectileExitedWall.Dispose();
         shot.reset();
 
         vireo::Pooled<ProjectileEntity> again = vireo::ObjectPool<ProjectileEntity>::Get();
         ASSERT_EQ(again.get(), object);
         EXPECT_FALSE(again->HasTeleported);
         EXPECT_EQ(again->VisualID, 0);
-        if (!listenerLeft) {
-            EXPECT_EQ(&again->Events(), events) << "an idle set is kept";
+        if (last != Last::Disposed) {
+            EXPECT_EQ(&again->Events(), events) << "the set is kept";
         }
+        EXPECT_FALSE(again->Events().OnClientProjectileExitedWall.IsDisposed()) << "a set that can serve";
         bounces = 0;
         again->Events().OnClientProjectileBounced.Fire(Vector2D::Zero);
+        again->Events().OnClientProjectileExploded.Fire(ProjectileExplodeCause{}, Vector2D::Zero);
         EXPECT_EQ(bounces, 0);
         EXPECT_EQ(again->Events().OnClientProjectileBounced.ListenerCount(), 0u);
+        EXPECT_EQ(again->Events().OnClientProjectileExploded.ListenerCount(), 0u);
     }
 }
 

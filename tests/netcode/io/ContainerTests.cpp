@@ -87,6 +87,31 @@ TEST(ObjectPool, ConvertedHandlesGoBackToTheirOwnPool) {
     EXPECT_EQ(ObjectPool<SpecialWidget>::IdleCount(), idle + 1);
 }
 
+class PreparedWidget : public Widget {
+public:
+    bool Prepared = false;
+    static void PreparePooled(PreparedWidget& widget) { widget.Prepared = true; }
+};
+
+// Reserve makes idle objects up to the count asked for, never fewer than are idle, each prepared as its class
+// asks; they are handed out as new ones before anything is made on demand.
+TEST(ObjectPool, ReserveFillsTheIdleQueueWithPreparedObjects) {
+    using Pool = ObjectPool<PreparedWidget>;
+    test::DrainedPool<PreparedWidget> drained;
+    Pool::Reserve(3);
+    EXPECT_EQ(Pool::IdleCount(), 3u);
+    Pool::Reserve(2);
+    EXPECT_EQ(Pool::IdleCount(), 3u) << "what is idle stays";
+    std::vector<Pooled<PreparedWidget>> taken;
+    for (int i = 0; i < 3; ++i) {
+        taken.push_back(Pool::Get());
+        EXPECT_TRUE(taken.back()->Prepared);
+        EXPECT_FALSE(taken.back()->IsPooled());
+    }
+    EXPECT_EQ(Pool::IdleCount(), 0u);
+    EXPECT_FALSE(Pool::Get()->Prepared) << "made on demand";
+}
+
 TEST(ObjectPool, IdleObjectsComeBackOldestFirstAcrossGrowthAndWrapAround) {
     test::DrainedPool<Widget> drained;
     std::vector<Pooled<Widget>> live;

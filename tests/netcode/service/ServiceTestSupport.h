@@ -114,6 +114,7 @@ public:
         Out->push_back("pool LoadPlayer " + Tag(player));
     }
     void LoadSpecialWeapons() override { Out->push_back("pool LoadSpecial"); }
+    void ReserveForMatch(std::size_t) override {}
 };
 
 class TestSceneLoader : public ISceneLoader {

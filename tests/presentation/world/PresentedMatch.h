@@ -133,6 +133,7 @@ public:
         for (const vireo::INetworkedEntity& player : match.Service->NetworkedPlayers())
             pool->LoadPlayerProjectiles(player);
         pool->LoadSpecialWeapons();
+        pool->ReserveForMatch(match.Service->NetworkedPlayers().size());
     }
 
     // The scheduled pickups' previews, made as the gameplay scene makes them: the service hears the match's

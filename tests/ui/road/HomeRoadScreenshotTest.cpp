@@ -10,11 +10,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "BuildPaths.h"
@@ -148,12 +151,58 @@ MenuView* Screen(ScreenId screen) {
     return controller ? controller->GetMenuById(screen) : nullptr;
 }
 
+// The road's frames: in the menus each one is 1/60 s of engine time, so a screen's transitions and a
+// click's press and release get the same frames however loaded the machine is. The composed game's
+// in-process room runs on the wall clock, so while a match is on the frames follow it (each steps by the
+// wall clock's time since the last one) and the client's core keeps up with the room. A frame starts at
+// most every 1/60 s of the wall clock; waits count engine seconds.
+class FixedFrames {
+public:
+    static constexpr float Step = 1.0f / 60.0f;
+
+    explicit FixedFrames(Window& window) : _window(window) {}
+
+    void FollowWallClock(bool on) { _followWallClock = on; }
+    Window& GetWindow() { return _window; }
+
+    void Frame() {
+        using Clock = std::chrono::steady_clock;
+        std::this_thread::sleep_until(
+            _last + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<float>(Step)));
+        const Clock::time_point now = Clock::now();
+        const float delta = _followWallClock ? std::chrono::duration<float>(now - _last).count() : Step;
+        _last = now;
+        _engineSeconds += delta;
+        _window.engine->Step(delta);
+    }
+
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) Frame();
+    }
+
+    // Frames until `done`; false once `limitSeconds` of engine time pass first.
+    bool Until(const std::function<bool()>& done, double limitSeconds) {
+        const double start = _engineSeconds;
+        while (!done()) {
+            if (_engineSeconds - start > limitSeconds) return false;
+            Frame();
+        }
+        return true;
+    }
+
+private:
+    Window& _window;
+    std::chrono::steady_clock::time_point _last = std::chrono::steady_clock::now();
+    double _engineSeconds = 0.0;
+    bool _followWallClock = false;
+};
+
 // The hands on the devices: every input goes into the window's event queue (or, for the virtual game
 // controller, through SDL's joystick layer, which queues its events) and reaches the game as the
 // platform's events do.
 class Hands {
 public:
-    explicit Hands(Window& window) : _window(window), _id(SDL_GetWindowID(SDL_GL_GetCurrentWindow())) {}
+    explicit Hands(FixedFrames& frames) : _frames(frames), _id(SDL_GetWindowID(SDL_GL_GetCurrentWindow())) {}
     ~Hands() {
         if (_pad != nullptr) SDL_JoystickClose(_pad);
         if (_padIndex >= 0) SDL_JoystickDetachVirtual(_padIndex);
@@ -164,17 +213,12 @@ public:
     // Holds a pad button for `seconds`.
     void PadHold(SDL_GameControllerButton button, double seconds) {
         SDL_JoystickSetVirtualButton(_pad, button, 1);
-        app::StepUntil(
-            _window, [] { return false; }, seconds);
+        Frames(int(std::lround(seconds / FixedFrames::Step)));
         SDL_JoystickSetVirtualButton(_pad, button, 0);
         Frames(2);
     }
 
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i)
-            app::StepUntil(
-                _window, [] { return false; }, 1.0 / 60.0);
-    }
+    void Frames(int n) { _frames.Frames(n); }
 
     // A left click at a window point given bottom-left first, as the canvas has it.
     void Click(int x, int y) {
@@ -204,7 +248,8 @@ public:
         Click(box.CentreX(), box.CentreY());
     }
 
-    void Key(SDL_Keycode key) { app::PressKey(_window, key); }
+    // A key pressed in one fixed frame and let go in the next.
+    void Key(SDL_Keycode key) { app::PressKey(_frames.GetWindow(), key); }
 
     // A game controller plugged in: SDL's virtual joystick, mapped as a game controller.
     bool AttachPad() {
@@ -256,7 +301,7 @@ public:
 private:
     static void Push(SDL_Event& e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
 
-    Window& _window;
+    FixedFrames& _frames;
     Uint32 _id;
     int _padIndex = -1;
     SDL_Joystick* _pad = nullptr;
@@ -264,8 +309,9 @@ private:
 
 class HomeRoadTest : public ::testing::Test {
 protected:
-    bool StepUntil(Window& window, const std::function<bool()>& done, double limitSeconds) {
-        return app::StepUntil(window, done, limitSeconds);
+    // Frames until `done`, at most `limitSeconds` of engine time (see FixedFrames).
+    bool StepUntil(Window&, const std::function<bool()>& done, double limitSeconds) {
+        return frames->Until(done, limitSeconds);
     }
 
     std::vector<std::uint8_t> Picture(Window& window, const char* name) {
@@ -333,7 +379,8 @@ protected:
                 << "the time limit's text";
         }
 
-        // Create: the match on the in-process server.
+        // Create: the match on the in-process server, which runs on the wall clock.
+        frames->FollowWallClock(true);
         press(Node(*local, "CreateButton"));
         // Create wrote the screen's settings where the in-process server reads them.
         const auto build = zarvo::ProjectContext::ProjectContainer().Get<data::BuildSettings>();
@@ -379,6 +426,7 @@ protected:
         ASSERT_TRUE(StepUntil(
             window, [] { return Showing(ScreenId::EndRoundRewards); }, 150))
             << "the end-of-round screen after the match";
+        frames->FollowWallClock(false);
         StepUntil(
             window, [] { return false; }, 1.0);
         MenuView* rewards = Screen(ScreenId::EndRoundRewards);
@@ -406,6 +454,7 @@ protected:
         ExpectButtonDrawn(pixels, Node(*home, "ActionBar/PlayButton"), "Play, back at home");
     }
 
+    std::optional<FixedFrames> frames;
     engine::test::TempDir data;
     engine::test::ScopedEnv dataEnv{"SKYREND_DATA_DIR", data.Path().string()};
     engine::test::ScopedEnv contentEnv{"SKYREND_CONTENT_DIR", SKYREND_INSTALLED_CONTENT_DIR};
@@ -422,7 +471,8 @@ TEST_F(HomeRoadTest, TheEndOfRoundScreenRevealsARoundsRewards) {
     ui->SetInput(&input);
     OPEN_WINDOW_OR_SKIP(window, std::move(ui), &animation);
     window.sdl->AttachInput(input);
-    Hands hands(window);
+    frames.emplace(window);
+    Hands hands(*frames);
     app::SetEngineAudio(audio.get());
     app::RegisterComposition();
     engine::SceneManager::LoadScene(app::scenes::Boot);
@@ -510,7 +560,8 @@ TEST_F(HomeRoadTest, KeyboardAndMouseFromTheBootThroughALocalMatchBackToTheHomeS
     ui->SetInput(&input);
     OPEN_WINDOW_OR_SKIP(window, std::move(ui), &animation);
     window.sdl->AttachInput(input);
-    Hands hands(window);
+    frames.emplace(window);
+    Hands hands(*frames);
     Road(
         window, "road-keyboard", [&](const engine::GameObject& button) { hands.Click(button); },
         [&](const engine::GameObject&) { hands.Key(SDLK_RETURN); },
@@ -522,7 +573,8 @@ TEST_F(HomeRoadTest, AGamepadFromTheBootThroughALocalMatchBackToTheHomeScreen) {
     ui->SetInput(&input);
     OPEN_WINDOW_OR_SKIP(window, std::move(ui), &animation);
     window.sdl->AttachInput(input);
-    Hands hands(window);
+    frames.emplace(window);
+    Hands hands(*frames);
     ASSERT_TRUE(hands.AttachPad()) << SDL_GetError();
     const auto press = [&](const engine::GameObject& button) { hands.PadPress(button); };
     Road(window, "road-gamepad", press, press,
