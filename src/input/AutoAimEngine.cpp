@@ -8,6 +8,7 @@
 #include "game/core/Ballistics.h"
 #include "game/core/Vector2D.h"
 #include "input/AimAngle.h"
+#include "online/client/ISkyrendClientService.h"
 
 namespace skyrend::input {
 
@@ -33,8 +34,15 @@ float CircOut(float t) {
 
 }  // namespace
 
-AutoAimEngine::AutoAimEngine(IAutoAimWorld& world, zarvo::IZarvoLog* logger, Clock now, Clock deltaTime)
-    : _world(world), _logger(logger), _now(std::move(now)), _deltaTime(std::move(deltaTime)) {}
+AutoAimEngine::AutoAimEngine(IAutoAimPawns& pawns, const online::ISkyrendClientService* match,
+                             const online::IViewportProjection* view, zarvo::IZarvoLog* logger, Clock now,
+                             Clock deltaTime)
+    : _pawns(pawns),
+      _match(match),
+      _view(view),
+      _logger(logger),
+      _now(std::move(now)),
+      _deltaTime(std::move(deltaTime)) {}
 
 std::optional<float> AutoAimEngine::TickAutoAim(const AutoAimSettings& settings, const IAimPawn* localPawn,
                                                 bool isAimingManually, bool moveLeft, bool moveRight) {
@@ -57,7 +65,7 @@ std::optional<float> AutoAimEngine::TickAutoAim(const AutoAimSettings& settings,
     }
     if (manual || _wasAimingManually) {
         // During manual aim and in the call after it the device uses the player's own aim.
-        _world.AutoAimTargetUpdated(nullptr);
+        _pawns.AutoAimTargetUpdated(nullptr);
         if (!manual) {
             _autoAimStartTime = now;
         }
@@ -83,16 +91,17 @@ std::optional<float> AutoAimEngine::TickSpawnAim(const IAimPawn& localPawn) {
     if (localPawn.IsAlive() && !localPawn.IsGhosted()) {
         return std::nullopt;
     }
-    _world.AutoAimTargetUpdated(nullptr);
+    _pawns.AutoAimTargetUpdated(nullptr);
     // Face the map's middle: right while the pawn stands left of the centre.
-    return localPawn.Position().x < _world.MapCenter().x ? AngleRight : AngleLeft;
+    const float centre = _match != nullptr ? _match->Arena().Center().X : 0.0f;
+    return localPawn.Position().x < centre ? AngleRight : AngleLeft;
 }
 
 std::optional<float> AutoAimEngine::TickLock(const IAimPawn& localPawn, bool isAimingManually) {
     const float now = _now();
     // The locked pawn may have left the match since the last frame; never touch it then.
     if (_lastTarget != nullptr) {
-        const auto pawns = _world.Pawns();
+        const auto pawns = _pawns.Pawns();
         if (std::find(pawns.begin(), pawns.end(), _lastTarget) == pawns.end()) {
             _lastTarget = nullptr;
         }
@@ -129,7 +138,7 @@ std::optional<float> AutoAimEngine::TickLock(const IAimPawn& localPawn, bool isA
         }
         _lastTarget = target;
     }
-    _world.AutoAimTargetUpdated(tooEarly ? nullptr : _lastTarget);
+    _pawns.AutoAimTargetUpdated(tooEarly ? nullptr : _lastTarget);
     _wasFiring = localPawn.IsFiring();
     return angle;
 }
@@ -162,7 +171,7 @@ const IAimPawn* AutoAimEngine::FindAutoAimTarget(const IAimPawn& localPawn, cons
     const IAimPawn* chosen = nullptr;
     float bestScore = 0.0f;
     float bestD2 = InitialMaxDistance;
-    for (const IAimPawn* candidate : _world.Pawns()) {
+    for (const IAimPawn* candidate : _pawns.Pawns()) {
         if (candidate == nullptr || candidate->IsOwner() || candidate->IsInvisible() ||
             !candidate->IsAlive() || candidate->IsGhosted() || candidate->SameTeam(localPawn)) {
             continue;
@@ -197,7 +206,10 @@ bool AutoAimEngine::IsTargetVisible(const IAimPawn& localPawn, const IAimPawn* t
     if (target == nullptr || !target->IsAlive() || target->IsGhosted()) {
         return false;
     }
-    return _world.HasLineOfSightOnScreen(localPawn, *target);
+    if (_match == nullptr || _view == nullptr) return false;
+    const engine::Vector3 from = localPawn.Position();
+    const engine::Vector3 to = target->Position();
+    return _match->Arena().HasLineOfSightOnScreen({from.x, from.y}, {to.x, to.y}, *_view);
 }
 
 float AutoAimEngine::EaseAngleChanges(float originAngle, float targetAngle, float sqrMagnitude,

@@ -14,6 +14,11 @@
 #include "engine/Math.h"
 #include "foundation/logging/IZarvoLog.h"
 
+namespace skyrend::online {
+class ISkyrendClientService;
+class IViewportProjection;
+}  // namespace skyrend::online
+
 namespace skyrend::input {
 
 struct AutoAimSettings {
@@ -53,14 +58,11 @@ public:
     virtual std::optional<AimWeapon> CurrentWeapon() const = 0;
 };
 
-// The match around the local pawn.
-class IAutoAimWorld {
+// The pawns the aim chooses among, and where it announces its lock.
+class IAutoAimPawns {
 public:
-    virtual ~IAutoAimWorld() = default;
+    virtual ~IAutoAimPawns() = default;
     virtual std::span<const IAimPawn* const> Pawns() const = 0;
-    // A clear ray through the arena (bridges let it pass) and the target inside the camera's view.
-    virtual bool HasLineOfSightOnScreen(const IAimPawn& from, const IAimPawn& target) const = 0;
-    virtual engine::Vector2 MapCenter() const = 0;
     // The HUD's lock marker; nullptr for none.
     virtual void AutoAimTargetUpdated(const IAimPawn* target) = 0;
 };
@@ -83,8 +85,12 @@ public:
     static constexpr float AutoCenterDuration = 1.25f;
 
     using Clock = std::function<float()>;  // seconds of scaled game time
-    // `deltaTime`: the frame's scaled time, for the centring ease.
-    AutoAimEngine(IAutoAimWorld& world, zarvo::IZarvoLog* logger, Clock now, Clock deltaTime);
+    // The arena comes from `match` (the map's centre, a clear ray: bridges let it pass) and a target counts
+    // as seen only strictly inside `view`; without either nothing is seen. `deltaTime`: the frame's scaled
+    // time, for the centring ease.
+    AutoAimEngine(IAutoAimPawns& pawns, const online::ISkyrendClientService* match,
+                  const online::IViewportProjection* view, zarvo::IZarvoLog* logger, Clock now,
+                  Clock deltaTime);
 
     // Whether the engine has an angle this frame, and which.
     std::optional<float> TickAutoAim(const AutoAimSettings& settings, const IAimPawn* localPawn,
@@ -106,7 +112,9 @@ private:
     bool IsTargetVisible(const IAimPawn& localPawn, const IAimPawn* target) const;
     float LeadAngle(const IAimPawn& localPawn, const IAimPawn& target) const;
 
-    IAutoAimWorld& _world;
+    IAutoAimPawns& _pawns;
+    const online::ISkyrendClientService* _match;
+    const online::IViewportProjection* _view;
     zarvo::IZarvoLog* _logger;
     Clock _now;
     Clock _deltaTime;

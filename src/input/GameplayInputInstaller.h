@@ -143,7 +143,7 @@ public:
     GameplayInputController& Controller() { return *_controller; }
     InputStateContainer& Container() { return *_state; }
     IInputDevice& DefaultDevice() { return *_defaultDevice; }
-    ClientAutoAimWorld& AimWorld() { return _aimWorld; }
+    ClientAutoAimPawns& AimPawns() { return _aimPawns; }
     ITouchInputService* TouchService() { return _touch.get(); }
     GamepadInput* Gamepad() { return _gamepadInput.get(); }
     const GamepadInput* Gamepad() const { return _gamepadInput.get(); }
@@ -169,7 +169,8 @@ private:
     TouchControls _touchControls;
     std::shared_ptr<InputStateContainer> _state;
     FireEngine _fire;
-    ClientAutoAimWorld _aimWorld;
+    ClientAutoAimPawns _aimPawns;
+    GameplayCamerasViewport _aimView;
     AutoAimEngine _autoAim;
     std::unique_ptr<engine::InputActionMap> _actions;
     std::unique_ptr<GamepadInput> _gamepadInput;
