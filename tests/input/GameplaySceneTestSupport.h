@@ -18,18 +18,12 @@
 #include "online/client/ClientServiceSignals.h"
 #include "online/client/SkyrendClientService.h"
 #include "support/RecordingLog.h"
+#include "support/online/FakeClientService.h"
 
 namespace skyrend::input::test {
 
 // A netcode facade of no interest to the input.
-struct PlainFacade : vireo::IEntityFacade {
-    bool SupportsEntityType(std::type_index) const override { return true; }
-    void SetEntity(vireo::INetworkedEntity&) override {}
-    void OnEntitySpawned() override {}
-    void OnSnapshotReceived() override {}
-    void OnPreSnapshotReceived(const vireo::ISerializable*, const vireo::ISerializable&) override {}
-    void OnEntityDespawned() override {}
-};
+using PlainFacade = online::test::InertFacade;
 
 // The local pawn's facade as the presentation offers it: its three views.
 struct ViewsFacade final : PlainFacade, IPawnInputViews {

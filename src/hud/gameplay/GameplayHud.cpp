@@ -813,10 +813,7 @@ void GameplayHudInstaller::InstallBindings(zarvo::IContainer& container) {
     }).NonLazy();
     // The scoreboard and the end-of-round banner; the combat feed.
     if (o.Root != nullptr) {
-        std::shared_ptr<IScoreboardSource> scores;
-        if (client) scores = std::make_shared<ClientScoreboardSource>(*client);
-        ScoreboardInstaller::InstallBindings(container, ScoreboardInstaller::Build(*o.Root),
-                                             std::move(scores));
+        ScoreboardInstaller::InstallBindings(container, ScoreboardInstaller::Build(*o.Root), client);
         FeedInstaller::InstallBindings(container, FeedInstaller::Build(*o.Root));
     }
     std::shared_ptr<app::AudioService> audio = container.Get<app::AudioService>();
@@ -839,8 +836,7 @@ void GameplayHudInstaller::InstallBindings(zarvo::IContainer& container) {
                                              bar.PlayerCreatedSignal = players;
                                              bar.GameplayUIStateChangeSignal = phases;
                                              bar.CozyBarActiveSignal = cozy;
-                                             if (client)
-                                                 bar.Match = std::make_shared<ClientRoundScores>(client);
+                                             bar.Match = client;
                                              bar.Initialize();
                                              return &bar;
                                          });

@@ -26,15 +26,7 @@ inline std::unique_ptr<engine::Engine> MakeHeadlessEngine() {
 }
 
 // An entity facade that takes no entity: the HUD only reads its view side.
-class NoEntityFacade : public vireo::IEntityFacade {
-public:
-    bool SupportsEntityType(std::type_index) const override { return true; }
-    void SetEntity(vireo::INetworkedEntity&) override {}
-    void OnEntitySpawned() override {}
-    void OnSnapshotReceived() override {}
-    void OnPreSnapshotReceived(const vireo::ISerializable*, const vireo::ISerializable&) override {}
-    void OnEntityDespawned() override {}
-};
+using NoEntityFacade = online::test::InertFacade;
 
 class FakePawn final : public engine::MonoBehaviour, public NoEntityFacade, public IHudPawn {
 public:
