@@ -1,7 +1,6 @@
 #include "input/ClientInputAdapters.h"
 
 #include "engine/Screen.h"
-#include "input/PawnInputViews.h"
 
 namespace skyrend::input {
 
@@ -10,17 +9,18 @@ ClientAutoAimWorld::ClientAutoAimWorld(std::shared_ptr<online::ISkyrendClientSer
                                        std::shared_ptr<AutoAimTargetUpdatedSignal> targetUpdated)
     : _service(std::move(service)), _cameras(cameras), _targetUpdated(std::move(targetUpdated)) {}
 
-void ClientAutoAimWorld::AutoAimTargetUpdated(const IAimPawn* target) {
+void ClientAutoAimWorld::AutoAimTargetUpdated(const online::IClientPawn* target) {
     _target = target;
     if (_targetUpdated)
-        _targetUpdated->Fire(target != nullptr ? std::optional(target->PlayerID()) : std::nullopt);
+        _targetUpdated->Fire(target != nullptr ? std::optional<std::int32_t>(target->PlayerID())
+                                               : std::nullopt);
 }
 
-std::span<const IAimPawn* const> ClientAutoAimWorld::Pawns() const {
+std::span<const online::IClientPawn* const> ClientAutoAimWorld::Pawns() const {
     _pawns.clear();
     if (!_service) return _pawns;
     for (const online::FacadeEntry& entry : _service->PawnFacades()) {
-        if (IPawnInputViews* views = InputViewsOf(entry.Facade)) _pawns.push_back(&views->AimPawn());
+        if (const online::IClientPawn* pawn = online::ClientPawnOf(entry.Facade)) _pawns.push_back(pawn);
     }
     return _pawns;
 }
@@ -45,7 +45,8 @@ private:
 
 }  // namespace
 
-bool ClientAutoAimWorld::HasLineOfSightOnScreen(const IAimPawn& from, const IAimPawn& target) const {
+bool ClientAutoAimWorld::HasLineOfSightOnScreen(const online::IClientPawn& from,
+                                                const online::IClientPawn& target) const {
     if (!_service || _cameras == nullptr) return false;
     const engine::Vector3 a = from.Position();
     const engine::Vector3 b = target.Position();

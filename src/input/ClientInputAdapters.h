@@ -26,21 +26,22 @@ public:
 
     // The pawn facades the service lists that offer the input's views, in its order; read anew on each
     // call, so a facade that left is never handed out.
-    std::span<const IAimPawn* const> Pawns() const override;
+    std::span<const online::IClientPawn* const> Pawns() const override;
     // No static collider between the two (rays pass bridges) and the target strictly inside the view.
-    bool HasLineOfSightOnScreen(const IAimPawn& from, const IAimPawn& target) const override;
+    bool HasLineOfSightOnScreen(const online::IClientPawn& from,
+                                const online::IClientPawn& target) const override;
     // The centre of the arena's bounds; the origin without a running core.
     engine::Vector2 MapCenter() const override;
-    void AutoAimTargetUpdated(const IAimPawn* target) override;
+    void AutoAimTargetUpdated(const online::IClientPawn* target) override;
     // The latest lock target the engine announced; nullptr for none.
-    const IAimPawn* Target() const { return _target; }
+    const online::IClientPawn* Target() const { return _target; }
 
 private:
     std::shared_ptr<online::ISkyrendClientService> _service;
     const IGameplayCameras* _cameras;
     std::shared_ptr<AutoAimTargetUpdatedSignal> _targetUpdated;
-    mutable std::vector<const IAimPawn*> _pawns;
-    const IAimPawn* _target = nullptr;
+    mutable std::vector<const online::IClientPawn*> _pawns;
+    const online::IClientPawn* _target = nullptr;
 };
 
 }  // namespace skyrend::input

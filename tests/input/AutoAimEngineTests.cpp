@@ -3,22 +3,24 @@
 #include <vector>
 
 #include "input/AutoAimEngine.h"
-#include "input/PawnViewsTestSupport.h"
 #include "support/RecordingLog.h"
+#include "support/online/FakeClientPawn.h"
 
 namespace skyrend::input {
 namespace {
 
-using test::AimPawn;
+using AimPawn = online::test::FakeClientPawn;
 
 struct FakeWorld final : IAutoAimWorld {
-    std::vector<const IAimPawn*> List;
+    std::vector<const online::IClientPawn*> List;
     engine::Vector2 Centre{};
-    std::vector<const IAimPawn*> Marked;
-    std::span<const IAimPawn* const> Pawns() const override { return List; }
-    bool HasLineOfSightOnScreen(const IAimPawn&, const IAimPawn&) const override { return true; }
+    std::vector<const online::IClientPawn*> Marked;
+    std::span<const online::IClientPawn* const> Pawns() const override { return List; }
+    bool HasLineOfSightOnScreen(const online::IClientPawn&, const online::IClientPawn&) const override {
+        return true;
+    }
     engine::Vector2 MapCenter() const override { return Centre; }
-    void AutoAimTargetUpdated(const IAimPawn* target) override { Marked.push_back(target); }
+    void AutoAimTargetUpdated(const online::IClientPawn* target) override { Marked.push_back(target); }
 };
 
 class AutoAimEngineTest : public ::testing::Test {
@@ -74,18 +76,21 @@ TEST_F(AutoAimEngineTest, TheLockLeadsAndFallsBackToTheDirectLineWhenOutOfReach)
 
     struct Case {
         const char* Name;
-        AimWeapon Weapon;
-        engine::Vector2 Velocity;
+        float Force, ForceGravity, ForceBase;
+        engine::Vector3 Velocity;
         float Expected;
     };
     const Case cases[] = {
-        // A slow lob cannot reach it: aim along the direct line.
-        {"unreachable lob", {25.0f, 1.0f, 10.0f, 1.0f}, {}, 45.0f},
+        // A lob too slow for its gravity cannot reach it (in range all the same): aim along the direct line.
+        {"unreachable lob", 30.0f, 50.0f, 1.0f, {}, 45.0f},
         // A straight shot leads a falling target: aim level with where it will be.
-        {"led straight shot", {25.0f, 10.0f, 0.0f, 0.0f}, {0.0f, -7.0710678f}, 90.0f},
+        {"led straight shot", 20.0f, 0.0f, 0.0f, {0.0f, -14.142136f, 0.0f}, 90.0f},
     };
     for (const Case& c : cases) {
-        local.Weapon = c.Weapon;
+        local.Primary->Force = c.Force;
+        local.Primary->ForceGravity = c.ForceGravity;
+        local.Primary->ForceBase = c.ForceBase;
+        local.Primary->ExplodeTime = 1.0f;  // the range is the force, less the gravity's share
         enemy.Velocity = c.Velocity;
         local.Look = c.Expected;  // eased from the answer itself, so it snaps there
         now += 1.0f;
