@@ -848,17 +848,18 @@ void PawnFacade::Tick() {
     if (entity.IsOwner()) LocalTick(entity);
     const game::SkyrendGameCore* core = Core();
     if (!entity.IsAlive() || core == nullptr) return;
-    if (DrawsLocalAim()) return;  // LateTick draws it
-    float angle = 0.0f;
-    if (entity.IsOwner() && !IsReplay() && LocalInput) {
-        angle = LocalInput->Angle;
-    } else {
-        const float a = entity.Angle();
-        constexpr float epsilon = std::numeric_limits<float>::denorm_min();
-        angle = std::fabs(a - 180.0f) <= epsilon || std::fabs(a) <= epsilon ? a : Interpolate().Angle;
+    if (!DrawsLocalAim()) {  // else the late tick draws the input's aim
+        float angle = 0.0f;
+        if (entity.IsOwner() && !IsReplay() && LocalInput) {
+            angle = LocalInput->Angle;
+        } else {
+            const float a = entity.Angle();
+            constexpr float epsilon = std::numeric_limits<float>::denorm_min();
+            angle = std::fabs(a - 180.0f) <= epsilon || std::fabs(a) <= epsilon ? a : Interpolate().Angle;
+        }
+        _lookAngle = zarvo::MathUtility::ConvertVireoToYUpAngle(angle);
+        Fire(Signals.ActorAngleChanged, _lookAngle);
     }
-    _lookAngle = zarvo::MathUtility::ConvertVireoToYUpAngle(angle);
-    Fire(Signals.ActorAngleChanged, _lookAngle);
     if (!entity.IsGrounded()) {
         Fire(Signals.ActorCurrentVelocity, _serverVelocity, EntityIsOwned());
     } else if (_visualAsset != nullptr) {

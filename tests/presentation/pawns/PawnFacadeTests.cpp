@@ -852,19 +852,24 @@ TEST_F(PawnFacadeTest, TheLocalAimDrawnInAFrameIsThatFramesInputNotTheInterpolat
     auto aim = std::make_shared<input::AimState>();
     context.Bind<input::InputStateContainer>().AsSingle(state);
     context.Bind<input::AimState>().AsSingle(aim);
-    const auto drawnAngle = facade->Signals.ActorAngleChanged;
+    const PawnFacadeSignals rigSignals = facade->Signals;
     facade->PullInject(context);
     ASSERT_EQ(facade->LocalInput.get(), &state->State);
     ASSERT_EQ(facade->Aim, aim);
     facade->ClientService = fakeMatch;  // the rest of the rig again
     facade->Clock = clock;
-    facade->Signals.ActorAngleChanged = drawnAngle;
+    facade->Signals = rigSignals;
 
     struct Angles {
         std::vector<float> Drawn;
         void On(const float& angle) { Drawn.push_back(angle); }
     } angles;
     facade->Signals.ActorAngleChanged->AddListener({&angles, &Angles::On});
+    struct Inclines {
+        int Heard = 0;
+        void On(const float&) { ++Heard; }
+    } inclines;
+    facade->Signals.ActorInclineChanged->AddListener({&inclines, &Inclines::On});
     Snapshot(PawnSpec{.Owner = true});
     pawn->SetAngle(180.0f);  // the simulation's (and so the interpolated) angle points elsewhere
     for (const float frame : {30.0f, 75.0f, 300.0f}) {
