@@ -44,8 +44,9 @@ AutoAimEngine::AutoAimEngine(IAutoAimPawns& pawns, const online::ISkyrendClientS
       _now(std::move(now)),
       _deltaTime(std::move(deltaTime)) {}
 
-std::optional<float> AutoAimEngine::TickAutoAim(const AutoAimSettings& settings, const IAimPawn* localPawn,
-                                                bool isAimingManually, bool moveLeft, bool moveRight) {
+std::optional<float> AutoAimEngine::TickAutoAim(const AutoAimSettings& settings,
+                                                const online::IClientPawn* localPawn, bool isAimingManually,
+                                                bool moveLeft, bool moveRight) {
     if (localPawn == nullptr) {
         return std::nullopt;
     }
@@ -87,7 +88,7 @@ std::optional<float> AutoAimEngine::TickAutoAim(const AutoAimSettings& settings,
     return angle;
 }
 
-std::optional<float> AutoAimEngine::TickSpawnAim(const IAimPawn& localPawn) {
+std::optional<float> AutoAimEngine::TickSpawnAim(const online::IClientPawn& localPawn) {
     if (localPawn.IsAlive() && !localPawn.IsGhosted()) {
         return std::nullopt;
     }
@@ -97,7 +98,7 @@ std::optional<float> AutoAimEngine::TickSpawnAim(const IAimPawn& localPawn) {
     return localPawn.Position().x < centre ? AngleRight : AngleLeft;
 }
 
-std::optional<float> AutoAimEngine::TickLock(const IAimPawn& localPawn, bool isAimingManually) {
+std::optional<float> AutoAimEngine::TickLock(const online::IClientPawn& localPawn, bool isAimingManually) {
     const float now = _now();
     // The locked pawn may have left the match since the last frame; never touch it then.
     if (_lastTarget != nullptr) {
@@ -113,7 +114,7 @@ std::optional<float> AutoAimEngine::TickLock(const IAimPawn& localPawn, bool isA
         _lastTarget = nullptr;
     } else if (!tooEarly) {
         _centering = false;
-        const IAimPawn* target = _lastTarget;
+        const online::IClientPawn* target = _lastTarget;
         if (_lastTarget == nullptr || !_lastTarget->IsAlive() ||
             now >= _autoAimTargetSearchTime + AutoAimTargetSearchInterval || _lastTarget->IsGhosted()) {
             _autoAimTargetSearchTime = now;
@@ -122,7 +123,7 @@ std::optional<float> AutoAimEngine::TickLock(const IAimPawn& localPawn, bool isA
         if (target != _lastTarget) {
             _newTargetSelectionTime = now;
         }
-        const std::optional<AimWeapon> weapon = localPawn.CurrentWeapon();
+        const data::Weapon* weapon = localPawn.WeaponIn(online::PawnWeapon::Current);
         if (localPawn.IsFiring() && !_wasFiring && weapon && weapon->ForceBase > 0.0f &&
             weapon->ForceGravity > 0.0f) {
             _newTargetSelectionTime = now;  // every new lob starts the easing slow again
@@ -143,12 +144,13 @@ std::optional<float> AutoAimEngine::TickLock(const IAimPawn& localPawn, bool isA
     return angle;
 }
 
-float AutoAimEngine::LeadAngle(const IAimPawn& localPawn, const IAimPawn& target) const {
-    const std::optional<AimWeapon> weapon = localPawn.CurrentWeapon();
+float AutoAimEngine::LeadAngle(const online::IClientPawn& localPawn,
+                               const online::IClientPawn& target) const {
+    const data::Weapon* weapon = localPawn.WeaponIn(online::PawnWeapon::Current);
     if (weapon && weapon->Force > 0.0f) {
         const engine::Vector3 from = localPawn.Position();
         const engine::Vector3 to = target.Position();
-        const engine::Vector2 velocity = target.ServerVelocity();
+        const engine::Vector3 velocity = target.ServerVelocity();
         float launch = 0.0f;
         if (game::Ballistics::GetLaunchAngle({from.x, from.y}, {to.x, to.y}, {velocity.x, velocity.y},
                                              weapon->Force, weapon->ForceGravity, target.DistanceFromGround(),
@@ -160,18 +162,19 @@ float AutoAimEngine::LeadAngle(const IAimPawn& localPawn, const IAimPawn& target
     return GetTargetAngle(localPawn, &target);
 }
 
-const IAimPawn* AutoAimEngine::FindAutoAimTarget(const IAimPawn& localPawn, const IAimPawn* currentTarget,
-                                                 bool isAimingManually) const {
-    const std::optional<AimWeapon> weapon = localPawn.CurrentWeapon();
-    const float range = weapon && weapon->Range < AutoAimMaxDistance ? weapon->Range : AutoAimMaxDistance;
+const online::IClientPawn* AutoAimEngine::FindAutoAimTarget(const online::IClientPawn& localPawn,
+                                                            const online::IClientPawn* currentTarget,
+                                                            bool isAimingManually) const {
+    const data::Weapon* weapon = localPawn.WeaponIn(online::PawnWeapon::Current);
+    const float range = weapon && weapon->Range() < AutoAimMaxDistance ? weapon->Range() : AutoAimMaxDistance;
     const float range2 = range * range;
     const bool cone = localPawn.IsAiming() && isAimingManually;
     const float a = localPawn.InputJoystickAngle() * zarvo::MathUtility::DegRad;
     const engine::Vector2 aim{std::sin(a), std::cos(a)};
-    const IAimPawn* chosen = nullptr;
+    const online::IClientPawn* chosen = nullptr;
     float bestScore = 0.0f;
     float bestD2 = InitialMaxDistance;
-    for (const IAimPawn* candidate : _pawns.Pawns()) {
+    for (const online::IClientPawn* candidate : _pawns.Pawns()) {
         if (candidate == nullptr || candidate->IsOwner() || candidate->IsInvisible() ||
             !candidate->IsAlive() || candidate->IsGhosted() || candidate->SameTeam(localPawn)) {
             continue;
@@ -202,7 +205,8 @@ const IAimPawn* AutoAimEngine::FindAutoAimTarget(const IAimPawn& localPawn, cons
     return chosen;
 }
 
-bool AutoAimEngine::IsTargetVisible(const IAimPawn& localPawn, const IAimPawn* target) const {
+bool AutoAimEngine::IsTargetVisible(const online::IClientPawn& localPawn,
+                                    const online::IClientPawn* target) const {
     if (target == nullptr || !target->IsAlive() || target->IsGhosted()) {
         return false;
     }
@@ -230,7 +234,8 @@ float AutoAimEngine::EaseAngleChanges(float originAngle, float targetAngle, floa
     return Wrap360(originAngle + delta * fraction);
 }
 
-float AutoAimEngine::GetTargetAngle(const IAimPawn& localPawn, const IAimPawn* target) const {
+float AutoAimEngine::GetTargetAngle(const online::IClientPawn& localPawn,
+                                    const online::IClientPawn* target) const {
     if (target == nullptr) {
         if (_logger != nullptr) {
             _logger->LogError("Target is null");
@@ -241,7 +246,8 @@ float AutoAimEngine::GetTargetAngle(const IAimPawn& localPawn, const IAimPawn* t
     return DeviceAngle({d.x, d.y});
 }
 
-std::optional<float> AutoAimEngine::TickAutoTurn(const IAimPawn& localPawn, bool moveLeft, bool moveRight) {
+std::optional<float> AutoAimEngine::TickAutoTurn(const online::IClientPawn& localPawn, bool moveLeft,
+                                                 bool moveRight) {
     if (!(_now() > _lastFireReleaseTime + AutoTurnDelay)) {
         return std::nullopt;
     }
@@ -253,7 +259,7 @@ std::optional<float> AutoAimEngine::TickAutoTurn(const IAimPawn& localPawn, bool
     return std::nullopt;
 }
 
-std::optional<float> AutoAimEngine::TickAutoCenter(const IAimPawn& localPawn) {
+std::optional<float> AutoAimEngine::TickAutoCenter(const online::IClientPawn& localPawn) {
     // _autoCenterTime starts at the largest float: nothing centres before the first manual aim.
     if (!(_now() >= _autoCenterTime + AutoCenterIdleTime)) {
         return std::nullopt;

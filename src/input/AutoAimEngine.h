@@ -13,6 +13,7 @@
 
 #include "engine/Math.h"
 #include "foundation/logging/IZarvoLog.h"
+#include "online/client/IClientPawn.h"
 
 namespace skyrend::online {
 class ISkyrendClientService;
@@ -28,43 +29,13 @@ struct AutoAimSettings {
     bool UseAutoCenter = true;
 };
 
-// The weapon in hand, as far as aiming cares.
-struct AimWeapon {
-    float Range = 0.0f;
-    float Force = 0.0f;         // projectile speed
-    float ForceGravity = 0.0f;  // above 0 with ForceBase above 0: a lobbed weapon
-    float ForceBase = 0.0f;
-};
-
-// One pawn as the aim sees it (the local one or a candidate target).
-class IAimPawn {
-public:
-    virtual ~IAimPawn() = default;
-    virtual bool IsAlive() const = 0;
-    virtual std::int32_t PlayerID() const = 0;  // the owning player's
-    virtual bool IsGhosted() const = 0;
-    virtual bool IsOwner() const = 0;  // owned by this client
-    virtual bool IsInvisible() const = 0;
-    virtual bool SameTeam(const IAimPawn& other) const = 0;
-    virtual engine::Vector3 Position() const = 0;
-    virtual engine::Vector2 ServerVelocity() const = 0;
-    virtual float DistanceFromGround() const = 0;
-    virtual float LookAngle() const = 0;
-    virtual float InputJoystickAngle() const = 0;
-    virtual bool IsAiming() const = 0;
-    virtual bool IsFiring() const = 0;
-    virtual bool IsCarryingBomb() const = 0;
-    virtual bool CurrentWeaponIsPrimary() const = 0;
-    virtual std::optional<AimWeapon> CurrentWeapon() const = 0;
-};
-
 // The pawns the aim chooses among, and where it announces its lock.
 class IAutoAimPawns {
 public:
     virtual ~IAutoAimPawns() = default;
-    virtual std::span<const IAimPawn* const> Pawns() const = 0;
+    virtual std::span<const online::IClientPawn* const> Pawns() const = 0;
     // The HUD's lock marker; nullptr for none.
-    virtual void AutoAimTargetUpdated(const IAimPawn* target) = 0;
+    virtual void AutoAimTargetUpdated(const online::IClientPawn* target) = 0;
 };
 
 class AutoAimEngine {
@@ -93,24 +64,25 @@ public:
                   Clock deltaTime);
 
     // Whether the engine has an angle this frame, and which.
-    std::optional<float> TickAutoAim(const AutoAimSettings& settings, const IAimPawn* localPawn,
+    std::optional<float> TickAutoAim(const AutoAimSettings& settings, const online::IClientPawn* localPawn,
                                      bool isAimingManually, bool moveLeft, bool moveRight);
-    const IAimPawn* LastTarget() const { return _lastTarget; }
+    const online::IClientPawn* LastTarget() const { return _lastTarget; }
 
     static float EaseAngleChanges(float originAngle, float targetAngle, float sqrMagnitude,
                                   float targetLockTimeElapsed);
     // The device angle from one pawn to another.
-    float GetTargetAngle(const IAimPawn& localPawn, const IAimPawn* target) const;
+    float GetTargetAngle(const online::IClientPawn& localPawn, const online::IClientPawn* target) const;
 
 private:
-    std::optional<float> TickSpawnAim(const IAimPawn& localPawn);
-    std::optional<float> TickLock(const IAimPawn& localPawn, bool isAimingManually);
-    std::optional<float> TickAutoTurn(const IAimPawn& localPawn, bool moveLeft, bool moveRight);
-    std::optional<float> TickAutoCenter(const IAimPawn& localPawn);
-    const IAimPawn* FindAutoAimTarget(const IAimPawn& localPawn, const IAimPawn* currentTarget,
-                                      bool isAimingManually) const;
-    bool IsTargetVisible(const IAimPawn& localPawn, const IAimPawn* target) const;
-    float LeadAngle(const IAimPawn& localPawn, const IAimPawn& target) const;
+    std::optional<float> TickSpawnAim(const online::IClientPawn& localPawn);
+    std::optional<float> TickLock(const online::IClientPawn& localPawn, bool isAimingManually);
+    std::optional<float> TickAutoTurn(const online::IClientPawn& localPawn, bool moveLeft, bool moveRight);
+    std::optional<float> TickAutoCenter(const online::IClientPawn& localPawn);
+    const online::IClientPawn* FindAutoAimTarget(const online::IClientPawn& localPawn,
+                                                 const online::IClientPawn* currentTarget,
+                                                 bool isAimingManually) const;
+    bool IsTargetVisible(const online::IClientPawn& localPawn, const online::IClientPawn* target) const;
+    float LeadAngle(const online::IClientPawn& localPawn, const online::IClientPawn& target) const;
 
     IAutoAimPawns& _pawns;
     const online::ISkyrendClientService* _match;
@@ -122,7 +94,7 @@ private:
     float _autoAimStartTime = 0.0f;
     float _autoAimTargetSearchTime = 0.0f;
     float _lastFireReleaseTime = 0.0f;
-    const IAimPawn* _lastTarget = nullptr;
+    const online::IClientPawn* _lastTarget = nullptr;
     bool _wasAimingManually = false;
     float _newTargetSelectionTime = 0.0f;
     bool _wasFiring = false;

@@ -1,7 +1,6 @@
 #include "input/ClientInputAdapters.h"
 
 #include "engine/Screen.h"
-#include "input/PawnInputViews.h"
 
 namespace skyrend::input {
 
@@ -9,17 +8,18 @@ ClientAutoAimPawns::ClientAutoAimPawns(std::shared_ptr<online::ISkyrendClientSer
                                        std::shared_ptr<AutoAimTargetUpdatedSignal> targetUpdated)
     : _service(std::move(service)), _targetUpdated(std::move(targetUpdated)) {}
 
-void ClientAutoAimPawns::AutoAimTargetUpdated(const IAimPawn* target) {
+void ClientAutoAimPawns::AutoAimTargetUpdated(const online::IClientPawn* target) {
     _target = target;
     if (_targetUpdated)
-        _targetUpdated->Fire(target != nullptr ? std::optional(target->PlayerID()) : std::nullopt);
+        _targetUpdated->Fire(target != nullptr ? std::optional<std::int32_t>(target->PlayerID())
+                                               : std::nullopt);
 }
 
-std::span<const IAimPawn* const> ClientAutoAimPawns::Pawns() const {
+std::span<const online::IClientPawn* const> ClientAutoAimPawns::Pawns() const {
     _pawns.clear();
     if (!_service) return _pawns;
     for (const online::FacadeEntry& entry : _service->PawnFacades()) {
-        if (IPawnInputViews* views = InputViewsOf(entry.Facade)) _pawns.push_back(&views->AimPawn());
+        if (const online::IClientPawn* pawn = online::ClientPawnOf(entry.Facade)) _pawns.push_back(pawn);
     }
     return _pawns;
 }

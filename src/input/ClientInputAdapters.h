@@ -24,16 +24,16 @@ public:
 
     // The pawn facades the service lists that offer the input's views, in its order; read anew on each
     // call, so a facade that left is never handed out.
-    std::span<const IAimPawn* const> Pawns() const override;
-    void AutoAimTargetUpdated(const IAimPawn* target) override;
+    std::span<const online::IClientPawn* const> Pawns() const override;
+    void AutoAimTargetUpdated(const online::IClientPawn* target) override;
     // The latest lock target the engine announced; nullptr for none.
-    const IAimPawn* Target() const { return _target; }
+    const online::IClientPawn* Target() const { return _target; }
 
 private:
     std::shared_ptr<online::ISkyrendClientService> _service;
     std::shared_ptr<AutoAimTargetUpdatedSignal> _targetUpdated;
-    mutable std::vector<const IAimPawn*> _pawns;
-    const IAimPawn* _target = nullptr;
+    mutable std::vector<const online::IClientPawn*> _pawns;
+    const online::IClientPawn* _target = nullptr;
 };
 
 // Where a world point falls on the screen the gameplay camera draws; none without cameras or a screen.

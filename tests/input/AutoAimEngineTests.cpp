@@ -3,20 +3,20 @@
 #include <vector>
 
 #include "input/AutoAimEngine.h"
-#include "input/PawnViewsTestSupport.h"
 #include "support/RecordingLog.h"
+#include "support/online/FakeClientPawn.h"
 #include "support/online/FakeClientService.h"
 
 namespace skyrend::input {
 namespace {
 
-using test::AimPawn;
+using AimPawn = online::test::FakeClientPawn;
 
 struct FakePawns final : IAutoAimPawns {
-    std::vector<const IAimPawn*> List;
-    std::vector<const IAimPawn*> Marked;
-    std::span<const IAimPawn* const> Pawns() const override { return List; }
-    void AutoAimTargetUpdated(const IAimPawn* target) override { Marked.push_back(target); }
+    std::vector<const online::IClientPawn*> List;
+    std::vector<const online::IClientPawn*> Marked;
+    std::span<const online::IClientPawn* const> Pawns() const override { return List; }
+    void AutoAimTargetUpdated(const online::IClientPawn* target) override { Marked.push_back(target); }
 };
 
 // A view in which every point falls at `At`.
@@ -84,18 +84,21 @@ TEST_F(AutoAimEngineTest, TheLockLeadsAndFallsBackToTheDirectLineWhenOutOfReach)
 
     struct Case {
         const char* Name;
-        AimWeapon Weapon;
-        engine::Vector2 Velocity;
+        float Force, ForceGravity, ForceBase;
+        engine::Vector3 Velocity;
         float Expected;
     };
     const Case cases[] = {
-        // A slow lob cannot reach it: aim along the direct line.
-        {"unreachable lob", {25.0f, 1.0f, 10.0f, 1.0f}, {}, 45.0f},
+        // A lob too slow for its gravity cannot reach it (in range all the same): aim along the direct line.
+        {"unreachable lob", 30.0f, 50.0f, 1.0f, {}, 45.0f},
         // A straight shot leads a falling target: aim level with where it will be.
-        {"led straight shot", {25.0f, 10.0f, 0.0f, 0.0f}, {0.0f, -7.0710678f}, 90.0f},
+        {"led straight shot", 20.0f, 0.0f, 0.0f, {0.0f, -14.142136f, 0.0f}, 90.0f},
     };
     for (const Case& c : cases) {
-        local.Weapon = c.Weapon;
+        local.Primary->Force = c.Force;
+        local.Primary->ForceGravity = c.ForceGravity;
+        local.Primary->ForceBase = c.ForceBase;
+        local.Primary->ExplodeTime = 1.0f;  // the range is the force, less the gravity's share
         enemy.Velocity = c.Velocity;
         local.Look = c.Expected;  // eased from the answer itself, so it snaps there
         now += 1.0f;

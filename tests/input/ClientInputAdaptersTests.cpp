@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "input/ClientInputAdapters.h"
-#include "input/PawnViewsTestSupport.h"
+#include "support/online/FakeClientPawn.h"
 
 namespace skyrend::input {
 namespace {
@@ -22,7 +22,7 @@ TEST(ClientAutoAimPawnsTest, EachAnnouncedLockGoesOutAsThePlayerIdOfThePawn) {
     HeardLocks heard;
     signal->AddListener({&heard, &HeardLocks::OnLock});
     ClientAutoAimPawns world(nullptr, signal);
-    test::AimPawn enemy;
+    online::test::FakeClientPawn enemy;
     enemy.Player = 6;
 
     world.AutoAimTargetUpdated(&enemy);

@@ -270,8 +270,6 @@ void FeedInstaller::InstallBindings(zarvo::IContainer& container, const FeedObje
         feed->LocalPlayerCreatedSignal = c.Get<online::LocalPawnCreatedSignal>();
         feed->KillFactory = lines;
         feed->CustomColors = colours;
-        feed->PawnAdapter = c.Get<IHudPawnAdapter>();
-        feed->ViewPawnAdapter = c.Get<IHudViewPawnAdapter>();
         // The scene may come up after the local pawn did.
         if (client && client->LocalPawnFacade() != nullptr) feed->OnPlayerCreated(client->LocalPawnFacade());
         return feed;

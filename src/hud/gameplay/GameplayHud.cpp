@@ -36,7 +36,6 @@
 #include "hud/feed/DamageNumbers.h"
 #include "hud/feed/FeedInstaller.h"
 #include "hud/gameplay/HudPawnParts.h"
-#include "hud/gameplay/PawnHudLink.h"
 #include "hud/ingamemenu/EmojiRadialMenu.h"
 #include "hud/ingamemenu/InGameMenu.h"
 #include "hud/ingamemenu/InGameMenuInstaller.h"
@@ -764,9 +763,6 @@ void GameplayHudInstaller::InstallBindings(zarvo::IContainer& container) {
     if (auto visuals =
             std::dynamic_pointer_cast<app::VisualDataService>(container.Get<app::IVisualDataService>()))
         container.Bind<IVisualDataLookup>().AsSingle(std::make_shared<VisualDataServiceLookup>(visuals));
-    auto adapter = std::make_shared<PawnFacadeHudAdapter>();
-    container.Bind<IHudPawnAdapter>().AsSingle(adapter);
-    container.Bind<IHudViewPawnAdapter>().AsSingle(adapter);
 
     if (o.Root != nullptr) {
         auto& countdowns = o.Root->AddComponent<CountdownTimerInstaller>();
@@ -781,9 +777,8 @@ void GameplayHudInstaller::InstallBindings(zarvo::IContainer& container) {
         KillStreakView& streak = *o.KillStreak;
         streak.GameKilledAward = container.Get<online::GameKillAwardSignal>();
         streak.LocalPlayerCreatedSignal = container.Get<online::LocalPawnCreatedSignal>();
-        streak.PawnAdapter = adapter;
         streak.PlayerIdOf = [](vireo::IEntityFacade& facade) -> std::optional<std::int32_t> {
-            const auto* pawn = dynamic_cast<const presentation::PawnFacade*>(&facade);
+            const online::IClientPawn* pawn = online::ClientPawnOf(&facade);
             if (pawn == nullptr) return std::nullopt;
             return static_cast<std::int32_t>(pawn->PlayerID());
         };
