@@ -1,10 +1,10 @@
 // The HUD's combat feed, kill log and scoreboard in a steady match, as the gameplay HUD composes them (on a
-// headless engine, the match read from a fixed table of eight players): a kill every second and a half
-// (a kill award for the feed, a death for the log, a score change for the scoreboard), the scoreboard held
-// open. Counters: heap allocations per frame over all frames, and over the frames between the events (the
-// steady state: the score counting, the feed lingering, the log's rows fading, the scoreboard refreshed every
-// frame); the first EventFrames frames of each event (the award's line presented and laid out) are not
-// steady.
+// headless engine, the match read through the client service's interface from eight players): a kill every
+// second and a half (a kill award for the feed, a death for the log, a score change for the scoreboard), the
+// scoreboard held open. Counters: heap allocations per frame over all frames, and over the frames between the
+// events (the steady state: the score counting, the feed lingering, the log's rows fading, the scoreboard
+// refreshed every frame); the first EventFrames frames of each event (the award's line presented and laid
+// out) are not steady.
 
 #include <benchmark/benchmark.h>
 
@@ -23,6 +23,7 @@
 #include "hud/state/HudStateTestSupport.h"
 #include "input/DesktopInputDevice.h"
 #include "online/client/GameSignals.h"
+#include "support/online/FakeClientService.h"
 
 namespace {
 
@@ -33,29 +34,6 @@ constexpr int Players = 8;
 constexpr int EventEvery = 90;
 constexpr int EventFrames = 10;
 
-class TableSource final : public IScoreboardSource {
-public:
-    ScoreboardSnapshot Table;
-    void Fill(ScoreboardSnapshot& snapshot) const override {
-        // Field by field, as the client's source does: the rows' storage is reused.
-        snapshot.HasGame = snapshot.HasGameMode = snapshot.IsTeamBased = snapshot.HasLocalPlayer = true;
-        snapshot.State = game::GameState::Progress;
-        snapshot.MaxPlayers = Players;
-        snapshot.Team1Score = Table.Team1Score;
-        snapshot.Team2Score = Table.Team2Score;
-        snapshot.Players.resize(Table.Players.size());
-        for (std::size_t i = 0; i < Table.Players.size(); ++i) {
-            const ScoreboardPlayerData& from = Table.Players[i];
-            ScoreboardPlayerData& to = snapshot.Players[i];
-            to.PlayerID = from.PlayerID;
-            to.Team = from.Team;
-            to.IsLocalPlayer = from.IsLocalPlayer;
-            to.Name = from.Name;
-            to.Columns = from.Columns;
-        }
-    }
-};
-
 void BM_CombatFeedLogAndScoreboard(benchmark::State& state) {
     std::unique_ptr<engine::Engine> engine = test::MakeHeadlessEngine();
     zarvo::Container container;
@@ -65,22 +43,21 @@ void BM_CombatFeedLogAndScoreboard(benchmark::State& state) {
     container.BindSelf<online::PawnKilledSignal>();
     container.BindSelf<online::GameStateChangedSignal>();
     container.BindSelf<input::ActivateScoreboardSignal>();
-    auto source = std::make_shared<TableSource>();
+    // The match as the client service holds it: eight players, the first the local one.
+    auto source = std::make_shared<online::test::FakeClientService>();
+    source->Info.InRoom = source->Info.HasGameMode = true;
+    source->Info.State = game::GameState::Progress;
+    source->Info.MaxPlayers = Players;
     std::vector<std::unique_ptr<game::PlayerEntity>> players;
     for (int i = 0; i < Players; ++i) {
-        ScoreboardPlayerData row;
-        row.PlayerID = i + 1;
-        row.Name = "pilot" + std::to_string(i + 1);
-        row.Team = i % 2 == 0 ? game::GameTeam::Team1 : game::GameTeam::Team2;
-        row.IsLocalPlayer = i == 0;
-        row.Columns.assign(ScoreboardColumnCount, 0);
-        source->Table.Players.push_back(row);
         auto player = std::make_unique<game::PlayerEntity>();
         player->PlayerID = static_cast<std::uint16_t>(i + 1);
-        player->PlayerName = row.Name;
-        player->Team = row.Team;
+        player->PlayerName = "pilot" + std::to_string(i + 1);
+        player->Team = i % 2 == 0 ? game::GameTeam::Team1 : game::GameTeam::Team2;
+        source->PlayerList.push_back(player.get());
         players.push_back(std::move(player));
     }
+    source->Local = players[0].get();
     engine::GameObject& root = engine::GameObject::Create("GameplayHUD");
     const FeedObjects feed = FeedInstaller::Build(root);
     FeedInstaller::InstallBindings(container, feed);
@@ -97,9 +74,9 @@ void BM_CombatFeedLogAndScoreboard(benchmark::State& state) {
             awards->Fire(game::AwardActionType::Kill, 100, victim + 1);
             deaths->Fire(players[static_cast<std::size_t>(victim)].get(), players[0].get(),
                          online::KillInfo{});
-            source->Table.Players[0].Columns[0] += 100;
-            source->Table.Players[0].Columns[1] += 1;
-            source->Table.Team1Score += 1;
+            players[0]->Score += 100;
+            players[0]->Kills += 1;
+            source->Info.Team1Score += 1;
         }
         engine->Step(1.0f / 60.0f);
         ++frame;

@@ -14,19 +14,28 @@ namespace skyrend::presentation {
 
 PawnFacadeCameraPawn::PawnFacadeCameraPawn(PawnFacade& facade) : _facade(&facade), _identity(&facade) {
     _lastPosition = facade.Position();
-    _ghostToken = facade.PawnFacadeGhostStateChange.Add([this](bool ghosted) { _ghost.Invoke(ghosted); });
-    _teleportToken = facade.PawnFacadeTeleportStateChange.Add([this](bool on) { _teleport.Invoke(on); });
-    _diedToken = facade.PawnFacadeDied.Add([this](PawnFacade*) { _died.Invoke(); });
-    _respawnedToken = facade.PawnFacadeRespawned.Add([this](PawnFacade*) { _respawned.Invoke(); });
+    _eventsToken = facade.PawnEvents.Add([this](const online::PawnEvent& event) {
+        switch (event.Kind) {
+            case online::PawnEventKind::GhostChanged:
+                _ghost.Invoke(event.On);
+                break;
+            case online::PawnEventKind::TeleportChanged:
+                _teleport.Invoke(event.On);
+                break;
+            case online::PawnEventKind::Died:
+                _died.Invoke();
+                break;
+            case online::PawnEventKind::Respawned:
+                _respawned.Invoke();
+                break;
+            default:
+                break;
+        }
+    });
 }
 
 PawnFacadeCameraPawn::~PawnFacadeCameraPawn() {
-    if (PawnFacade* facade = _facade.Get()) {
-        facade->PawnFacadeGhostStateChange.Remove(_ghostToken);
-        facade->PawnFacadeTeleportStateChange.Remove(_teleportToken);
-        facade->PawnFacadeDied.Remove(_diedToken);
-        facade->PawnFacadeRespawned.Remove(_respawnedToken);
-    }
+    if (PawnFacade* facade = _facade.Get()) facade->PawnEvents.Remove(_eventsToken);
 }
 
 engine::Vector3 PawnFacadeCameraPawn::Position() const {
@@ -61,7 +70,7 @@ bool PawnFacadeCameraPawn::IsGhosted() const {
 
 bool PawnFacadeCameraPawn::IsAiming() const {
     const PawnFacade* facade = _facade.Get();
-    return facade != nullptr && facade->IsAiming;
+    return facade != nullptr && facade->IsAiming();
 }
 
 std::optional<game::AABB2D> PawnFacadeCameraPawn::BodyBounds() const {

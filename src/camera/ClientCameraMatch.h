@@ -53,7 +53,7 @@ private:
     mutable engine::Vector3 _lastPosition;
     engine::Event<bool> _ghost, _teleport;
     engine::Event<> _died, _respawned;
-    engine::EventToken _ghostToken = 0, _teleportToken = 0, _diedToken = 0, _respawnedToken = 0;
+    engine::EventToken _eventsToken = 0;
 };
 
 class ClientCameraMatch final : public ICameraMatch {

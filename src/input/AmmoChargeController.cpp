@@ -15,14 +15,16 @@ AmmoChargeController::~AmmoChargeController() {
     Stop(false);
 }
 
-void AmmoChargeController::OnLocalPawnCreated(IAmmoPawn* pawn) {
+void AmmoChargeController::OnLocalPawnCreated(online::IClientPawn* pawn) {
     Unsubscribe();
     _localPlayer = pawn;
     if (pawn != nullptr) {
-        _ammoToken = pawn->PawnAmmoChanged().Add(
-            [this](bool primary, float f) { OnLocalPlayerAmmoChanged(primary, f); });
-        _bombToken =
-            pawn->CarringBombChanged().Add([this](bool carrying) { OnLocalCarryingBombChanged(carrying); });
+        _eventsToken = pawn->Events().Add([this](const online::PawnEvent& event) {
+            if (event.Kind == online::PawnEventKind::AmmoChanged)
+                OnLocalPlayerAmmoChanged(event.On, event.Amount);
+            if (event.Kind == online::PawnEventKind::CarryingBombChanged)
+                OnLocalCarryingBombChanged(event.On);
+        });
     }
 }
 
@@ -34,16 +36,10 @@ void AmmoChargeController::OnLocalPawnDestroyed() {
 }
 
 void AmmoChargeController::Unsubscribe() {
-    if (_localPlayer != nullptr) {
-        if (_ammoToken) {
-            _localPlayer->PawnAmmoChanged().Remove(*_ammoToken);
-        }
-        if (_bombToken) {
-            _localPlayer->CarringBombChanged().Remove(*_bombToken);
-        }
+    if (_localPlayer != nullptr && _eventsToken) {
+        _localPlayer->Events().Remove(*_eventsToken);
     }
-    _ammoToken.reset();
-    _bombToken.reset();
+    _eventsToken.reset();
 }
 
 void AmmoChargeController::Stop(bool isPrimary) {
@@ -82,13 +78,12 @@ void AmmoChargeController::OnLocalCarryingBombChanged(bool isCarrying) {
     }
 }
 
-float AmmoChargeController::GetCooldownDuration(const IAmmoPawn& pawn, const RefillWeapon& weapon) {
-    if (!weapon.TypeIsPrimary) {
-        return weapon.ShootCooldown * pawn.SecondaryWeaponMultiplier() *
-               pawn.SecondaryWeaponRegenMultiplier();
+float AmmoChargeController::GetCooldownDuration(const online::IClientPawn& pawn, const data::Weapon& weapon) {
+    if (weapon.WeaponType && !weapon.WeaponType->IsPrimary) {
+        return weapon.ShootCooldown * pawn.WeaponMultiplier(false) * pawn.WeaponRegenMultiplier(false);
     }
-    const float multiplier = pawn.PrimaryWeaponMultiplier() * pawn.PrimaryWeaponRegenMultiplier();
-    if (pawn.WeaponContextIsOneShot(true)) {
+    const float multiplier = pawn.WeaponMultiplier(true) * pawn.WeaponRegenMultiplier(true);
+    if (pawn.IsOneShot(true)) {
         return weapon.ShootInterval * multiplier;
     }
     return weapon.ShootCooldown * static_cast<float>(weapon.Ammo) * multiplier;
@@ -96,14 +91,14 @@ float AmmoChargeController::GetCooldownDuration(const IAmmoPawn& pawn, const Ref
 
 engine::Routine AmmoChargeController::UpdateWeaponCooldown(bool isPrimary) {
     // Stopped by OnLocalPawnDestroyed before the pawn goes, so the pointer stays valid here.
-    IAmmoPawn* pawn = _localPlayer;
+    const online::IClientPawn* pawn = _localPlayer;
     float elapsed = 0.0f;
     FireCooldown(isPrimary, 0.0f);
     co_yield engine::WaitForNextFrame{};
     while (true) {
-        std::optional<RefillWeapon> weapon;
+        const data::Weapon* weapon = nullptr;
         if (pawn != nullptr) {
-            weapon = isPrimary ? pawn->PrimaryWeapon() : pawn->SecondaryWeapon();
+            weapon = pawn->WeaponIn(isPrimary ? online::PawnWeapon::Primary : online::PawnWeapon::Secondary);
         }
         const float duration = weapon ? GetCooldownDuration(*pawn, *weapon) : 0.0f;
         // A weapon without a refill time (or gone) is full at once rather than dividing by zero.

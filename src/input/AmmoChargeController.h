@@ -9,37 +9,13 @@
 #include "engine/Routine.h"
 #include "foundation/signals/Signal.h"
 #include "online/client/GameSignals.h"
+#include "online/client/IClientPawn.h"
 
 namespace engine {
 class MonoBehaviour;
 }
 
 namespace skyrend::input {
-
-// The weapon-record values the refill time is made of.
-struct RefillWeapon {
-    float ShootInterval = 0.0f;
-    float ShootCooldown = 0.0f;
-    int Ammo = 0;
-    bool TypeIsPrimary = true;
-};
-
-// What the refill reads of the local pawn; the pawn facade implements it.
-class IAmmoPawn {
-public:
-    virtual ~IAmmoPawn() = default;
-    virtual std::optional<RefillWeapon> PrimaryWeapon() const = 0;
-    virtual std::optional<RefillWeapon> SecondaryWeapon() const = 0;
-    // Whether the primary (or secondary) weapon context is a one-shot one.
-    virtual bool WeaponContextIsOneShot(bool primaryContext) const = 0;
-    virtual float PrimaryWeaponMultiplier() const = 0;
-    virtual float PrimaryWeaponRegenMultiplier() const = 0;
-    virtual float SecondaryWeaponMultiplier() const = 0;
-    virtual float SecondaryWeaponRegenMultiplier() const = 0;
-    // (is primary, ammo fraction 0..1) on every ammo change.
-    virtual engine::Event<bool, float>& PawnAmmoChanged() = 0;
-    virtual engine::Event<bool>& CarringBombChanged() = 0;
-};
 
 class UpdateWeaponFillSignal : public zarvo::Signal<bool, float> {};
 class WeaponCooldownChangedSignal : public zarvo::Signal<bool, float> {};
@@ -60,13 +36,13 @@ public:
     AmmoChargeController(const AmmoChargeController&) = delete;
     AmmoChargeController& operator=(const AmmoChargeController&) = delete;
 
-    void OnLocalPawnCreated(IAmmoPawn* pawn);
+    void OnLocalPawnCreated(online::IClientPawn* pawn);
     void OnLocalPawnDestroyed();
     void OnLocalPlayerAmmoChanged(bool isPrimary, float fraction);
     void OnLocalCarryingBombChanged(bool isCarrying);
 
     // Seconds; read every frame so that changing multipliers apply at once.
-    static float GetCooldownDuration(const IAmmoPawn& pawn, const RefillWeapon& weapon);
+    static float GetCooldownDuration(const online::IClientPawn& pawn, const data::Weapon& weapon);
 
 private:
     engine::Routine UpdateWeaponCooldown(bool isPrimary);
@@ -79,9 +55,8 @@ private:
 
     engine::MonoBehaviour& _host;
     Signals _signals;
-    IAmmoPawn* _localPlayer = nullptr;
-    std::optional<engine::EventToken> _ammoToken;
-    std::optional<engine::EventToken> _bombToken;
+    online::IClientPawn* _localPlayer = nullptr;
+    std::optional<engine::EventToken> _eventsToken;
     std::optional<engine::Coroutine> _primaryRefill;
     std::optional<engine::Coroutine> _secondaryRefill;
 };

@@ -8,6 +8,7 @@
 #include "game/core/Ballistics.h"
 #include "game/core/Vector2D.h"
 #include "input/AimAngle.h"
+#include "online/client/ISkyrendClientService.h"
 
 namespace skyrend::input {
 
@@ -33,11 +34,19 @@ float CircOut(float t) {
 
 }  // namespace
 
-AutoAimEngine::AutoAimEngine(IAutoAimWorld& world, zarvo::IZarvoLog* logger, Clock now, Clock deltaTime)
-    : _world(world), _logger(logger), _now(std::move(now)), _deltaTime(std::move(deltaTime)) {}
+AutoAimEngine::AutoAimEngine(IAutoAimPawns& pawns, const online::ISkyrendClientService* match,
+                             const online::IViewportProjection* view, zarvo::IZarvoLog* logger, Clock now,
+                             Clock deltaTime)
+    : _pawns(pawns),
+      _match(match),
+      _view(view),
+      _logger(logger),
+      _now(std::move(now)),
+      _deltaTime(std::move(deltaTime)) {}
 
-std::optional<float> AutoAimEngine::TickAutoAim(const AutoAimSettings& settings, const IAimPawn* localPawn,
-                                                bool isAimingManually, bool moveLeft, bool moveRight) {
+std::optional<float> AutoAimEngine::TickAutoAim(const AutoAimSettings& settings,
+                                                const online::IClientPawn* localPawn, bool isAimingManually,
+                                                bool moveLeft, bool moveRight) {
     if (localPawn == nullptr) {
         return std::nullopt;
     }
@@ -57,7 +66,7 @@ std::optional<float> AutoAimEngine::TickAutoAim(const AutoAimSettings& settings,
     }
     if (manual || _wasAimingManually) {
         // During manual aim and in the call after it the device uses the player's own aim.
-        _world.AutoAimTargetUpdated(nullptr);
+        _pawns.AutoAimTargetUpdated(nullptr);
         if (!manual) {
             _autoAimStartTime = now;
         }
@@ -79,20 +88,21 @@ std::optional<float> AutoAimEngine::TickAutoAim(const AutoAimSettings& settings,
     return angle;
 }
 
-std::optional<float> AutoAimEngine::TickSpawnAim(const IAimPawn& localPawn) {
+std::optional<float> AutoAimEngine::TickSpawnAim(const online::IClientPawn& localPawn) {
     if (localPawn.IsAlive() && !localPawn.IsGhosted()) {
         return std::nullopt;
     }
-    _world.AutoAimTargetUpdated(nullptr);
+    _pawns.AutoAimTargetUpdated(nullptr);
     // Face the map's middle: right while the pawn stands left of the centre.
-    return localPawn.Position().x < _world.MapCenter().x ? AngleRight : AngleLeft;
+    const float centre = _match != nullptr ? _match->Arena().Center().X : 0.0f;
+    return localPawn.Position().x < centre ? AngleRight : AngleLeft;
 }
 
-std::optional<float> AutoAimEngine::TickLock(const IAimPawn& localPawn, bool isAimingManually) {
+std::optional<float> AutoAimEngine::TickLock(const online::IClientPawn& localPawn, bool isAimingManually) {
     const float now = _now();
     // The locked pawn may have left the match since the last frame; never touch it then.
     if (_lastTarget != nullptr) {
-        const auto pawns = _world.Pawns();
+        const auto pawns = _pawns.Pawns();
         if (std::find(pawns.begin(), pawns.end(), _lastTarget) == pawns.end()) {
             _lastTarget = nullptr;
         }
@@ -104,7 +114,7 @@ std::optional<float> AutoAimEngine::TickLock(const IAimPawn& localPawn, bool isA
         _lastTarget = nullptr;
     } else if (!tooEarly) {
         _centering = false;
-        const IAimPawn* target = _lastTarget;
+        const online::IClientPawn* target = _lastTarget;
         if (_lastTarget == nullptr || !_lastTarget->IsAlive() ||
             now >= _autoAimTargetSearchTime + AutoAimTargetSearchInterval || _lastTarget->IsGhosted()) {
             _autoAimTargetSearchTime = now;
@@ -113,7 +123,7 @@ std::optional<float> AutoAimEngine::TickLock(const IAimPawn& localPawn, bool isA
         if (target != _lastTarget) {
             _newTargetSelectionTime = now;
         }
-        const std::optional<AimWeapon> weapon = localPawn.CurrentWeapon();
+        const data::Weapon* weapon = localPawn.WeaponIn(online::PawnWeapon::Current);
         if (localPawn.IsFiring() && !_wasFiring && weapon && weapon->ForceBase > 0.0f &&
             weapon->ForceGravity > 0.0f) {
             _newTargetSelectionTime = now;  // every new lob starts the easing slow again
@@ -129,17 +139,18 @@ std::optional<float> AutoAimEngine::TickLock(const IAimPawn& localPawn, bool isA
         }
         _lastTarget = target;
     }
-    _world.AutoAimTargetUpdated(tooEarly ? nullptr : _lastTarget);
+    _pawns.AutoAimTargetUpdated(tooEarly ? nullptr : _lastTarget);
     _wasFiring = localPawn.IsFiring();
     return angle;
 }
 
-float AutoAimEngine::LeadAngle(const IAimPawn& localPawn, const IAimPawn& target) const {
-    const std::optional<AimWeapon> weapon = localPawn.CurrentWeapon();
+float AutoAimEngine::LeadAngle(const online::IClientPawn& localPawn,
+                               const online::IClientPawn& target) const {
+    const data::Weapon* weapon = localPawn.WeaponIn(online::PawnWeapon::Current);
     if (weapon && weapon->Force > 0.0f) {
         const engine::Vector3 from = localPawn.Position();
         const engine::Vector3 to = target.Position();
-        const engine::Vector2 velocity = target.ServerVelocity();
+        const engine::Vector3 velocity = target.ServerVelocity();
         float launch = 0.0f;
         if (game::Ballistics::GetLaunchAngle({from.x, from.y}, {to.x, to.y}, {velocity.x, velocity.y},
                                              weapon->Force, weapon->ForceGravity, target.DistanceFromGround(),
@@ -151,18 +162,19 @@ float AutoAimEngine::LeadAngle(const IAimPawn& localPawn, const IAimPawn& target
     return GetTargetAngle(localPawn, &target);
 }
 
-const IAimPawn* AutoAimEngine::FindAutoAimTarget(const IAimPawn& localPawn, const IAimPawn* currentTarget,
-                                                 bool isAimingManually) const {
-    const std::optional<AimWeapon> weapon = localPawn.CurrentWeapon();
-    const float range = weapon && weapon->Range < AutoAimMaxDistance ? weapon->Range : AutoAimMaxDistance;
+const online::IClientPawn* AutoAimEngine::FindAutoAimTarget(const online::IClientPawn& localPawn,
+                                                            const online::IClientPawn* currentTarget,
+                                                            bool isAimingManually) const {
+    const data::Weapon* weapon = localPawn.WeaponIn(online::PawnWeapon::Current);
+    const float range = weapon && weapon->Range() < AutoAimMaxDistance ? weapon->Range() : AutoAimMaxDistance;
     const float range2 = range * range;
     const bool cone = localPawn.IsAiming() && isAimingManually;
     const float a = localPawn.InputJoystickAngle() * zarvo::MathUtility::DegRad;
     const engine::Vector2 aim{std::sin(a), std::cos(a)};
-    const IAimPawn* chosen = nullptr;
+    const online::IClientPawn* chosen = nullptr;
     float bestScore = 0.0f;
     float bestD2 = InitialMaxDistance;
-    for (const IAimPawn* candidate : _world.Pawns()) {
+    for (const online::IClientPawn* candidate : _pawns.Pawns()) {
         if (candidate == nullptr || candidate->IsOwner() || candidate->IsInvisible() ||
             !candidate->IsAlive() || candidate->IsGhosted() || candidate->SameTeam(localPawn)) {
             continue;
@@ -193,11 +205,15 @@ const IAimPawn* AutoAimEngine::FindAutoAimTarget(const IAimPawn& localPawn, cons
     return chosen;
 }
 
-bool AutoAimEngine::IsTargetVisible(const IAimPawn& localPawn, const IAimPawn* target) const {
+bool AutoAimEngine::IsTargetVisible(const online::IClientPawn& localPawn,
+                                    const online::IClientPawn* target) const {
     if (target == nullptr || !target->IsAlive() || target->IsGhosted()) {
         return false;
     }
-    return _world.HasLineOfSightOnScreen(localPawn, *target);
+    if (_match == nullptr || _view == nullptr) return false;
+    const engine::Vector3 from = localPawn.Position();
+    const engine::Vector3 to = target->Position();
+    return _match->Arena().HasLineOfSightOnScreen({from.x, from.y}, {to.x, to.y}, *_view);
 }
 
 float AutoAimEngine::EaseAngleChanges(float originAngle, float targetAngle, float sqrMagnitude,
@@ -218,7 +234,8 @@ float AutoAimEngine::EaseAngleChanges(float originAngle, float targetAngle, floa
     return Wrap360(originAngle + delta * fraction);
 }
 
-float AutoAimEngine::GetTargetAngle(const IAimPawn& localPawn, const IAimPawn* target) const {
+float AutoAimEngine::GetTargetAngle(const online::IClientPawn& localPawn,
+                                    const online::IClientPawn* target) const {
     if (target == nullptr) {
         if (_logger != nullptr) {
             _logger->LogError("Target is null");
@@ -229,7 +246,8 @@ float AutoAimEngine::GetTargetAngle(const IAimPawn& localPawn, const IAimPawn* t
     return DeviceAngle({d.x, d.y});
 }
 
-std::optional<float> AutoAimEngine::TickAutoTurn(const IAimPawn& localPawn, bool moveLeft, bool moveRight) {
+std::optional<float> AutoAimEngine::TickAutoTurn(const online::IClientPawn& localPawn, bool moveLeft,
+                                                 bool moveRight) {
     if (!(_now() > _lastFireReleaseTime + AutoTurnDelay)) {
         return std::nullopt;
     }
@@ -241,7 +259,7 @@ std::optional<float> AutoAimEngine::TickAutoTurn(const IAimPawn& localPawn, bool
     return std::nullopt;
 }
 
-std::optional<float> AutoAimEngine::TickAutoCenter(const IAimPawn& localPawn) {
+std::optional<float> AutoAimEngine::TickAutoCenter(const online::IClientPawn& localPawn) {
     // _autoCenterTime starts at the largest float: nothing centres before the first manual aim.
     if (!(_now() >= _autoCenterTime + AutoCenterIdleTime)) {
         return std::nullopt;

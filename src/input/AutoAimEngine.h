@@ -13,6 +13,12 @@
 
 #include "engine/Math.h"
 #include "foundation/logging/IZarvoLog.h"
+#include "online/client/IClientPawn.h"
+
+namespace skyrend::online {
+class ISkyrendClientService;
+class IViewportProjection;
+}  // namespace skyrend::online
 
 namespace skyrend::input {
 
@@ -23,46 +29,13 @@ struct AutoAimSettings {
     bool UseAutoCenter = true;
 };
 
-// The weapon in hand, as far as aiming cares.
-struct AimWeapon {
-    float Range = 0.0f;
-    float Force = 0.0f;         // projectile speed
-    float ForceGravity = 0.0f;  // above 0 with ForceBase above 0: a lobbed weapon
-    float ForceBase = 0.0f;
-};
-
-// One pawn as the aim sees it (the local one or a candidate target).
-class IAimPawn {
+// The pawns the aim chooses among, and where it announces its lock.
+class IAutoAimPawns {
 public:
-    virtual ~IAimPawn() = default;
-    virtual bool IsAlive() const = 0;
-    virtual std::int32_t PlayerID() const = 0;  // the owning player's
-    virtual bool IsGhosted() const = 0;
-    virtual bool IsOwner() const = 0;  // owned by this client
-    virtual bool IsInvisible() const = 0;
-    virtual bool SameTeam(const IAimPawn& other) const = 0;
-    virtual engine::Vector3 Position() const = 0;
-    virtual engine::Vector2 ServerVelocity() const = 0;
-    virtual float DistanceFromGround() const = 0;
-    virtual float LookAngle() const = 0;
-    virtual float InputJoystickAngle() const = 0;
-    virtual bool IsAiming() const = 0;
-    virtual bool IsFiring() const = 0;
-    virtual bool IsCarryingBomb() const = 0;
-    virtual bool CurrentWeaponIsPrimary() const = 0;
-    virtual std::optional<AimWeapon> CurrentWeapon() const = 0;
-};
-
-// The match around the local pawn.
-class IAutoAimWorld {
-public:
-    virtual ~IAutoAimWorld() = default;
-    virtual std::span<const IAimPawn* const> Pawns() const = 0;
-    // A clear ray through the arena (bridges let it pass) and the target inside the camera's view.
-    virtual bool HasLineOfSightOnScreen(const IAimPawn& from, const IAimPawn& target) const = 0;
-    virtual engine::Vector2 MapCenter() const = 0;
+    virtual ~IAutoAimPawns() = default;
+    virtual std::span<const online::IClientPawn* const> Pawns() const = 0;
     // The HUD's lock marker; nullptr for none.
-    virtual void AutoAimTargetUpdated(const IAimPawn* target) = 0;
+    virtual void AutoAimTargetUpdated(const online::IClientPawn* target) = 0;
 };
 
 class AutoAimEngine {
@@ -83,30 +56,37 @@ public:
     static constexpr float AutoCenterDuration = 1.25f;
 
     using Clock = std::function<float()>;  // seconds of scaled game time
-    // `deltaTime`: the frame's scaled time, for the centring ease.
-    AutoAimEngine(IAutoAimWorld& world, zarvo::IZarvoLog* logger, Clock now, Clock deltaTime);
+    // The arena comes from `match` (the map's centre, a clear ray: bridges let it pass) and a target counts
+    // as seen only strictly inside `view`; without either nothing is seen. `deltaTime`: the frame's scaled
+    // time, for the centring ease.
+    AutoAimEngine(IAutoAimPawns& pawns, const online::ISkyrendClientService* match,
+                  const online::IViewportProjection* view, zarvo::IZarvoLog* logger, Clock now,
+                  Clock deltaTime);
 
     // Whether the engine has an angle this frame, and which.
-    std::optional<float> TickAutoAim(const AutoAimSettings& settings, const IAimPawn* localPawn,
+    std::optional<float> TickAutoAim(const AutoAimSettings& settings, const online::IClientPawn* localPawn,
                                      bool isAimingManually, bool moveLeft, bool moveRight);
-    const IAimPawn* LastTarget() const { return _lastTarget; }
+    const online::IClientPawn* LastTarget() const { return _lastTarget; }
 
     static float EaseAngleChanges(float originAngle, float targetAngle, float sqrMagnitude,
                                   float targetLockTimeElapsed);
     // The device angle from one pawn to another.
-    float GetTargetAngle(const IAimPawn& localPawn, const IAimPawn* target) const;
+    float GetTargetAngle(const online::IClientPawn& localPawn, const online::IClientPawn* target) const;
 
 private:
-    std::optional<float> TickSpawnAim(const IAimPawn& localPawn);
-    std::optional<float> TickLock(const IAimPawn& localPawn, bool isAimingManually);
-    std::optional<float> TickAutoTurn(const IAimPawn& localPawn, bool moveLeft, bool moveRight);
-    std::optional<float> TickAutoCenter(const IAimPawn& localPawn);
-    const IAimPawn* FindAutoAimTarget(const IAimPawn& localPawn, const IAimPawn* currentTarget,
-                                      bool isAimingManually) const;
-    bool IsTargetVisible(const IAimPawn& localPawn, const IAimPawn* target) const;
-    float LeadAngle(const IAimPawn& localPawn, const IAimPawn& target) const;
+    std::optional<float> TickSpawnAim(const online::IClientPawn& localPawn);
+    std::optional<float> TickLock(const online::IClientPawn& localPawn, bool isAimingManually);
+    std::optional<float> TickAutoTurn(const online::IClientPawn& localPawn, bool moveLeft, bool moveRight);
+    std::optional<float> TickAutoCenter(const online::IClientPawn& localPawn);
+    const online::IClientPawn* FindAutoAimTarget(const online::IClientPawn& localPawn,
+                                                 const online::IClientPawn* currentTarget,
+                                                 bool isAimingManually) const;
+    bool IsTargetVisible(const online::IClientPawn& localPawn, const online::IClientPawn* target) const;
+    float LeadAngle(const online::IClientPawn& localPawn, const online::IClientPawn& target) const;
 
-    IAutoAimWorld& _world;
+    IAutoAimPawns& _pawns;
+    const online::ISkyrendClientService* _match;
+    const online::IViewportProjection* _view;
     zarvo::IZarvoLog* _logger;
     Clock _now;
     Clock _deltaTime;
@@ -114,7 +94,7 @@ private:
     float _autoAimStartTime = 0.0f;
     float _autoAimTargetSearchTime = 0.0f;
     float _lastFireReleaseTime = 0.0f;
-    const IAimPawn* _lastTarget = nullptr;
+    const online::IClientPawn* _lastTarget = nullptr;
     bool _wasAimingManually = false;
     float _newTargetSelectionTime = 0.0f;
     bool _wasFiring = false;

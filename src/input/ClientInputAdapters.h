@@ -1,46 +1,49 @@
 #pragma once
-// The match as the gameplay input reads it: the running mode's pause state and the match's pawns, arena
-// and camera for the auto-aim, over the client game service.
+// What the auto-aim reads besides the client game service: the pawns it chooses among (the pawn facades the
+// service lists, through the input's views) and the gameplay camera's view of the screen.
 
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
-#include "engine/Event.h"
 #include "input/AutoAimEngine.h"
 #include "input/DesktopInputDevice.h"
 #include "input/GameplayInputController.h"
 #include "input/InputSettingsSignals.h"
-#include "online/client/GameSignals.h"
+#include "online/client/IArenaQueries.h"
 #include "online/client/ISkyrendClientService.h"
 
 namespace skyrend::input {
 
-class ClientAutoAimWorld final : public IAutoAimWorld {
+class ClientAutoAimPawns final : public IAutoAimPawns {
 public:
-    // `cameras` may be null: nothing then counts as on screen, so nothing is locked. Each lock the engine
-    // announces goes out on `targetUpdated` (when given) as the locked pawn's player id.
-    ClientAutoAimWorld(std::shared_ptr<online::ISkyrendClientService> service,
-                       const IGameplayCameras* cameras,
-                       std::shared_ptr<AutoAimTargetUpdatedSignal> targetUpdated = nullptr);
+    // Each lock the engine announces goes out on `targetUpdated` (when given) as the locked pawn's player id.
+    explicit ClientAutoAimPawns(std::shared_ptr<online::ISkyrendClientService> service,
+                                std::shared_ptr<AutoAimTargetUpdatedSignal> targetUpdated = nullptr);
 
     // The pawn facades the service lists that offer the input's views, in its order; read anew on each
     // call, so a facade that left is never handed out.
-    std::span<const IAimPawn* const> Pawns() const override;
-    // No static collider between the two (rays pass bridges) and the target strictly inside the view.
-    bool HasLineOfSightOnScreen(const IAimPawn& from, const IAimPawn& target) const override;
-    // The centre of the arena's bounds; the origin without a running core.
-    engine::Vector2 MapCenter() const override;
-    void AutoAimTargetUpdated(const IAimPawn* target) override;
+    std::span<const online::IClientPawn* const> Pawns() const override;
+    void AutoAimTargetUpdated(const online::IClientPawn* target) override;
     // The latest lock target the engine announced; nullptr for none.
-    const IAimPawn* Target() const { return _target; }
+    const online::IClientPawn* Target() const { return _target; }
 
 private:
     std::shared_ptr<online::ISkyrendClientService> _service;
-    const IGameplayCameras* _cameras;
     std::shared_ptr<AutoAimTargetUpdatedSignal> _targetUpdated;
-    mutable std::vector<const IAimPawn*> _pawns;
-    const IAimPawn* _target = nullptr;
+    mutable std::vector<const online::IClientPawn*> _pawns;
+    const online::IClientPawn* _target = nullptr;
+};
+
+// Where a world point falls on the screen the gameplay camera draws; none without cameras or a screen.
+class GameplayCamerasViewport final : public online::IViewportProjection {
+public:
+    explicit GameplayCamerasViewport(const IGameplayCameras* cameras) : _cameras(cameras) {}
+    std::optional<game::Vector2D> ViewportPoint(game::Vector2D world) const override;
+
+private:
+    const IGameplayCameras* _cameras;
 };
 
 }  // namespace skyrend::input

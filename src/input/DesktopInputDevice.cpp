@@ -117,7 +117,8 @@ float DesktopInputDevice::ProcessLocalPlayerAngle(bool canControlPawn) {
     // The previous frame's direction: the angle lags the reticle by one frame. Zero gives 90.
     _lastFireAngle = DeviceAngle({_direction.x, _direction.y});
     if (_localPlayer != nullptr) {
-        ProcessMousePosition(_localPlayer->Position());
+        const engine::Vector3 at = _localPlayer->Position();
+        ProcessMousePosition({at.x, at.y});
     }
     return _lastFireAngle;
 }

@@ -122,7 +122,7 @@ public:
     void ProcessNonPawnInput() override;
     void ShowDeviceUI(bool visible) override;
 
-    void OnLocalPawnCreated(IInputPawn* pawn) { _localPlayer = pawn; }
+    void OnLocalPawnCreated(const online::IClientPawn* pawn) { _localPlayer = pawn; }
     void OnGameplayUIStateChanged(GameplayUIState state) { _gameplayUIState = state; }
     void OnCrosshairColorChanged(engine::Color color);
     void OnWeaponChargeChanged(bool primary, float fill);
@@ -140,7 +140,7 @@ private:
     IAimRing* _aimRing;
     engine::GameObject* _hud;
     Services _services;
-    IInputPawn* _localPlayer = nullptr;
+    const online::IClientPawn* _localPlayer = nullptr;
     GameplayUIState _gameplayUIState = GameplayUIState::None;
     engine::Vector3 _localPlayerScreenPos{};
     engine::Vector3 _reticlePosition{};

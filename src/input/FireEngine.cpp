@@ -12,28 +12,28 @@ FireEngine::FireEngine(Clock now) : _now(std::move(now)) {}
 
 FireEngine::FireEngine() : FireEngine([] { return engine::Time::ScaledTime(); }) {}
 
-bool FireEngine::IsAlive(const IInputPawn* pawn) {
+bool FireEngine::IsAlive(const online::IClientPawn* pawn) {
     return pawn != nullptr && pawn->IsAlive() && !pawn->IsGhosted();
 }
 
-void FireEngine::TickMovement(IInputPawn*, game::PlayerInputState& state, bool leftPressed, bool upPressed,
-                              bool rightPressed, bool downPressed) {
+void FireEngine::TickMovement(const online::IClientPawn*, game::PlayerInputState& state, bool leftPressed,
+                              bool upPressed, bool rightPressed, bool downPressed) {
     state.MoveLeft = leftPressed;
     state.MoveUp = upPressed;
     state.MoveRight = rightPressed;
     state.MoveDown = downPressed;
 }
 
-void FireEngine::TickAiming(IInputPawn* pawn, game::PlayerInputState& state, bool primaryPressed,
-                            bool secondaryPressed, bool cancelFire) {
-    if (pawn != nullptr) {
-        pawn->SetIsAiming(IsAlive(pawn) && !cancelFire &&
-                          (state.IsSecondary ? secondaryPressed : primaryPressed));
+void FireEngine::TickAiming(const online::IClientPawn* pawn, game::PlayerInputState& state,
+                            bool primaryPressed, bool secondaryPressed, bool cancelFire) {
+    if (pawn != nullptr && _aim != nullptr) {
+        _aim->IsAiming =
+            IsAlive(pawn) && !cancelFire && (state.IsSecondary ? secondaryPressed : primaryPressed);
     }
 }
 
-void FireEngine::TickWeaponSwitch(IInputPawn* pawn, game::PlayerInputState& state, bool primaryPressed,
-                                  bool secondaryPressed) {
+void FireEngine::TickWeaponSwitch(const online::IClientPawn* pawn, game::PlayerInputState& state,
+                                  bool primaryPressed, bool secondaryPressed) {
     const float now = _now();
     if (_prevSecondaryPressed && !secondaryPressed && state.IsSecondary) {
         _secondaryFireTime = now;
@@ -60,9 +60,9 @@ void FireEngine::TickWeaponSwitch(IInputPawn* pawn, game::PlayerInputState& stat
     }
 }
 
-void FireEngine::TickFiring(IInputPawn* pawn, game::PlayerInputState& state, bool primaryPressed,
-                            bool secondaryPressed, bool /*dodgePressed*/, bool cancelFire,
-                            bool isCarryingBomb, bool fireAllOneShotsOnPress) {
+void FireEngine::TickFiring(const online::IClientPawn* pawn, game::PlayerInputState& state,
+                            bool primaryPressed, bool secondaryPressed, bool /*dodgePressed*/,
+                            bool cancelFire, bool isCarryingBomb, bool fireAllOneShotsOnPress) {
     const float now = _now();
     const bool sel = state.IsSecondary;
     const bool pressed = sel ? secondaryPressed : primaryPressed;
@@ -74,11 +74,11 @@ void FireEngine::TickFiring(IInputPawn* pawn, game::PlayerInputState& state, boo
         _isCarryingBombChangedSinceLastFirePress = true;
     }
 
-    std::optional<InputWeapon> weapon;
+    const data::Weapon* weapon = nullptr;
     if (IsAlive(pawn)) {
-        weapon = !sel                     ? pawn->PrimaryWeapon()
-                 : pawn->IsCarryingBomb() ? pawn->BombWeapon()
-                                          : pawn->SecondaryWeapon();
+        weapon = pawn->WeaponIn(!sel                     ? online::PawnWeapon::Primary
+                                : pawn->IsCarryingBomb() ? online::PawnWeapon::Bomb
+                                                         : online::PawnWeapon::Secondary);
     }
     if (!weapon) {
         state.Fire = false;
@@ -108,8 +108,8 @@ void FireEngine::TickFiring(IInputPawn* pawn, game::PlayerInputState& state, boo
     }
 }
 
-void FireEngine::TickSpecialCommands(IInputPawn* pawn, game::PlayerInputState& state, bool dodgePressed,
-                                     bool perkPressed) {
+void FireEngine::TickSpecialCommands(const online::IClientPawn* pawn, game::PlayerInputState& state,
+                                     bool dodgePressed, bool perkPressed) {
     const bool alive = pawn != nullptr && pawn->IsAlive();
     state.Dodge = alive && dodgePressed && pawn->CanDodge() && !pawn->IsGhosted();
     state.UsePerk = alive && perkPressed && !pawn->IsZombie();
@@ -119,7 +119,7 @@ void FireEngine::TickAngle(game::PlayerInputState& state, float angle) {
     state.Angle = zarvo::MathUtility::ConvertVireoToYUpAngle(angle);
 }
 
-void FireEngine::Tick(IInputPawn* pawn, game::PlayerInputState& state, const FireGestures& g,
+void FireEngine::Tick(const online::IClientPawn* pawn, game::PlayerInputState& state, const FireGestures& g,
                       bool isCarryingBomb, bool fireAllOneShotsOnPress) {
     TickMovement(pawn, state, g.Left, g.Up, g.Right, g.Down);
     TickAiming(pawn, state, g.Primary || g.AimStick, g.Secondary, g.Cancel);

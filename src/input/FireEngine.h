@@ -6,7 +6,8 @@
 #include <functional>
 
 #include "game/entities/PlayerInputState.h"
-#include "input/InputPawn.h"
+#include "input/AimState.h"
+#include "online/client/IClientPawn.h"
 
 namespace skyrend::input {
 
@@ -34,31 +35,36 @@ public:
     explicit FireEngine(Clock now);
     FireEngine();  // the engine's scaled game time
 
-    void TickMovement(IInputPawn* pawn, game::PlayerInputState& state, bool leftPressed, bool upPressed,
-                      bool rightPressed, bool downPressed);
+    // Where the aiming step writes whether the pilot aims; none: nowhere.
+    void SetAim(AimState* aim) { _aim = aim; }
+    AimState* Aim() const { return _aim; }
+
+    void TickMovement(const online::IClientPawn* pawn, game::PlayerInputState& state, bool leftPressed,
+                      bool upPressed, bool rightPressed, bool downPressed);
     // Reads the selection of the previous step: the switch runs after it.
-    void TickAiming(IInputPawn* pawn, game::PlayerInputState& state, bool primaryPressed,
+    void TickAiming(const online::IClientPawn* pawn, game::PlayerInputState& state, bool primaryPressed,
                     bool secondaryPressed, bool cancelFire);
-    void TickWeaponSwitch(IInputPawn* pawn, game::PlayerInputState& state, bool primaryPressed,
+    void TickWeaponSwitch(const online::IClientPawn* pawn, game::PlayerInputState& state, bool primaryPressed,
                           bool secondaryPressed);
-    void TickFiring(IInputPawn* pawn, game::PlayerInputState& state, bool primaryPressed,
+    void TickFiring(const online::IClientPawn* pawn, game::PlayerInputState& state, bool primaryPressed,
                     bool secondaryPressed, bool dodgePressed, bool cancelFire, bool isCarryingBomb,
                     bool fireAllOneShotsOnPress);
-    static void TickSpecialCommands(IInputPawn* pawn, game::PlayerInputState& state, bool dodgePressed,
-                                    bool perkPressed);
+    static void TickSpecialCommands(const online::IClientPawn* pawn, game::PlayerInputState& state,
+                                    bool dodgePressed, bool perkPressed);
     // From the device convention into the state's (counter-clockwise from +x).
     static void TickAngle(game::PlayerInputState& state, float angle);
 
     // All six steps in their order.
-    void Tick(IInputPawn* pawn, game::PlayerInputState& state, const FireGestures& gestures,
+    void Tick(const online::IClientPawn* pawn, game::PlayerInputState& state, const FireGestures& gestures,
               bool isCarryingBomb, bool fireAllOneShotsOnPress);
 
     // The pawn exists, is alive and is not ghosted.
-    static bool IsAlive(const IInputPawn* pawn);
+    static bool IsAlive(const online::IClientPawn* pawn);
     bool IsCarryingBombChangedSinceLastFirePress() const { return _isCarryingBombChangedSinceLastFirePress; }
 
 private:
     Clock _now;
+    AimState* _aim = nullptr;
     bool _prevPrimaryPressed = false;
     bool _prevSecondaryPressed = false;
     bool _prevCancelPressed = false;

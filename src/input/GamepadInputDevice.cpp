@@ -14,9 +14,8 @@ GamepadInputDevice::GamepadInputDevice(engine::GameObject* hud, IEmojiMenu* emoj
     }
 }
 
-void GamepadInputDevice::OnLocalPawnCreated(IInputPawn* pawn, const IAimPawn* aimPawn) {
+void GamepadInputDevice::OnLocalPawnCreated(const online::IClientPawn* pawn) {
     _localPlayer = pawn;
-    _localAimPawn = aimPawn;
 }
 
 void GamepadInputDevice::ProcessPawnInput(bool canControlPawn, game::PlayerInputState& state) {
@@ -55,14 +54,16 @@ float GamepadInputDevice::CalculateGetAngle(bool moveLeft, bool moveRight) {
     }
     const engine::Vector2 aim = _services.Gamepad != nullptr ? _services.Gamepad->Aim() : engine::Vector2{};
     const float stickAngle = DeviceAngle(aim);
-    _localPlayer->SetInputJoystickAngle(stickAngle);
+    AimState* held = _services.Fire != nullptr ? _services.Fire->Aim() : nullptr;
+    if (held != nullptr) held->JoystickAngle = stickAngle;
+    const bool aiming = held != nullptr && held->IsAiming;
     if (_services.AutoAim != nullptr) {
-        if (const std::optional<float> assisted = _services.AutoAim->TickAutoAim(
-                _autoAimSettings, _localAimPawn, _localPlayer->IsAiming(), moveLeft, moveRight)) {
+        if (const std::optional<float> assisted =
+                _services.AutoAim->TickAutoAim(_autoAimSettings, _localPlayer, aiming, moveLeft, moveRight)) {
             return *assisted;
         }
     }
-    if (!_localPlayer->IsAiming() || aim.SqrMagnitude() == 0.0f) {
+    if (!aiming || aim.SqrMagnitude() == 0.0f) {
         return _lastFireAngle;
     }
     return stickAngle;

@@ -82,7 +82,7 @@ public:
     void Tick();
 
     // The local pawn as the fire engine and as the aim see it (the same facade).
-    void OnLocalPawnCreated(IInputPawn* pawn, const IAimPawn* aimPawn);
+    void OnLocalPawnCreated(const online::IClientPawn* pawn);
     void OnGameOver();
     void OnAimAssistChanged(bool on) { _autoAimSettings.UseAutoAim = on; }
     const AutoAimSettings& AutoAim() const { return _autoAimSettings; }
@@ -94,8 +94,7 @@ private:
     engine::GameObject* _hud;
     IEmojiMenu* _emojiMenu;
     Services _services;
-    IInputPawn* _localPlayer = nullptr;
-    const IAimPawn* _localAimPawn = nullptr;
+    const online::IClientPawn* _localPlayer = nullptr;
     float _lastFireAngle = 0.0f;
     bool _menuButtonEventFired = false;
     AutoAimSettings _autoAimSettings;

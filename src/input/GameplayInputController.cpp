@@ -61,8 +61,8 @@ void GameplayInputController::Tick() {
         return;
     }
     const float angle = _activeInputDevice->ProcessLocalPlayerAngle(_canControlPawn);
-    if (_localPlayer != nullptr) {
-        _localPlayer->SetLookAngle(angle);
+    if (_localPlayer != nullptr && _services.Aim != nullptr) {
+        _services.Aim->LookAngle = angle;
     }
     _activeInputDevice->ProcessNonPawnInput();
 }
@@ -107,7 +107,7 @@ void GameplayInputController::OnActiveInputChanged(InputType inputType) {
     }
 }
 
-void GameplayInputController::OnLocalPlayerCreated(IInputPawn* pawn) {
+void GameplayInputController::OnLocalPlayerCreated(const online::IClientPawn* pawn) {
     _localPlayer = pawn;
     InactiveDevice().ShowDeviceUI(false);
     RefreshDeviceUI();

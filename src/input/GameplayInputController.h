@@ -14,10 +14,11 @@
 #include "foundation/logging/IZarvoLog.h"
 #include "game/core/IInputController.h"
 #include "game/modes/ModePauseState.h"
+#include "input/AimState.h"
 #include "input/GameplayUIState.h"
 #include "input/InputDevice.h"
-#include "input/InputPawn.h"
 #include "input/MenuVisibility.h"
+#include "online/client/IClientPawn.h"
 #include "online/client/ISkyrendClientService.h"
 
 namespace engine {
@@ -38,6 +39,7 @@ public:
         engine::ui::UIInputController* UIInput = nullptr;
         const online::ISkyrendClientService* Match = nullptr;  // the running mode's pause state
         engine::InputSystem* Cursor = nullptr;                 // the platform cursor's owner
+        AimState* Aim = nullptr;                               // where each frame's look angle goes
     };
 
     GameplayInputController(IInputDevice& defaultInputDevice, IInputDevice& gamepadInputDevice,
@@ -59,7 +61,7 @@ public:
     // Once per rendered frame.
     void Tick();
 
-    void OnLocalPlayerCreated(IInputPawn* pawn);
+    void OnLocalPlayerCreated(const online::IClientPawn* pawn);
     void OnGameplayUIStateChange(GameplayUIState state);
     void OnPauseStateChanged(game::ModePauseState state);
     void OnMenuVisibilityChanged(const MenuVisibilityInfo& info);
@@ -74,7 +76,7 @@ private:
     IInputDevice* _defaultInputDevice;
     IInputDevice* _gamepadInputDevice;
     IInputDevice* _activeInputDevice;
-    IInputPawn* _localPlayer = nullptr;
+    const online::IClientPawn* _localPlayer = nullptr;
     GameplayUIState _gameplayUIState = GameplayUIState::None;
     bool _canControlPawn = false;
     bool _isGamepadConnected = false;

@@ -11,7 +11,6 @@
 #include "foundation/di/BindHelpers.h"
 #include "foundation/di/Providers.h"
 #include "foundation/signals/SignalListening.h"
-#include "input/PawnInputViews.h"
 
 namespace skyrend::input {
 
@@ -31,8 +30,9 @@ GameplayInput::GameplayInput(Parts parts)
       _touchControls(_parts.Touch),
       _state(_parts.State ? _parts.State : std::make_shared<InputStateContainer>()),
       _fire(ScaledNow),
-      _aimWorld(_parts.Service, _parts.Cameras.get(), _parts.AutoAimTargetUpdated),
-      _autoAim(_aimWorld, _parts.Logger.get(), ScaledNow, ScaledDelta) {
+      _aimPawns(_parts.Service, _parts.AutoAimTargetUpdated),
+      _aimView(_parts.Cameras.get()),
+      _autoAim(_aimPawns, _parts.Service.get(), &_aimView, _parts.Logger.get(), ScaledNow, ScaledDelta) {
     zarvo::IZarvoLog* log = _parts.Logger.get();
     engine::InputSystem* in = _parts.Input;
     if (in != nullptr) {
@@ -47,6 +47,8 @@ GameplayInput::GameplayInput(Parts parts)
         log->LogError("Gameplay input built without an input system: the controls read nothing");
     }
 
+    if (!_parts.Aim) _parts.Aim = std::make_shared<AimState>();
+    _fire.SetAim(_parts.Aim.get());
     GamepadInputDevice::Services pad;
     pad.Gamepad = _gamepadInput.get();
     pad.Fire = &_fire;
@@ -118,6 +120,7 @@ GameplayInput::GameplayInput(Parts parts)
     control.UIInput = _parts.UIInput.get();
     control.Match = _parts.Service.get();
     control.Cursor = in;
+    control.Aim = _parts.Aim.get();
     _controller = std::make_unique<GameplayInputController>(*_defaultDevice, *_gamepad, control);
 
     if (_parts.RoutineHost != nullptr) {
@@ -185,7 +188,7 @@ void GameplayInput::Initialize() {
     if (_desktop) _desktop->Initialize();
     _controller->Initialize();
     // The scene may come up after the local pawn did.
-    if (_parts.Service) UsePawn(InputViewsOf(_parts.Service->LocalPawnFacade()));
+    if (_parts.Service) UsePawn(online::ClientPawnOf(_parts.Service->LocalPawnFacade()));
     if (_parts.Service) _parts.Service->UseInputController(_controller.get());
 }
 
@@ -222,15 +225,13 @@ void GameplayInput::OnGameplayUIStateChange(GameplayUIState state) {
     _controller->OnGameplayUIStateChange(state);
 }
 
-void GameplayInput::UsePawn(IPawnInputViews* views) {
-    IInputPawn* pawn = views != nullptr ? &views->InputPawn() : nullptr;
-    const IAimPawn* aim = views != nullptr ? &views->AimPawn() : nullptr;
+void GameplayInput::UsePawn(online::IClientPawn* pawn) {
     if (_desktop) _desktop->OnLocalPawnCreated(pawn);
-    if (_touchDevice) _touchDevice->OnLocalPawnCreated(pawn, aim);
-    _gamepad->OnLocalPawnCreated(pawn, aim);
+    if (_touchDevice) _touchDevice->OnLocalPawnCreated(pawn);
+    _gamepad->OnLocalPawnCreated(pawn);
     if (_ammo) {
-        if (views != nullptr)
-            _ammo->OnLocalPawnCreated(&views->AmmoPawn());
+        if (pawn != nullptr)
+            _ammo->OnLocalPawnCreated(pawn);
         else
             _ammo->OnLocalPawnDestroyed();
     }
@@ -238,16 +239,16 @@ void GameplayInput::UsePawn(IPawnInputViews* views) {
 }
 
 void GameplayInput::OnLocalPawnCreated(vireo::IEntityFacade* const& facade) {
-    IPawnInputViews* views = InputViewsOf(facade);
-    if (views == nullptr && _parts.Logger) {
+    online::IClientPawn* pawn = online::ClientPawnOf(facade);
+    if (pawn == nullptr && _parts.Logger) {
         _parts.Logger->LogError(
-            "The local pawn's facade offers no input views: the pilot is not controllable");
+            "The local pawn's facade presents no client pawn: the pilot is not controllable");
     }
-    UsePawn(views);
+    UsePawn(pawn);
 }
 
 void GameplayInput::OnLocalPawnDestroyed() {
-    // The views die with the facade: nothing may keep them.
+    // The pawn dies with its facade: nothing may keep it.
     UsePawn(nullptr);
 }
 
@@ -362,8 +363,11 @@ void GameplayInputInstaller::InstallBindings(zarvo::IContainer& container) {
         container);
     auto state = std::make_shared<InputStateContainer>();
     container.Bind<InputStateContainer>().AsSingle(state);
+    auto aim = std::make_shared<AimState>();
+    container.Bind<AimState>().AsSingle(aim);
     GameplayInput::Parts parts;
     parts.State = std::move(state);
+    parts.Aim = std::move(aim);
     parts.Input = Input;
     parts.UseTouch = engine::Platform::IsMobile();
     parts.RoutineHost = this;

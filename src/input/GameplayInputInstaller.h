@@ -19,6 +19,7 @@
 #include "foundation/di/Installers.h"
 #include "foundation/logging/IZarvoLog.h"
 #include "foundation/signals/Signal.h"
+#include "input/AimState.h"
 #include "input/AmmoChargeController.h"
 #include "input/AutoAimEngine.h"
 #include "input/ClientInputAdapters.h"
@@ -32,10 +33,10 @@
 #include "input/InputDevice.h"
 #include "input/KeyBindings.h"
 #include "input/MenuVisibility.h"
-#include "input/PawnInputViews.h"
 #include "input/TouchEventService.h"
 #include "input/TouchInputDevice.h"
 #include "online/client/GameSignals.h"
+#include "online/client/IClientPawn.h"
 #include "online/client/ISkyrendClientService.h"
 
 namespace engine {
@@ -88,6 +89,8 @@ public:
         std::optional<std::string> GamepadActionJson;
         // The scene's one input state (the installer binds it); a private one when absent.
         std::shared_ptr<InputStateContainer> State;
+        // The scene's one aim state (the installer binds it); a private one when absent.
+        std::shared_ptr<AimState> Aim;
         // Runs the refill routines; must outlive the bundle's Dispose.
         engine::MonoBehaviour* RoutineHost = nullptr;
 
@@ -142,8 +145,9 @@ public:
 
     GameplayInputController& Controller() { return *_controller; }
     InputStateContainer& Container() { return *_state; }
+    const AimState& Aim() const { return *_parts.Aim; }
     IInputDevice& DefaultDevice() { return *_defaultDevice; }
-    ClientAutoAimWorld& AimWorld() { return _aimWorld; }
+    ClientAutoAimPawns& AimPawns() { return _aimPawns; }
     ITouchInputService* TouchService() { return _touch.get(); }
     GamepadInput* Gamepad() { return _gamepadInput.get(); }
     const GamepadInput* Gamepad() const { return _gamepadInput.get(); }
@@ -162,14 +166,15 @@ private:
     void OnAimAssistChanged(const bool& on);
     void OnAdaptiveControllerChanged(const bool& adaptive);
     void OnKeyBindingChanged(const std::string& actionName, const Key& key);
-    void UsePawn(IPawnInputViews* views);
+    void UsePawn(online::IClientPawn* pawn);
     void Listen(bool add);
 
     Parts _parts;
     TouchControls _touchControls;
     std::shared_ptr<InputStateContainer> _state;
     FireEngine _fire;
-    ClientAutoAimWorld _aimWorld;
+    ClientAutoAimPawns _aimPawns;
+    GameplayCamerasViewport _aimView;
     AutoAimEngine _autoAim;
     std::unique_ptr<engine::InputActionMap> _actions;
     std::unique_ptr<GamepadInput> _gamepadInput;

@@ -89,9 +89,8 @@ TouchInputDevice::~TouchInputDevice() {
     }
 }
 
-void TouchInputDevice::OnLocalPawnCreated(IInputPawn* pawn, const IAimPawn* aimPawn) {
+void TouchInputDevice::OnLocalPawnCreated(const online::IClientPawn* pawn) {
     _localPlayer = pawn;
-    _localAimPawn = aimPawn;
     _localPlayerGhosted = pawn != nullptr && pawn->IsGhosted();
 }
 
@@ -150,7 +149,7 @@ void TouchInputDevice::ProcessPawnInput(bool canControlPawn, game::PlayerInputSt
     }
     const bool primary = canControlPawn && _firePrimaryPressed;
     const bool aimAssist = _services.Controls != nullptr && _services.Controls->AimAssist;
-    const bool automatic = _localPlayer != nullptr && !_localPlayer->PrimaryContextIsOneShot();
+    const bool automatic = _localPlayer != nullptr && !_localPlayer->IsOneShot(true);
     const bool primaryInDeadzone = InDeadZone(_primaryJoystick);
 
     // The first shot out of the centre leaves in the new direction.
@@ -235,12 +234,13 @@ float TouchInputDevice::CalculateAngle(bool moveLeft, bool moveRight) {
         return angle;
     }
     const float stickAngle = DeviceAngle({_fireJoystickValue.x, _fireJoystickValue.y});
-    _localPlayer->SetInputJoystickAngle(stickAngle);
+    if (AimState* held = _services.Fire != nullptr ? _services.Fire->Aim() : nullptr)
+        held->JoystickAngle = stickAngle;
     const bool manual = _primaryLeftDeadzone || _secondaryLeftDeadzone;
     std::optional<float> autoAngle;
     if (_services.AutoAim != nullptr) {
         autoAngle =
-            _services.AutoAim->TickAutoAim(_autoAimSettings, _localAimPawn, manual, moveLeft, moveRight);
+            _services.AutoAim->TickAutoAim(_autoAimSettings, _localPlayer, manual, moveLeft, moveRight);
     }
     const bool assisting = !manual && autoAngle && _services.AutoAim->LastTarget() != nullptr;
     for (Joystick* stick : {_primaryJoystick, _secondaryJoystick}) {

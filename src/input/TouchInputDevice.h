@@ -94,7 +94,7 @@ public:
     void ProcessNonPawnInput() override;
     void ShowDeviceUI(bool visible) override;
 
-    void OnLocalPawnCreated(IInputPawn* pawn, const IAimPawn* aimPawn);
+    void OnLocalPawnCreated(const online::IClientPawn* pawn);
     void OnAimAssistChanged(bool on) { _autoAimSettings.UseAutoAim = on; }
     void OnAdaptiveControllerChanged(bool adaptive);
     void OnDodgePressed() { _dodgePressed = true; }
@@ -144,8 +144,7 @@ private:
     std::optional<Subscription> _primary;
     std::optional<Subscription> _secondary;
     std::optional<ButtonSubscription> _buttons;
-    IInputPawn* _localPlayer = nullptr;
-    const IAimPawn* _localAimPawn = nullptr;
+    const online::IClientPawn* _localPlayer = nullptr;
     bool _localPlayerGhosted = false;
     bool _firePrimaryPressed = false;
     bool _fireSecondaryPressed = false;

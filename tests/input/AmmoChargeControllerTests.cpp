@@ -9,14 +9,27 @@
 #include "engine/MonoBehaviour.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "input/AmmoChargeController.h"
-#include "input/PawnViewsTestSupport.h"
+#include "support/online/FakeClientPawn.h"
 
 namespace skyrend::input {
 namespace {
 
 struct RoutineHost final : engine::MonoBehaviour {};
 
-using test::AmmoPawn;
+using online::PawnEventKind;
+
+// A local pawn whose primary refills in 0.5 s and whose secondary in 1 s at half regeneration.
+struct AmmoPawn final : online::test::FakeClientPawn {
+    AmmoPawn() {
+        Primary->ShootInterval = 0.0625f;
+        Primary->ShootCooldown = 0.125f;
+        Primary->Ammo = 4;
+        Secondary->ShootCooldown = 1.0f;
+        SecondaryRegen = 0.5f;
+    }
+    void Ammo(bool primary, float fraction) { Raise(PawnEventKind::AmmoChanged, primary, 0, fraction); }
+    void Bomb(bool carrying) { Raise(PawnEventKind::CarryingBombChanged, carrying); }
+};
 
 struct Trace {
     std::vector<std::string> Fired;
@@ -66,14 +79,14 @@ protected:
 };
 
 TEST_F(AmmoChargeControllerTest, AnEmptyWeaponAnimatesItsRefillUntilFull) {
-    pawn.Ammo.Invoke(true, 0.0f);
+    pawn.Ammo(true, 0.0f);
     Frames(6);
     EXPECT_EQ(trace.Fired, (std::vector<std::string>{"fill:p:0", "cooldown:p:0", "cooldown:p:25",
                                                      "cooldown:p:50", "cooldown:p:75", "cooldown:p:100"}));
 }
 
 TEST_F(AmmoChargeControllerTest, MultipliersApplyWhileTheRefillRuns) {
-    pawn.Ammo.Invoke(true, 0.0f);
+    pawn.Ammo(true, 0.0f);
     Frames(1);
     pawn.PrimaryRegen = 0.5f;  // 0.25 s now: half the refill per frame
     Frames(3);
@@ -82,31 +95,31 @@ TEST_F(AmmoChargeControllerTest, MultipliersApplyWhileTheRefillRuns) {
 }
 
 TEST_F(AmmoChargeControllerTest, FullAmmoEndsARunningRefillAndOtherFractionsOnlyRelay) {
-    pawn.Ammo.Invoke(false, 1.0f);  // full without a refill: relayed only
-    pawn.Ammo.Invoke(false, 0.5f);  // not exactly empty: no refill
+    pawn.Ammo(false, 1.0f);  // full without a refill: relayed only
+    pawn.Ammo(false, 0.5f);  // not exactly empty: no refill
     Frames(2);
-    pawn.Ammo.Invoke(false, 0.0f);  // secondary: 1 × 0.5 = 0.5 s
+    pawn.Ammo(false, 0.0f);  // secondary: 1 × 0.5 = 0.5 s
     Frames(1);
-    pawn.Ammo.Invoke(false, 1.0f);
+    pawn.Ammo(false, 1.0f);
     Frames(3);
     EXPECT_EQ(trace.Fired, (std::vector<std::string>{"fill:s:100", "fill:s:50", "fill:s:0", "cooldown:s:0",
                                                      "cooldown:s:25", "fill:s:100", "cooldown:s:100"}));
 }
 
 TEST_F(AmmoChargeControllerTest, OneShotPrimaryRefillsOverItsShootInterval) {
-    pawn.OneShot = true;  // 0.0625 s: full after one frame
-    pawn.Ammo.Invoke(true, 0.0f);
+    pawn.PrimaryOneShot = true;  // 0.0625 s: full after one frame
+    pawn.Ammo(true, 0.0f);
     Frames(2);
     EXPECT_EQ(trace.Fired, (std::vector<std::string>{"fill:p:0", "cooldown:p:0", "cooldown:p:100"}));
 }
 
 TEST_F(AmmoChargeControllerTest, ADestroyedPawnStopsTheRefillAndIsNoLongerHeard) {
-    pawn.Bomb.Invoke(true);
-    pawn.Ammo.Invoke(true, 0.0f);
+    pawn.Bomb(true);
+    pawn.Ammo(true, 0.0f);
     controller->OnLocalPawnDestroyed();
     Frames(3);
-    pawn.Ammo.Invoke(true, 0.5f);
-    pawn.Bomb.Invoke(false);
+    pawn.Ammo(true, 0.5f);
+    pawn.Bomb(false);
     EXPECT_EQ(trace.Fired, (std::vector<std::string>{"bomb:1", "fill:p:0", "cooldown:p:0"}));
 }
 

@@ -3,34 +3,44 @@
 #include <vector>
 
 #include "input/AutoAimEngine.h"
-#include "input/PawnViewsTestSupport.h"
 #include "support/RecordingLog.h"
+#include "support/online/FakeClientPawn.h"
+#include "support/online/FakeClientService.h"
 
 namespace skyrend::input {
 namespace {
 
-using test::AimPawn;
+using AimPawn = online::test::FakeClientPawn;
 
-struct FakeWorld final : IAutoAimWorld {
-    std::vector<const IAimPawn*> List;
-    engine::Vector2 Centre{};
-    std::vector<const IAimPawn*> Marked;
-    std::span<const IAimPawn* const> Pawns() const override { return List; }
-    bool HasLineOfSightOnScreen(const IAimPawn&, const IAimPawn&) const override { return true; }
-    engine::Vector2 MapCenter() const override { return Centre; }
-    void AutoAimTargetUpdated(const IAimPawn* target) override { Marked.push_back(target); }
+struct FakePawns final : IAutoAimPawns {
+    std::vector<const online::IClientPawn*> List;
+    std::vector<const online::IClientPawn*> Marked;
+    std::span<const online::IClientPawn* const> Pawns() const override { return List; }
+    void AutoAimTargetUpdated(const online::IClientPawn* target) override { Marked.push_back(target); }
+};
+
+// A view in which every point falls at `At`.
+struct FixedView final : online::IViewportProjection {
+    std::optional<game::Vector2D> At = game::Vector2D{0.5f, 0.5f};
+    std::optional<game::Vector2D> ViewportPoint(game::Vector2D) const override { return At; }
 };
 
 class AutoAimEngineTest : public ::testing::Test {
 protected:
-    FakeWorld world;
+    FakePawns world;
+    online::test::FakeClientService match;
+    FixedView view;
     skyrend::test::RecordingLog log;
     float now = 10.0f;
-    AutoAimEngine engine{world, &log, [this] { return now; }, [] { return 0.1f; }};
+    AutoAimEngine engine{world, &match, &view, &log, [this] { return now; }, [] { return 0.1f; }};
     AimPawn local;
     AutoAimSettings assist{true, true, true, true};
 
-    AutoAimEngineTest() { local.Team = 1; }
+    AutoAimEngineTest() {
+        local.Team = 1;
+        match.ArenaAnswers.ArenaBounds = game::AABB2D{{0.0f, 0.0f}, {100.0f, 50.0f}};
+    }
+    void CentreAt(float x) { match.ArenaAnswers.ArenaBounds->Center = {x, 0.0f}; }
 };
 
 TEST(AutoAimEasingTest, SmallDifferencesSnapAndLargeOnesGoTheShortWay) {
@@ -52,7 +62,7 @@ TEST(AutoAimEasingTest, SmallDifferencesSnapAndLargeOnesGoTheShortWay) {
 }
 
 TEST_F(AutoAimEngineTest, SpawnAimFacesTheMapCentreFromEitherSide) {
-    world.Centre = {50.0f, 0.0f};
+    CentreAt(50.0f);
     local.Alive = false;
     const std::pair<float, float> cases[] = {{20.0f, 90.0f}, {30.0f, 90.0f}, {49.0f, 90.0f}, {60.0f, 270.0f}};
     for (const auto& [x, expected] : cases) {
@@ -74,18 +84,21 @@ TEST_F(AutoAimEngineTest, TheLockLeadsAndFallsBackToTheDirectLineWhenOutOfReach)
 
     struct Case {
         const char* Name;
-        AimWeapon Weapon;
-        engine::Vector2 Velocity;
+        float Force, ForceGravity, ForceBase;
+        engine::Vector3 Velocity;
         float Expected;
     };
     const Case cases[] = {
-        // A slow lob cannot reach it: aim along the direct line.
-        {"unreachable lob", {25.0f, 1.0f, 10.0f, 1.0f}, {}, 45.0f},
+        // A lob too slow for its gravity cannot reach it (in range all the same): aim along the direct line.
+        {"unreachable lob", 30.0f, 50.0f, 1.0f, {}, 45.0f},
         // A straight shot leads a falling target: aim level with where it will be.
-        {"led straight shot", {25.0f, 10.0f, 0.0f, 0.0f}, {0.0f, -7.0710678f}, 90.0f},
+        {"led straight shot", 20.0f, 0.0f, 0.0f, {0.0f, -14.142136f, 0.0f}, 90.0f},
     };
     for (const Case& c : cases) {
-        local.Weapon = c.Weapon;
+        local.Primary->Force = c.Force;
+        local.Primary->ForceGravity = c.ForceGravity;
+        local.Primary->ForceBase = c.ForceBase;
+        local.Primary->ExplodeTime = 1.0f;  // the range is the force, less the gravity's share
         enemy.Velocity = c.Velocity;
         local.Look = c.Expected;  // eased from the answer itself, so it snaps there
         now += 1.0f;
@@ -126,6 +139,39 @@ TEST_F(AutoAimEngineTest, OnlyVisibleEnemiesInRangeAreLockedTheNearestFirst) {
     now += 0.3f;
     engine.TickAutoAim(assist, &local, false, false, false);
     EXPECT_EQ(engine.LastTarget(), nullptr);
+}
+
+// What the engine sees is the arena's answer for the target's own position in the view: a wall between, a
+// target past the view's edge, no view or no match leave it unlocked.
+TEST_F(AutoAimEngineTest, TheArenaAndTheViewDecideWhetherAnEnemyIsSeen) {
+    struct ScaledView final : online::IViewportProjection {
+        std::optional<game::Vector2D> ViewportPoint(game::Vector2D world) const override {
+            return game::Vector2D{0.5f + world.X / 20.0f, 0.5f};
+        }
+    } scaled;
+    AimPawn enemy;
+    world.List = {&local, &enemy};
+    struct Case {
+        const char* Name;
+        bool Wall;
+        float TargetX;
+        bool WithMatch, WithView, Locked;
+    };
+    const Case cases[] = {
+        {"in clear view", false, 8.0f, true, true, true},
+        {"behind a wall", true, 8.0f, true, true, false},
+        {"past the view's edge", false, 12.0f, true, true, false},
+        {"without a view", false, 8.0f, true, false, false},
+        {"outside a match", false, 8.0f, false, true, false},
+    };
+    for (const Case& c : cases) {
+        match.ArenaAnswers.RayHits = c.Wall;
+        enemy.At = {c.TargetX, 0.0f, 0.0f};
+        AutoAimEngine fresh{world, c.WithMatch ? &match : nullptr, c.WithView ? &scaled : nullptr,
+                            &log,  [this] { return now; },         [] { return 0.1f; }};
+        fresh.TickAutoAim(assist, &local, false, false, false);
+        EXPECT_EQ(fresh.LastTarget() == &enemy, c.Locked) << c.Name;
+    }
 }
 
 TEST_F(AutoAimEngineTest, ManualAimThenAutoTurnAndCentre) {

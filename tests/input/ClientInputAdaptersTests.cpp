@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "input/ClientInputAdapters.h"
-#include "input/PawnViewsTestSupport.h"
+#include "support/online/FakeClientPawn.h"
 
 namespace skyrend::input {
 namespace {
@@ -17,12 +17,12 @@ struct HeardLocks {
 };
 
 // Each lock the auto-aim announces goes out as the locked pawn's player id, and none as none.
-TEST(ClientAutoAimWorldTest, EachAnnouncedLockGoesOutAsThePlayerIdOfThePawn) {
+TEST(ClientAutoAimPawnsTest, EachAnnouncedLockGoesOutAsThePlayerIdOfThePawn) {
     auto signal = std::make_shared<AutoAimTargetUpdatedSignal>();
     HeardLocks heard;
     signal->AddListener({&heard, &HeardLocks::OnLock});
-    ClientAutoAimWorld world(nullptr, nullptr, signal);
-    test::AimPawn enemy;
+    ClientAutoAimPawns world(nullptr, signal);
+    online::test::FakeClientPawn enemy;
     enemy.Player = 6;
 
     world.AutoAimTargetUpdated(&enemy);
@@ -31,7 +31,7 @@ TEST(ClientAutoAimWorldTest, EachAnnouncedLockGoesOutAsThePlayerIdOfThePawn) {
     EXPECT_EQ(world.Target(), nullptr);
     EXPECT_EQ(heard.ids, (std::vector<std::optional<std::int32_t>>{6, std::nullopt}));
 
-    ClientAutoAimWorld(nullptr, nullptr).AutoAimTargetUpdated(&enemy);  // nobody to tell
+    ClientAutoAimPawns(nullptr).AutoAimTargetUpdated(&enemy);  // nobody to tell
     EXPECT_EQ(heard.ids.size(), 2u);
 }
 

@@ -79,6 +79,7 @@ protected:
     std::unique_ptr<engine::Engine> engine;
     skyrend::test::RecordingLog log;
     FireEngine fire;  // the engine's game time
+    AimState aimState;
     DesktopButtons buttons = DesktopButtons::Defaults();
     FakeCameras cameras;
     RecordingAimRing aimRing;
@@ -109,6 +110,7 @@ protected:
         engine = std::make_unique<engine::Engine>(std::move(config));
 
         DesktopInputDevice::Services services;
+        fire.SetAim(&aimState);
         services.Fire = &fire;
         services.Input = &input;
         services.Logger = &log;
@@ -130,7 +132,8 @@ protected:
         uiInput = std::make_unique<engine::ui::UIInputController>(nullptr, nullptr, input);
         controller = std::make_unique<GameplayInputController>(
             *desktop, pad,
-            GameplayInputController::Services{&log, &menus, &container, uiInput.get(), &mode, &input});
+            GameplayInputController::Services{&log, &menus, &container, uiInput.get(), &mode, &input,
+                                              &aimState});
         controller->Initialize();
         desktop->OnLocalPawnCreated(&pawn);
         controller->OnLocalPlayerCreated(&pawn);
@@ -162,7 +165,7 @@ TEST_F(DesktopInputTest, KeysAndMouseBecomeTheSimulationInputWithTheAngleOneFram
     EXPECT_FALSE(input.CursorVisible()) << "play hides the cursor";
 
     Frame({MouseMove(700.0f, 360.0f), KeyEvent(KeyD, true), MouseButton(1, true)});
-    EXPECT_FLOAT_EQ(pawn.LookAngles.back(), 90.0f) << "no direction yet";
+    EXPECT_FLOAT_EQ(aimState.LookAngle.value(), 90.0f) << "no direction yet";
     game::PlayerInputState step = controller->CurrentInput();
     EXPECT_TRUE(step.MoveRight);
     EXPECT_FALSE(step.MoveLeft);
@@ -172,9 +175,9 @@ TEST_F(DesktopInputTest, KeysAndMouseBecomeTheSimulationInputWithTheAngleOneFram
     EXPECT_FLOAT_EQ(aimRing.Reticle.y, 3.6f);
 
     Frame({MouseMove(640.0f, 460.0f)});  // straight above the pawn
-    EXPECT_FLOAT_EQ(pawn.LookAngles.back(), 90.0f) << "the angle of the previous frame's direction";
+    EXPECT_FLOAT_EQ(aimState.LookAngle.value(), 90.0f) << "the angle of the previous frame's direction";
     Frame();
-    EXPECT_NEAR(pawn.LookAngles.back(), 0.0f, 1e-3f);
+    EXPECT_NEAR(aimState.LookAngle.value(), 0.0f, 1e-3f);
     step = controller->CurrentInput();
     EXPECT_NEAR(step.Angle, 90.0f, 1e-3f);
     EXPECT_TRUE(step.MoveRight) << "a held key stays held";
@@ -205,7 +208,7 @@ TEST_F(DesktopInputTest, LosingControlReleasesHeldControlsAndFreezesTheAim) {
     Frame({MouseMove(700.0f, 360.0f), MouseButton(1, true)});
     Frame();
     ASSERT_TRUE(controller->CurrentInput().Fire);
-    const float aim = pawn.LookAngles.back();
+    const float aim = aimState.LookAngle.value();
 
     SetHudState(GameplayUIState::Dead);
     EXPECT_TRUE(input.CursorVisible());
@@ -213,14 +216,14 @@ TEST_F(DesktopInputTest, LosingControlReleasesHeldControlsAndFreezesTheAim) {
     Frame({MouseMove(640.0f, 100.0f)});
     Frame();
     EXPECT_FALSE(controller->CurrentInput().Fire) << "the button is still down, but control is off";
-    EXPECT_FLOAT_EQ(pawn.LookAngles.back(), aim);
+    EXPECT_FLOAT_EQ(aimState.LookAngle.value(), aim);
 }
 
 TEST_F(DesktopInputTest, BothFireButtonsCancel) {
     Frame({MouseButton(1, true), MouseButton(3, true)});
     const game::PlayerInputState step = controller->CurrentInput();
     EXPECT_TRUE(step.FireCancel);
-    EXPECT_FALSE(pawn.Aiming);
+    EXPECT_FALSE(aimState.IsAiming);
 }
 
 TEST_F(DesktopInputTest, ScoreboardKeyLatchesAndTheMenuKeyOpensTheMenu) {

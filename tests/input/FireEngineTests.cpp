@@ -11,6 +11,16 @@ namespace {
 
 using test::FakePawn;
 
+// The two weapon-record values that decide how a control fires.
+struct InputWeapon {
+    float ShootCharge = 0.0f;
+    int Ammo = 0;
+};
+
+std::shared_ptr<data::Weapon> Record(const std::optional<InputWeapon>& weapon) {
+    return weapon ? online::test::MakeWeapon(1, weapon->Ammo, weapon->ShootCharge) : nullptr;
+}
+
 // One simulation step: the controls at a game time and what the state must show afterwards.
 struct Step {
     float Time;
@@ -31,9 +41,9 @@ struct Scenario {
     std::vector<Step> Steps;
 };
 
-constexpr InputWeapon Auto{0.0f, 5};
-constexpr InputWeapon OneShot{0.0f, 1};
-constexpr InputWeapon Charge{1.5f, 1};
+const InputWeapon Auto{0.0f, 5};
+const InputWeapon OneShot{0.0f, 1};
+const InputWeapon Charge{1.5f, 1};
 
 class FireEngineScenarioTest : public ::testing::TestWithParam<Scenario> {};
 
@@ -42,8 +52,8 @@ TEST_P(FireEngineScenarioTest, StepsGiveTheSelectionFireAndCancel) {
     float now = 0.0f;
     FireEngine engine([&now] { return now; });
     FakePawn pawn;
-    pawn.Primary = scenario.Primary;
-    pawn.Secondary = scenario.Secondary;
+    pawn.Primary = Record(scenario.Primary);
+    pawn.Secondary = Record(scenario.Secondary);
     pawn.HasAmmo = scenario.HasAmmo;
     game::PlayerInputState state;
     for (const Step& step : scenario.Steps) {
@@ -136,6 +146,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(FireEngineTest, ReleasedControlsAndAPawnlessStepClearFire) {
     float now = 10.0f;
     FireEngine engine([&now] { return now; });
+    AimState aim;
+    engine.SetAim(&aim);
     FakePawn pawn;
     game::PlayerInputState state;
     FireGestures held;
@@ -143,7 +155,7 @@ TEST(FireEngineTest, ReleasedControlsAndAPawnlessStepClearFire) {
     held.Left = true;
     engine.Tick(&pawn, state, held, false, false);
     ASSERT_TRUE(state.Fire);
-    EXPECT_TRUE(pawn.Aiming);
+    EXPECT_TRUE(aim.IsAiming) << "the held trigger goes into the input's aim";
     now += 0.02f;
     engine.Tick(nullptr, state, held, false, false);
     EXPECT_FALSE(state.Fire);
@@ -174,7 +186,7 @@ TEST(FireEngineTest, LifeGhostAndZombieRules) {
         pawn.Ghosted = c.Ghosted;
         pawn.Zombie = c.Zombie;
         pawn.Dodgeable = c.CanDodge;
-        pawn.Secondary = Auto;
+        pawn.Secondary = Record(Auto);
         game::PlayerInputState state;
         state.IsSecondary = true;  // a dead pawn loses the selection
         FireGestures g;
@@ -196,7 +208,7 @@ TEST(FireEngineTest, GamepadFiresOneShotsWhileHeld) {
     float now = 10.0f;
     FireEngine engine([&now] { return now; });
     FakePawn pawn;
-    pawn.Primary = OneShot;
+    pawn.Primary = Record(OneShot);
     game::PlayerInputState state;
     FireGestures g;
     g.Primary = true;

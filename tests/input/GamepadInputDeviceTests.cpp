@@ -40,6 +40,7 @@ protected:
     GamepadInput gamepad{input, actions.get(), InputDeviceSettings{}};
     float now = 10.0f;
     FireEngine fire{[this] { return now; }};
+    AimState aim;
     FakeEmojiMenu emoji;
     MenuButtonPressedSignal menuButton;
     ActivateNavbarButtonSignal navbar;
@@ -53,13 +54,14 @@ protected:
     void SetUp() override {
         GamepadInputDevice::Services services;
         services.Gamepad = &gamepad;
+        fire.SetAim(&aim);
         services.Fire = &fire;
         services.Input = &input;
         services.MenuButtonPressed = &menuButton;
         services.ActivateNavbar = &navbar;
         services.AnimatedEmojiButtonPressed = &emojiPressed;
         device = std::make_unique<GamepadInputDevice>(nullptr, &emoji, services);
-        device->OnLocalPawnCreated(&pawn, nullptr);
+        device->OnLocalPawnCreated(&pawn);
         menuButton.AddListener({&fired, &Fired::Menu});
         navbar.AddListener({&fired, &Fired::Navbar});
         emojiPressed.AddListener({&fired, &Fired::Emoji});
@@ -76,7 +78,7 @@ protected:
 };
 
 TEST_F(GamepadInputDeviceTest, TriggersFireWhileHeldAndBothTogetherCancel) {
-    pawn.Primary = InputWeapon{0.0f, 1};  // one-shot: still fires while the trigger is held
+    pawn.Primary->Ammo = 1;  // one-shot: still fires while the trigger is held
     Axis(GamepadAxis::RightTrigger, 1.0f);
     Axis(GamepadAxis::LeftX, -0.5f);
     Frame();
@@ -89,7 +91,7 @@ TEST_F(GamepadInputDeviceTest, TriggersFireWhileHeldAndBothTogetherCancel) {
     Frame();
     Step();
     EXPECT_TRUE(state.FireCancel);
-    EXPECT_FALSE(pawn.Aiming);
+    EXPECT_FALSE(aim.IsAiming);
     Axis(GamepadAxis::LeftTrigger, 0.0f);
     Frame();
     Step();
@@ -106,17 +108,17 @@ TEST_F(GamepadInputDeviceTest, TheAimStickAimsWhileAimingAndARestingStickKeepsTh
     Axis(GamepadAxis::RightX, 1.0f);
     Frame();
     Step();
-    ASSERT_TRUE(pawn.Aiming) << "the stick alone gives the aiming pose";
+    ASSERT_TRUE(aim.IsAiming) << "the stick alone gives the aiming pose";
     EXPECT_FLOAT_EQ(device->ProcessLocalPlayerAngle(true), 90.0f);
     Axis(GamepadAxis::RightX, 0.0f);
     Axis(GamepadAxis::RightY, 1.0f);
     Frame();
     EXPECT_NEAR(device->ProcessLocalPlayerAngle(true), 0.0f, 1e-3f);
-    EXPECT_NEAR(pawn.JoystickAngles.back(), 0.0f, 1e-3f);
+    EXPECT_NEAR(aim.JoystickAngle, 0.0f, 1e-3f);
     Axis(GamepadAxis::RightY, 0.0f);
     Frame();
     EXPECT_NEAR(device->ProcessLocalPlayerAngle(true), 0.0f, 1e-3f);
-    EXPECT_FLOAT_EQ(pawn.JoystickAngles.back(), 90.0f) << "a resting stick reads as 90";
+    EXPECT_FLOAT_EQ(aim.JoystickAngle, 90.0f) << "a resting stick reads as 90";
     Step();
     EXPECT_NEAR(state.Angle, 90.0f, 1e-3f);
 }

@@ -31,11 +31,12 @@ protected:
     engine::InputSystem input;
     engine::ui::UIInputController uiInput{nullptr, nullptr, input};
     FakePawn pawn;
+    AimState aim;
     double now = 0.0;
     float pointerX = 0.0f;
 
     GameplayInputController::Services Services(bool withMenus = true) {
-        return {&log, withMenus ? &menus : nullptr, &container, &uiInput, &mode, &input};
+        return {&log, withMenus ? &menus : nullptr, &container, &uiInput, &mode, &input, &aim};
     }
 
     // The UI input rules pick the gamepad once a stick moves and the pointer rests.
@@ -133,11 +134,12 @@ TEST_F(GameplayInputControllerTest, TickWritesTheLookAngleUntilRoundOver) {
     controller.OnGameplayUIStateChange(GameplayUIState::Spawned);
     touch.AngleToReport = 135.0f;
     controller.Tick();
-    ASSERT_EQ(pawn.LookAngles, std::vector<float>{135.0f});
+    ASSERT_EQ(aim.LookAngle, 135.0f);
     calls.clear();
     controller.OnGameplayUIStateChange(GameplayUIState::RoundOver);
+    touch.AngleToReport = 45.0f;
     controller.Tick();
-    EXPECT_EQ(pawn.LookAngles.size(), 1u);
+    EXPECT_EQ(aim.LookAngle, 135.0f) << "no aim after the round";
     EXPECT_EQ(calls, std::vector<std::string>{"touch:hide"});
     EXPECT_FALSE(controller.CurrentInput().MoveUp) << "the simulation still pulls, without control";
 }

@@ -15,8 +15,8 @@ namespace skyrend::input {
 namespace {
 
 using skyrend::test::KeyEvent;
+using test::PawnFacadeDouble;
 using test::PlainFacade;
-using test::ViewsFacade;
 
 constexpr int KeyD = 'd';
 constexpr int KeyL = 'l';
@@ -44,12 +44,12 @@ protected:
     game::PlayerInputState Step() { return service->InputController->CurrentInput(); }
 };
 
-TEST_F(GameplayInputInstallerTest, TheKeysDriveTheLocalPawnThroughItsViewsUntilAMenuOpens) {
+TEST_F(GameplayInputInstallerTest, TheKeysDriveTheLocalPawnUntilAMenuOpens) {
     ASSERT_NE(built, nullptr);
     EXPECT_EQ(container.Get<GameplayInput>(), built) << "one input per scene";
     ASSERT_EQ(service->InputController, &built->Controller()) << "the core pulls its steps from the scene";
 
-    ViewsFacade facade;
+    PawnFacadeDouble facade;
     Fire<online::LocalPawnCreatedSignal>(static_cast<vireo::IEntityFacade*>(&facade));
     EXPECT_FALSE(built->Controller().CanControlPawn()) << "not before the HUD says the pilot is in play";
     Fire<GameplayUIPhaseSignal>(GameplayUIState::Spawned);
@@ -57,7 +57,8 @@ TEST_F(GameplayInputInstallerTest, TheKeysDriveTheLocalPawnThroughItsViewsUntilA
 
     Frame({KeyEvent(KeyD, true)});
     EXPECT_TRUE(Step().MoveRight);
-    EXPECT_FALSE(facade.Pawn.LookAngles.empty()) << "every frame the aim goes into the pawn";
+    EXPECT_TRUE(built->Aim().LookAngle.has_value()) << "every frame the aim goes into the input's aim state";
+    EXPECT_EQ(container.Get<AimState>().get(), &built->Aim()) << "the one the scene's pawn facades read";
 
     // An open menu takes the keys away from the pilot: the held key no longer reaches the step.
     menus->Show(MenuType::NavigationBar, true);
@@ -70,27 +71,27 @@ TEST_F(GameplayInputInstallerTest, TheKeysDriveTheLocalPawnThroughItsViewsUntilA
     Fire<online::LocalPawnDestroyedSignal>();  // as the service does before the facade goes
 }
 
-TEST_F(GameplayInputInstallerTest, AGoneLocalPawnIsLetGoOfAndAFacadeWithoutViewsIsNeverControlled) {
+TEST_F(GameplayInputInstallerTest, AGoneLocalPawnIsLetGoOfAndAFacadeWithoutAPawnIsNeverControlled) {
     Fire<GameplayUIPhaseSignal>(GameplayUIState::Spawned);
     {
-        auto facade = std::make_unique<ViewsFacade>();
+        auto facade = std::make_unique<PawnFacadeDouble>();
         Fire<online::LocalPawnCreatedSignal>(static_cast<vireo::IEntityFacade*>(facade.get()));
         ASSERT_TRUE(built->Controller().CanControlPawn());
         Fire<online::LocalPawnDestroyedSignal>();
         EXPECT_FALSE(built->Controller().CanControlPawn());
     }
-    // The facade and its views are gone: frames and steps must not reach them (the sanitizer would tell).
+    // The facade is gone: frames and steps must not reach them (the sanitizer would tell).
     Frame({KeyEvent(KeyD, true)});
     EXPECT_FALSE(Step().MoveRight);
 
     PlainFacade plain;
     Fire<online::LocalPawnCreatedSignal>(static_cast<vireo::IEntityFacade*>(&plain));
     EXPECT_FALSE(built->Controller().CanControlPawn());
-    EXPECT_TRUE(log->Contains("offers no input views")) << ::testing::PrintToString(log->Lines());
+    EXPECT_TRUE(log->Contains("presents no client pawn")) << ::testing::PrintToString(log->Lines());
 }
 
 TEST_F(GameplayInputInstallerTest, ARebindingTakesEffectForThatActionAndTheFixedKeysStay) {
-    ViewsFacade facade;
+    PawnFacadeDouble facade;
     Fire<online::LocalPawnCreatedSignal>(static_cast<vireo::IEntityFacade*>(&facade));
     Fire<GameplayUIPhaseSignal>(GameplayUIState::Spawned);
     Fire<KeyBindingChangedSignal>(std::string(ActionNames::MoveRight), Key(KeyL));
@@ -191,7 +192,7 @@ TEST_F(GameplayInputInstallerSettingsTest, TheUsersKeysAndGamepadChoiceDriveTheP
     ASSERT_NE(built, nullptr);
     ASSERT_NE(built->Gamepad(), nullptr);
     EXPECT_TRUE(built->Gamepad()->DisableGamepadJetpackWithUp());
-    ViewsFacade facade;
+    PawnFacadeDouble facade;
     Fire<online::LocalPawnCreatedSignal>(static_cast<vireo::IEntityFacade*>(&facade));
     Fire<GameplayUIPhaseSignal>(GameplayUIState::Spawned);
     Frame({KeyEvent(KeyD, true)});

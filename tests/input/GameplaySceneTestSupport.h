@@ -1,7 +1,7 @@
 #pragma once
 // The gameplay scene as the input sees it, for the scene-input tests of the input and the HUD: a headless
 // engine whose scripted events reach an input system, a scene container with a client service and the
-// match's signals, and the local pawn's facade with its three input views.
+// match's signals, and a local pawn's facade presenting the client pawn.
 
 #include <initializer_list>
 #include <memory>
@@ -14,32 +14,18 @@
 #include "foundation/di/Container.h"
 #include "input/GameplayInputInstaller.h"
 #include "input/InputTestSupport.h"
-#include "input/PawnViewsTestSupport.h"
 #include "online/client/ClientServiceSignals.h"
 #include "online/client/SkyrendClientService.h"
 #include "support/RecordingLog.h"
+#include "support/online/FakeClientService.h"
 
 namespace skyrend::input::test {
 
 // A netcode facade of no interest to the input.
-struct PlainFacade : vireo::IEntityFacade {
-    bool SupportsEntityType(std::type_index) const override { return true; }
-    void SetEntity(vireo::INetworkedEntity&) override {}
-    void OnEntitySpawned() override {}
-    void OnSnapshotReceived() override {}
-    void OnPreSnapshotReceived(const vireo::ISerializable*, const vireo::ISerializable&) override {}
-    void OnEntityDespawned() override {}
-};
+using PlainFacade = online::test::InertFacade;
 
-// The local pawn's facade as the presentation offers it: its three views.
-struct ViewsFacade final : PlainFacade, IPawnInputViews {
-    test::FakePawn Pawn;
-    test::AimPawn Aim;
-    test::AmmoPawn Ammo;
-    IInputPawn& InputPawn() override { return Pawn; }
-    IAimPawn& AimPawn() override { return Aim; }
-    IAmmoPawn& AmmoPawn() override { return Ammo; }
-};
+// The local pawn's facade as the presentation offers it: a facade presenting the client pawn.
+struct PawnFacadeDouble final : PlainFacade, online::test::FakeClientPawn {};
 
 class GameplayInputScene {
 public:

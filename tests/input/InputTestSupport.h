@@ -1,52 +1,19 @@
 #pragma once
-// Doubles of the input suite: a local pawn with settable state, a scripted game clock and a device
-// that records what the controller asks of it.
+// Doubles of the input suite: the shared fake pawn, a scripted game clock and a device that records what
+// the controller asks of it.
 
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "input/InputDevice.h"
-#include "input/InputPawn.h"
 #include "input/MenuVisibility.h"
+#include "support/online/FakeClientPawn.h"
 
 namespace skyrend::input::test {
 
-struct FakePawn final : IInputPawn {
-    bool Alive = true;
-    bool Ghosted = false;
-    bool Zombie = false;
-    bool CarryingBomb = false;
-    bool Dodgeable = true;
-    std::optional<InputWeapon> Primary = InputWeapon{0.0f, 5};
-    std::optional<InputWeapon> Secondary = InputWeapon{0.0f, 1};
-    std::optional<InputWeapon> Bomb = InputWeapon{0.0f, 1};
-    std::optional<bool> HasAmmo = true;
-    bool PrimaryOneShot = false;
-    engine::Vector2 At{};
-    float Offset = 0.0f;
-    bool Aiming = false;
-    std::vector<float> LookAngles;
-    std::vector<float> JoystickAngles;
-
-    bool IsAlive() const override { return Alive; }
-    bool IsGhosted() const override { return Ghosted; }
-    bool IsZombie() const override { return Zombie; }
-    bool IsCarryingBomb() const override { return CarryingBomb; }
-    bool CanDodge() const override { return Dodgeable; }
-    std::optional<InputWeapon> PrimaryWeapon() const override { return Primary; }
-    std::optional<InputWeapon> SecondaryWeapon() const override { return Secondary; }
-    std::optional<InputWeapon> BombWeapon() const override { return Bomb; }
-    std::optional<bool> CurrentWeaponHasAmmo() const override { return HasAmmo; }
-    bool PrimaryContextIsOneShot() const override { return PrimaryOneShot; }
-    float LookAngle() const override { return LookAngles.empty() ? 90.0f : LookAngles.back(); }
-    engine::Vector2 Position() const override { return At; }
-    float WeaponOffset() const override { return Offset; }
-    bool IsAiming() const override { return Aiming; }
-    void SetIsAiming(bool aiming) override { Aiming = aiming; }
-    void SetInputJoystickAngle(float degrees) override { JoystickAngles.push_back(degrees); }
-    void SetLookAngle(float degrees) override { LookAngles.push_back(degrees); }
-};
+// The local pawn: the shared fake of the client's pawn model.
+using FakePawn = online::test::FakeClientPawn;
 
 // Records the controller's calls; each step it writes MoveUp = control and counts steps in Angle.
 struct RecordingDevice final : IInputDevice {

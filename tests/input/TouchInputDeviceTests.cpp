@@ -95,7 +95,7 @@ TEST(TouchInputDeviceHelpTest, TheMoveAndAimTitlesFadeInOnTheFirstThreeRespawnsU
     services.Touches = &touches;
     services.Now = [&now] { return now; };
     TouchInputDevice device(&move, &primary, &secondary, nullptr, services);
-    device.OnLocalPawnCreated(&pawn, nullptr);
+    device.OnLocalPawnCreated(&pawn);
     EXPECT_EQ(move.Title(), "game.move") << "without a language package the term's key";
     EXPECT_EQ(primary.Title(), "game.aim");
     EXPECT_EQ(secondary.Title(), "") << "the secondary stick has none";
@@ -205,7 +205,7 @@ TEST(TouchInputDeviceSetupTest, APrimaryPressWithoutTheMoveStickIsNamedAndStillP
     services.Controls = &controls;
     services.Now = [&now] { return now; };
     TouchInputDevice device(nullptr, &primary, nullptr, nullptr, services);
-    device.OnLocalPawnCreated(&pawn, nullptr);
+    device.OnLocalPawnCreated(&pawn);
     log->Clear();
     primary.ProcessTouchDown(0, {0.0f, 0.0f}, {});
     primary.ProcessTouchDrag(0, {2.0f, 0.0f});  // to the rim
@@ -224,6 +224,7 @@ protected:
     Joystick primary{1.0f, false, [this] { return now; }};
     Joystick secondary{1.0f, false, [this] { return now; }};
     FireEngine fire{[this] { return now; }};
+    AimState aim;
     TouchControls controls;
     FakePawn pawn;
     game::PlayerInputState state;
@@ -236,13 +237,14 @@ protected:
 
     void SetUp() override {
         TouchInputDevice::Services services;
+        fire.SetAim(&aim);
         services.Fire = &fire;
         services.Haptics = &haptics;
         services.Controls = &controls;
         services.Now = [this] { return now; };
         services.WeaponCooldownChanged = &cooldown;
         device = std::make_unique<TouchInputDevice>(&move, &primary, &secondary, nullptr, services);
-        device->OnLocalPawnCreated(&pawn, nullptr);
+        device->OnLocalPawnCreated(&pawn);
     }
     // A rendered frame then a simulation step at `t`.
     void Step(float t) {
@@ -336,7 +338,7 @@ TEST_F(TouchInputDeviceTest, WithoutAimAssistTheRatioAimsAndTheRimFires) {
     for (const Case& c : cases) {
         primary.ProcessTouchDrag(0, {c.X, 0.0f});
         Step(t += 0.02f);
-        EXPECT_EQ(pawn.Aiming, c.Aiming) << c.X;
+        EXPECT_EQ(aim.IsAiming, c.Aiming) << c.X;
         EXPECT_EQ(state.Fire, c.Fire) << c.X;
     }
 }
@@ -344,7 +346,7 @@ TEST_F(TouchInputDeviceTest, WithoutAimAssistTheRatioAimsAndTheRimFires) {
 TEST_F(TouchInputDeviceTest, WithoutAimAssistAOneShotFiresOnReleaseOnceTheRimWasReached) {
     controls.AimAssist = false;
     pawn.PrimaryOneShot = true;
-    pawn.Primary = InputWeapon{0.0f, 1};
+    pawn.Primary->Ammo = 1;
     primary.ProcessTouchDown(0, {0.0f, 0.0f}, {});
     primary.ProcessTouchDrag(0, {1.0f, 0.0f});
     Step(10.00f);
@@ -364,7 +366,7 @@ TEST_F(TouchInputDeviceTest, SecondaryHeldInTheCentreCancelsAfter200ms) {
     EXPECT_FALSE(state.FireCancel);
     Step(10.25f);
     EXPECT_TRUE(state.FireCancel);
-    EXPECT_FALSE(pawn.Aiming);
+    EXPECT_FALSE(aim.IsAiming);
 }
 
 TEST_F(TouchInputDeviceTest, ADoubleTapOnTheMoveStickThenAPushDodgesOnce) {
@@ -433,7 +435,7 @@ TEST(TouchInputDeviceHudTest, TheTouchHudIsShownAndHiddenWithTheDeviceUIAndItsBu
     services.Buttons = &hud;
     services.Now = [&now] { return now; };
     TouchInputDevice device(nullptr, nullptr, nullptr, nullptr, services);
-    device.OnLocalPawnCreated(&pawn, nullptr);
+    device.OnLocalPawnCreated(&pawn);
     for (const bool visible : {true, false, true}) device.ShowDeviceUI(visible);
     EXPECT_EQ(hud.shown, (std::vector<bool>{true, false, true}));
     hud.PerkPressed.Invoke();

@@ -6,8 +6,6 @@
 #include "app/content/AssetBundleArchive.h"
 #include "app/content/VisualDataService.h"
 #include "data/staticdata/IDataService.h"
-#include "game/entities/PawnEntity.h"
-#include "game/entities/PlayerEntity.h"
 #include "online/client/ISkyrendClientService.h"
 #include "presentation/pawns/PawnFacade.h"
 
@@ -32,12 +30,6 @@ std::shared_ptr<engine::Sprite> DecodeOutline(const app::BundleAsset* asset) {
 
 namespace {
 
-const game::PlayerEntity* LocalOwner(const online::ISkyrendClientService* client) {
-    const presentation::PawnFacade* pawn = client != nullptr ? LocalPawnOf(*client) : nullptr;
-    game::PawnEntity* entity = pawn != nullptr ? pawn->Entity() : nullptr;
-    return entity != nullptr ? entity->Owner() : nullptr;
-}
-
 // The release takes the delivered asset only to know that one arrived.
 const app::BundleAsset* Delivered(bool arrived) {
     static const app::BundleAsset placeholder;
@@ -45,25 +37,6 @@ const app::BundleAsset* Delivered(bool arrived) {
 }
 
 }  // namespace
-
-bool ClientPerkButtonPlayer::HasLocalPawn() const {
-    return _client && LocalPawnOf(*_client) != nullptr;
-}
-
-std::int32_t ClientPerkButtonPlayer::PlayerID() const {
-    const presentation::PawnFacade* pawn = _client ? LocalPawnOf(*_client) : nullptr;
-    return pawn != nullptr ? static_cast<std::int32_t>(pawn->PlayerID()) : 0;
-}
-
-std::shared_ptr<const data::Perk> ClientPerkButtonPlayer::Perk() const {
-    const game::PlayerEntity* owner = LocalOwner(_client.get());
-    return owner != nullptr ? owner->EquippedPerk : nullptr;
-}
-
-bool ClientPerkButtonPlayer::CanUsePerk() const {
-    const game::PlayerEntity* owner = LocalOwner(_client.get());
-    return owner != nullptr && owner->CanUsePerk();
-}
 
 HudButtonVisuals::HudButtonVisuals(std::shared_ptr<app::VisualDataService> visuals,
                                    std::shared_ptr<data::IDataService> data,

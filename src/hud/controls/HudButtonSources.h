@@ -1,5 +1,5 @@
 #pragma once
-// What the perk button and the weapon button images read of the running match: the local pawn of the
+// What the perk button and the weapon button images read besides the client service: the local pawn of the
 // client service, the presentation records and outlines of the visual data service, the static data and
 // the audio service. A sprite that arrives is decoded from the delivered image; one that does not decode
 // arrives as none.
@@ -31,19 +31,6 @@ presentation::PawnFacade* LocalPawnOf(const online::ISkyrendClientService& clien
 
 // The delivered outline as a sprite of the whole image; none for none or bytes that do not decode.
 std::shared_ptr<engine::Sprite> DecodeOutline(const app::BundleAsset* asset);
-
-class ClientPerkButtonPlayer final : public IPerkButtonPlayer {
-public:
-    explicit ClientPerkButtonPlayer(std::shared_ptr<const online::ISkyrendClientService> client)
-        : _client(std::move(client)) {}
-    bool HasLocalPawn() const override;
-    std::int32_t PlayerID() const override;
-    std::shared_ptr<const data::Perk> Perk() const override;
-    bool CanUsePerk() const override;
-
-private:
-    std::shared_ptr<const online::ISkyrendClientService> _client;
-};
 
 // Each service may be absent: its look-ups answer none and its loads and sounds do nothing.
 class HudButtonVisuals final : public IPerkButtonVisuals, public IEquippedWeaponVisuals {

@@ -198,7 +198,7 @@ void HudButtons::InstallBindings(zarvo::IContainer& container, const HudButtonOb
         perk.UpdatePerkDataSignal = container.Get<UpdatePerkDataSignal>();
         perk.SetPerkIconSignal = container.Get<SetPerkIconSignal>();
         perk.PerkActivatedSignal = container.Get<online::PerkActivatedSignal>();
-        perk.Player = std::make_shared<ClientPerkButtonPlayer>(client);
+        perk.Client = client;
         perk.Visuals = visuals;
         container.Bind<PerkButtonDisplay>().AsSingle(perk).NonLazy();
         if (auto routines = container.Get<zarvo::CoroutineStarter>())

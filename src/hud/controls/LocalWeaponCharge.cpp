@@ -3,30 +3,8 @@
 #include <utility>
 
 #include "foundation/signals/SignalListening.h"
-#include "input/PawnInputViews.h"
 
 namespace skyrend::hud {
-
-bool FacadeChargePawn::CurrentWeaponIsPrimary() const {
-    const presentation::WeaponRecord weapon = _facade.CurrentWeapon();
-    return weapon && weapon->WeaponType && weapon->WeaponType->IsPrimary;
-}
-
-std::optional<bool> FacadeChargePawn::CurrentWeaponHasAmmo() const {
-    return _facade.InputPawn().CurrentWeaponHasAmmo();
-}
-
-std::optional<float> FacadeChargePawn::CurrentShootCharge() const {
-    const presentation::WeaponRecord weapon = _facade.CurrentWeapon();
-    if (!weapon) return std::nullopt;
-    return weapon->ShootCharge;
-}
-
-std::optional<float> FacadeChargePawn::BombShootCharge() const {
-    const std::optional<input::InputWeapon> bomb = _facade.InputPawn().BombWeapon();
-    if (!bomb) return std::nullopt;
-    return bomb->ShootCharge;
-}
 
 LocalWeaponCharge::LocalWeaponCharge(std::shared_ptr<const input::InputStateContainer> input,
                                      WeaponChargeController::Signals fills, Signals signals,
@@ -63,14 +41,11 @@ void LocalWeaponCharge::Dispose() {
 
 void LocalWeaponCharge::OnLocalPawnCreated(vireo::IEntityFacade* const& facade) {
     _controller.OnLocalPawnDestroyed();
-    auto* pawn = dynamic_cast<presentation::PawnFacade*>(facade);
-    _pawn = pawn != nullptr ? std::make_unique<FacadeChargePawn>(*pawn) : nullptr;
-    _controller.OnLocalPawnCreated(_pawn.get());
+    _controller.OnLocalPawnCreated(online::ClientPawnOf(facade));
 }
 
 void LocalWeaponCharge::OnLocalPawnDestroyed() {
     _controller.OnLocalPawnDestroyed();
-    _pawn.reset();
 }
 
 }  // namespace skyrend::hud

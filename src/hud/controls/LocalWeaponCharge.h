@@ -10,26 +10,10 @@
 #include "foundation/di/Lifecycle.h"
 #include "foundation/tickers/ITickable.h"
 #include "hud/controls/WeaponChargeController.h"
+#include "netcode/service/IEntityFacade.h"
 #include "online/client/GameSignals.h"
-#include "presentation/pawns/PawnFacade.h"
 
 namespace skyrend::hud {
-
-// The facade's weapons as the controller reads them; lives no longer than the facade.
-class FacadeChargePawn final : public IWeaponChargePawn {
-public:
-    explicit FacadeChargePawn(presentation::PawnFacade& facade) : _facade(facade) {}
-
-    bool CurrentWeaponIsPrimary() const override;
-    bool IsCarryingBomb() const override { return _facade.IsCarryingBomb(); }
-    std::optional<bool> CurrentWeaponHasAmmo() const override;
-    std::optional<float> CurrentShootCharge() const override;
-    std::optional<float> BombShootCharge() const override;
-    engine::Event<bool, int>& PawnWeaponSwitched() override { return _facade.PawnWeaponSwitched; }
-
-private:
-    presentation::PawnFacade& _facade;
-};
 
 class LocalWeaponCharge final : public zarvo::IInitialize,
                                 public zarvo::ITickable,
@@ -51,7 +35,7 @@ public:
     void Tick() override { _controller.Tick(); }
     void Dispose() override;
 
-    // A facade of another kind (or none) leaves the controller without a pawn.
+    // A facade presenting no client pawn (or none) leaves the controller without a pawn.
     void OnLocalPawnCreated(vireo::IEntityFacade* const& facade);
     void OnLocalPawnDestroyed();
 
@@ -61,7 +45,6 @@ private:
     std::shared_ptr<const input::InputStateContainer> _input;
     WeaponChargeController _controller;
     Signals _signals;
-    std::unique_ptr<FacadeChargePawn> _pawn;
     bool _listening = false;
 };
 

@@ -7,6 +7,8 @@
 #include "engine/Time.h"
 #include "foundation/signals/SignalListening.h"
 #include "foundation/util/LUTUtility.h"
+#include "game/entities/PlayerEntity.h"
+#include "online/client/ISkyrendClientService.h"
 
 namespace skyrend::hud {
 namespace {
@@ -43,7 +45,7 @@ void PerkButtonDisplay::Initialize() {
     if (!Visuals) LogError("_audioService not found!");
     if (!GameplayUIStateChangeSignal) LogError("Gameplay UI state change signal not found!");
     Listen(true);
-    if (Player && Player->HasLocalPawn()) RefreshImage();
+    if (LocalPilot() != nullptr) RefreshImage();
     if (!UpdatePerkDataSignal) LogError("Update perk data not found!");
     if (!HasInputSettings) LogError("Input settings not referenced! GameObject: {0}", name);
     if (!Visuals) LogError("_visualDataService not referenced injected!");
@@ -100,7 +102,17 @@ bool PerkButtonDisplay::IsVisible() const {
 }
 
 std::shared_ptr<const data::Perk> PerkButtonDisplay::LocalPerk() const {
-    return Player && Player->HasLocalPawn() ? Player->Perk() : nullptr;
+    const game::PlayerEntity* pilot = LocalPilot();
+    return pilot != nullptr ? pilot->EquippedPerk : nullptr;
+}
+
+const game::PlayerEntity* PerkButtonDisplay::LocalPilot() const {
+    return Client && Client->LocalPawnFacade() != nullptr ? Client->LocalPlayer() : nullptr;
+}
+
+std::int32_t PerkButtonDisplay::PlayerID() const {
+    const game::PlayerEntity* pilot = LocalPilot();
+    return pilot != nullptr ? static_cast<std::int32_t>(pilot->PlayerID) : 0;
 }
 
 void PerkButtonDisplay::SetBool(int id, bool value) const {
@@ -109,7 +121,7 @@ void PerkButtonDisplay::SetBool(int id, bool value) const {
 
 void PerkButtonDisplay::OnPerkChargeChanged(const std::int32_t& playerID, const std::int32_t& perkCharge,
                                             const std::int32_t& perkTierRequirement) {
-    if (!Player || !Player->HasLocalPawn() || playerID != PlayerID()) return;
+    if (LocalPilot() == nullptr || playerID != PlayerID()) return;
     // A charge without a tier to measure it by is not for this display.
     if (perkCharge > 0 && perkTierRequirement == 0) return;
     const bool wasAvailable = _isAvailable;
@@ -176,7 +188,8 @@ void PerkButtonDisplay::Tick() {
 void PerkButtonDisplay::UpdateChargeText(bool onCooldown) {
     const std::shared_ptr<const data::Perk> perk = LocalPerk();
     if (!perk) return;
-    if (ButtonBinding != nullptr) ButtonBinding->SetActive(ShowButtonBindingWhenFull && Player->CanUsePerk());
+    if (ButtonBinding != nullptr)
+        ButtonBinding->SetActive(ShowButtonBindingWhenFull && Client->Match().LocalPlayerCanUsePerk);
     if (ChargeText == nullptr) return;
     if (!onCooldown) {
         ChargeText->SetText({});

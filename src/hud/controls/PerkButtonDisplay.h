@@ -26,21 +26,14 @@
 #include "online/client/GameSignals.h"
 #include "presentation/pawns/PawnSignals.h"
 
-namespace skyrend::hud {
+namespace skyrend::game {
+class PlayerEntity;
+}
+namespace skyrend::online {
+class ISkyrendClientService;
+}
 
-// The local player as the button reads it.
-class IPerkButtonPlayer {
-public:
-    virtual ~IPerkButtonPlayer() = default;
-    // False while the client has no local pawn.
-    virtual bool HasLocalPawn() const = 0;
-    // 0 without a local pawn.
-    virtual std::int32_t PlayerID() const = 0;
-    // The local pawn's perk; none without one.
-    virtual std::shared_ptr<const data::Perk> Perk() const = 0;
-    // The mode supports perks, one is equipped and the charge reaches the mode's tier.
-    virtual bool CanUsePerk() const = 0;
-};
+namespace skyrend::hud {
 
 // The perk records, their outlines and sounds.
 class IPerkButtonVisuals {
@@ -85,7 +78,8 @@ public:
     std::shared_ptr<hud::UpdatePerkDataSignal> UpdatePerkDataSignal;
     std::shared_ptr<hud::SetPerkIconSignal> SetPerkIconSignal;
     std::shared_ptr<online::PerkActivatedSignal> PerkActivatedSignal;
-    std::shared_ptr<IPerkButtonPlayer> Player;
+    // The local player and pawn, and whether the perk can be used now (`Match().LocalPlayerCanUsePerk`).
+    std::shared_ptr<const online::ISkyrendClientService> Client;
     std::shared_ptr<IPerkButtonVisuals> Visuals;
     // The user's show-HUD setting; shown when unset.
     std::function<bool()> ShowHUD;
@@ -98,7 +92,8 @@ public:
 
     bool IsAvailable() const { return _isAvailable; }
     bool IsVisible() const;
-    std::int32_t PlayerID() const { return Player ? Player->PlayerID() : 0; }
+    // The local player's; 0 while the client has no local pawn.
+    std::int32_t PlayerID() const;
     bool OnCooldown() const { return _cooldown; }
     float Fill() const { return _fill; }
 
@@ -123,6 +118,8 @@ private:
     void Listen(bool add);
     // The local pawn's perk, none without client, pawn or perk.
     std::shared_ptr<const data::Perk> LocalPerk() const;
+    // The local player while the client has a local pawn; none otherwise.
+    const game::PlayerEntity* LocalPilot() const;
 
     float _fill = 0.0f;
     std::int32_t _perkCharge = 0;

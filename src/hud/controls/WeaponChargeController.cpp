@@ -19,12 +19,14 @@ WeaponChargeController::~WeaponChargeController() {
     OnLocalPawnDestroyed();
 }
 
-void WeaponChargeController::OnLocalPawnCreated(IWeaponChargePawn* localPlayer) {
+void WeaponChargeController::OnLocalPawnCreated(online::IClientPawn* localPlayer) {
     OnLocalPawnDestroyed();
     _localPlayer = localPlayer;
     if (_localPlayer != nullptr) {
-        _switchToken = _localPlayer->PawnWeaponSwitched().Add(
-            [this](bool primary, int weaponID) { OnLocalPlayerWeaponSwitched(primary, weaponID); });
+        _switchToken = _localPlayer->Events().Add([this](const online::PawnEvent& event) {
+            if (event.Kind == online::PawnEventKind::WeaponSwitched)
+                OnLocalPlayerWeaponSwitched(event.On, event.WeaponID);
+        });
     }
     if (_signals.WeaponCooldownChanged) {
         _signals.WeaponCooldownChanged->Fire(true, 1.0f);
@@ -33,7 +35,7 @@ void WeaponChargeController::OnLocalPawnCreated(IWeaponChargePawn* localPlayer) 
 }
 
 void WeaponChargeController::OnLocalPawnDestroyed() {
-    if (_localPlayer != nullptr) _localPlayer->PawnWeaponSwitched().Remove(_switchToken);
+    if (_localPlayer != nullptr) _localPlayer->Events().Remove(_switchToken);
     _localPlayer = nullptr;
     _switchToken = 0;
 }
@@ -50,15 +52,21 @@ void WeaponChargeController::Tick() {
     const game::PlayerInputState& state = _input.State;
     if (_localPlayer != nullptr) {
         const double now = _now ? _now() : 0.0;
-        const bool isPrimary = _localPlayer->CurrentWeaponIsPrimary();
+        const data::Weapon* current = _localPlayer->WeaponIn(online::PawnWeapon::Current);
+        // The weapon in hand is of a primary type (the bomb's slot is not).
+        const bool isPrimary = current != nullptr && current->WeaponType && current->WeaponType->IsPrimary;
         const bool carrying = !isPrimary && _localPlayer->IsCarryingBomb();
-        const std::optional<float> shootCharge = _localPlayer->CurrentShootCharge();
+        const std::optional<float> shootCharge =
+            current != nullptr ? std::optional<float>(current->ShootCharge) : std::nullopt;
         if (!_localPlayer->IsCarryingBomb() && _localPlayer->CurrentWeaponHasAmmo() == false) {
             _fireStartTime = now;
             Charge(isPrimary, 0.0f);
         } else if ((carrying || shootCharge.value_or(0.0f) > 0.0f) && Held(state)) {
             if (!Held(_prevState) || state.IsSecondary != _prevState.IsSecondary) _fireStartTime = now;
-            const std::optional<float> charging = carrying ? _localPlayer->BombShootCharge() : shootCharge;
+            const data::Weapon* bomb = _localPlayer->WeaponIn(online::PawnWeapon::Bomb);
+            const std::optional<float> charging =
+                carrying ? (bomb != nullptr ? std::optional<float>(bomb->ShootCharge) : std::nullopt)
+                         : shootCharge;
             // A weapon (a bomb) of no charge time is full at once: no division by zero.
             const float duration = charging.value_or(0.0f);
             const float charge = duration > 0.0f

@@ -3,7 +3,7 @@
 // the bomb) and announces the charge every frame; resets both cooldown gauges when the local pawn is
 // announced and relays its weapon switches to the weapon buttons.
 //
-// The local pawn is reached through IWeaponChargePawn (the pawn facade in play, a fake in tests), the
+// The local pawn is read through the client pawn model (the pawn facade in play, a fake in tests), the
 // input state through the scene's InputStateContainer. Main thread only; Tick allocates nothing.
 
 #include <functional>
@@ -15,28 +15,13 @@
 #include "game/entities/PlayerInputState.h"
 #include "input/AmmoChargeController.h"
 #include "input/InputDevice.h"
+#include "online/client/IClientPawn.h"
 #include "presentation/pawns/PawnSignals.h"
 
 namespace skyrend::hud {
 
 // (primary: the primary weapon is now selected)
 class SetWeaponSelectionSignal : public zarvo::Signal<bool> {};
-
-class IWeaponChargePawn {
-public:
-    virtual ~IWeaponChargePawn() = default;
-    // The weapon in hand is of a primary type.
-    virtual bool CurrentWeaponIsPrimary() const = 0;
-    virtual bool IsCarryingBomb() const = 0;
-    // None when the pawn holds no weapon context.
-    virtual std::optional<bool> CurrentWeaponHasAmmo() const = 0;
-    // Seconds the weapon in hand (the bomb) charges before it shoots; 0 = it does not charge; none
-    // without weapon.
-    virtual std::optional<float> CurrentShootCharge() const = 0;
-    virtual std::optional<float> BombShootCharge() const = 0;
-    // (primary, weapon id)
-    virtual engine::Event<bool, int>& PawnWeaponSwitched() = 0;
-};
 
 class WeaponChargeController final {
 public:
@@ -53,7 +38,7 @@ public:
     WeaponChargeController(const WeaponChargeController&) = delete;
     WeaponChargeController& operator=(const WeaponChargeController&) = delete;
 
-    void OnLocalPawnCreated(IWeaponChargePawn* localPlayer);
+    void OnLocalPawnCreated(online::IClientPawn* localPlayer);
     void OnLocalPawnDestroyed();
     void Tick();
 
@@ -64,7 +49,7 @@ private:
     const input::InputStateContainer& _input;
     Signals _signals;
     std::function<double()> _now;
-    IWeaponChargePawn* _localPlayer = nullptr;
+    online::IClientPawn* _localPlayer = nullptr;
     engine::EventToken _switchToken = 0;
     double _fireStartTime = 0.0;
     game::PlayerInputState _prevState;

@@ -270,8 +270,6 @@ void FeedInstaller::InstallBindings(zarvo::IContainer& container, const FeedObje
         feed->LocalPlayerCreatedSignal = c.Get<online::LocalPawnCreatedSignal>();
         feed->KillFactory = lines;
         feed->CustomColors = colours;
-        feed->PawnAdapter = c.Get<IHudPawnAdapter>();
-        feed->ViewPawnAdapter = c.Get<IHudViewPawnAdapter>();
         // The scene may come up after the local pawn did.
         if (client && client->LocalPawnFacade() != nullptr) feed->OnPlayerCreated(client->LocalPawnFacade());
         return feed;
@@ -336,17 +334,17 @@ void FeedInstaller::InstallBindings(zarvo::IContainer& container, const FeedObje
         container.Bind<ScreenFlash>().AsSingle(flash).NonLazy();
         // The perk flash and the rest of the signal's listeners hear the local player's input actions.
         zarvo::BindMade<GameplayInputRelay>(container, [client](zarvo::IContainer& c) {
-            auto player = std::make_shared<ClientPerkButtonPlayer>(client);
-            return std::make_shared<GameplayInputRelay>(c.Get<input::InputStateContainer>(),
-                                                        c.Get<GameplayInputSignal>(),
-                                                        [player] { return player->CanUsePerk(); });
+            return std::make_shared<GameplayInputRelay>(
+                c.Get<input::InputStateContainer>(), c.Get<GameplayInputSignal>(), [client] {
+                    return client && client->LocalPawnFacade() != nullptr &&
+                           client->Match().LocalPlayerCanUsePerk;
+                });
         }).NonLazy();
     }
     if (o.Announcer != nullptr) {
         KillAnnouncer& announcer = *o.Announcer;
         announcer.AudioService = audio.get();
         announcer.Match = container.Get<online::ISkyrendClientService>();
-        if (client) announcer.Scores = std::make_shared<ClientRoundScores>(client);
         announcer.TeamScoreChangedSignal = container.Get<online::TeamScoreChangedSignal>();
         announcer._oneKillRemainingAudio = Slot(sounds, "Hud.OneKillRemaining");
         announcer._twoKillsRemainingAudio = Slot(sounds, "Hud.TwoKillsRemaining");

@@ -81,10 +81,10 @@ void KillAnnouncer::PlayRemaining(std::int32_t score, std::int32_t goal, bool ce
 }
 
 bool KillAnnouncer::PlayLeadChangedAudio(std::int32_t modeGoal) {
-    if (!Match || !Scores) return false;
+    if (!Match) return false;
     const std::optional<game::GameTeam> local = Match->Match().LocalPlayerTeam;
     if (!local) return false;
-    const RoundScores scores = Scores->Scores();
+    const RoundScores scores = RoundScoresOf(Match.get());
     const std::int32_t s1 = scores.TeamOneScore;
     const std::int32_t s2 = scores.TeamTwoScore;
     if (s1 == 0 && s2 == 0) return false;

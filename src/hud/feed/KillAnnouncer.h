@@ -29,7 +29,6 @@ public:
     // Injected; any may be missing.
     app::AudioService* AudioService = nullptr;
     std::shared_ptr<online::ISkyrendClientService> Match;
-    std::shared_ptr<IRoundScores> Scores;
     std::shared_ptr<online::TeamScoreChangedSignal> TeamScoreChangedSignal;
     // Every played sound, for tests and logs; the audio service plays it.
     std::function<void(const app::AudioEvent&)> Played;

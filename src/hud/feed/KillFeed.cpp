@@ -202,12 +202,7 @@ void KillManager::Dispose() {
 }
 
 void KillManager::Unhook() {
-    if (IHudViewPawn* pawn = _viewPawn.Get())
-        pawn->PawnFacadeRespawned().Remove(this, &KillManager::OnLocalPlayerFacadeRespawned);
-    if (IHudPawn* pawn = _hudPawn.Get())
-        pawn->PawnFacadeDied().Remove(this, &KillManager::OnLocalPawnFacadeDied);
-    _viewPawn = nullptr;
-    _hudPawn = nullptr;
+    _localPawn.Drop();
 }
 
 void KillManager::OnGameEventKilled(const AwardActionType& actionType, const std::int32_t& score,
@@ -228,28 +223,26 @@ void KillManager::OnPlayerCreated(vireo::IEntityFacade* const& localPlayer) {
     Unhook();
     _hasLocalPlayer = localPlayer != nullptr;
     if (localPlayer == nullptr) return;
-    if (IHudViewPawn* pawn = ResolveViewPawn(localPlayer, ViewPawnAdapter.get())) {
-        _viewPawn = pawn;
-        pawn->PawnFacadeRespawned().Add(this, &KillManager::OnLocalPlayerFacadeRespawned);
-    }
-    if (IHudPawn* hudPawn = ResolveHudPawn(localPlayer, PawnAdapter.get())) {
-        _hudPawn = hudPawn;
-        hudPawn->PawnFacadeDied().Add(this, &KillManager::OnLocalPawnFacadeDied);
+    const online::IClientPawn* pawn = _localPawn.Follow(localPlayer, [this](const online::PawnEvent& event) {
+        if (event.Kind == online::PawnEventKind::Respawned) OnLocalPlayerFacadeRespawned();
+        if (event.Kind == online::PawnEventKind::Died) OnLocalPawnFacadeDied();
+    });
+    if (pawn != nullptr) {
         // A pawn already alive (the scene came up after its spawn) shows the feed without waiting for
         // its next respawn.
-        if (hudPawn->IsAlive()) {
+        if (pawn->IsAlive()) {
             _isSpawned = true;
             RefreshVisibility();
         }
     }
 }
 
-void KillManager::OnLocalPlayerFacadeRespawned(IHudViewPawn*) {
+void KillManager::OnLocalPlayerFacadeRespawned() {
     _isSpawned = true;
     RefreshVisibility();
 }
 
-void KillManager::OnLocalPawnFacadeDied(IHudPawn*) {
+void KillManager::OnLocalPawnFacadeDied() {
     _isSpawned = false;
     RefreshVisibility();
 }

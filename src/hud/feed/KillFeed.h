@@ -165,8 +165,6 @@ public:
     std::shared_ptr<online::LocalPawnCreatedSignal> LocalPlayerCreatedSignal;
     std::shared_ptr<AwardKillFactory> KillFactory;
     std::shared_ptr<const zarvo::CustomColors> CustomColors;
-    std::shared_ptr<IHudPawnAdapter> PawnAdapter;
-    std::shared_ptr<IHudViewPawnAdapter> ViewPawnAdapter;
 
     void Initialize() override;
     void Dispose() override;
@@ -174,8 +172,8 @@ public:
     void OnGameEventKilled(const game::AwardActionType& actionType, const std::int32_t& score,
                            const std::int32_t& victimID);
     void OnPlayerCreated(vireo::IEntityFacade* const& localPlayer);
-    void OnLocalPlayerFacadeRespawned(IHudViewPawn* pawn);
-    void OnLocalPawnFacadeDied(IHudPawn* pawn);
+    void OnLocalPlayerFacadeRespawned();
+    void OnLocalPawnFacadeDied();
     void OnExitFinished(AwardKill* line);
 
     // The line's text: the kill message or the kind's term, then the points in yellow.
@@ -202,8 +200,7 @@ private:
     std::shared_ptr<const app::AudioEvent> _killConfirmAudio;
     std::vector<AwardKill*> _killList;
     std::vector<AwardKill*> _leaving;  // reused copy of the list while lines leave it
-    engine::ObjectRef<IHudViewPawn> _viewPawn;
-    engine::ObjectRef<IHudPawn> _hudPawn;
+    FollowedPawn _localPawn;
     bool _hasLocalPlayer = false;
     bool _isSpawned = false;
     bool _initialized = false;

@@ -36,7 +36,6 @@
 #include "hud/feed/DamageNumbers.h"
 #include "hud/feed/FeedInstaller.h"
 #include "hud/gameplay/HudPawnParts.h"
-#include "hud/gameplay/PawnHudLink.h"
 #include "hud/ingamemenu/EmojiRadialMenu.h"
 #include "hud/ingamemenu/InGameMenu.h"
 #include "hud/ingamemenu/InGameMenuInstaller.h"
@@ -764,9 +763,6 @@ void GameplayHudInstaller::InstallBindings(zarvo::IContainer& container) {
     if (auto visuals =
             std::dynamic_pointer_cast<app::VisualDataService>(container.Get<app::IVisualDataService>()))
         container.Bind<IVisualDataLookup>().AsSingle(std::make_shared<VisualDataServiceLookup>(visuals));
-    auto adapter = std::make_shared<PawnFacadeHudAdapter>();
-    container.Bind<IHudPawnAdapter>().AsSingle(adapter);
-    container.Bind<IHudViewPawnAdapter>().AsSingle(adapter);
 
     if (o.Root != nullptr) {
         auto& countdowns = o.Root->AddComponent<CountdownTimerInstaller>();
@@ -781,9 +777,8 @@ void GameplayHudInstaller::InstallBindings(zarvo::IContainer& container) {
         KillStreakView& streak = *o.KillStreak;
         streak.GameKilledAward = container.Get<online::GameKillAwardSignal>();
         streak.LocalPlayerCreatedSignal = container.Get<online::LocalPawnCreatedSignal>();
-        streak.PawnAdapter = adapter;
         streak.PlayerIdOf = [](vireo::IEntityFacade& facade) -> std::optional<std::int32_t> {
-            const auto* pawn = dynamic_cast<const presentation::PawnFacade*>(&facade);
+            const online::IClientPawn* pawn = online::ClientPawnOf(&facade);
             if (pawn == nullptr) return std::nullopt;
             return static_cast<std::int32_t>(pawn->PlayerID());
         };
@@ -813,10 +808,7 @@ void GameplayHudInstaller::InstallBindings(zarvo::IContainer& container) {
     }).NonLazy();
     // The scoreboard and the end-of-round banner; the combat feed.
     if (o.Root != nullptr) {
-        std::shared_ptr<IScoreboardSource> scores;
-        if (client) scores = std::make_shared<ClientScoreboardSource>(*client);
-        ScoreboardInstaller::InstallBindings(container, ScoreboardInstaller::Build(*o.Root),
-                                             std::move(scores));
+        ScoreboardInstaller::InstallBindings(container, ScoreboardInstaller::Build(*o.Root), client);
         FeedInstaller::InstallBindings(container, FeedInstaller::Build(*o.Root));
     }
     std::shared_ptr<app::AudioService> audio = container.Get<app::AudioService>();
@@ -839,8 +831,7 @@ void GameplayHudInstaller::InstallBindings(zarvo::IContainer& container) {
                                              bar.PlayerCreatedSignal = players;
                                              bar.GameplayUIStateChangeSignal = phases;
                                              bar.CozyBarActiveSignal = cozy;
-                                             if (client)
-                                                 bar.Match = std::make_shared<ClientRoundScores>(client);
+                                             bar.Match = client;
                                              bar.Initialize();
                                              return &bar;
                                          });

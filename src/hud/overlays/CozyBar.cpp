@@ -12,10 +12,7 @@
 #include "foundation/di/Providers.h"
 #include "foundation/util/ILocalization.h"
 #include "foundation/util/UIUtilities.h"
-#include "game/core/SessionEntity.h"
-#include "game/core/SkyrendGameCore.h"
 #include "game/entities/PlayerEntity.h"
-#include "game/modes/IGameMode.h"
 #include "localization/catalogue/Loc.h"
 #include "online/client/ISkyrendClientService.h"
 
@@ -214,26 +211,24 @@ void CozyBarGamepadHoldIndicator::SetFill(float value) {
 
 // ---- match view ----
 
-CozyBarMatchInfo ClientCozyBarMatch::Info() const {
+CozyBarMatchInfo CozyBarMatchOf(const online::ISkyrendClientService* client) {
     CozyBarMatchInfo info;
-    if (!_client) return info;
-    info.ServerID = _client->ServerID();
-    const game::SkyrendGameCore* core = _client->GameInstance();
-    if (core == nullptr) return info;
+    if (client == nullptr) return info;
+    info.ServerID = client->ServerID();
+    const online::MatchInfo match = client->Match();
+    if (!match.InRoom) return info;
     info.HasPlayers = true;
-    for (const online::FacadeEntry& entry : _client->PlayerFacades()) {
+    for (const online::FacadeEntry& entry : client->PlayerFacades()) {
         const auto* player = dynamic_cast<const game::PlayerEntity*>(entry.Entity);
         if (player != nullptr && player->IsReady()) ++info.ReadyPlayers;
     }
-    if (const game::SessionEntity* session = core->Session) {
-        info.HasSession = true;
-        info.IsCustom = session->IsCustom;
-        info.MaxPlayers = session->MaxPlayers;
-        info.HostUserID = session->CustomGameHostUserID;
-    }
-    info.IsPractice = _client->Match().IsPractice;
-    if (const game::IGameMode* mode = core->GameMode()) info.State = mode->State();
-    if (const game::PlayerEntity* local = _client->LocalPlayer()) info.LocalPlayerReady = local->IsReady();
+    info.HasSession = match.HasSession;
+    info.IsCustom = match.IsCustomSession;
+    info.MaxPlayers = match.MaxPlayers;
+    info.HostUserID = match.CustomGameHostUserID;
+    info.IsPractice = match.IsPractice;
+    if (match.HasGameMode) info.State = match.State;
+    if (const game::PlayerEntity* local = client->LocalPlayer()) info.LocalPlayerReady = local->IsReady();
     return info;
 }
 
@@ -369,7 +364,7 @@ void CozyBarController::OnCozyBarPressed() {
 
 void CozyBarController::OnPostJoinRoom() {
     if (!ClientService || !RemoteCache) return;
-    const std::string serverID = ClientService->Info().ServerID;
+    const std::string serverID = ClientService->ServerID();
     for (const std::shared_ptr<data::InboxData>& message : RemoteCache->GetInbox()) {
         if (!message || message->Type != "game-invite-received" || !message->Presence) continue;
         if (message->Presence->ServerID == serverID) RemoteCache->MarkAsRead(message);
@@ -394,12 +389,7 @@ public:
         zarvo::IContainer& c = *_container;
         auto controller = std::make_shared<CozyBarController>(_bar.Get(), _notification.Get());
         controller->CozyBarPressedSignal = c.Get<vireo::CozyBarPressedSignal>();
-        controller->ClientService = c.Get<ICozyBarMatch>();
-        if (!controller->ClientService) {
-            if (auto client = c.Get<online::ISkyrendClientService>()) {
-                controller->ClientService = std::make_shared<ClientCozyBarMatch>(std::move(client));
-            }
-        }
+        controller->ClientService = c.Get<online::ISkyrendClientService>();
         // The inbox is the backend's: an offline run has no client API to make it from.
         if (c.Get<data::IClientAPIService>()) controller->RemoteCache = c.Get<data::RemoteCache>();
         controller->PlayerCache = c.Get<data::PlayerCache>();

@@ -138,28 +138,16 @@ struct CozyBarMatchInfo {
     bool IsCustom = false;
     bool IsPractice = false;  // the practice mode, or one derived from it
     std::int32_t MaxPlayers = 0;
-    std::int32_t HostUserID = 0;
+    std::int32_t HostUserID = 0;  // 0 without a host
     std::int32_t ReadyPlayers = 0;
     std::optional<bool> LocalPlayerReady;  // none for a spectator
     std::string ServerID;                  // the game server joined last
     std::optional<game::GameState> State;  // the running mode's; none without one
 };
 
-class ICozyBarMatch {
-public:
-    virtual ~ICozyBarMatch() = default;
-    virtual CozyBarMatchInfo Info() const = 0;
-};
-
-class ClientCozyBarMatch final : public ICozyBarMatch {
-public:
-    explicit ClientCozyBarMatch(std::shared_ptr<online::ISkyrendClientService> client)
-        : _client(std::move(client)) {}
-    CozyBarMatchInfo Info() const override;
-
-private:
-    std::shared_ptr<online::ISkyrendClientService> _client;
-};
+// Read from the client game service's one interface (none: nothing runs): its MatchInfo, its player
+// facades and its local player.
+CozyBarMatchInfo CozyBarMatchOf(const online::ISkyrendClientService* client);
 
 class CozyBarController final : public zarvo::IInitialize, public zarvo::IDisposable {
 public:
@@ -173,7 +161,7 @@ public:
 
     // Injected; any may be missing.
     std::shared_ptr<vireo::CozyBarPressedSignal> CozyBarPressedSignal;
-    std::shared_ptr<ICozyBarMatch> ClientService;
+    std::shared_ptr<online::ISkyrendClientService> ClientService;
     std::shared_ptr<data::RemoteCache> RemoteCache;
     std::shared_ptr<data::PlayerCache> PlayerCache;
     std::shared_ptr<online::ArenaLoadedSignal> ArenaLoaded;
@@ -203,7 +191,7 @@ public:
     void OnSendChatWindow(bool show);
 
 private:
-    CozyBarMatchInfo Match() const { return ClientService ? ClientService->Info() : CozyBarMatchInfo{}; }
+    CozyBarMatchInfo Match() const { return CozyBarMatchOf(ClientService.get()); }
     void ShowBar(std::string title, std::string subtitle, bool actionable);
 
     game::GameState _currentGameState = game::GameState::Idle;

@@ -7,12 +7,6 @@
 
 namespace skyrend::hud {
 
-IHudViewPawn* ResolveViewPawn(vireo::IEntityFacade* facade, IHudViewPawnAdapter* adapter) {
-    if (facade == nullptr) return nullptr;
-    if (auto* pawn = dynamic_cast<IHudViewPawn*>(facade)) return pawn;
-    return adapter != nullptr ? adapter->AsHudViewPawn(*facade) : nullptr;
-}
-
 const int HUDView::BattleBallParam = engine::Animator::StringToHash("BattleBall");
 
 void HUDView::PullInject(zarvo::IContainer& c) {
@@ -25,7 +19,6 @@ void HUDView::PullInject(zarvo::IContainer& c) {
     LocalCarryingBombChangedSignal = c.Get<online::LocalCarryingBombChangedSignal>();
     SkyrendClientService = c.Get<online::ISkyrendClientService>();
     AudioService = c.Get<app::AudioService>();
-    PawnAdapter = c.Get<IHudViewPawnAdapter>();
 }
 
 void HUDView::Initialize() {
@@ -61,10 +54,7 @@ void HUDView::OnDestroy() {
     if (ShowHUDSignal) ShowHUDSignal->UnRegister(this, &HUDView::OnShowHUD);
     if (InGameMenuToggledSignal) InGameMenuToggledSignal->UnRegister(this, &HUDView::OnInGameMenuToggled);
     if (LocalPawnCreatedSignal) LocalPawnCreatedSignal->UnRegister(this, &HUDView::OnLocalPlayerCreated);
-    if (IHudViewPawn* pawn = LocalPawn()) {
-        pawn->PawnFacadeRespawned().Remove(this, &HUDView::OnLocalPlayerFacadeRespawned);
-        pawn->PawnDodged().Remove(this, &HUDView::OnLocalPawnDodged);
-    }
+    _localPawn.Drop();
     if (WeaponCooldownChangedSignal) {
         WeaponCooldownChangedSignal->UnRegister(this, &HUDView::OnWeaponCooldownChanged);
     }
@@ -110,22 +100,16 @@ void HUDView::OnInGameMenuToggled(bool isShown) {
     RefreshDisplay();
 }
 
-void HUDView::Hook(IHudViewPawn* pawn) {
-    if (IHudViewPawn* previous = LocalPawn()) {
-        previous->PawnFacadeRespawned().Remove(this, &HUDView::OnLocalPlayerFacadeRespawned);
-        previous->PawnDodged().Remove(this, &HUDView::OnLocalPawnDodged);
-    }
-    _localPawn = pawn;
-    if (pawn == nullptr) return;
-    pawn->PawnFacadeRespawned().Add(this, &HUDView::OnLocalPlayerFacadeRespawned);
-    pawn->PawnDodged().Add(this, &HUDView::OnLocalPawnDodged);
-}
-
 void HUDView::OnLocalPlayerCreated(vireo::IEntityFacade* localPlayer) {
-    if (IHudViewPawn* pawn = ResolveViewPawn(localPlayer, PawnAdapter.get())) Hook(pawn);
+    // Another kind of facade leaves the pawn followed as it is.
+    if (online::ClientPawnOf(localPlayer) == nullptr) return;
+    _localPawn.Follow(localPlayer, [this](const online::PawnEvent& event) {
+        if (event.Kind == online::PawnEventKind::Respawned) OnLocalPlayerFacadeRespawned();
+        if (event.Kind == online::PawnEventKind::Dodged) OnLocalPawnDodged();
+    });
 }
 
-void HUDView::OnLocalPlayerFacadeRespawned(IHudViewPawn*) {
+void HUDView::OnLocalPlayerFacadeRespawned() {
     StopDodge();
     for (IChargeGauge* gauge : {DodgeCharge, PrimaryCharge, SecondaryCharge}) {
         if (gauge == nullptr) continue;
@@ -145,7 +129,7 @@ void HUDView::OnLocalPawnDodged() {
 }
 
 engine::Routine HUDView::ChargeDodgeIndicator() {
-    IHudViewPawn* pawn = LocalPawn();
+    const online::IClientPawn* pawn = LocalPawn();
     if (pawn == nullptr) {
         LogError("Cannot process dodge, local player is null.");
         co_return;
@@ -171,7 +155,7 @@ engine::Routine HUDView::ChargeDodgeIndicator() {
 void HUDView::OnWeaponCooldownChanged(bool isPrimary, float fill) {
     if (!isPrimary) {
         _lastSecondaryFill = fill;
-        const IHudViewPawn* pawn = LocalPawn();
+        const online::IClientPawn* pawn = LocalPawn();
         if (pawn != nullptr && pawn->IsCarryingBomb()) return;
     }
     UpdateHudFillGauge(isPrimary, fill);
@@ -184,7 +168,7 @@ void HUDView::OnUpdateWeaponFillSignal(bool isPrimary, float fill) {
         if (fill <= 0.0f) PrimaryCharge->SetEnabled(false);
         return;
     }
-    const IHudViewPawn* pawn = LocalPawn();
+    const online::IClientPawn* pawn = LocalPawn();
     if (pawn != nullptr && pawn->IsCarryingBomb()) return;
     if (SecondaryCharge != nullptr) {
         SecondaryCharge->SetFillAmount(fill);

@@ -16,6 +16,7 @@
 #include "engine/ui/Canvas.h"
 #include "foundation/di/Lifecycle.h"
 #include "foundation/di/ZarvoBehaviour.h"
+#include "hud/state/HudServices.h"
 #include "hud/state/HudSignals.h"
 #include "input/AmmoChargeController.h"
 #include "netcode/messages/MulticastEvent.h"
@@ -39,28 +40,6 @@ public:
     virtual ~IKillStreakDisplay() = default;
     virtual void SetVisible(bool visible) = 0;
 };
-
-// What the HUD view reads of the local pawn's view object.
-class IHudViewPawn {
-public:
-    virtual ~IHudViewPawn() = default;
-    virtual bool IsCarryingBomb() const = 0;
-    // Seconds.
-    virtual float DodgeRechargeTime() const = 0;
-    virtual vireo::MulticastEvent<IHudViewPawn*>& PawnFacadeRespawned() = 0;
-    virtual vireo::MulticastEvent<>& PawnDodged() = 0;
-};
-
-// Finds the HUD view's side of a local pawn facade that does not implement IHudViewPawn itself; none when
-// it cannot.
-class IHudViewPawnAdapter {
-public:
-    virtual ~IHudViewPawnAdapter() = default;
-    virtual IHudViewPawn* AsHudViewPawn(vireo::IEntityFacade& facade) = 0;
-};
-
-// The facade itself when it implements IHudViewPawn, else the adapter's answer (none without one).
-IHudViewPawn* ResolveViewPawn(vireo::IEntityFacade* facade, IHudViewPawnAdapter* adapter);
 
 class HUDView final : public zarvo::ZarvoBehaviour, public zarvo::IPullInject, public zarvo::IInitialize {
 public:
@@ -86,7 +65,6 @@ public:
     std::shared_ptr<online::LocalCarryingBombChangedSignal> LocalCarryingBombChangedSignal;
     std::shared_ptr<online::ISkyrendClientService> SkyrendClientService;
     std::shared_ptr<app::AudioService> AudioService;
-    std::shared_ptr<IHudViewPawnAdapter> PawnAdapter;
 
     void PullInject(zarvo::IContainer& container) override;
     void Initialize() override;
@@ -99,7 +77,7 @@ public:
     void OnShowHUD(bool showHUD);
     void OnInGameMenuToggled(bool isShown);
     void OnLocalPlayerCreated(vireo::IEntityFacade* localPlayer);
-    void OnLocalPlayerFacadeRespawned(IHudViewPawn* facade);
+    void OnLocalPlayerFacadeRespawned();
     void OnLocalPawnDodged();
     void OnWeaponCooldownChanged(bool isPrimary, float fill);
     void OnUpdateWeaponFillSignal(bool isPrimary, float fill);
@@ -111,15 +89,14 @@ protected:
 private:
     engine::Routine ChargeDodgeIndicator();
     void StopDodge();
-    void Hook(IHudViewPawn* pawn);
-    IHudViewPawn* LocalPawn() const { return _localPawn.Get(); }
+    online::IClientPawn* LocalPawn() const { return _localPawn.Get(); }
 
     bool _showHUD = false;
     bool _inGameMenuShown = false;
     bool _hudActive = false;
     float _lastSecondaryFill = 0.0f;
     std::optional<zarvo::ZarvoCoroutine> _dodgeCoroutine;
-    engine::ObjectRef<IHudViewPawn> _localPawn;
+    FollowedPawn _localPawn;
 };
 
 }  // namespace skyrend::hud

@@ -23,7 +23,6 @@ void HealthHudView::PullInject(zarvo::IContainer& c) {
     GameplayUIStateChangeSignal = c.Get<hud::GameplayUIStateChangeSignal>();
     AudioService = c.Get<app::AudioService>();
     Match = c.Get<online::ISkyrendClientService>();
-    PawnAdapter = c.Get<IHudViewPawnAdapter>();
 }
 
 void HealthHudView::Initialize() {
@@ -40,10 +39,7 @@ void HealthHudView::Initialize() {
 }
 
 void HealthHudView::Unhook() {
-    if (IHudViewPawn* pawn = _localPlayer.Get()) {
-        pawn->PawnFacadeRespawned().Remove(this, &HealthHudView::OnLocalPlayerFacadeRespawned);
-    }
-    _localPlayer = nullptr;
+    _localPlayer.Drop();
 }
 
 void HealthHudView::Dispose() {
@@ -89,13 +85,12 @@ void HealthHudView::OnUpdateHealthHUDSignal(std::int32_t health, std::int32_t ma
 }
 
 void HealthHudView::OnLocalPlayerCreated(vireo::IEntityFacade* localPlayer) {
-    Unhook();
-    IHudViewPawn* pawn = ResolveViewPawn(localPlayer, PawnAdapter.get());
-    _localPlayer = pawn;
-    if (pawn != nullptr) pawn->PawnFacadeRespawned().Add(this, &HealthHudView::OnLocalPlayerFacadeRespawned);
+    _localPlayer.Follow(localPlayer, [this](const online::PawnEvent& event) {
+        if (event.Kind == online::PawnEventKind::Respawned) OnLocalPlayerFacadeRespawned();
+    });
 }
 
-void HealthHudView::OnLocalPlayerFacadeRespawned(IHudViewPawn*) {
+void HealthHudView::OnLocalPlayerFacadeRespawned() {
     HideAllDisplays();
 }
 

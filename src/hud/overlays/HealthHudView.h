@@ -41,7 +41,6 @@ public:
     std::shared_ptr<hud::GameplayUIStateChangeSignal> GameplayUIStateChangeSignal;
     std::shared_ptr<app::AudioService> AudioService;
     std::shared_ptr<online::ISkyrendClientService> Match;
-    std::shared_ptr<IHudViewPawnAdapter> PawnAdapter;
 
     void PullInject(zarvo::IContainer& container) override;
     void Initialize() override;
@@ -51,7 +50,7 @@ public:
 
     void OnUpdateHealthHUDSignal(std::int32_t health, std::int32_t maxHealth);
     void OnLocalPlayerCreated(vireo::IEntityFacade* localPlayer);
-    void OnLocalPlayerFacadeRespawned(IHudViewPawn* facade);
+    void OnLocalPlayerFacadeRespawned();
     void OnGameStateChanged(game::GameState state);
     void OnGameplayUIStateChanged(GameplayUIState uiState);
 
@@ -66,7 +65,7 @@ private:
     void Unhook();
 
     game::GameState _state = game::GameState::Idle;
-    engine::ObjectRef<IHudViewPawn> _localPlayer;
+    FollowedPawn _localPlayer;
 };
 
 // The "Dead" look: a dark screen tint that fades in while the overlay's animator runs with "Dead" set,

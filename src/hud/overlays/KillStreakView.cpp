@@ -32,9 +32,7 @@ void KillStreakView::OnDestroy() {
 }
 
 void KillStreakView::Unhook() {
-    if (IHudViewPawn* pawn = _localPlayer.Get())
-        pawn->PawnFacadeRespawned().Remove(this, &KillStreakView::OnLocalPlayerFacadeRespawned);
-    _localPlayer = nullptr;
+    _localPlayer.Drop();
 }
 
 void KillStreakView::SetVisible(bool isVisible) {
@@ -68,13 +66,12 @@ void KillStreakView::OnPlayerCreated(vireo::IEntityFacade* const& localPlayer) {
     Unhook();
     _localFacade = localPlayer;
     _localPlayerID = localPlayer != nullptr && PlayerIdOf ? PlayerIdOf(*localPlayer) : std::nullopt;
-    if (IHudViewPawn* pawn = ResolveViewPawn(localPlayer, PawnAdapter.get())) {
-        _localPlayer = pawn;
-        pawn->PawnFacadeRespawned().Add(this, &KillStreakView::OnLocalPlayerFacadeRespawned);
-    }
+    _localPlayer.Follow(localPlayer, [this](const online::PawnEvent& event) {
+        if (event.Kind == online::PawnEventKind::Respawned) OnLocalPlayerFacadeRespawned();
+    });
 }
 
-void KillStreakView::OnLocalPlayerFacadeRespawned(IHudViewPawn*) {
+void KillStreakView::OnLocalPlayerFacadeRespawned() {
     _killCounter = 0;
     RefreshVisibility();
 }

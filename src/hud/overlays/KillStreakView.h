@@ -44,7 +44,6 @@ public:
     // Injected; any may be missing.
     std::shared_ptr<online::GameKillAwardSignal> GameKilledAward;
     std::shared_ptr<online::LocalPawnCreatedSignal> LocalPlayerCreatedSignal;
-    std::shared_ptr<IHudViewPawnAdapter> PawnAdapter;
     // The player id of the local pawn facade; none when it has none.
     std::function<std::optional<std::int32_t>(vireo::IEntityFacade&)> PlayerIdOf;
 
@@ -55,7 +54,7 @@ public:
     void OnGameEventKilled(const game::AwardActionType& actionType, const std::int32_t& score,
                            const std::int32_t& victimID);
     void OnPlayerCreated(vireo::IEntityFacade* const& localPlayer);
-    void OnLocalPlayerFacadeRespawned(IHudViewPawn* facade);
+    void OnLocalPlayerFacadeRespawned();
 
     std::int32_t KillCount() const { return _killCounter; }
     bool Visible() const { return _isVisible; }
@@ -69,7 +68,7 @@ private:
     void Unhook();
 
     vireo::IEntityFacade* _localFacade = nullptr;
-    engine::ObjectRef<IHudViewPawn> _localPlayer;
+    FollowedPawn _localPlayer;
     std::optional<std::int32_t> _localPlayerID;
     std::int32_t _killCounter = 0;
     bool _isVisible = false;

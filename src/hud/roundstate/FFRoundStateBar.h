@@ -47,7 +47,7 @@ public:
     // Injected; any may be missing.
     std::shared_ptr<online::GameStateChangedSignal> GameStateChangedSignal;
     std::shared_ptr<online::TeamScoreChangedSignal> TeamScoreChangedSignal;
-    std::shared_ptr<IRoundScores> Match;
+    std::shared_ptr<online::ISkyrendClientService> Match;
     std::shared_ptr<online::PlayerCreatedSignal> PlayerCreatedSignal;
     std::shared_ptr<hud::GameplayUIStateChangeSignal> GameplayUIStateChangeSignal;
     std::shared_ptr<hud::CozyBarActiveSignal> CozyBarActiveSignal;
@@ -71,7 +71,7 @@ protected:
     void Update() override { _enabledAnimators.Sleep(); }
 
 private:
-    RoundScores Scores() const { return Match ? Match->Scores() : RoundScores{}; }
+    RoundScores Scores() const { return RoundScoresOf(Match.get()); }
     void OnScoreChanged(game::GameTeam localTeam, game::GameTeam team, std::int32_t score);
     void RescoreBothSides(game::GameTeam localTeam);
     void UpdateTeamAnimations(std::int32_t score, std::int32_t lastScore, const Side& side);

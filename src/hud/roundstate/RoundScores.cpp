@@ -2,39 +2,30 @@
 
 #include <algorithm>
 
-#include "game/core/SessionEntity.h"
-#include "game/core/SkyrendGameCore.h"
 #include "game/entities/PlayerEntity.h"
-#include "game/modes/GameModeSurvival.h"
-#include "game/modes/IGameMode.h"
 #include "online/client/ISkyrendClientService.h"
 
 namespace skyrend::hud {
 
-RoundScores ClientRoundScores::Scores() const {
+RoundScores RoundScoresOf(const online::ISkyrendClientService* client) {
     RoundScores scores;
-    const game::SkyrendGameCore* core = _client ? _client->GameInstance() : nullptr;
-    if (core == nullptr) return scores;
+    if (client == nullptr) return scores;
+    const online::MatchInfo match = client->Match();
+    if (!match.InRoom) return scores;
     scores.HasGame = true;
-    if (const game::IGameMode* mode = core->GameMode()) {
-        scores.TeamOneScore = mode->Team1Score();
-        scores.TeamTwoScore = mode->Team2Score();
-        scores.State = mode->State();
-        scores.TeamBased = mode->IsTeamBased();
-        if (const auto* survival = dynamic_cast<const game::GameModeSurvival*>(mode)) {
-            scores.Wave = survival->Wave;
-            scores.EnemiesLeft = survival->EnemiesLeft;
-        }
-    }
-    if (const game::SessionEntity* session = core->Session) {
-        scores.GoalLimit = session->GoalLimit;
-        scores.MaxRounds = session->MaxRounds;
-    }
-    const game::PlayerEntity* local = _client->LocalPlayer();
-    if (local != nullptr) scores.LocalPlayerTeam = local->Team;
+    scores.TeamOneScore = match.Team1Score;
+    scores.TeamTwoScore = match.Team2Score;
+    scores.State = match.State;
+    scores.TeamBased = match.IsTeamBased;
+    scores.Wave = match.Wave;
+    scores.EnemiesLeft = match.EnemiesLeft;
+    scores.GoalLimit = match.GoalLimit;
+    scores.MaxRounds = match.MaxRounds;
+    scores.LocalPlayerTeam = match.LocalPlayerTeam;
+    const game::PlayerEntity* local = client->LocalPlayer();
     std::int32_t best = 0;
     bool otherPawn = false;
-    for (const game::PlayerEntity* player : core->Players()) {
+    for (const game::PlayerEntity* player : client->Players()) {
         if (player == local) {
             if (player->ControlledEntity() != nullptr) scores.LocalKillScore = player->KillScore();
             continue;

@@ -1,11 +1,10 @@
 #pragma once
 // The running match as the round bars read it: team scores, round state, the local player's team, the
 // best kill scores of a free-for-all match and the survival wave. HasGame is false outside a match.
+// Read from the client game service's one interface: its MatchInfo and its players.
 
 #include <cstdint>
-#include <memory>
 #include <optional>
-#include <utility>
 
 #include "game/core/GameState.h"
 #include "game/core/GameTeam.h"
@@ -34,20 +33,7 @@ struct RoundScores {
     std::int32_t EnemiesLeft = 0;
 };
 
-class IRoundScores {
-public:
-    virtual ~IRoundScores() = default;
-    virtual RoundScores Scores() const = 0;
-};
-
-class ClientRoundScores final : public IRoundScores {
-public:
-    explicit ClientRoundScores(std::shared_ptr<online::ISkyrendClientService> client)
-        : _client(std::move(client)) {}
-    RoundScores Scores() const override;
-
-private:
-    std::shared_ptr<online::ISkyrendClientService> _client;
-};
+// The client game service's match (none: no game); the kill scores from its players.
+RoundScores RoundScoresOf(const online::ISkyrendClientService* client);
 
 }  // namespace skyrend::hud

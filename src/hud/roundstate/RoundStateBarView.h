@@ -47,7 +47,7 @@ public:
     std::shared_ptr<online::PawnKilledSignal> PawnKilledSignal;  // any death recomputes free-for-all scores
     std::shared_ptr<hud::GameplayUIStateChangeSignal> GameplayUIStateChangeSignal;
     std::shared_ptr<hud::CozyBarActiveSignal> CozyBarActiveSignal;
-    std::shared_ptr<IRoundScores> Match;
+    std::shared_ptr<online::ISkyrendClientService> Match;
     ITeamCountdown* TeamCountdown = nullptr;
 
     void Initialize() override;
@@ -75,7 +75,7 @@ protected:
     void LateUpdate() override { UpdateFreeForAll(); }
 
 private:
-    RoundScores Scores() const { return Match ? Match->Scores() : RoundScores{}; }
+    RoundScores Scores() const { return RoundScoresOf(Match.get()); }
     void ApplyScore(game::GameTeam localTeam, game::GameTeam team, std::int32_t score);
     void ShowScore(engine::ui::Text* label, engine::Animator* animator, std::int32_t& previous,
                    std::int32_t score);

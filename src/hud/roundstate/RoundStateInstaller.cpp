@@ -189,8 +189,6 @@ void RoundStateInstaller::InstallBindings(zarvo::IContainer& container, engine::
                 };
         }
         controller->FuelFrenzyBar = fuelFrenzyBar;
-        std::shared_ptr<IRoundScores> scores;
-        if (client) scores = std::make_shared<ClientRoundScores>(client);
         // The signals both kinds of bar follow.
         const auto common = [=, states = c.Get<online::GameStateChangedSignal>(),
                              timer = c.Get<online::GameTimerChangedSignal>(),
@@ -200,7 +198,7 @@ void RoundStateInstaller::InstallBindings(zarvo::IContainer& container, engine::
             bar.GameTimerChangedSignal = timer;
             bar.TimerStoppedChangedSignal = stopped;
             bar.CozyBarActiveSignal = cozy;
-            bar.Match = scores;
+            bar.Match = client;
             bar.TeamCountdown = engine::AliveOrNull(teamCountdown);
             bar.Initialize();
             return &bar;

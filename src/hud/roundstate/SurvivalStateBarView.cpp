@@ -60,7 +60,7 @@ void SurvivalStateBarView::Listen(bool add) {
 void SurvivalStateBarView::Initialize() {
     Listen(true);
     _initialized = true;
-    const RoundScores scores = Match ? Match->Scores() : RoundScores{};
+    const RoundScores scores = RoundScoresOf(Match.get());
     if (scores.Wave) {
         OnWaveChanged(*scores.Wave);
         OnEnemiesLeftChanged(scores.EnemiesLeft);
@@ -75,7 +75,7 @@ void SurvivalStateBarView::Dispose() {
 }
 
 void SurvivalStateBarView::OnWaveChanged(std::int32_t wave) {
-    if (Match && Match->Scores().State == game::GameState::GameOver) return;
+    if (RoundScoresOf(Match.get()).State == game::GameState::GameOver) return;
     if (WaveNumber != nullptr) {
         const std::string number = std::to_string(wave + 1);
         WaveNumber->SetText(Loc::Translate("game.survivalwavenumber", {std::string_view(number)})

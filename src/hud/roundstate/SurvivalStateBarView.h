@@ -71,7 +71,7 @@ public:
     std::shared_ptr<hud::CozyBarActiveSignal> CozyBarActiveSignal;
     std::shared_ptr<presentation::SurvivalBaseHealthChangedSignal> SurvivalBaseHealthChangedSignal;
     std::shared_ptr<presentation::SurvivalBaseEnemyEnteringSignal> SurvivalBaseEnemyEnteringSignal;
-    std::shared_ptr<IRoundScores> Match;
+    std::shared_ptr<online::ISkyrendClientService> Match;
     std::shared_ptr<zarvo::IZarvoLog> Logger;
     ITeamCountdown* TeamCountdown = nullptr;
 

@@ -110,7 +110,7 @@ void GameEnd::OnGameStateChanged(const game::GameState& state) {
     if (!Source || Banner == nullptr || Animator == nullptr || FriendlyScoreText == nullptr ||
         EnemyScoreText == nullptr)
         return;
-    const ScoreboardSnapshot match = Source->Read();
+    const ScoreboardSnapshot match = ReadScoreboard(Source.get());
     _isPvE = match.IsPvE;
     _hasLocalPlayer = match.HasLocalPlayer;
     Banner->SetActive(true);

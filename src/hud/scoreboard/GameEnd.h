@@ -66,7 +66,7 @@ public:
     std::shared_ptr<online::GameStateChangedSignal> GameStateChangedSignal;
     std::shared_ptr<online::GameTimerChangedSignal> GameTimerChangedSignal;
     std::shared_ptr<hud::GameEndCompletedSignal> GameEndCompletedSignal;
-    std::shared_ptr<IScoreboardSource> Source;
+    std::shared_ptr<online::ISkyrendClientService> Source;
     std::shared_ptr<const zarvo::ILocalization> Localization;
     app::AudioService* AudioService = nullptr;
 

@@ -76,7 +76,7 @@ void ScoreboardControllerV2::Initialize() {
     if (GameStateChangedSignal) GameStateChangedSignal->Register(this, &C::OnGameStateChanged);
     if (WaveChangedSignal) WaveChangedSignal->Register(this, &C::OnWaveChanged);
     if (GameKillAwardSignal) GameKillAwardSignal->Register(this, &C::OnKillAward);
-    if (Source) Source->Fill(_snapshot);
+    if (Source) FillScoreboard(Source.get(), _snapshot);
     if (_snapshot.IsPractice && _view != nullptr && engine::IsAlive(_view)) _view->ToggleContents(false);
 }
 
@@ -135,7 +135,7 @@ void ScoreboardControllerV2::InitializeTeams() {
 
 void ScoreboardControllerV2::Tick() {
     if (!Source || !Data) return;
-    Source->Fill(_snapshot);
+    FillScoreboard(Source.get(), _snapshot);
     if (!_snapshot.HasGame || !_snapshot.HasGameMode || _snapshot.IsPractice) return;
     if (!Data->Players) InitializeTeams();
     if (!Data->Players) return;
@@ -309,7 +309,7 @@ void ScoreboardControllerV2::Show(bool show) {
 void ScoreboardControllerV2::OnActivateScoreboard(const bool& show) {
     // Past the round the scoreboard stays where the game-over placement put it.
     if (_isRoundOver) return;
-    if (Source) Source->Fill(_snapshot);
+    if (Source) FillScoreboard(Source.get(), _snapshot);
     Show(show);
     // Shown refreshed at once, not a frame later.
     if (show) Tick();
@@ -325,7 +325,7 @@ void ScoreboardControllerV2::OnGameStateChanged(const GameState& state) {
 void ScoreboardControllerV2::OnGameCompleted() {
     _isRoundOver = true;
     if (CoroutineStarter == nullptr || !engine::IsAlive(CoroutineStarter)) return;
-    if (Source) Source->Fill(_snapshot);
+    if (Source) FillScoreboard(Source.get(), _snapshot);
     const bool delay = !_snapshot.HasLocalPlayer;
     if (_gameOver) _gameOver->Stop();
     _gameOver.emplace(CoroutineStarter->ZarvoStartCoroutine(InvokeGameOver(delay)));

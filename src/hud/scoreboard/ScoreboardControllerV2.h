@@ -39,7 +39,7 @@ public:
 
     // Injected; any may be missing (no routine runner: the game-over placement is skipped).
     std::shared_ptr<zarvo::IZarvoLog> Logger;
-    std::shared_ptr<IScoreboardSource> Source;
+    std::shared_ptr<online::ISkyrendClientService> Source;
     std::shared_ptr<ScoreboardData> Data;
     std::shared_ptr<hud::GameEndCompletedSignal> GameEndCompletedSignal;
     std::shared_ptr<input::ActivateScoreboardSignal> ActivateScoreboardSignal;

@@ -323,7 +323,7 @@ ScoreboardObjects ScoreboardInstaller::Build(engine::GameObject& hudRoot) {
 }
 
 void ScoreboardInstaller::InstallBindings(zarvo::IContainer& container, const ScoreboardObjects& o,
-                                          std::shared_ptr<IScoreboardSource> source) {
+                                          std::shared_ptr<online::ISkyrendClientService> source) {
     container.BindSelf<GameEndCompletedSignal>();
     // The model outlives the scene where the project holds it.
     std::shared_ptr<ScoreboardData> data = container.Get<ScoreboardData>();

@@ -39,9 +39,9 @@ public:
     static constexpr int ScoreboardElementPoolSize = 8;
 
     static ScoreboardObjects Build(engine::GameObject& hudRoot);
-    // `source` reads the match; without one the scoreboard stays empty and the banner does nothing.
+    // The match is read from `source`; without one the scoreboard stays empty and the banner does nothing.
     static void InstallBindings(zarvo::IContainer& container, const ScoreboardObjects& objects,
-                                std::shared_ptr<IScoreboardSource> source);
+                                std::shared_ptr<online::ISkyrendClientService> source);
 
     static const engine::Prefab& EntryTemplate();
     static const engine::Prefab& HeaderTemplate();

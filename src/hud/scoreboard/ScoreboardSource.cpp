@@ -3,11 +3,7 @@
 #include <algorithm>
 
 #include "foundation/logging/GlobalLogger.h"
-#include "game/core/SessionEntity.h"
-#include "game/core/SkyrendGameCore.h"
 #include "game/entities/PlayerEntity.h"
-#include "game/modes/GameModeSurvival.h"
-#include "game/modes/IGameMode.h"
 #include "localization/catalogue/Loc.h"
 #include "online/client/ISkyrendClientService.h"
 
@@ -77,48 +73,36 @@ const ScoreboardTeamData* ScoreboardOrder::FindTeam(std::span<const ScoreboardTe
     return it != teams.end() ? &*it : nullptr;
 }
 
-void ClientScoreboardSource::Fill(ScoreboardSnapshot& snapshot) const {
-    const game::SkyrendGameCore* core = _client.GameInstance();
-    snapshot.HasGame = core != nullptr;
-    snapshot.HasGameMode = false;
-    snapshot.IsPractice = snapshot.IsTeamBased = snapshot.IsPvE = snapshot.IsTied = snapshot.LocalIsWinning =
-        false;
-    snapshot.State = game::GameState::Idle;
-    snapshot.Team1Score = snapshot.Team2Score = snapshot.Wave = 0;
-    snapshot.ModeID = snapshot.MaxPlayers = snapshot.CustomGameHostUserID = 0;
-    snapshot.IsCustom = snapshot.AllowSpectatorsPastSkirmish = false;
+void FillScoreboard(const online::ISkyrendClientService* client, ScoreboardSnapshot& snapshot) {
+    const online::MatchInfo match = client != nullptr ? client->Match() : online::MatchInfo{};
+    snapshot.HasGame = match.InRoom;
+    snapshot.HasGameMode = match.HasGameMode;
+    snapshot.IsPractice = match.IsPractice;
+    snapshot.IsTeamBased = match.HasGameMode && match.IsTeamBased;
+    snapshot.IsPvE = match.IsPvE;
+    snapshot.IsTied = match.IsTied;
+    snapshot.LocalIsWinning = match.LocalPlayerIsWinning;
+    snapshot.State = match.State;
+    snapshot.Team1Score = match.Team1Score;
+    snapshot.Team2Score = match.Team2Score;
+    snapshot.Wave = match.Wave.value_or(0);
+    snapshot.ModeID = match.ModeID;
+    snapshot.MaxPlayers = match.MaxPlayers;
+    snapshot.IsCustom = match.IsCustomSession;
+    snapshot.AllowSpectatorsPastSkirmish = match.AllowSpectatorsPastSkirmish;
+    snapshot.CustomGameHostUserID = match.CustomGameHostUserID;
     snapshot.SurvivalScore = 0;
-    const game::PlayerEntity* local = _client.LocalPlayer();
+    const game::PlayerEntity* local = client != nullptr ? client->LocalPlayer() : nullptr;
     snapshot.HasLocalPlayer = local != nullptr;
-    snapshot.LocalHasPawn = local != nullptr && _client.GetPlayerFacade(local->PlayerID) != nullptr;
-    snapshot.IsRejoining = _client.IsRejoining();
-    if (core == nullptr) {
+    snapshot.LocalHasPawn = local != nullptr && client->GetPlayerFacade(local->PlayerID) != nullptr;
+    snapshot.IsRejoining = client != nullptr && client->IsRejoining();
+    if (!match.InRoom) {
         snapshot.Players.clear();
         return;
     }
-    if (const game::SessionEntity* session = core->Session) {
-        snapshot.ModeID = session->ModeID;
-        snapshot.MaxPlayers = session->MaxPlayers;
-        snapshot.IsCustom = session->IsCustom;
-        snapshot.AllowSpectatorsPastSkirmish = session->AllowSpectatorsPastSkirmish;
-        snapshot.CustomGameHostUserID = session->CustomGameHostUserID;
-    }
-    if (const game::IGameMode* mode = core->GameMode()) {
-        snapshot.HasGameMode = true;
-        snapshot.IsPractice = _client.Match().IsPractice;
-        snapshot.IsTeamBased = mode->IsTeamBased();
-        snapshot.IsPvE = mode->IsPvE();
-        snapshot.IsTied = mode->IsTied();
-        snapshot.LocalIsWinning = local != nullptr && mode->IsPlayerWinning(*local);
-        snapshot.State = mode->State();
-        snapshot.Team1Score = mode->Team1Score();
-        snapshot.Team2Score = mode->Team2Score();
-        if (const auto* survival = dynamic_cast<const game::GameModeSurvival*>(mode))
-            snapshot.Wave = survival->Wave;
-    }
     std::size_t count = 0;
     bool survivalScoreSet = false;
-    for (const game::PlayerEntity* player : core->Players()) {
+    for (const game::PlayerEntity* player : client->Players()) {
         if (player == nullptr) continue;
         if (snapshot.Players.size() <= count) snapshot.Players.emplace_back();
         ScoreboardPlayerData& row = snapshot.Players[count++];
@@ -151,6 +135,12 @@ void ClientScoreboardSource::Fill(ScoreboardSnapshot& snapshot) const {
         }
     }
     snapshot.Players.resize(count);
+}
+
+ScoreboardSnapshot ReadScoreboard(const online::ISkyrendClientService* client) {
+    ScoreboardSnapshot snapshot;
+    FillScoreboard(client, snapshot);
+    return snapshot;
 }
 
 }  // namespace skyrend::hud

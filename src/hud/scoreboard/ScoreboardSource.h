@@ -3,7 +3,7 @@
 // controller keeps in step with the match (its configuration, one record per player and per team);
 // ScoreboardSnapshot is one frame's reading of the match (every player with all of its statistics, the
 // round and the session's settings), filled in place each frame so that a steady match reads without
-// allocating. ClientScoreboardSource reads it from the client service's match core; tests hand in their own.
+// allocating. FillScoreboard reads it from the client service's one interface.
 
 #include <cstdint>
 #include <memory>
@@ -129,17 +129,10 @@ struct ScoreboardSnapshot {
     const ScoreboardPlayerData* LocalPlayer() const;
 };
 
-class IScoreboardSource {
-public:
-    virtual ~IScoreboardSource() = default;
-    // Overwrites `snapshot`, reusing its storage.
-    virtual void Fill(ScoreboardSnapshot& snapshot) const = 0;
-    ScoreboardSnapshot Read() const {
-        ScoreboardSnapshot snapshot;
-        Fill(snapshot);
-        return snapshot;
-    }
-};
+// Overwrites `snapshot` with the client game service's match (none: no game), reusing its storage: the
+// match from its MatchInfo, the rows from its players.
+void FillScoreboard(const online::ISkyrendClientService* client, ScoreboardSnapshot& snapshot);
+ScoreboardSnapshot ReadScoreboard(const online::ISkyrendClientService* client);
 
 // The scoreboard's orderings and look-ups.
 struct ScoreboardOrder {
@@ -151,16 +144,6 @@ struct ScoreboardOrder {
     static const ScoreboardPlayerData* LocalRow(std::span<const ScoreboardPlayerData> rows);
     // The first team data of `team`; none without one.
     static const ScoreboardTeamData* FindTeam(std::span<const ScoreboardTeamData> teams, game::GameTeam team);
-};
-
-// The match as the client service holds it.
-class ClientScoreboardSource final : public IScoreboardSource {
-public:
-    explicit ClientScoreboardSource(const online::ISkyrendClientService& client) : _client(client) {}
-    void Fill(ScoreboardSnapshot& snapshot) const override;
-
-private:
-    const online::ISkyrendClientService& _client;
 };
 
 }  // namespace skyrend::hud

@@ -37,7 +37,6 @@ public:
         service->Match = c.Get<online::ISkyrendClientService>();
         service->ModeIntroView = c.Get<IModeIntro>();
         service->InGameRespawn = c.Get<IInGameRespawn>();
-        service->PawnAdapter = c.Get<IHudPawnAdapter>();
         service->ShowLoadingScreen = c.Get<online::ShowLoadingScreenSignal>();
         service->MatchmakingContext = c.Get<vireo::MatchmakingContext>();
         service->GameplayActiveSignal = c.Get<GameplayActiveSignal>();

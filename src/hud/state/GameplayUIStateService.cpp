@@ -39,10 +39,7 @@ void GameplayUIStateService::Dispose() {
 }
 
 void GameplayUIStateService::UnhookLocalPawn() {
-    if (IHudPawn* pawn = LocalPawn()) {
-        pawn->PawnFacadeGhostStateChange().Remove(this, &S::OnLocalPlayerFacadeGhostStateChange);
-        pawn->PawnFacadeDied().Remove(this, &S::OnLocalPlayerFacadeDied);
-    }
+    _localPlayer.Drop();
 }
 
 void GameplayUIStateService::Tick() {
@@ -92,7 +89,7 @@ void GameplayUIStateService::ChangeUIState(GameplayUIState state) {
 }
 
 GameplayUIState GameplayUIStateService::GetPlayerState() const {
-    const IHudPawn* pawn = LocalPawn();
+    const online::IClientPawn* pawn = LocalPawn();
     if (pawn == nullptr) return GameplayUIState::Pending;
     if (pawn->IsAlive()) return pawn->IsGhosted() ? GameplayUIState::Ghosted : GameplayUIState::Spawned;
     return GameplayUIState::SelectLoadout;
@@ -108,12 +105,11 @@ void GameplayUIStateService::OnShowLoadingScreen(bool showLoadingScreen) {
 }
 
 void GameplayUIStateService::OnLocalPawnCreated(vireo::IEntityFacade* facade) {
-    UnhookLocalPawn();
-    IHudPawn* pawn = ResolveHudPawn(facade, PawnAdapter.get());
-    _localPlayer = pawn;
+    const online::IClientPawn* pawn = _localPlayer.Follow(facade, [this](const online::PawnEvent& event) {
+        if (event.Kind == online::PawnEventKind::GhostChanged) OnLocalPlayerFacadeGhostStateChange(event.On);
+        if (event.Kind == online::PawnEventKind::Died) OnLocalPlayerFacadeDied();
+    });
     if (pawn != nullptr) {
-        pawn->PawnFacadeGhostStateChange().Add(this, &S::OnLocalPlayerFacadeGhostStateChange);
-        pawn->PawnFacadeDied().Add(this, &S::OnLocalPlayerFacadeDied);
         if (std::shared_ptr<const data::Perk> perk = pawn->Perk()) {
             _perkVisual = VisualDataService ? VisualDataService->GetPerk(perk->ID) : nullptr;
             if (SetPerkIconSignal) SetPerkIconSignal->Fire(_perkVisual);
@@ -128,7 +124,7 @@ void GameplayUIStateService::OnLocalPlayerFacadeGhostStateChange(bool isGhosted)
     ChangeUIState(isGhosted ? GameplayUIState::Ghosted : GameplayUIState::Spawned);
 }
 
-void GameplayUIStateService::OnLocalPlayerFacadeDied(IHudPawn*) {
+void GameplayUIStateService::OnLocalPlayerFacadeDied() {
     if (_state == GameplayUIState::Spawned) ChangeUIState(GameplayUIState::Dead);
 }
 

@@ -52,7 +52,6 @@ public:
         Match;  // the game-mode view and the client service's running core
     std::shared_ptr<IModeIntro> ModeIntroView;
     std::shared_ptr<IInGameRespawn> InGameRespawn;
-    std::shared_ptr<IHudPawnAdapter> PawnAdapter;  // for facades that are not IHudPawns themselves
     std::shared_ptr<online::ShowLoadingScreenSignal> ShowLoadingScreen;
     std::shared_ptr<vireo::MatchmakingContext> MatchmakingContext;
     std::shared_ptr<app::GameplayActiveSignal> GameplayActiveSignal;
@@ -80,7 +79,7 @@ public:
     void OnShowLoadingScreen(bool showLoadingScreen);
     void OnLocalPawnCreated(vireo::IEntityFacade* facade);
     void OnLocalPlayerFacadeGhostStateChange(bool isGhosted);
-    void OnLocalPlayerFacadeDied(IHudPawn* facade);
+    void OnLocalPlayerFacadeDied();
     void OnGameStateChanged(game::GameState gameState);
     void OnJoinGameDenied(game::JoinGameStatus status);
     void OnSpectateDenied();
@@ -89,7 +88,7 @@ public:
     void OnLoadoutConfirmed(std::int32_t weaponID, bool isPrimary);
 
 private:
-    IHudPawn* LocalPawn() const { return _localPlayer.Get(); }
+    online::IClientPawn* LocalPawn() const { return _localPlayer.Get(); }
     online::MatchInfo CurrentMatch() const { return Match ? Match->Match() : online::MatchInfo{}; }
     void UnhookLocalPawn();
 
@@ -98,7 +97,7 @@ private:
     bool _hasPlayedIntro = false;
     bool _initialized = false;
     float _timer = 0.0f;
-    engine::ObjectRef<IHudPawn> _localPlayer;
+    FollowedPawn _localPlayer;
     std::shared_ptr<const app::PerkVisualData> _perkVisual;
 };
 

@@ -1,51 +1,56 @@
 #pragma once
-// What the HUD reads of its neighbours besides the client game service: the local pawn's view object, the
+// What the HUD reads of its neighbours besides the client game service: the local pawn it follows, the
 // mode intro card, the respawn prompt and the presentation records. The HUD's classes hold these as plain
 // interfaces so that a scene can be assembled from whichever implementations it has.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
 #include "app/content/VisualDataRecords.h"
 #include "data/staticdata/Perk.h"
+#include "engine/ObjectRef.h"
 #include "foundation/util/GameEnums.h"
 #include "game/core/GameState.h"
 #include "game/core/GameTeam.h"
-#include "netcode/messages/MulticastEvent.h"
 #include "netcode/service/IEntityFacade.h"
+#include "online/client/IClientPawn.h"
 #include "online/client/ISkyrendClientService.h"
 
 namespace skyrend::hud {
 
-// The local pawn's view object. Implemented by a scene component: the HUD keeps it through a weak scene
-// reference, so a destroyed pawn counts as absent.
-class IHudPawn {
+// The local pawn as a HUD part follows it: the client pawn a facade presents, held weakly (a destroyed pawn
+// counts as absent), with the part's handler on the pawn's events until it is dropped or another is followed.
+class FollowedPawn {
 public:
-    virtual ~IHudPawn() = default;
-    virtual bool IsAlive() const = 0;
-    virtual bool IsGhosted() const = 0;
-    // The owning player's equipped perk; none without one.
-    virtual std::shared_ptr<const data::Perk> Perk() const = 0;
-    // The ghosted flag changed (the new value).
-    virtual vireo::MulticastEvent<bool>& PawnFacadeGhostStateChange() = 0;
-    virtual vireo::MulticastEvent<IHudPawn*>& PawnFacadeDied() = 0;
-};
+    using Handler = std::function<void(const online::PawnEvent&)>;
 
-// Finds the HUD's view of a local pawn facade that does not implement IHudPawn itself (the presentation's
-// pawn facade lives below the HUD); none when it cannot.
-class IHudPawnAdapter {
-public:
-    virtual ~IHudPawnAdapter() = default;
-    virtual IHudPawn* AsHudPawn(vireo::IEntityFacade& facade) = 0;
-};
+    FollowedPawn() = default;
+    ~FollowedPawn() { Drop(); }
+    FollowedPawn(const FollowedPawn&) = delete;
+    FollowedPawn& operator=(const FollowedPawn&) = delete;
 
-// The facade itself when it implements IHudPawn, else the adapter's answer (none without one).
-inline IHudPawn* ResolveHudPawn(vireo::IEntityFacade* facade, IHudPawnAdapter* adapter) {
-    if (facade == nullptr) return nullptr;
-    if (auto* pawn = dynamic_cast<IHudPawn*>(facade)) return pawn;
-    return adapter != nullptr ? adapter->AsHudPawn(*facade) : nullptr;
-}
+    // Follows the pawn `facade` presents, if it presents one as a scene object; returns it (none otherwise).
+    online::IClientPawn* Follow(vireo::IEntityFacade* facade, Handler handler) {
+        Drop();
+        online::IClientPawn* pawn = online::ClientPawnOf(facade);
+        if (pawn == nullptr || dynamic_cast<const engine::Object*>(pawn) == nullptr) return nullptr;
+        _pawn = pawn;
+        _token = pawn->Events().Add(std::move(handler));
+        return pawn;
+    }
+    void Drop() {
+        if (online::IClientPawn* pawn = _pawn.Get()) pawn->Events().Remove(_token);
+        _pawn = nullptr;
+        _token = 0;
+    }
+    online::IClientPawn* Get() const { return _pawn.Get(); }
+
+private:
+    engine::ObjectRef<online::IClientPawn> _pawn;
+    engine::EventToken _token = 0;
+};
 
 // The mode intro card shown once when the player enters a match.
 class IModeIntro {

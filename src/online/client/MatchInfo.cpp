@@ -28,6 +28,10 @@ MatchInfo MatchInfo::Of(const game::SkyrendGameCore* core, const game::PlayerEnt
         info.MapID = session->MapID;
         info.MutatorType = static_cast<std::int32_t>(session->MutatorType);
         info.GoalLimit = session->GoalLimit;
+        info.MaxRounds = session->MaxRounds;
+        info.MaxPlayers = session->MaxPlayers;
+        info.CustomGameHostUserID = session->CustomGameHostUserID;
+        info.AllowSpectatorsPastSkirmish = session->AllowSpectatorsPastSkirmish;
         info.ModeType =
             game::GameModeTypeExtensions::ToGameModeType(core->GameData().GetGameMode(session->ModeID).get());
     }
@@ -48,6 +52,17 @@ MatchInfo MatchInfo::Of(const game::SkyrendGameCore* core, const game::PlayerEnt
     info.HasTeamCountdown = mode->HasTeamCountdown();
     info.CountdownDuration = mode->CountdownDuration();
     info.WinningTeam = mode->GetWinningTeam();
+    info.Team1Score = mode->Team1Score();
+    info.Team2Score = mode->Team2Score();
+    info.IsTeamBased = mode->IsTeamBased();
+    info.IsTied = mode->IsTied();
+    info.LocalPlayerIsWinning = localPlayer != nullptr && mode->IsPlayerWinning(*localPlayer);
+    info.LocalPlayerCanUsePerk = localPlayer != nullptr && localPlayer->CanUsePerk();
+    if (info.IsSurvival) {
+        const auto& survival = static_cast<const game::GameModeSurvival&>(*mode);
+        info.Wave = survival.Wave;
+        info.EnemiesLeft = survival.EnemiesLeft;
+    }
     return info;
 }
 

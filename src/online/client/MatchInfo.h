@@ -1,6 +1,6 @@
 #pragma once
-// The running match as one value: the game mode's round state and kind, the session's kind, mode, map,
-// mutator and limits, the local player's team and the room's server id. The client game service computes
+// The running match as one value: the game mode's round state, kind and scores, the session's kind, mode,
+// map, mutator and limits, the local player's team and the room's server id. The client game service computes
 // it (ISkyrendClientService::Match); every "is this practice", "is this survival" is answered here.
 
 #include <cstdint>
@@ -44,7 +44,20 @@ struct MatchInfo {
     std::int32_t ModeID = 0, MapID = 0, MutatorType = 0;
     zarvo::GameModeType ModeType = zarvo::GameModeType::Invalid;  // of the session's mode record
     std::int32_t GoalLimit = 0;                                   // 0 without a session
-    std::optional<game::GameTeam> LocalPlayerTeam;                // none without a local player (a spectator)
+    std::int32_t MaxRounds = 0, MaxPlayers = 0;                   // 0 without a session
+    std::int32_t CustomGameHostUserID = 0;                        // 0 without a session or host
+    bool AllowSpectatorsPastSkirmish = false;
+    // The mode's team scores, and whether its teams score apart (no mode counts as team based).
+    std::int32_t Team1Score = 0, Team2Score = 0;
+    bool IsTeamBased = true;
+    bool IsTied = false;                // the mode's free-for-all tie
+    bool LocalPlayerIsWinning = false;  // the mode counts the local player as winning
+    // Survival: the 0-based wave and the enemies left; none in other modes.
+    std::optional<std::int32_t> Wave;
+    std::int32_t EnemiesLeft = 0;
+    std::optional<game::GameTeam> LocalPlayerTeam;  // none without a local player (a spectator)
+    // The mode supports perks, the local player has one equipped and its charge reaches the mode's tier.
+    bool LocalPlayerCanUsePerk = false;
     // The room's server id; it stays valid until the client joins or leaves a room.
     std::string_view ServerID;
 

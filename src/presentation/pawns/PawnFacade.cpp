@@ -17,6 +17,7 @@
 #include "game/entities/ProjectileEntity.h"
 #include "game/entities/WeaponContext.h"
 #include "game/modes/IGameMode.h"
+#include "input/InputDevice.h"
 #include "presentation/projectiles/ProjectilePool.h"
 
 namespace skyrend::presentation {
@@ -81,6 +82,9 @@ void PawnFacade::PullInject(zarvo::IContainer& container) {
     Clock = container.Get<IPresentationClock>();
     JetTrails = container.Get<IPawnJetTrails>();
     ProjectilePool = container.Get<presentation::ProjectilePool>();
+    if (auto input = container.Get<input::InputStateContainer>())
+        LocalInput = std::shared_ptr<const game::PlayerInputState>(input, &input->State);
+    Aim = container.Get<input::AimState>();
     Signals.PullInject(container);
 }
 
@@ -368,7 +372,7 @@ void PawnFacade::OnSnapshotReceived() {
         _previousEquippedWeaponID = equippedID;
         const bool primary = equipped == _entity->PrimaryWeapon();
         UpdateWeaponChanged(primary, equippedID);
-        PawnWeaponSwitched.Invoke(primary, equippedID);
+        Raise({online::PawnEventKind::WeaponSwitched, primary, equippedID});
     }
     game::PlayerEntity* owner = Owner();
     if (owner == nullptr) return;
@@ -480,13 +484,13 @@ void PawnFacade::Spawn(bool isGhosted, bool isInitialSpawn) {
     _cachedSpawnStateGhosted = isGhosted;
     _cachedSpawnStateInitial = isInitialSpawn;
     Fire(Signals.ActorSpawned, isGhosted, EntityIsOwned(), isInitialSpawn);
-    PawnFacadeGhostStateChange.Invoke(isGhosted);
-    PawnFacadeRespawned.Invoke(this);
+    Raise({online::PawnEventKind::GhostChanged, isGhosted});
+    Raise({online::PawnEventKind::Respawned});
     if (_visualAsset != nullptr) {
         _visualAsset->DisableSecondary();
         _visualAsset->SetWeaponOffset(WeaponOffset());
     }
-    PawnAmmoChanged.Invoke(false, 1.0f);
+    Raise({online::PawnEventKind::AmmoChanged, false, 0, 1.0f});
     Fire(Signals.PawnAmmoChanged, false, 1.0f);
     if (!isGhosted)
         Fire(Signals.PawnPerkChargeChanged, static_cast<std::int32_t>(PlayerID()), _previousPerkChargeAmount,
@@ -497,7 +501,7 @@ void PawnFacade::Spawn(bool isGhosted, bool isInitialSpawn) {
 void PawnFacade::Despawn(game::Vector2D velocity, bool isGibbed, bool isJetpackDeath, bool isTeleported,
                          bool isInitialLoad) {
     Fire(Signals.ActorDied, ActorDeathInfo{velocity, isGibbed, isJetpackDeath, isTeleported, isInitialLoad});
-    PawnFacadeDied.Invoke(this);
+    Raise({online::PawnEventKind::Died});
     if (EmojiChatBubble != nullptr) EmojiChatBubble->SetEmoji(std::nullopt);
 }
 
@@ -573,7 +577,7 @@ void PawnFacade::UpdateWeaponChanged(bool primary, std::int32_t weaponID) {
 }
 
 void PawnFacade::ReportAmmo(bool primary, float fraction) {
-    PawnAmmoChanged.Invoke(primary, fraction);
+    Raise({online::PawnEventKind::AmmoChanged, primary, 0, fraction});
     Fire(Signals.PawnAmmoChanged, primary, fraction);
 }
 
@@ -795,7 +799,14 @@ void PawnFacade::LateTick() {
         const game::Vector2D v = carrier->ProjectileEntity()->Velocity();
         link->PullAnchor({v.X, v.Y, 0.0f});
     }
-    const PawnFrameData frame = Interpolate();
+    // The local aim is drawn here, after every frame's update, so the input's angle of this frame is the
+    // one drawn whichever of the two ticked first.
+    if (DrawsLocalAim()) {
+        _lookAngle = *Aim->LookAngle;
+        Fire(Signals.ActorAngleChanged, _lookAngle);
+    }
+    PawnFrameData frame = Interpolate();
+    if (DrawsLocalAim()) frame.Angle = zarvo::MathUtility::ConvertVireoToYUpAngle(_lookAngle);
     if (_entity != nullptr && _visualAsset != nullptr) {
         PlaceAt(_entity->IsGhosted ? _entity->Position() : frame.Pos);
         _serverVelocity = _entity->Velocity();
@@ -811,7 +822,7 @@ void PawnFacade::UpdateLaserSight(const PawnFrameData& frame) {
     const bool playing = mode == nullptr || mode->State() != game::GameState::GameOver;
     const game::PlayerInputState& input = entity.InputState();
     const bool able = entity.IsAlive() && !entity.IsGhosted && !entity.IsTeleporting() && playing;
-    const bool aiming = able && IsAiming && !input.FireCancel;
+    const bool aiming = able && IsAiming() && !input.FireCancel;
     const bool firing = able && input.Fire && !input.FireCancel;
     WeaponRecord weapon = entity.EquippedWeapon();
     _vectorCache = {frame.Pos.X, frame.Pos.Y + entity.GetWeaponOffset(weapon.get())};
@@ -837,16 +848,18 @@ void PawnFacade::Tick() {
     if (entity.IsOwner()) LocalTick(entity);
     const game::SkyrendGameCore* core = Core();
     if (!entity.IsAlive() || core == nullptr) return;
-    float angle = 0.0f;
-    if (entity.IsOwner() && !IsReplay() && LocalInput) {
-        angle = LocalInput->Angle;
-    } else {
-        const float a = entity.Angle();
-        constexpr float epsilon = std::numeric_limits<float>::denorm_min();
-        angle = std::fabs(a - 180.0f) <= epsilon || std::fabs(a) <= epsilon ? a : Interpolate().Angle;
+    if (!DrawsLocalAim()) {  // else the late tick draws the input's aim
+        float angle = 0.0f;
+        if (entity.IsOwner() && !IsReplay() && LocalInput) {
+            angle = LocalInput->Angle;
+        } else {
+            const float a = entity.Angle();
+            constexpr float epsilon = std::numeric_limits<float>::denorm_min();
+            angle = std::fabs(a - 180.0f) <= epsilon || std::fabs(a) <= epsilon ? a : Interpolate().Angle;
+        }
+        _lookAngle = zarvo::MathUtility::ConvertVireoToYUpAngle(angle);
+        Fire(Signals.ActorAngleChanged, _lookAngle);
     }
-    _lookAngle = zarvo::MathUtility::ConvertVireoToYUpAngle(angle);
-    Fire(Signals.ActorAngleChanged, _lookAngle);
     if (!entity.IsGrounded()) {
         Fire(Signals.ActorCurrentVelocity, _serverVelocity, EntityIsOwned());
     } else if (_visualAsset != nullptr) {
@@ -854,6 +867,11 @@ void PawnFacade::Tick() {
         Fire(Signals.ActorInclineChanged,
              zarvo::MathUtility::ToDegrees(std::atan2(normal.Y, normal.X)) - 180.0f);
     }
+}
+
+bool PawnFacade::DrawsLocalAim() const {
+    return Aim && Aim->LookAngle && _entity != nullptr && _entity->IsOwner() && _entity->IsAlive() &&
+           Core() != nullptr && !IsReplay();
 }
 
 void PawnFacade::LocalTick(game::PawnEntity& entity) {
@@ -877,7 +895,7 @@ void PawnFacade::LocalTick(game::PawnEntity& entity) {
         const WeaponRecord weapon = primary ? entity.PrimaryWeapon() : entity.SecondaryWeapon();
         _previousEquippedWeaponID = weapon->ID;
         UpdateWeaponChanged(primary, weapon->ID);
-        PawnWeaponSwitched.Invoke(primary, weapon->ID);
+        Raise({online::PawnEventKind::WeaponSwitched, primary, weapon->ID});
         if (_visualAsset != nullptr) _visualAsset->SetWeaponOffset(WeaponOffset());
     }
     const bool wasHolding = previous.Fire && !previous.FireCancel;
@@ -902,12 +920,12 @@ void PawnFacade::LocalTick(game::PawnEntity& entity) {
         const bool melee =
             entity.IsPerkActive() && PerkID() == static_cast<std::int32_t>(game::PerkType::Melee);
         if (_visualAsset != nullptr) _visualAsset->PlayDodgeEffect(melee, _serverVelocity);
-        PawnDodged.Invoke();
+        Raise({online::PawnEventKind::Dodged});
     }
     const bool teleporting = entity.IsTeleporting();
     if (teleporting != _wasTeleporting) {
         FireFlag(PawnFlag::IsTeleporting, teleporting);
-        PawnFacadeTeleportStateChange.Invoke(teleporting);
+        Raise({online::PawnEventKind::TeleportChanged, teleporting});
         if (entity.TouchedPortal != nullptr) {
             Fire(Signals.PortalEnter, entity.TouchedPortal->PortalID, true);
             Fire(Signals.PortalExit, entity.TouchedPortal->DestinationPortalID, true);

@@ -34,11 +34,12 @@
 #include "game/entities/PawnEntity.h"
 #include "game/entities/PlayerInputState.h"
 #include "game/netstate/PawnEntityNetState.h"
-#include "input/PawnInputViews.h"
+#include "input/AimState.h"
 #include "netcode/entities/GameEntityReference.h"
 #include "netcode/service/IEntityFacade.h"
 #include "netcode/service/IVireoService.h"
 #include "netcode/service/VireoSignals.h"
+#include "online/client/IClientPawn.h"
 #include "online/client/ISkyrendClientService.h"
 #include "presentation/Interpolator.h"
 #include "presentation/pawns/IPawnView.h"
@@ -108,7 +109,7 @@ class PawnFacade : public zarvo::ZarvoBehaviour,
                    public zarvo::ITickable,
                    public zarvo::ILateTickable,
                    public zarvo::IDisposable,
-                   public input::IPawnInputViews,
+                   public online::IClientPawn,
                    public IFogOfWarPawn {
 public:
     static constexpr double LocalDodgeInterval = 1.0;
@@ -128,23 +129,15 @@ public:
     std::shared_ptr<IPawnJetTrails> JetTrails;
     // The projectile views: a jetpack death hangs the body on its projectile's.
     std::shared_ptr<presentation::ProjectilePool> ProjectilePool;
-    // The local aim (the local input's angle); none: the interpolated angle.
+    // The local input's state and aim (the input's own, pulled from the facade's context); without them
+    // the local pawn is drawn at its interpolated angle and never aims.
     std::shared_ptr<const game::PlayerInputState> LocalInput;
+    std::shared_ptr<const input::AimState> Aim;
     PawnFacadeSignals Signals;
 
-    // ---- events of the one pawn, added and removed by the components following it ----
-    engine::Event<PawnFacade*> PawnFacadeRespawned;
-    engine::Event<bool> PawnFacadeGhostStateChange;
-    engine::Event<bool> PawnFacadeTeleportStateChange;
-    engine::Event<PawnFacade*> PawnFacadeDied;
-    engine::Event<bool, std::int32_t> PawnWeaponSwitched;
-    engine::Event<bool, float> PawnAmmoChanged;
-    engine::Event<> PawnDodged;
-    engine::Event<bool> CarringBombChanged;
+    // ---- the pawn's changes, added and removed by the components following it ----
+    engine::Event<const online::PawnEvent&> PawnEvents;
 
-    // ---- written by the input devices ----
-    bool IsAiming = false;
-    float InputJoystickAngle = 0.0f;
     bool HasSpawned = false;
     // The squad emoji bubble attached above the pawn; none while no bubble is attached.
     IEmojiChatBubble* EmojiChatBubble = nullptr;
@@ -169,29 +162,33 @@ public:
     IPawnView* View() const { return _visualAsset; }
     // Escaped and capped for display; empty without owner.
     std::string OwnerName() const;
-    std::uint16_t PlayerID() const;
+    std::uint16_t PlayerID() const override;
     game::GameTeam Team() const;
-    bool IsOwner() const;
-    bool IsAlive() const;
+    bool IsOwner() const override;
+    bool SameTeam(const online::IClientPawn& other) const override;
+    bool IsAlive() const override;
     bool IsPawnAlive() const override { return IsAlive(); }
     engine::Vector3 SightPosition() const override { return GetTransform().GetPosition(); }
-    bool IsGhosted() const;
-    bool IsZombie() const;
-    bool IsCarryingBomb() const;
-    bool IsFiring() const;
+    bool IsGhosted() const override;
+    bool IsZombie() const override;
+    bool IsCarryingBomb() const override;
+    bool IsFiring() const override;
     bool IsFireCancelling() const;
-    bool IsInvisible() const { return _isInvisible; }
-    bool CanDodge() const;
+    bool IsInvisible() const override { return _isInvisible; }
+    // The local pawn's aim as the input holds it; false and 0 for every other pawn.
+    bool IsAiming() const override;
+    float InputJoystickAngle() const override;
+    bool CanDodge() const override;
     WeaponRecord CurrentWeapon() const;
     WeaponRecord PrimaryWeapon() const;
     WeaponRecord SecondaryWeapon() const;
     // The weapon the pawn throws while it carries the bomb.
     WeaponRecord BombWeapon() const;
     // The owner's equipped perk and its charge; none and 0 without entity or owner.
-    game::PerkRef Perk() const;
+    game::PerkRef Perk() const override;
     std::int32_t PerkCharge() const;
     // Seconds between two dodges; 0 without entity.
-    float DodgeRechargeTime() const;
+    float DodgeRechargeTime() const override;
     game::IWeaponContext* CurrentWeaponContext() const;
     game::IWeaponContext* PrimaryWeaponContext() const;
     game::IWeaponContext* SecondaryWeaponContext() const;
@@ -202,14 +199,23 @@ public:
     float SecondaryWeaponMultiplier() const;
     float PrimaryWeaponRegenMultiplier() const;
     float SecondaryWeaponRegenMultiplier() const;
-    float WeaponOffset() const;
+    float WeaponOffset() const override;
     float Fuel() const;
     float Angle() const { return _lookAngle; }
-    void SetAngle(float angle) { _lookAngle = angle; }
-    engine::Vector3 Position() const { return _position; }
-    engine::Vector3 ServerPosition() const { return {_serverPosition.X, _serverPosition.Y, 0.0f}; }
-    engine::Vector3 ServerVelocity() const { return {_serverVelocity.X, _serverVelocity.Y, 0.0f}; }
-    float DistanceFromGround() const;
+    float LookAngle() const override { return _lookAngle; }
+    engine::Vector3 Position() const override { return _position; }
+    engine::Vector3 ServerPosition() const override { return {_serverPosition.X, _serverPosition.Y, 0.0f}; }
+    engine::Vector3 ServerVelocity() const override { return {_serverVelocity.X, _serverVelocity.Y, 0.0f}; }
+    float DistanceFromGround() const override;
+    std::optional<game::AABB2D> BodyBounds() const override;
+    std::optional<game::AABB2D> BombBounds() const override;
+    const data::Weapon* WeaponIn(online::PawnWeapon slot) const override;
+    bool CurrentWeaponIsPrimary() const override;
+    std::optional<bool> CurrentWeaponHasAmmo() const override;
+    bool IsOneShot(bool primarySlot) const override;
+    float WeaponMultiplier(bool primarySlot) const override;
+    float WeaponRegenMultiplier(bool primarySlot) const override;
+    engine::Event<const online::PawnEvent&>& Events() override { return PawnEvents; }
     // Parts of the loaded view; none without a view or the part.
     engine::Renderer* PlayerRenderer() const;
     engine::Transform* BombTransform() const;
@@ -235,11 +241,6 @@ public:
     void OnJetpackDeathExplode(ProjectileFacade* const& projectile);
     bool JetpackDeathPlaying() const { return _jetpackDeathPlaying; }
 
-    // ---- the gameplay input's views, made on first use (PawnFacadeInputViews.cpp) ----
-    input::IInputPawn& InputPawn() override;
-    input::IAimPawn& AimPawn() override;
-    input::IAmmoPawn& AmmoPawn() override;
-
 protected:
     void OnDestroy() override;
 
@@ -249,6 +250,7 @@ private:
         zarvo::FireIfBound(signal, args...);
     }
     void FireFlag(PawnFlag flag, bool on) const;
+    void Raise(const online::PawnEvent& event) { PawnEvents.Invoke(event); }
     game::PlayerEntity* Owner() const;
     game::SkyrendGameCore* Core() const;
     game::GameTeam LocalTeam() const;
@@ -271,6 +273,8 @@ private:
     void LoadAvatar(std::int32_t avatarID);
     void ReportAmmo(bool primary, float fraction);
     void LocalTick(game::PawnEntity& entity);
+    // The local pawn is drawn at the input's aim of this frame (not its interpolated angle).
+    bool DrawsLocalAim() const;
     void UpdateLaserSight(const PawnFrameData& frame);
     void ReleaseView();
     // Keeps the trail the view let go of off its bones, inactive, until the next view carries it.
@@ -341,9 +345,6 @@ private:
     engine::Event<>* _weaponLoadedEvent = nullptr;
     // Cut the view-load completion off once the facade is gone.
     std::shared_ptr<PawnFacade*> _alive = std::make_shared<PawnFacade*>(this);
-    std::unique_ptr<input::IInputPawn> _inputPawn;
-    std::unique_ptr<input::IAimPawn> _aimPawn;
-    std::unique_ptr<input::IAmmoPawn> _ammoPawn;
     std::mt19937 _skinRandom{std::random_device{}()};
 };
 

@@ -33,7 +33,7 @@ void PawnFacade::OnPreSnapshotReceived(const vireo::ISerializable* previous,
     if (p != nullptr && !p->IsOwner && N.IsOwner) {
         if (ClientService) ClientService->SetLocalPawnFacade(this);
         Fire(Signals.LocalPawnCreated, static_cast<vireo::IEntityFacade*>(this));
-        if (!N.IsGhosted) PawnFacadeGhostStateChange.Invoke(false);
+        if (!N.IsGhosted) Raise({online::PawnEventKind::GhostChanged, false});
     }
     // 2-3. The local pawn keeps its own grounded state.
     if (!N.IsOwner) _wasGrounded = N.WasGrounded;
@@ -154,12 +154,13 @@ void PawnFacade::OnPreSnapshotReceived(const vireo::ISerializable* previous,
     // 9. Shots and switches back to the primary weapon.
     const bool shot = P.ShotSequence != N.ShotSequence;
     if (shot && (!N.IsOwner || replay)) FireShot(!N.SelectedWeapon);
-    if (P.SecondaryAmmo > 0 && N.SecondaryAmmo == 0) PawnWeaponSwitched.Invoke(true, N.PrimaryWeaponID);
+    if (P.SecondaryAmmo > 0 && N.SecondaryAmmo == 0)
+        Raise({online::PawnEventKind::WeaponSwitched, true, N.PrimaryWeaponID});
     if (N.SelectedWeapon && P.IsCarryingBomb && !N.IsCarryingBomb)
-        PawnWeaponSwitched.Invoke(true, N.PrimaryWeaponID);
+        Raise({online::PawnEventKind::WeaponSwitched, true, N.PrimaryWeaponID});
 
-    // 10. Ammo, for the one who shows it.
-    if (PawnAmmoChanged.Count() > 0 && Signals.PawnAmmoChanged) {
+    // 10. Ammo, for the local pawn, whose gauges show it.
+    if (owned && Signals.PawnAmmoChanged) {
         const WeaponRecord primary = PrimaryWeapon(), secondary = SecondaryWeapon();
         const auto* primaryContext =
             _entity != nullptr ? dynamic_cast<const game::WeaponContext*>(_entity->PrimaryWeaponContext())
@@ -188,7 +189,7 @@ void PawnFacade::OnPreSnapshotReceived(const vireo::ISerializable* previous,
         const bool melee = _entity != nullptr && _entity->IsPerkActive() &&
                            PerkID() == static_cast<std::int32_t>(game::PerkType::Melee);
         _visualAsset->PlayDodgeEffect(melee, _serverVelocity);
-        PawnDodged.Invoke();
+        Raise({online::PawnEventKind::Dodged});
     }
     if (P.Health != N.Health || P.MaxHealth != N.MaxHealth) {
         if (owned)
@@ -203,7 +204,7 @@ void PawnFacade::OnPreSnapshotReceived(const vireo::ISerializable* previous,
     // 12. The bomb.
     if (P.IsCarryingBomb != N.IsCarryingBomb || spawned) {
         FireFlag(PawnFlag::IsCarryingBomb, N.IsCarryingBomb);
-        CarringBombChanged.Invoke(N.IsCarryingBomb);
+        Raise({online::PawnEventKind::CarryingBombChanged, N.IsCarryingBomb});
         if (!N.IsCarryingBomb) Fire(Signals.PawnShotFired, static_cast<vireo::IEntityFacade*>(this));
     }
 }

@@ -24,7 +24,7 @@ protected:
     engine::Camera* camera = nullptr;
     AimRing* ring = nullptr;
     std::shared_ptr<input::GameplayInput> built;
-    input::test::ViewsFacade facade;
+    input::test::PawnFacadeDouble facade;
 
     void SetUp() override {
         container.BindSelf<presentation::WeaponChargeChangedSignal>();
@@ -64,7 +64,7 @@ TEST_F(AimRingDesktopTest, ThePilotInPlayShowsTheHudsRingUnderTheCursorInPlaceOf
     Frame();  // the ring starts: hidden
     EXPECT_FALSE(Shown());
 
-    facade.Pawn.Offset = 0.25f;
+    facade.Offset = 0.25f;
     Fire<online::LocalPawnCreatedSignal>(static_cast<vireo::IEntityFacade*>(&facade));
     Fire<input::GameplayUIPhaseSignal>(input::GameplayUIState::Spawned);
     EXPECT_TRUE(Shown());

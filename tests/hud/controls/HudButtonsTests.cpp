@@ -120,7 +120,7 @@ TEST(HudButtonsTest, ThePerkReadySparksPlayWhileThePerkIsReadyInTheButtonsSpaceI
     ASSERT_NE(drawn, nullptr) << "the UI draws the sparks";
     EXPECT_EQ(drawn->particleSystem, &sparks);
     EXPECT_FALSE(sparks.IsEnabled()) << "no camera draws them";
-    perk->Player = std::make_shared<test::ReadyPerkPlayer>();
+    perk->Client = test::ReadyPerkPlayer::Service();
     const auto frames = [&installed](int count) {
         for (int i = 0; i < count; ++i) installed.engine.Step(1.0f / 60.0f);
     };

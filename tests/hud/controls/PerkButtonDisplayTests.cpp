@@ -12,28 +12,38 @@
 #include "engine/GameObject.h"
 #include "engine/Sprite.h"
 #include "engine/Texture.h"
+#include "game/entities/PlayerEntity.h"
 #include "hud/controls/PerkButtonDisplay.h"
 #include "hud/state/HudStateTestSupport.h"
 #include "support/AnimatorTestSupport.h"
+#include "support/online/FakeClientService.h"
 
 namespace skyrend::hud::test {
 namespace {
 
 constexpr std::int32_t LocalID = 7;
 
-struct Player final : IPerkButtonPlayer {
-    bool HasPawn = true;
-    bool CanUse = false;
-    std::shared_ptr<data::Perk> Equipped = [] {
+// The local pilot and its pawn as the client service answers for them; the perk equipped is `Equipped`.
+struct Player {
+    game::PlayerEntity Pilot;
+    online::test::InertFacade Pawn;
+    std::shared_ptr<online::test::FakeClientService> Client =
+        std::make_shared<online::test::FakeClientService>();
+    std::shared_ptr<data::Perk> Equipped;
+
+    Player() {
+        Pilot.PlayerID = LocalID;
+        Client->Local = &Pilot;
+        Client->LocalPawn = &Pawn;
         auto perk = std::make_shared<data::Perk>();
         perk->ID = 3;
         perk->DurationTime = 5;
-        return perk;
-    }();
-    bool HasLocalPawn() const override { return HasPawn; }
-    std::int32_t PlayerID() const override { return HasPawn ? LocalID : 0; }
-    std::shared_ptr<const data::Perk> Perk() const override { return Equipped; }
-    bool CanUsePerk() const override { return CanUse; }
+        Equip(std::move(perk));
+    }
+    void Equip(std::shared_ptr<data::Perk> perk) {
+        Equipped = perk;
+        Pilot.EquippedPerk = std::move(perk);
+    }
 };
 
 struct Visuals final : IPerkButtonVisuals {
@@ -69,7 +79,7 @@ struct Button {
     bool showHud = true;
 
     explicit Button(bool perkEquipped = true) {
-        if (!perkEquipped) player->Equipped = nullptr;
+        if (!perkEquipped) player->Equip(nullptr);
         display.Animator = &object.AddComponent<engine::Animator>();
         display.Animator->SetController(
             skyrend::test::ControllerWith({{"Enabled", engine::AnimatorParameterType::Bool},
@@ -87,7 +97,7 @@ struct Button {
         display.GameplayUIStateChangeSignal = std::make_shared<GameplayUIStateChangeSignal>();
         display.GameStateChanged = std::make_shared<online::GameStateChangedSignal>();
         display.PerkActivatedSignal = std::make_shared<online::PerkActivatedSignal>();
-        display.Player = player;
+        display.Client = player->Client;
         display.Visuals = visuals;
         display.ShowHUD = [this] { return showHud; };
         display.DeltaTime = [this] { return frame; };
@@ -144,10 +154,23 @@ TEST(PerkButtonDisplayTest, TheChargeLightsOneLampPerTierAndTheReadySoundsPlayOn
         << "a charge at or below zero leaves the gauge";
 }
 
+// The button follows the local player only while the client has a local pawn.
+TEST(PerkButtonDisplayTest, WithoutALocalPawnTheButtonHearsNoChargeAndHasNoPlayer) {
+    Button b;
+    b.player->Client->LocalPawn = nullptr;
+    b.Charge(10, 10);
+    EXPECT_FALSE(b.display.IsAvailable());
+    EXPECT_EQ(b.display.PlayerID(), 0);
+    b.player->Client->LocalPawn = &b.player->Pawn;
+    EXPECT_EQ(b.display.PlayerID(), LocalID);
+    b.Charge(10, 10);
+    EXPECT_TRUE(b.display.IsAvailable());
+}
+
 TEST(PerkButtonDisplayTest, ADeployedPerkCountsItsSecondsDownAndEndsOnChargeSpectatingOrANewRound) {
     {  // one engine at a time: the button goes before the endings below
         Button b;
-        b.player->CanUse = true;
+        b.player->Client->Info.LocalPlayerCanUsePerk = true;
         b.display.ShowButtonBindingWhenFull = true;
         b.display.ButtonBinding = &b.Child("Binding");
         b.display.ButtonBinding->SetActive(false);
@@ -227,7 +250,7 @@ TEST(PerkButtonDisplayTest, ThePerkIconStaysHiddenUntilAnOutlineArrives) {
     b.display.RefreshImage();
     EXPECT_FALSE(b.display.PerkIcon->IsEnabled());
 
-    b.player->Equipped = std::make_shared<data::Perk>();
+    b.player->Equip(std::make_shared<data::Perk>());
     b.player->Equipped->ID = 3;
     b.display.RefreshImage();  // the outline load delivers no sprite
     EXPECT_EQ(b.visuals->Loads, 1);

@@ -10,23 +10,17 @@
 #include "hud/controls/WeaponChargeController.h"
 #include "hud/state/HudStateTestSupport.h"
 #include "presentation/pawns/PawnFacade.h"
+#include "support/online/FakeClientPawn.h"
 
 namespace skyrend::hud::test {
 namespace {
 
-class FakePawn final : public IWeaponChargePawn {
-public:
-    bool Primary = true, Carrying = false;
-    std::optional<bool> HasAmmo = true;
-    std::optional<float> ShootCharge = 0.0f, BombCharge = 2.0f;
-    engine::Event<bool, int> Switched;
+using online::PawnEventKind;
 
-    bool CurrentWeaponIsPrimary() const override { return Primary; }
-    bool IsCarryingBomb() const override { return Carrying; }
-    std::optional<bool> CurrentWeaponHasAmmo() const override { return HasAmmo; }
-    std::optional<float> CurrentShootCharge() const override { return ShootCharge; }
-    std::optional<float> BombShootCharge() const override { return BombCharge; }
-    engine::Event<bool, int>& PawnWeaponSwitched() override { return Switched; }
+// The local pawn holding its primary, a straight weapon; its bomb charges for 2 s.
+struct FakePawn final : online::test::FakeClientPawn {
+    FakePawn() { Bomb->ShootCharge = 2.0f; }
+    void Switched(bool primary, int weaponID) { Raise(PawnEventKind::WeaponSwitched, primary, weaponID); }
 };
 
 struct Recorder {
@@ -75,10 +69,10 @@ using Charges = std::vector<float>;
 TEST(WeaponChargeControllerTest, AnnouncedPawnResetsBothGaugesAndItsWeaponSwitchesAreRelayedUntilItIsGone) {
     Charging c;
     EXPECT_EQ(c.record.Cooldowns, (std::vector<std::pair<bool, float>>{{true, 1.0f}, {false, 1.0f}}));
-    c.pawn.Switched.Invoke(false, 7);
-    c.pawn.Switched.Invoke(true, 3);
+    c.pawn.Switched(false, 7);
+    c.pawn.Switched(true, 3);
     c.controller->OnLocalPawnDestroyed();
-    c.pawn.Switched.Invoke(false, 7);
+    c.pawn.Switched(false, 7);
     EXPECT_EQ(c.record.Selections, (std::vector<bool>{false, true}));
     // Without a pawn nothing is measured.
     c.Frame(true);
@@ -88,7 +82,7 @@ TEST(WeaponChargeControllerTest, AnnouncedPawnResetsBothGaugesAndItsWeaponSwitch
 
 TEST(WeaponChargeControllerTest, ChargeRisesLinearlyToFullAndAReleaseOrCancelAnnouncesZeroOnce) {
     Charging c;
-    c.pawn.ShootCharge = 0.4f;
+    c.pawn.Primary->ShootCharge = 0.4f;
     for (int i = 0; i < 9; ++i) c.Frame(true);  // twice the charge time and more
     EXPECT_EQ(c.record.Charges.front(), (std::pair<bool, float>{true, 0.0f}));
     const Charges held = c.ChargesSince(0);
@@ -126,7 +120,7 @@ TEST(WeaponChargeControllerTest, WeaponsThatDoNotChargeEmptyWeaponsSwitchesAndTh
     }
     {  // Empty and not carrying the bomb: a 0 every frame, held or not.
         Charging c;
-        c.pawn.ShootCharge = 0.4f;
+        c.pawn.Primary->ShootCharge = 0.4f;
         c.pawn.HasAmmo = false;
         c.Frame(true);
         c.Frame(false);
@@ -135,7 +129,7 @@ TEST(WeaponChargeControllerTest, WeaponsThatDoNotChargeEmptyWeaponsSwitchesAndTh
     }
     {  // A switch of weapon while held restarts the charge.
         Charging c;
-        c.pawn.ShootCharge = 0.4f;
+        c.pawn.Primary->ShootCharge = 0.4f;
         c.Frame(true);
         c.Frame(true);
         c.input.State.IsSecondary = true;
@@ -147,15 +141,15 @@ TEST(WeaponChargeControllerTest, WeaponsThatDoNotChargeEmptyWeaponsSwitchesAndTh
     }
     {  // The bomb charges by its own time on the secondary slot, even with an empty weapon in hand.
         Charging c;
-        c.pawn.Primary = false;
-        c.pawn.Carrying = true;
+        c.pawn.HoldsPrimary = false;
+        c.pawn.CarryingBomb = true;
         c.pawn.HasAmmo = false;
         c.Frame(true);
         c.Frame(true);
         EXPECT_FALSE(c.record.Charges.back().first);
         EXPECT_NEAR(c.record.Charges.back().second, 0.05f, 1e-4f);
         // A bomb of no charge time is full at once, never NaN.
-        c.pawn.BombCharge = 0.0f;
+        c.pawn.Bomb->ShootCharge = 0.0f;
         c.Frame(true);
         EXPECT_EQ(c.record.Charges.back().second, 1.0f);
     }
@@ -180,14 +174,14 @@ TEST(LocalWeaponChargeTest, TheControllerFollowsTheAnnouncedPawnFacadeAndLetsGoO
     pawns.LocalPawnCreated->Fire(static_cast<vireo::IEntityFacade*>(&facade));
     using Fills = std::vector<std::pair<bool, float>>;
     EXPECT_EQ(record.Cooldowns, (Fills{{true, 1.0f}, {false, 1.0f}})) << "both gauges start full";
-    facade.PawnWeaponSwitched.Invoke(false, 7);
+    facade.PawnEvents.Invoke({PawnEventKind::WeaponSwitched, false, 7});
     EXPECT_EQ(record.Selections, std::vector<bool>{false});
     input->State.Fire = true;
     charge.Tick();  // a pawn with no weapon yet: nothing charges
     EXPECT_TRUE(record.Charges.empty());
 
     pawns.LocalPawnDestroyed->Fire();
-    facade.PawnWeaponSwitched.Invoke(true, 3);
+    facade.PawnEvents.Invoke({PawnEventKind::WeaponSwitched, true, 3});
     EXPECT_EQ(record.Selections, std::vector<bool>{false}) << "a gone pawn's switches are not relayed";
 
     NoEntityFacade other;  // not a pawn: the gauges reset, no pawn followed
@@ -196,7 +190,7 @@ TEST(LocalWeaponChargeTest, TheControllerFollowsTheAnnouncedPawnFacadeAndLetsGoO
     charge.Dispose();
     pawns.LocalPawnCreated->Fire(static_cast<vireo::IEntityFacade*>(&facade));
     EXPECT_EQ(record.Cooldowns.size(), 4u) << "disposed: deaf to the match";
-    facade.PawnWeaponSwitched.Invoke(true, 3);
+    facade.PawnEvents.Invoke({PawnEventKind::WeaponSwitched, true, 3});
     EXPECT_EQ(record.Selections.size(), 1u);
 }
 

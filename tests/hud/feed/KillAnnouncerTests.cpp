@@ -18,12 +18,6 @@ namespace {
 using game::GameTeam;
 using zarvo::GameModeType;
 
-class FakeScores final : public IRoundScores {
-public:
-    RoundScores Current;
-    RoundScores Scores() const override { return Current; }
-};
-
 // One score change: the team that scored and both scores after it.
 struct Change {
     GameTeam Team;
@@ -57,12 +51,12 @@ protected:
 TEST_P(KillAnnouncerTable, AnnouncesWhatTheModeCallsFor) {
     const AnnouncerCase& c = GetParam();
     auto match = std::make_shared<online::test::FakeClientService>();
+    match->Info.InRoom = true;
     match->Info.HasGameMode = true;
     match->Info.HasSession = true;
     match->Info.ModeType = c.Mode;
     match->Info.GoalLimit = c.Goal;
     match->Info.LocalPlayerTeam = GameTeam::Team1;
-    auto scores = std::make_shared<FakeScores>();
     auto signal = std::make_shared<online::TeamScoreChangedSignal>();
 
     auto& announcer = engine::GameObject::Create("Announcer").AddComponent<KillAnnouncer>();
@@ -76,15 +70,14 @@ TEST_P(KillAnnouncerTable, AnnouncesWhatTheModeCallsFor) {
     announcer._leadTiedAudio = Sound("tied");
     announcer._leadLostAudio = Sound("lost");
     announcer.Match = match;
-    announcer.Scores = scores;
     announcer.TeamScoreChangedSignal = signal;
     std::vector<std::string> played;
     announcer.Played = [&played](const app::AudioEvent& sound) { played.push_back(sound._name); };
     announcer.Initialize();
 
     for (const Change& change : c.Changes) {
-        scores->Current.TeamOneScore = change.Team1;
-        scores->Current.TeamTwoScore = change.Team2;
+        match->Info.Team1Score = change.Team1;
+        match->Info.Team2Score = change.Team2;
         signal->Fire(change.Team, change.Team == GameTeam::Team1 ? change.Team1 : change.Team2);
         played.push_back("|");
     }

@@ -26,29 +26,7 @@ using game::AwardActionType;
 constexpr std::int32_t LocalID = 4;
 
 // The local pawn as the feed reads it: its deaths and respawns.
-class FeedPawn final : public engine::MonoBehaviour,
-                       public test::NoEntityFacade,
-                       public IHudPawn,
-                       public IHudViewPawn {
-public:
-    bool IsAlive() const override { return true; }
-    bool IsGhosted() const override { return false; }
-    std::shared_ptr<const data::Perk> Perk() const override { return nullptr; }
-    vireo::MulticastEvent<bool>& PawnFacadeGhostStateChange() override { return _ghost; }
-    vireo::MulticastEvent<IHudPawn*>& PawnFacadeDied() override { return _died; }
-    bool IsCarryingBomb() const override { return false; }
-    float DodgeRechargeTime() const override { return 1.0f; }
-    vireo::MulticastEvent<IHudViewPawn*>& PawnFacadeRespawned() override { return _respawned; }
-    vireo::MulticastEvent<>& PawnDodged() override { return _dodged; }
-    void Respawn() { _respawned.Raise(static_cast<IHudViewPawn*>(this)); }
-    void Die() { _died.Raise(static_cast<IHudPawn*>(this)); }
-
-private:
-    vireo::MulticastEvent<bool> _ghost;
-    vireo::MulticastEvent<IHudPawn*> _died;
-    vireo::MulticastEvent<IHudViewPawn*> _respawned;
-    vireo::MulticastEvent<> _dodged;
-};
+using FeedPawn = test::FakePawn;
 
 class FakePlayers final : public IFeedPlayers {
 public:

@@ -193,7 +193,7 @@ TEST_F(GameplayHudMatchTest, TheCozyBarShowsTheHostsStartAndItsButtonStartsTheMa
     // The gameplay scene has loaded: a custom game's bar shows the ready count and the host's action.
     loader->SceneChanged().Raise(std::string("LoadingScreen"), std::string(CozyBarController::GameplayScene));
     match.Frame();
-    const CozyBarMatchInfo info = ClientCozyBarMatch(match.Service).Info();
+    const CozyBarMatchInfo info = CozyBarMatchOf(match.Service.get());
     ASSERT_TRUE(bar->Visible()) << info.HasPlayers << info.HasSession << info.IsCustom << info.IsPractice
                                 << states.Seen.size();
     EXPECT_EQ(bar->TitleText->GetText(), "game.startmatch");

@@ -1,5 +1,5 @@
-// The HUD's side of the presentation's pawn: the link that lets the state service and the HUD view follow a
-// real pawn facade, and the pawn view's HUD parts made in code.
+// The HUD's side of the presentation's pawn: the state service and the HUD view following a real pawn
+// facade through the client pawn model, and the pawn view's HUD parts made in code.
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,6 @@
 #include "hud/controls/MoveRing.h"
 #include "hud/controls/TouchHUDPackage.h"
 #include "hud/gameplay/HudPawnParts.h"
-#include "hud/gameplay/PawnHudLink.h"
 #include "hud/overlay/CellCounter.h"
 #include "hud/overlays/HealthBarMeter.h"
 #include "hud/overlays/PlayerAttachments.h"
@@ -46,11 +45,10 @@ struct Gauge final : IChargeGauge {
     void SetEnabled(bool) override {}
 };
 
-TEST(PawnHudLinkTest, TheStateServiceAndHudViewFollowARealPawnFacadeUntilItGoes) {
+TEST(HudPawnFollowingTest, TheStateServiceAndHudViewFollowARealPawnFacadeUntilItGoes) {
     auto engine = test::MakeHeadlessEngine();
     auto created = std::make_shared<online::LocalPawnCreatedSignal>();
     auto phase = std::make_shared<GameplayUIStateChangeSignal>();
-    auto adapter = std::make_shared<PawnFacadeHudAdapter>();
     auto match = std::make_shared<online::test::FakeClientService>();
     match->Info.IsPractice = true;  // no mode intro
     Phases phases;
@@ -59,27 +57,26 @@ TEST(PawnHudLinkTest, TheStateServiceAndHudViewFollowARealPawnFacadeUntilItGoes)
     service.LocalPawnCreatedSignal = created;
     service.StateChangedSignal = phase;
     service.Match = match;
-    service.PawnAdapter = adapter;
     service.Initialize();
     Gauge dodge;
     HUDView& view = engine::GameObject::Create("HUD").AddComponent<HUDView>();
     view.DodgeCharge = &dodge;
     view.LocalPawnCreatedSignal = created;
-    view.PawnAdapter = adapter;
     view.Initialize();
 
     engine::GameObject& pawnObject = engine::GameObject::Create("pawn");
     auto& facade = pawnObject.AddComponent<presentation::PawnFacade>();
     created->Fire(&facade);
     EXPECT_EQ(phases.Fired, std::vector<GameplayUIState>{GameplayUIState::SelectLoadout});  // not alive yet
-    facade.PawnFacadeGhostStateChange.Invoke(false);
+    using K = online::PawnEventKind;
+    facade.PawnEvents.Invoke({K::GhostChanged, false});
     EXPECT_EQ(service.State(), GameplayUIState::Spawned);
-    facade.PawnDodged.Invoke();
+    facade.PawnEvents.Invoke({K::Dodged});
     EXPECT_EQ(dodge.Fill,
               1.0f);  // relayed: without an entity there is no recharge time, so it is full at once
-    facade.PawnFacadeDied.Invoke(&facade);
+    facade.PawnEvents.Invoke({K::Died});
     EXPECT_EQ(service.State(), GameplayUIState::Dead);
-    EXPECT_EQ(&PawnHudLink::For(facade), pawnObject.GetComponent<PawnHudLink>());
+    EXPECT_EQ(facade.PawnEvents.Count(), 2u) << "the two follow the facade itself, nothing is added to it";
 
     engine::Object::Destroy(pawnObject);
     engine->Step(0.1f);

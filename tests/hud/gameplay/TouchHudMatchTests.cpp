@@ -20,6 +20,7 @@
 #include "game/ai/BotPlayerEntity.h"
 #include "hud/controls/MoveRing.h"
 #include "hud/controls/PerkButtonDisplay.h"
+#include "hud/controls/ReadyPerkPlayer.h"
 #include "hud/controls/TouchHUDPackage.h"
 #include "hud/gameplay/HudMatchInput.h"
 #include "hud/gameplay/HudPawnParts.h"
@@ -36,16 +37,6 @@ namespace skyrend::hud {
 namespace {
 
 using engine::TouchPhase;
-
-// The local player as the perk button sees it: a charged perk.
-class ChargedPerkPlayer final : public IPerkButtonPlayer {
-public:
-    static constexpr std::int32_t ID = 7;
-    bool HasLocalPawn() const override { return true; }
-    std::int32_t PlayerID() const override { return ID; }
-    std::shared_ptr<const data::Perk> Perk() const override { return nullptr; }
-    bool CanUsePerk() const override { return true; }
-};
 
 class TouchHudMatchTest : public ::testing::Test {
 protected:
@@ -67,8 +58,8 @@ protected:
         touch = &BuildTouchHud(canvasObject, [] { return engine::Time::ScaledTime(); });
         // The perk button counts a press while its display shows the perk charged.
         perkDisplay = &engine::GameObject::Create("PerkDisplay").AddComponent<PerkButtonDisplay>();
-        perkDisplay->Player = std::make_shared<ChargedPerkPlayer>();
-        perkDisplay->OnPerkChargeChanged(ChargedPerkPlayer::ID, 1, 1);
+        perkDisplay->Client = test::ReadyPerkPlayer::Service();
+        perkDisplay->OnPerkChargeChanged(test::ReadyPerkPlayer::ID, 1, 1);
         touch->PerkDisplay = perkDisplay;
         input::GameplayInput::Parts parts = test::MatchInputParts(match, fingers);
         parts.UseTouch = true;

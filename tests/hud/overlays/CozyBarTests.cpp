@@ -18,22 +18,19 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiSystem.h"
 #include "foundation/di/Container.h"
+#include "game/entities/PlayerEntity.h"
 #include "hud/gameplay/GameplayHud.h"
 #include "hud/overlays/CozyBar.h"
 #include "hud/state/HudStateTestSupport.h"
 #include "localization/catalogue/Loc.h"
 #include "localization/package/LocalizationPackage.h"
 #include "support/EngineTestSupport.h"
+#include "support/online/FakeClientService.h"
 
 namespace skyrend::hud {
 namespace {
 
 constexpr float Dt = 0.1f;
-
-struct FakeCozyMatch final : ICozyBarMatch {
-    CozyBarMatchInfo Current;
-    CozyBarMatchInfo Info() const override { return Current; }
-};
 
 struct Counter {
     int Count = 0;
@@ -58,7 +55,10 @@ protected:
     engine::ui::Text* subtitle = nullptr;
     CozyBarView* bar = nullptr;
 
-    std::shared_ptr<FakeCozyMatch> match = std::make_shared<FakeCozyMatch>();
+    std::shared_ptr<online::test::FakeClientService> match =
+        std::make_shared<online::test::FakeClientService>();
+    game::PlayerEntity local;
+    game::PlayerEntity others[3];
     std::shared_ptr<data::PlayerCache> players = std::make_shared<data::PlayerCache>();
     std::shared_ptr<test::FakeSceneLoader> loader = std::make_shared<test::FakeSceneLoader>();
     std::unique_ptr<CozyBarController> controller;
@@ -122,20 +122,33 @@ protected:
             engine->Step(Dt);
         }
     }
+    // A custom game of six with two players ready, the local one among them when it is ready; a spectator
+    // (no local ready state) has no local player.
     void CustomGame(std::optional<bool> localReady, std::int32_t host = 3) {
-        match->Current = CozyBarMatchInfo{};
-        match->Current.HasPlayers = true;
-        match->Current.HasSession = true;
-        match->Current.IsCustom = true;
-        match->Current.MaxPlayers = 6;
-        match->Current.ReadyPlayers = 2;
-        match->Current.HostUserID = host;
-        match->Current.LocalPlayerReady = localReady;
+        match->Info = {};
+        match->Info.InRoom = true;
+        match->Info.HasSession = true;
+        match->Info.IsCustomSession = true;
+        match->Info.MaxPlayers = 6;
+        match->Info.CustomGameHostUserID = host;
+        match->Local = nullptr;
+        match->PlayerFacadeList.clear();
+        int othersReady = 2;
+        if (localReady) {
+            local.SetIsReady(*localReady);
+            match->Local = &local;
+            match->PlayerFacadeList.push_back({&local, nullptr});
+            othersReady -= *localReady ? 1 : 0;
+        }
+        for (int i = 0; i < 3; ++i) {
+            others[i].SetIsReady(i < othersReady);
+            match->PlayerFacadeList.push_back({&others[i], nullptr});
+        }
     }
     void PublicMatch() {
-        match->Current = CozyBarMatchInfo{};
-        match->Current.HasPlayers = true;
-        match->Current.HasSession = true;
+        match->Info = {};
+        match->Info.InRoom = true;
+        match->Info.HasSession = true;
         loader->SceneChanged().Raise(std::string("Loading"), std::string(CozyBarController::GameplayScene));
     }
     void EnterSkirmish() { controller->GameStateChangedSignal->Fire(game::GameState::Skirmish); }
@@ -196,26 +209,26 @@ TEST_F(CozyBarTest, OnlyABarThatCarriesAnActionShowsWhatPressesIt) {
 TEST_F(CozyBarTest, TheCustomGameBarStaysAwayOutsideItsConditions) {
     struct Case {
         const char* why;
-        void (*spoil)(CozyBarMatchInfo&, data::PlayerCache&, game::GameState&);
+        void (*spoil)(online::MatchInfo&, data::PlayerCache&, game::GameState&);
     };
     const std::vector<Case> cases = {
         {"practice mode",
-         [](CozyBarMatchInfo& m, data::PlayerCache&, game::GameState&) { m.IsPractice = true; }},
+         [](online::MatchInfo& m, data::PlayerCache&, game::GameState&) { m.IsPractice = true; }},
         {"public match",
-         [](CozyBarMatchInfo& m, data::PlayerCache&, game::GameState&) { m.IsCustom = false; }},
+         [](online::MatchInfo& m, data::PlayerCache&, game::GameState&) { m.IsCustomSession = false; }},
         {"no running core",
-         [](CozyBarMatchInfo& m, data::PlayerCache&, game::GameState&) { m.HasPlayers = false; }},
+         [](online::MatchInfo& m, data::PlayerCache&, game::GameState&) { m.InRoom = false; }},
         {"no profile",
-         [](CozyBarMatchInfo&, data::PlayerCache& p, game::GameState&) { p.UserData->Profile = nullptr; }},
+         [](online::MatchInfo&, data::PlayerCache& p, game::GameState&) { p.UserData->Profile = nullptr; }},
         {"match started",
-         [](CozyBarMatchInfo&, data::PlayerCache&, game::GameState& s) { s = game::GameState::Progress; }},
+         [](online::MatchInfo&, data::PlayerCache&, game::GameState& s) { s = game::GameState::Progress; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
         CustomGame(false);
         players->UserData->Profile = std::make_shared<data::ProfileData>();
         game::GameState state = game::GameState::Skirmish;
-        c.spoil(match->Current, *players, state);
+        c.spoil(match->Info, *players, state);
         controller->OnGameStateChanged(state);
         bar->HideImmediate();
         active.Active.clear();
@@ -495,8 +508,8 @@ TEST_F(CozyBarInvitationTest, JoiningAServerMarksOnlyTheInvitationsToThatServerA
     LoadUserData();
     ASSERT_EQ(cache.GetInbox().size(), 2u);
 
-    auto match = std::make_shared<FakeCozyMatch>();
-    match->Current.ServerID = "server-a";
+    auto match = std::make_shared<online::test::FakeClientService>();
+    match->Server = "server-a";
     auto joined = std::make_shared<online::PostJoinRoomSignal>();
     CozyBarController controller(nullptr, nullptr);
     controller.ClientService = match;

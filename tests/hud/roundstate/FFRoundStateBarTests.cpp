@@ -8,6 +8,7 @@
 #include "hud/roundstate/FFRoundStateBar.h"
 #include "hud/state/HudStateTestSupport.h"
 #include "support/AnimatorTestSupport.h"
+#include "support/online/FakeClientService.h"
 
 namespace skyrend::hud {
 namespace {
@@ -15,18 +16,13 @@ namespace {
 constexpr float Dt = 0.1f;
 constexpr int Segments = 5;
 
-struct FakeScores final : IRoundScores {
-    RoundScores Current;
-    RoundScores Scores() const override { return Current; }
-};
-
 class FFRoundStateBarTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        scores->Current.HasGame = true;
-        scores->Current.GoalLimit = 3;
-        scores->Current.State = game::GameState::Progress;
-        scores->Current.LocalPlayerTeam = game::GameTeam::Team2;
+        scores->Info.InRoom = true;
+        scores->Info.GoalLimit = 3;
+        scores->Info.State = game::GameState::Progress;
+        scores->Info.LocalPlayerTeam = game::GameTeam::Team2;
         root.SetActive(false);
         bar = &root.AddComponent<FFRoundStateBar>();
         bar->Animator = &Animator("bar");
@@ -71,7 +67,8 @@ protected:
     std::unique_ptr<engine::Engine> engine = test::MakeHeadlessEngine();
     engine::GameObject& root = engine::GameObject::Create("FFRoundStateBar");
     FFRoundStateBar* bar = nullptr;
-    std::shared_ptr<FakeScores> scores = std::make_shared<FakeScores>();
+    std::shared_ptr<online::test::FakeClientService> scores =
+        std::make_shared<online::test::FakeClientService>();
     std::shared_ptr<online::TeamScoreChangedSignal> scored =
         std::make_shared<online::TeamScoreChangedSignal>();
     std::shared_ptr<CozyBarActiveSignal> cozy = std::make_shared<CozyBarActiveSignal>();
@@ -100,7 +97,7 @@ TEST_F(FFRoundStateBarTest, ScoresGoToTheSideOfTheLocalTeamAndSegmentsFollowUpAn
     EXPECT_EQ(VisibleSegments(bar->Enemy), 1);
 
     // A spectator sees team 1 as the friendly side.
-    scores->Current.LocalPlayerTeam.reset();
+    scores->Info.LocalPlayerTeam.reset();
     scored->Fire(game::GameTeam::Team1, 3);
     EXPECT_EQ(bar->Friendly.Score->GetText(), "3");
 }

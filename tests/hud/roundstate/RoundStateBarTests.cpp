@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "engine/GameObject.h"
+#include "game/entities/PawnEntity.h"
+#include "game/entities/PlayerEntity.h"
 #include "hud/roundstate/RoundClock.h"
 #include "hud/roundstate/RoundStateBarView.h"
 #include "hud/roundstate/RoundStateInstaller.h"
@@ -17,6 +19,7 @@
 #include "localization/catalogue/Loc.h"
 #include "localization/package/LocalizationPackage.h"
 #include "support/AnimatorTestSupport.h"
+#include "support/online/FakeClientService.h"
 
 namespace skyrend::hud {
 namespace {
@@ -38,11 +41,6 @@ constexpr const char* Catalogue =
     "mutators/variant.Gooey = Gooey\n"
     "mutators/variant.Speedy = Speedy\n"
     "mutators/variant.Stunning = Stunning\n";
-
-struct FakeScores final : IRoundScores {
-    RoundScores Current;
-    RoundScores Scores() const override { return Current; }
-};
 
 struct FakeBanner final : ITeamCountdown {
     std::vector<std::string> Titles;
@@ -90,10 +88,10 @@ class RoundBarTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(package.LoadLanguage(Catalogue, "t").Ok());
-        scores->Current.HasGame = true;
-        scores->Current.State = GameState::Skirmish;
-        scores->Current.MaxRounds = 3;
-        scores->Current.LocalPlayerTeam = GameTeam::Team2;
+        scores->Info.InRoom = true;
+        scores->Info.State = GameState::Skirmish;
+        scores->Info.MaxRounds = 3;
+        scores->Info.LocalPlayerTeam = GameTeam::Team2;
     }
 
     engine::Animator& AnimatorOn(engine::ui::Text& label) {
@@ -107,7 +105,8 @@ protected:
     localization::LocalizationPackage package;
     Loc::PackageScope scope{package};
     engine::GameObject& hud = engine::GameObject::Create("hud");
-    std::shared_ptr<FakeScores> scores = std::make_shared<FakeScores>();
+    std::shared_ptr<online::test::FakeClientService> scores =
+        std::make_shared<online::test::FakeClientService>();
     FakeBanner banner;
 };
 
@@ -143,7 +142,7 @@ TEST_F(RoundStateBarTest, TeamScoresLandOnTheLocalTeamsSideAndOnlyARiseAdds) {
     EXPECT_FALSE(bar->FriendlyScoreAnimator->GetBool("Add")) << "a lower score is written without the effect";
 
     // Outside team modes every team score is the player's own.
-    scores->Current.TeamBased = false;
+    scores->Info.IsTeamBased = false;
     bar->OnTeamScoreChanged(GameTeam::Team1, 7);
     EXPECT_EQ(bar->FriendlyScore->GetText(), "7");
 
@@ -155,9 +154,20 @@ TEST_F(RoundStateBarTest, TeamScoresLandOnTheLocalTeamsSideAndOnlyARiseAdds) {
 }
 
 TEST_F(RoundStateBarTest, FreeForAllScoresFollowThePawnsAfterADeathAndASideWithoutAPawnKeepsItsText) {
-    scores->Current.TeamBased = false;
-    scores->Current.LocalKillScore = 3;
-    scores->Current.BestOtherKillScore = 5;
+    // The kill scores count kills less suicides, the local player's and the best of the others.
+    game::PlayerEntity local, rival, trailing;
+    // Fresh pawns: a pooled one may come back marked destroyed by an earlier match.
+    auto localPawn = std::make_unique<game::PawnEntity>();
+    auto rivalPawn = std::make_unique<game::PawnEntity>();
+    local.Kills = 3;
+    local.Control(localPawn.get());
+    rival.Kills = 6;
+    rival.Suicides = 1;
+    rival.Control(rivalPawn.get());
+    trailing.Kills = 2;  // no pawn, and behind
+    scores->Info.IsTeamBased = false;
+    scores->Local = &local;
+    scores->PlayerList = {&trailing, &local, &rival};
     bar->OnGameplayUIStateChanged(GameplayUIState::Spawned);
     EXPECT_EQ(bar->FriendlyScore->GetText(), "0") << "nothing asked for a recount yet";
     bar->OnGameplayUIStateChanged(GameplayUIState::Intro);
@@ -165,8 +175,8 @@ TEST_F(RoundStateBarTest, FreeForAllScoresFollowThePawnsAfterADeathAndASideWitho
     EXPECT_EQ(bar->FriendlyScore->GetText(), "3");
     EXPECT_EQ(bar->EnemyScore->GetText(), "5");
 
-    scores->Current.LocalKillScore = 4;
-    scores->Current.BestOtherKillScore.reset();  // no other pawn
+    local.Kills = 4;
+    rival.EndControl();  // no other pawn
     bar->OnPawnKilled(nullptr, nullptr, {});
     bar->UpdateFreeForAll();
     EXPECT_EQ(bar->FriendlyScore->GetText(), "4");
@@ -189,8 +199,8 @@ TEST_F(RoundStateBarTest, ARoundChangeBetweenRoundsAnnouncesTheResultAndOtherRou
     };
     for (const Case& c : cases) {
         banner = FakeBanner{};
-        scores->Current.TeamOneScore = c.TeamOne;
-        scores->Current.TeamTwoScore = c.TeamTwo;
+        scores->Info.Team1Score = c.TeamOne;
+        scores->Info.Team2Score = c.TeamTwo;
         bar->OnGameStateChanged(c.State);
         bar->OnRoundChanged(c.Round);
         EXPECT_EQ(banner.Titles, c.Titles) << c.Round;
@@ -212,8 +222,8 @@ class SurvivalStateBarTest : public RoundBarTest {
 protected:
     void SetUp() override {
         RoundBarTest::SetUp();
-        scores->Current.State = GameState::Progress;
-        scores->Current.Wave = 0;
+        scores->Info.State = GameState::Progress;
+        scores->Info.Wave = 0;
         bar = &BuildSurvivalBar(hud);
         bar->Match = scores;
         bar->TeamCountdown = &banner;
@@ -240,9 +250,9 @@ TEST_F(SurvivalStateBarTest, ANewWaveAnnouncesItsTypeByTheWaveNumberModuloFive) 
     EXPECT_EQ(bar->WaveNumber->GetText(), "Wave 15");
 
     // During the game over a wave change changes nothing, not even the stored wave.
-    scores->Current.State = GameState::GameOver;
+    scores->Info.State = GameState::GameOver;
     bar->OnWaveChanged(15);
-    scores->Current.State = GameState::Progress;
+    scores->Info.State = GameState::Progress;
     EXPECT_EQ(bar->WaveNumber->GetText(), "Wave 15");
     bar->OnWaveChanged(15);
     EXPECT_EQ(banner.Titles.size(), 7u) << "15 is still new";

@@ -11,6 +11,7 @@
 #include "foundation/util/ILocalization.h"
 #include "foundation/util/PlayerText.h"
 #include "hud/scoreboard/GameEnd.h"
+#include "hud/scoreboard/ScoreboardMatch.h"
 #include "hud/state/HudStateTestSupport.h"
 #include "localization/catalogue/Loc.h"
 #include "support/QuietAudio.h"
@@ -23,12 +24,6 @@ using game::GameTeam;
 std::string Term(std::string_view key) {
     return std::string(Loc::Translate(key).value_or(key));
 }
-
-class FakeSource final : public IScoreboardSource {
-public:
-    ScoreboardSnapshot Snapshot;
-    void Fill(ScoreboardSnapshot& snapshot) const override { snapshot = Snapshot; }
-};
 
 ScoreboardPlayerData Player(std::int32_t id, const std::string& name, std::int32_t killScore,
                             bool local = false, GameTeam team = GameTeam::None) {
@@ -108,17 +103,15 @@ protected:
     std::shared_ptr<online::GameStateChangedSignal> state =
         std::make_shared<online::GameStateChangedSignal>();
     std::shared_ptr<GameEndCompletedSignal> completed = std::make_shared<GameEndCompletedSignal>();
-    std::shared_ptr<FakeSource> source = std::make_shared<FakeSource>();
+    test::ScoreboardMatch match;
     engine::GameObject& banner = engine::GameObject::Create("Banner");
     GameEnd* end = nullptr;
     int fired = 0;
     void OnCompleted() { ++fired; }
 
     void SetUp() override {
-        source->Snapshot.HasGame = source->Snapshot.HasGameMode = true;
-        source->Snapshot.IsTeamBased = true;
-        source->Snapshot.HasLocalPlayer = true;
-        source->Snapshot.Players = {Player(1, "me", 0, true, GameTeam::Team1)};
+        match.Info().InRoom = match.Info().HasGameMode = match.Info().IsTeamBased = true;
+        match.Add(1, "me", GameTeam::Team1, {}, true);
         engine::GameObject& root = engine::GameObject::Create("GameEnd");
         banner.GetTransform().SetParent(&root.GetTransform(), false);
         end = &root.AddComponent<GameEnd>();
@@ -129,7 +122,7 @@ protected:
         end->Animator = &root.AddComponent<engine::Animator>();
         end->GameStateChangedSignal = state;
         end->GameEndCompletedSignal = completed;
-        end->Source = source;
+        end->Source = match.Service;
         end->Initialize();
         completed->Register(this, &GameEndTest::OnCompleted);
         engine->Step(0.016f);
@@ -169,7 +162,7 @@ TEST_F(GameEndTest, ARepeatedGameOverRestartsTheWaitAndStillCompletesOnce) {
 }
 
 TEST_F(GameEndTest, APlayerVersusEnvironmentGameHidesTheBannerWithoutAnnouncingTheEnd) {
-    source->Snapshot.IsPvE = true;
+    match.Info().IsPvE = true;
     state->Fire(game::GameState::GameOver);
     Seconds(6);
     EXPECT_FALSE(banner.ActiveSelf());
@@ -189,7 +182,7 @@ protected:
 TEST_F(GameEndVoiceTest, TheRoundOverLinePlaysOnceForAPlayerWhenTheBannerCompletesAndNeverForASpectator) {
     // The spectator first: a line that has started keeps playing.
     for (const bool hasLocalPlayer : {false, true}) {
-        source->Snapshot.HasLocalPlayer = hasLocalPlayer;
+        match.Service->Local = hasLocalPlayer ? &match.At(0) : nullptr;
         const int before = fired;
         state->Fire(game::GameState::GameOver);
         // A spectator's end is announced at once, and again when the wait is over.

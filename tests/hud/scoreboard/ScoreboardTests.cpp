@@ -13,6 +13,7 @@
 #include "hud/menu/SpectatorListView.h"
 #include "hud/scoreboard/ScoreboardControllerV2.h"
 #include "hud/scoreboard/ScoreboardInstaller.h"
+#include "hud/scoreboard/ScoreboardMatch.h"
 #include "hud/scoreboard/ScoreboardViewV2.h"
 #include "hud/state/HudStateTestSupport.h"
 #include "localization/catalogue/Loc.h"
@@ -38,12 +39,6 @@ ScoreboardPlayerData Player(std::int32_t id, const std::string& name, GameTeam t
     return row;
 }
 
-class FakeSource final : public IScoreboardSource {
-public:
-    ScoreboardSnapshot Snapshot;
-    void Fill(ScoreboardSnapshot& snapshot) const override { snapshot = Snapshot; }
-};
-
 const TeamColorData Set0{{0.0f, 0.0f, 1.0f, 1.0f}, {0.0f, 0.0f, 0.5f, 1.0f}, {0.8f, 0.8f, 1.0f, 1.0f}};
 const TeamColorData Set1{{1.0f, 0.0f, 0.0f, 1.0f}, {0.5f, 0.0f, 0.0f, 1.0f}, {1.0f, 0.8f, 0.8f, 1.0f}};
 
@@ -60,6 +55,38 @@ engine::GameObject& UiObject(const char* name, engine::GameObject* parent = null
     engine::ui::EnsureRectTransform(object);
     if (parent != nullptr) object.GetTransform().SetParent(&parent->GetTransform(), false);
     return object;
+}
+
+// One reading of the match: every statistic by its column (kills less suicides), the local row, the survival
+// score of the first human; no team play without a mode; outside a room no rows.
+TEST(ScoreboardReadingTest, EachColumnReadsItsStatisticAndOutsideARoomThereAreNoRows) {
+    test::ScoreboardMatch match;
+    match.Info().InRoom = true;
+    game::PlayerEntity& me = match.Add(4, "me", GameTeam::Team2, {50, 9, 3, 2, 1, 5, 6, 700}, true);
+    me.Suicides = 2;
+    match.Add(5, "you", GameTeam::Team1, {20});
+    ScoreboardSnapshot snapshot = ReadScoreboard(match.Service.get());
+    ASSERT_EQ(snapshot.Players.size(), 2u);
+    EXPECT_EQ(snapshot.Players[0].Columns, (std::vector<std::int32_t>{50, 7, 3, 2, 1, 5, 6, 700}));
+    EXPECT_EQ(snapshot.Players[0].KillScore, 7);
+    EXPECT_EQ(snapshot.Players[0].UserID, 104);
+    EXPECT_TRUE(snapshot.Players[0].IsLocalPlayer);
+    EXPECT_FALSE(snapshot.Players[1].IsLocalPlayer);
+    EXPECT_EQ(snapshot.SurvivalScore, 50);
+    EXPECT_FALSE(snapshot.IsTeamBased) << "no mode runs";
+    EXPECT_FALSE(snapshot.LocalHasPawn);
+
+    match.LocalHasPawn(true);
+    match.Info().HasGameMode = true;
+    FillScoreboard(match.Service.get(), snapshot);
+    EXPECT_TRUE(snapshot.LocalHasPawn);
+    EXPECT_TRUE(snapshot.IsTeamBased);
+
+    match.Info().InRoom = false;
+    FillScoreboard(match.Service.get(), snapshot);
+    EXPECT_FALSE(snapshot.HasGame);
+    EXPECT_TRUE(snapshot.Players.empty());
+    EXPECT_TRUE(snapshot.HasLocalPlayer);
 }
 
 // The composed view's objects under a canvas, with the game-over place beside it.
@@ -223,7 +250,7 @@ TEST_F(ScoreboardTest, TooFewColourSetsLeaveTheExtraHeaderUnplacedWithAnError) {
 // The controller over a fake match.
 class ScoreboardControllerTest : public ScoreboardTest {
 protected:
-    std::shared_ptr<FakeSource> source = std::make_shared<FakeSource>();
+    test::ScoreboardMatch match;
     std::shared_ptr<ScoreboardData> data = std::make_shared<ScoreboardData>();
     std::shared_ptr<input::ActivateScoreboardSignal> tab =
         std::make_shared<input::ActivateScoreboardSignal>();
@@ -237,11 +264,12 @@ protected:
 
     void SetUp() override {
         ScoreboardTest::SetUp();
-        ScoreboardSnapshot& m = source->Snapshot;
-        m.HasGame = m.HasGameMode = m.IsTeamBased = m.HasLocalPlayer = true;
+        online::MatchInfo& m = match.Info();
+        m.InRoom = m.HasGameMode = m.IsTeamBased = true;
         m.State = GameState::Progress;
         m.MaxPlayers = 8;
-        m.Players = {Player(1, "me", GameTeam::Team1, {1, 0}, true), Player(2, "b", GameTeam::Team2, {2, 0})};
+        match.Add(1, "me", GameTeam::Team1, {1, 0}, true);
+        match.Add(2, "b", GameTeam::Team2, {2, 0});
         controller =
             std::make_unique<ScoreboardControllerV2>(objects.GameOverLocation, objects.SurvivalView, view);
         controller->Logger = log;
@@ -250,7 +278,7 @@ protected:
         controller->ActivateScoreboardSignal = tab;
         controller->GameEndCompletedSignal = completed;
         controller->GameStateChangedSignal = state;
-        controller->Source = source;
+        controller->Source = match.Service;
         controller->CoroutineStarter = &runner;
         controller->Initialize();
         Frame();
@@ -276,7 +304,7 @@ TEST_F(ScoreboardControllerTest, TheScoreboardShowsTheMatchWhileTheKeyIsHeld) {
     EXPECT_EQ(Names(view->Rows(GameTeam::Team2)), std::vector<std::string>{"b"});
     EXPECT_EQ(view->Row(1)->Background->color, view->FriendlyColor());
 
-    source->Snapshot.Players.push_back(Player(3, "late", GameTeam::Team2, {9}));
+    match.Add(3, "late", GameTeam::Team2, {9});
     tab->Fire(false);
     EXPECT_FALSE(view->Visible());
     tab->Fire(true);
@@ -289,8 +317,8 @@ TEST_F(ScoreboardControllerTest, TheScoreboardShowsTheMatchWhileTheKeyIsHeld) {
 }
 
 TEST_F(ScoreboardControllerTest, TheModelFreezesWhileHiddenAndCatchesUpWhenShown) {
-    source->Snapshot.Players[0].Columns[0] = 12;
-    source->Snapshot.Team1Score = 4;
+    match.At(0).Score = 12;
+    match.Info().Team1Score = 4;
     Frame();
     EXPECT_EQ((*data->Players)[0].Columns[0], 0);
     EXPECT_EQ(Shown(1, 0), "0");
@@ -302,18 +330,18 @@ TEST_F(ScoreboardControllerTest, TheModelFreezesWhileHiddenAndCatchesUpWhenShown
 
 TEST_F(ScoreboardControllerTest, RowsComeAndGoUntilGameOverAndThenStayWhileTheirNumbersFollow) {
     tab->Fire(true);
-    source->Snapshot.Players.erase(source->Snapshot.Players.begin() + 1);
+    match.Remove(1);
     Frame();
     EXPECT_EQ(view->Row(2), nullptr);
     EXPECT_EQ(data->Players->size(), 1u);
 
-    source->Snapshot.Players.push_back(Player(2, "b", GameTeam::Team2, {2}));
+    match.Add(2, "b", GameTeam::Team2, {2});
     Frame();
     ASSERT_NE(view->Row(2), nullptr);
-    source->Snapshot.State = GameState::GameOver;
-    source->Snapshot.Players[0].Columns[0] = 30;
-    source->Snapshot.Players.erase(source->Snapshot.Players.begin() + 1);
-    source->Snapshot.Players.push_back(Player(5, "joiner", GameTeam::Team1, {1}));
+    match.Info().State = GameState::GameOver;
+    match.At(0).Score = 30;
+    match.Remove(1);
+    match.Add(5, "joiner", GameTeam::Team1, {1});
     Frame();
     EXPECT_NE(view->Row(2), nullptr);
     EXPECT_EQ(view->Row(5), nullptr);
@@ -325,8 +353,8 @@ TEST_F(ScoreboardControllerTest, RowsComeAndGoUntilGameOverAndThenStayWhileTheir
 // (where it covered the second header).
 TEST_F(ScoreboardControllerTest, APlayerMovedToTheOtherTeamIsSeatedUnderItsNewHeader) {
     tab->Fire(true);
-    source->Snapshot.Players[0].Columns[0] = 6;
-    source->Snapshot.Players[0].Team = GameTeam::Team2;
+    match.At(0).Score = 6;
+    match.At(0).Team = GameTeam::Team2;
     Frame();
     EXPECT_TRUE(view->Rows(GameTeam::Team1).empty());
     EXPECT_EQ(Names(view->Rows(GameTeam::Team2)), (std::vector<std::string>{"me", "b"}));
@@ -345,7 +373,7 @@ TEST_F(ScoreboardControllerTest, ANewMatchBuildsItsModelOnlyFromTheConfiguration
     controller->Dispose();
     ScoreboardControllerV2 next(nullptr, nullptr, view);
     next.Data = data;
-    next.Source = source;
+    next.Source = match.Service;
     next.Logger = log;
     next.Initialize();
     EXPECT_FALSE(data->Players);
@@ -375,11 +403,11 @@ TEST_F(ScoreboardControllerTest, ANewMatchBuildsItsModelOnlyFromTheConfiguration
 
 TEST_F(ScoreboardControllerTest, APracticeMatchShowsNoListAndBuildsNoModel) {
     data->Players.reset();
-    source->Snapshot.IsPractice = true;
+    match.Info().IsPractice = true;
     controller->Dispose();
     ScoreboardControllerV2 practice(nullptr, nullptr, view);
     practice.Data = data;
-    practice.Source = source;
+    practice.Source = match.Service;
     practice.Initialize();
     practice.Tick();
     EXPECT_FALSE(view->ListParent->GetGameObject().ActiveSelf());
@@ -403,12 +431,12 @@ TEST_F(ScoreboardControllerTest, ACustomGameOffersSpectatingToAPlayerAndJoiningT
         {"a spectator in skirmish", GameState::Skirmish, false, false, false, true},
         {"a spectator in progress", GameState::Progress, false, false, false, false},
     };
-    source->Snapshot.IsCustom = true;
+    match.Info().IsCustomSession = true;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        source->Snapshot.State = c.state;
-        source->Snapshot.LocalHasPawn = c.hasPawn;
-        source->Snapshot.AllowSpectatorsPastSkirmish = c.allowPastSkirmish;
+        match.Info().State = c.state;
+        match.LocalHasPawn(c.hasPawn);
+        match.Info().AllowSpectatorsPastSkirmish = c.allowPastSkirmish;
         Frame();
         EXPECT_EQ(view->SpectateButton->GetGameObject().ActiveSelf(), c.spectate);
         EXPECT_EQ(view->JoinButton(GameTeam::Team1)->GetGameObject().ActiveSelf(), c.joinTeam1);
@@ -426,7 +454,7 @@ TEST_F(ScoreboardControllerTest, APlayerSeesItAtTheGameOverPlaceAsSoonAsTheBanne
 }
 
 TEST_F(ScoreboardControllerTest, ASpectatorSeesItAtTheGameOverPlaceOnlyAfterTheWaitOfRealTime) {
-    source->Snapshot.HasLocalPlayer = false;
+    match.Service->Local = nullptr;
     engine::Time::SetTimeScale(0.0f);  // the match is frozen at its end: the wait runs on real time
     engine->Step(0.016f);
     completed->Fire();
@@ -441,7 +469,7 @@ TEST_F(ScoreboardControllerTest, ASpectatorSeesItAtTheGameOverPlaceOnlyAfterTheW
 
 TEST_F(ScoreboardControllerTest, SurvivalGivesTheSecondTeamNoRowAndOneUnnamedHeader) {
     data->Players.reset();
-    source->Snapshot.IsPvE = true;
+    match.Info().IsPvE = true;
     controller->Dispose();
     controller->Initialize();
     Frame();

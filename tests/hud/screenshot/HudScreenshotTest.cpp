@@ -104,7 +104,7 @@ TEST(HudScreenshotTest, TheHudOverAMatchShowsItsGaugesCountdownMenuButtonAndCozy
     // The perk charged: its button shows the ready sparks.
     const auto perk = scene.Get<PerkButtonDisplay>();
     ASSERT_TRUE(perk);
-    perk->Player = std::make_shared<test::ReadyPerkPlayer>();
+    perk->Client = test::ReadyPerkPlayer::Service();
     scene.Get<presentation::PawnPerkChargeChangedSignal>()->Fire(test::ReadyPerkPlayer::ID, 300, 100);
     engine::GameObject& cozy = engine::Object::Instantiate(CozyBarTemplate());
     CozyBarView* bar = cozy.GetComponent<CozyBarView>();

@@ -14,6 +14,7 @@
 #include "hud/state/HudServices.h"
 #include "netcode/service/IEntityFacade.h"
 #include "netcode/service/ISceneLoader.h"
+#include "support/online/FakeClientPawn.h"
 #include "support/online/FakeClientService.h"
 
 namespace skyrend::hud::test {
@@ -26,63 +27,32 @@ inline std::unique_ptr<engine::Engine> MakeHeadlessEngine() {
 }
 
 // An entity facade that takes no entity: the HUD only reads its view side.
-class NoEntityFacade : public vireo::IEntityFacade {
-public:
-    bool SupportsEntityType(std::type_index) const override { return true; }
-    void SetEntity(vireo::INetworkedEntity&) override {}
-    void OnEntitySpawned() override {}
-    void OnSnapshotReceived() override {}
-    void OnPreSnapshotReceived(const vireo::ISerializable*, const vireo::ISerializable&) override {}
-    void OnEntityDespawned() override {}
-};
+using NoEntityFacade = online::test::InertFacade;
 
-class FakePawn final : public engine::MonoBehaviour, public NoEntityFacade, public IHudPawn {
+// The local pawn as the HUD follows it: the shared fake pawn on a scene object (the HUD holds it weakly),
+// with the facade's changes at hand.
+class FakePawn final : public engine::MonoBehaviour,
+                       public NoEntityFacade,
+                       public online::test::FakeClientPawn {
 public:
-    bool Alive = true;
-    bool Ghosted = false;
-    std::shared_ptr<const data::Perk> EquippedPerk;
-
-    bool IsAlive() const override { return Alive; }
-    bool IsGhosted() const override { return Ghosted; }
-    std::shared_ptr<const data::Perk> Perk() const override { return EquippedPerk; }
-    vireo::MulticastEvent<bool>& PawnFacadeGhostStateChange() override { return _ghost; }
-    vireo::MulticastEvent<IHudPawn*>& PawnFacadeDied() override { return _died; }
+    FakePawn() { DodgeRecharge = 1.0f; }
 
     void SetGhosted(bool ghosted) {
         Ghosted = ghosted;
-        _ghost.Raise(ghosted);
+        Raise(online::PawnEventKind::GhostChanged, ghosted);
     }
     void Die() {
         Alive = false;
-        _died.Raise(static_cast<IHudPawn*>(this));
+        Raise(online::PawnEventKind::Died);
     }
-
-private:
-    vireo::MulticastEvent<bool> _ghost;
-    vireo::MulticastEvent<IHudPawn*> _died;
+    void Respawn() { Raise(online::PawnEventKind::Respawned); }
+    void Dodge() { Raise(online::PawnEventKind::Dodged); }
 };
+using FakeViewPawn = FakePawn;
 
 inline FakePawn& MakePawn() {
     return engine::GameObject::Create("pawn").AddComponent<FakePawn>();
 }
-
-// The local pawn as the HUD view and the health overlay read it.
-class FakeViewPawn final : public engine::MonoBehaviour, public NoEntityFacade, public IHudViewPawn {
-public:
-    bool CarryingBomb = false;
-    float RechargeSeconds = 1.0f;
-
-    bool IsCarryingBomb() const override { return CarryingBomb; }
-    float DodgeRechargeTime() const override { return RechargeSeconds; }
-    vireo::MulticastEvent<IHudViewPawn*>& PawnFacadeRespawned() override { return _respawned; }
-    vireo::MulticastEvent<>& PawnDodged() override { return _dodged; }
-    void Respawn() { _respawned.Raise(static_cast<IHudViewPawn*>(this)); }
-    void Dodge() { _dodged.Raise(); }
-
-private:
-    vireo::MulticastEvent<IHudViewPawn*> _respawned;
-    vireo::MulticastEvent<> _dodged;
-};
 
 class FakeIntro final : public IModeIntro {
 public:

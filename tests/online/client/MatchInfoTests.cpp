@@ -23,6 +23,9 @@ game::SessionEntity& SpawnSession(ClientServiceFixture& f) {
     raw.MapID = 3;
     raw.ModeID = 12;
     raw.GoalLimit = 25;
+    raw.MaxRounds = 3;
+    raw.MaxPlayers = 6;
+    raw.CustomGameHostUserID = 41;
     raw.MutatorType = game::MutatorType::Blackout;
     f.link->Owned[&raw] = vireo::PooledCast<vireo::INetworkedEntity>(std::move(session));
     f.signals.EntitySpawned->Fire(std::ref(static_cast<vireo::INetworkedEntity&>(raw)));
@@ -51,12 +54,12 @@ TEST(MatchInfoTest, TheRunningModeSessionAndLocalPlayerAreReadInOnePlace) {
     struct Case {
         const char* Name;
         std::function<void(ClientServiceFixture&)> Run;
-        bool Practice, Survival;
+        bool Practice, Survival, TeamBased;
     };
     const Case cases[] = {
-        {"practice", RunMode<game::GameModePractice>, true, false},
-        {"survival", RunMode<game::GameModeSurvival>, false, true},
-        {"free for all", RunMode<game::GameModeFFA>, false, false},
+        {"practice", RunMode<game::GameModePractice>, true, false, false},
+        {"survival", RunMode<game::GameModeSurvival>, false, true, true},
+        {"free for all", RunMode<game::GameModeFFA>, false, false, false},
     };
     for (const Case& c : cases) {
         ClientServiceFixture f;
@@ -79,6 +82,11 @@ TEST(MatchInfoTest, TheRunningModeSessionAndLocalPlayerAreReadInOnePlace) {
         EXPECT_EQ(info.MapID, 3) << c.Name;
         EXPECT_EQ(info.ModeID, 12) << c.Name;
         EXPECT_EQ(info.GoalLimit, 25) << c.Name;
+        EXPECT_EQ(info.MaxRounds, 3) << c.Name;
+        EXPECT_EQ(info.MaxPlayers, 6) << c.Name;
+        EXPECT_EQ(info.CustomGameHostUserID, 41) << c.Name;
+        EXPECT_EQ(info.IsTeamBased, c.TeamBased) << c.Name;
+        EXPECT_EQ(info.Wave.has_value(), c.Survival) << c.Name << ": only survival has waves";
         EXPECT_EQ(info.Mutator(), game::MutatorType::Blackout) << c.Name;
         EXPECT_EQ(info.LocalPlayerTeam, GameTeam::Team2) << c.Name;
         EXPECT_EQ(info.ServerID, "srv-7") << c.Name;

@@ -26,6 +26,7 @@
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/text/TextLayout.h"
+#include "foundation/di/Container.h"
 #include "foundation/logging/GlobalLogger.h"
 #include "foundation/util/PlayerText.h"
 #include "game/arena/PortalAnchor.h"
@@ -35,8 +36,8 @@
 #include "game/entities/ProjectileEntity.h"
 #include "game/entities/WeaponContextFactory.h"
 #include "game/netstate/PlayerEntityNetState.h"
+#include "input/InputDevice.h"
 #include "presentation/pawns/PawnFacade.h"
-#include "presentation/pawns/PawnFacadeInput.h"
 #include "presentation/projectiles/ProjectilePool.h"
 #include "presentation/projectiles/ProjectileTemplates.h"
 #include "presentation/world/ClientMatch.h"
@@ -334,14 +335,31 @@ struct PawnRig {
         s.PawnFuelCellsChanged = Listened<PawnFuelCellsChangedSignal>(&Recorder::Cells);
         s.PortalEnter = Listened<PortalEnterSignal>(&Recorder::PortalEnter);
         s.PortalExit = Listened<PortalExitSignal>(&Recorder::PortalExit);
-        facade->PawnFacadeGhostStateChange.Add([this](bool g) { recorder.Add(g ? "ghost:1" : "ghost:0"); });
-        facade->PawnFacadeRespawned.Add([this](PawnFacade*) { recorder.Add("respawned"); });
-        facade->PawnFacadeDied.Add([this](PawnFacade*) { recorder.Add("died-event"); });
-        facade->CarringBombChanged.Add([this](bool c) { recorder.Add(c ? "carrying:1" : "carrying:0"); });
-        facade->PawnDodged.Add([this] { recorder.Add("dodged"); });
-        facade->PawnFacadeTeleportStateChange.Add(
-            [this](bool t) { recorder.Add(t ? "teleport-state:1" : "teleport-state:0"); });
-        facade->PawnAmmoChanged.Add([](bool, float) {});
+        facade->PawnEvents.Add([this](const online::PawnEvent& e) {
+            using K = online::PawnEventKind;
+            switch (e.Kind) {
+                case K::GhostChanged:
+                    recorder.Add(e.On ? "ghost:1" : "ghost:0");
+                    break;
+                case K::Respawned:
+                    recorder.Add("respawned");
+                    break;
+                case K::Died:
+                    recorder.Add("died-event");
+                    break;
+                case K::CarryingBombChanged:
+                    recorder.Add(e.On ? "carrying:1" : "carrying:0");
+                    break;
+                case K::Dodged:
+                    recorder.Add("dodged");
+                    break;
+                case K::TeleportChanged:
+                    recorder.Add(e.On ? "teleport-state:1" : "teleport-state:0");
+                    break;
+                default:
+                    break;
+            }
+        });
         facade->Initialize();
         facade->SetEntity(*pawn);
     }
@@ -794,50 +812,83 @@ TEST_F(PawnFacadeTest, TheLocalPawnShowsOneMuzzleFlashPerFrameForItsPredictedSho
     EXPECT_EQ(recorder.Take(), (Trace{"view:flash", "shot"}));
 }
 
-TEST_F(PawnFacadeTest, TheInputViewsReadTheFacadeAndWriteTheAimBack) {
+TEST_F(PawnFacadeTest, TheClientPawnReadsTheFacadeAndOnlyTheLocalPawnAimsWithTheInputsAim) {
     Snapshot(PawnSpec{});
     auto weapon = std::make_shared<data::Weapon>();
     weapon->ID = 12;
     weapon->ShootCharge = 0.5f;
-    weapon->Ammo = 1;
     weapon->Force = 30.0f;
-    weapon->ShootInterval = 0.25f;
     pawn->SetPrimaryWeapon(weapon);
+    const online::IClientPawn& model = *facade;
 
-    PawnInputView input(*facade);
-    PawnAimView aim(*facade);
-    PawnAmmoView ammo(*facade);
-    input.SetIsAiming(true);
-    input.SetLookAngle(33.0f);
-    input.SetInputJoystickAngle(120.0f);
-    EXPECT_TRUE(facade->IsAiming);
-    EXPECT_TRUE(aim.IsAiming());
-    EXPECT_EQ(facade->Angle(), 33.0f);
-    EXPECT_EQ(aim.LookAngle(), 33.0f);
-    EXPECT_EQ(aim.InputJoystickAngle(), 120.0f);
+    EXPECT_EQ(model.WeaponIn(online::PawnWeapon::Primary), weapon.get()) << "the record itself";
+    EXPECT_EQ(model.WeaponIn(online::PawnWeapon::Current), weapon.get());
+    EXPECT_EQ(model.WeaponIn(online::PawnWeapon::Secondary), nullptr);
+    EXPECT_TRUE(model.CurrentWeaponIsPrimary());
+    EXPECT_EQ(model.WeaponRegenMultiplier(false), 1.0f) << "no weapon context";
+    EXPECT_EQ(model.PlayerID(), OwnerID);
 
-    ASSERT_TRUE(input.PrimaryWeapon().has_value());
-    EXPECT_EQ(input.PrimaryWeapon()->ShootCharge, 0.5f);
-    EXPECT_EQ(input.PrimaryWeapon()->Ammo, 1);
-    EXPECT_FALSE(input.SecondaryWeapon().has_value());
-    EXPECT_TRUE(aim.CurrentWeaponIsPrimary());
-    ASSERT_TRUE(aim.CurrentWeapon().has_value());
-    EXPECT_EQ(aim.CurrentWeapon()->Force, 30.0f);
-    ASSERT_TRUE(ammo.PrimaryWeapon().has_value());
-    EXPECT_EQ(ammo.PrimaryWeapon()->ShootInterval, 0.25f);
-    EXPECT_TRUE(ammo.PrimaryWeapon()->TypeIsPrimary);
-    EXPECT_EQ(ammo.SecondaryWeaponRegenMultiplier(), 1.0f);  // no weapon context
+    auto aim = std::make_shared<input::AimState>(input::AimState{true, 120.0f, 33.0f});
+    facade->Aim = aim;
+    EXPECT_FALSE(model.IsAiming()) << "another pilot's pawn never takes the local aim";
+    EXPECT_EQ(model.InputJoystickAngle(), 0.0f);
+    Snapshot(PawnSpec{.Owner = true});
+    EXPECT_TRUE(model.IsAiming());
+    EXPECT_EQ(model.InputJoystickAngle(), 120.0f);
 
-    // The ammo and bomb events are the facade's own.
-    int ammoReports = 0;
-    ammo.PawnAmmoChanged().Add(
-        [&](bool primary, float fraction) { ammoReports += !primary && fraction == 1.0f ? 1 : 0; });
-    Snapshot(PawnSpec{});  // the spawn shows a full secondary weapon
-    EXPECT_EQ(ammoReports, 1);
-    EXPECT_EQ(&ammo.CarringBombChanged(), &facade->CarringBombChanged);
+    // The pawn's changes come as one event list.
+    std::vector<online::PawnEventKind> heard;
+    facade->Events().Add([&](const online::PawnEvent& event) { heard.push_back(event.Kind); });
+    Snapshot(PawnSpec{.Health = 0, .Owner = true});
+    Snapshot(PawnSpec{.Owner = true});
+    EXPECT_NE(std::find(heard.begin(), heard.end(), online::PawnEventKind::Died), heard.end());
+    EXPECT_NE(std::find(heard.begin(), heard.end(), online::PawnEventKind::Respawned), heard.end());
 }
 
-TEST_F(PawnFacadeTest, TheAimViewComparesTeamsThroughTheOwners) {
+TEST_F(PawnFacadeTest, TheLocalAimDrawnInAFrameIsThatFramesInputNotTheInterpolatedAngle) {
+    // The input's state and aim come from the facade's context, as the scene binds them.
+    zarvo::Container context;
+    auto state = std::make_shared<input::InputStateContainer>();
+    auto aim = std::make_shared<input::AimState>();
+    context.Bind<input::InputStateContainer>().AsSingle(state);
+    context.Bind<input::AimState>().AsSingle(aim);
+    const PawnFacadeSignals rigSignals = facade->Signals;
+    facade->PullInject(context);
+    ASSERT_EQ(facade->LocalInput.get(), &state->State);
+    ASSERT_EQ(facade->Aim, aim);
+    facade->ClientService = fakeMatch;  // the rest of the rig again
+    facade->Clock = clock;
+    facade->Signals = rigSignals;
+
+    struct Angles {
+        std::vector<float> Drawn;
+        void On(const float& angle) { Drawn.push_back(angle); }
+    } angles;
+    facade->Signals.ActorAngleChanged->AddListener({&angles, &Angles::On});
+    struct Inclines {
+        int Heard = 0;
+        void On(const float&) { ++Heard; }
+    } inclines;
+    facade->Signals.ActorInclineChanged->AddListener({&inclines, &Inclines::On});
+    Snapshot(PawnSpec{.Owner = true});
+    pawn->SetAngle(180.0f);  // the simulation's (and so the interpolated) angle points elsewhere
+    for (const float frame : {30.0f, 75.0f, 300.0f}) {
+        aim->LookAngle = frame;  // the input writes its frame's angle, before or after the pawn ticks
+        facade->Tick();
+        facade->LateTick();
+        ASSERT_FALSE(angles.Drawn.empty());
+        EXPECT_FLOAT_EQ(angles.Drawn.back(), frame);
+        EXPECT_FLOAT_EQ(facade->LookAngle(), frame);
+    }
+
+    angles.Drawn.clear();
+    Snapshot(PawnSpec{});  // no longer the local pawn: drawn at its own angle
+    facade->Tick();
+    ASSERT_FALSE(angles.Drawn.empty());
+    EXPECT_NE(angles.Drawn.back(), 300.0f);
+}
+
+TEST_F(PawnFacadeTest, TheClientPawnComparesTeamsThroughTheOwners) {
     const auto other = [this](std::uint16_t id, game::GameTeam team) -> PawnFacade& {
         game::PlayerEntity& player = match.Add<game::PlayerEntity>();
         player.PlayerID = id;
@@ -852,11 +903,9 @@ TEST_F(PawnFacadeTest, TheAimViewComparesTeamsThroughTheOwners) {
         return made;
     };
     Snapshot(PawnSpec{});
-    PawnAimView self(*facade);
-    PawnAimView friendly(other(4, game::GameTeam::Team1));
-    PawnAimView enemy(other(5, game::GameTeam::Team2));
-    EXPECT_TRUE(self.SameTeam(friendly));
-    EXPECT_FALSE(self.SameTeam(enemy));
+    const online::IClientPawn& self = *facade;
+    EXPECT_TRUE(self.SameTeam(other(4, game::GameTeam::Team1)));
+    EXPECT_FALSE(self.SameTeam(other(5, game::GameTeam::Team2)));
 }
 
 TEST_F(PawnFacadeTest, TheWeaponQueriesAnswerTheLivePawnsContextsAndEquippedSlot) {

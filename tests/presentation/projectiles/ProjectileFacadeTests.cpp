@@ -221,7 +221,10 @@ TEST_F(ProjectileFacadeTest, AServerReportedPlayerHitEndsTheShotWhereItHit) {
     Frame();
     effects->played.clear();
     effects->at.clear();
-    facade->PlayerHit({3.0f, -2.0f}, {0.0f, 1.0f});
+    // The client's hit message finds the view through the interface, as it finds any facade.
+    auto* hit = dynamic_cast<online::IProjectilePlayerHit*>(static_cast<vireo::IEntityFacade*>(facade));
+    ASSERT_NE(hit, nullptr);
+    hit->PlayerHit({3.0f, -2.0f}, {0.0f, 1.0f});
     EXPECT_EQ(effects->played, std::vector<std::string>{"collision"});
     ASSERT_EQ(effects->at.size(), 1u);
     EXPECT_FLOAT_EQ(effects->at[0].x, 3.0f);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <typeindex>
 #include <utility>
 #include <vector>
 
@@ -37,6 +38,18 @@ public:
     game::Vector2D Center() const override { return ArenaBounds ? ArenaBounds->Center : game::Vector2D{}; }
 };
 
+// A view object that takes no entity and does nothing: a stand-in for a facade where only its presence (or
+// its other sides) count.
+class InertFacade : public vireo::IEntityFacade {
+public:
+    bool SupportsEntityType(std::type_index) const override { return true; }
+    void SetEntity(vireo::INetworkedEntity&) override {}
+    void OnEntitySpawned() override {}
+    void OnSnapshotReceived() override {}
+    void OnPreSnapshotReceived(const vireo::ISerializable*, const vireo::ISerializable&) override {}
+    void OnEntityDespawned() override {}
+};
+
 class FakeClientService final : public ISkyrendClientService {
 public:
     std::optional<std::int32_t> ModeState;
@@ -61,6 +74,8 @@ public:
     std::string Server;
     bool BombCountingDown = false;
     OptInVoteMap Votes;
+    // The pawn facade of each player that has one.
+    std::map<std::int32_t, vireo::IEntityFacade*> PawnFacadeOfPlayer;
     MatchInfo Info;
     FakeArenaQueries ArenaAnswers;
     game::IInputController* Input = nullptr;
@@ -107,7 +122,10 @@ public:
             if (player->PlayerID == playerID) return player;
         return nullptr;
     }
-    vireo::IEntityFacade* GetPlayerFacade(std::int32_t) const override { return nullptr; }
+    vireo::IEntityFacade* GetPlayerFacade(std::int32_t playerID) const override {
+        const auto found = PawnFacadeOfPlayer.find(playerID);
+        return found != PawnFacadeOfPlayer.end() ? found->second : nullptr;
+    }
     void SendPingsForMatching(const std::map<std::string, std::int32_t>& regionPings) override {
         PingsSent.push_back(regionPings);
     }
