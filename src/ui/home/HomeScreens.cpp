@@ -176,10 +176,9 @@ void HomeView::OnMenuActive() {
                                  config->PlayShardsRefillInterval);
     }
     if (_shardMeter != nullptr) _shardMeter->Init(_shardsAccrued);
-    PlayFountains();
 }
 
-void HomeView::PlayFountains() {
+void HomeView::OnHomeMenuEventsFinished() {
     const auto profile = PlayerCache && PlayerCache->UserData ? PlayerCache->UserData->Profile : nullptr;
     const std::int32_t accruedShards =
         AccruedPlayerStats ? std::max(0, AccruedPlayerStats->AccruedShards) : 0;

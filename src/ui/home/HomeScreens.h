@@ -110,9 +110,9 @@ public:
     // The menu loadout shown on the pilot (a random one of the first three, chosen once) and its weapon.
     int MenuLoadoutIndex() const noexcept { return _loadoutIndex; }
     std::int32_t MenuWeaponID() const;
-    // Run as the screen becomes active: plays the valor then the shard fountain of the unshown earnings
-    // (unless AutoPlayFountains is off) and consumes the earnings.
-    void PlayFountains();
+    // Run once the home events have shown all their pop-ups: plays the valor then the shard fountain of the
+    // unshown earnings (unless AutoPlayFountains is off) and consumes the earnings.
+    void OnHomeMenuEventsFinished();
     // Flies the earnings to their meter, which counts up at the first arrival; ends once every particle has
     // arrived (at once for nothing earned or a missing source or meter).
     engine::Routine PlayValorFountain(std::int32_t valorAccrued, std::int32_t oldHighestValor);

@@ -23,6 +23,7 @@
 #include "input/UIInputInstaller.h"
 #include "online/client/GameSignals.h"
 #include "online/client/ISkyrendClientService.h"
+#include "ui/home/HomeScreens.h"
 #include "ui/layout/UiLayouts.h"
 #include "ui/lobby/MenuTutorial.h"
 #include "ui/lobby/MenuTutorialInstaller.h"
@@ -99,7 +100,12 @@ void MenusInstaller::InstallBindings(zarvo::IContainer& container) {
         events->PlayerCache = c.Get<data::PlayerCache>();
         auto home = std::make_shared<MenusHomeEvents>(std::make_unique<MenuEventController>(
             events, c.Get<app::IMessageBox>(), c.Get<DeepLinkContext>(), c.Get<MenuDeepLinks>(),
-            c.Get<zarvo::IZarvoLog>(), nullptr));
+            c.Get<zarvo::IZarvoLog>(), [&c] {
+                // The home screen starts its own presentation once nothing is left to show.
+                if (const auto controller = c.Get<MenuController>())
+                    if (auto* home = dynamic_cast<HomeView*>(controller->GetMenuById(ScreenId::Home)))
+                        home->OnHomeMenuEventsFinished();
+            }));
         home->MenuChangedSignal = c.Get<app::MenuChangedSignal>();
         home->RequestActiveMenuSignal = c.Get<app::RequestActiveMenuSignal>();
         home->PopUpClosedSignal = c.Get<OtherMenuClosedSignal>();

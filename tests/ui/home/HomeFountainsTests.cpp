@@ -108,6 +108,7 @@ struct HomeRig {
         app::MenuChangeData change;
         change.NewScreen = ScreenId::Home;
         home->TransitionIn(change);
+        home->OnHomeMenuEventsFinished();  // no pop-up waits
     }
     // As the menus leave a screen: the request first (which ends the fountains asked to stop on one).
     void Leave() {

@@ -17,6 +17,7 @@
 #include "app/boot/MessageBox.h"
 #include "app/scenes/MenuPlay.h"
 #include "app/scenes/SceneNames.h"
+#include "data/caches/AccruedPlayerStats.h"
 #include "data/settings/BuildSettings.h"
 #include "engine/GameObject.h"
 #include "engine/SceneManager.h"
@@ -224,6 +225,27 @@ TEST_F(ComposedMenus, ALaunchLinkIsCarriedOutOnArrivingHomeOnceAndAnActingOneAsk
     EXPECT_FALSE(links->JoinParty.has_value());
     EXPECT_FALSE(links->HasPendingDeeplink);
     request->UnRegister(&requests, &Requests::On);
+}
+
+// The home screen shows a match's earnings only once the home events have nothing left to show: while a
+// launch link's question waits they are kept; answered, they are played and consumed.
+TEST_F(ComposedMenus, TheHomeScreenTakesItsEarningsOnceTheWaitingQuestionsAreAnswered) {
+    const auto parser = _project.Get<DeepLinkParser>();
+    const auto box = _project.Get<app::MessageBox>();
+    const auto accrued = _project.Get<data::AccruedPlayerStats>();
+    ASSERT_TRUE(parser && box && accrued);
+    accrued->AccruedValor = 40;
+    accrued->AccruedShards = 6;
+    ASSERT_TRUE(parser->ProcessDeepLink("skyrend://squad/ab12cd"));
+    engine::SceneManager::LoadScene(app::scenes::Menus);
+    for (int i = 0; i < 3; ++i) Frame();
+    ASSERT_TRUE(box->Shown()) << "the squad join asks first";
+    EXPECT_EQ(accrued->AccruedValor, 40) << "kept while a question waits";
+    EXPECT_EQ(accrued->AccruedShards, 6);
+    box->Cancel();
+    for (int i = 0; i < 3; ++i) Frame();
+    EXPECT_EQ(accrued->AccruedValor, 0) << "taken once nothing is left to show";
+    EXPECT_EQ(accrued->AccruedShards, 0);
 }
 
 TEST_F(ComposedMenus, AStaleStoredLocalGameFallsBackToTheDefaultModeAndMap) {
