@@ -142,6 +142,8 @@ class ITelemetryService {
 public:
     virtual ~ITelemetryService() = default;
     virtual void Boot(std::int32_t milliseconds) = 0;
+    // A map vote cast: the voted candidate's mode key and map name.
+    virtual void MapVote(const std::string& gameMode, const std::string& mapName) = 0;
 };
 
 // Least form until an analytics backend exists: the event goes to the log.
@@ -149,6 +151,7 @@ class LoggingTelemetryService : public ITelemetryService {
 public:
     explicit LoggingTelemetryService(std::shared_ptr<zarvo::IZarvoLog> logger) : _logger(std::move(logger)) {}
     void Boot(std::int32_t milliseconds) override;
+    void MapVote(const std::string& gameMode, const std::string& mapName) override;
 
 private:
     std::shared_ptr<zarvo::IZarvoLog> _logger;

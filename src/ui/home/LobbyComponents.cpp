@@ -7,6 +7,7 @@
 
 #include "app/audio/AudioEventLibrary.h"
 #include "app/audio/AudioService.h"
+#include "app/boot/BootServices.h"
 #include "data/caches/PlayerCache.h"
 #include "data/caches/ServerTime.h"
 #include "data/staticdata/IDataService.h"
@@ -203,6 +204,11 @@ void BuildMapVotingScreen(engine::GameObject& object, const json& fields, Contex
     screen.Results = context.Injected<online::MapVotingResults>();
     screen.Localization = context.Injected<zarvo::ILocalization>();
     screen.Client = context.Injected<online::ISkyrendClientService>();
+    screen.Data = context.Injected<data::IDataService>();
+    if (const auto telemetry = context.Injected<app::ITelemetryService>())
+        screen.ReportMapVote = [telemetry](const std::string& modeKey, const std::string& mapName) {
+            telemetry->MapVote(modeKey, mapName);
+        };
     context.Defer([&screen, &context, fields] {
         screen._mapVoteView = context.ComponentField<MapVoteView>(fields, "View");
     });

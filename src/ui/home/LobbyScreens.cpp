@@ -287,6 +287,7 @@ void MapVoteView::MapVoteResultsAudio() {
 void MapVotingMenu::Initialize() {
     IMapVoteDisplay* display = engine::IsAlive(_mapVoteView) ? _mapVoteView : nullptr;
     _model = std::make_unique<MapVotingModel>(Signals, Results, Localization, display);
+    _model->SetVoteReport(Data, ReportMapVote);
     const std::optional<std::int32_t> state = Client ? Client->GameModeState() : std::nullopt;
     _model->Initialize(state ? game::GameState(*state) : game::GameState::Idle);
     if (display != nullptr)

@@ -172,6 +172,9 @@ public:
     std::shared_ptr<online::ISkyrendClientService> Client;
     // Reports the map-choice tutorial step.
     std::function<void()> ReportMapChosen;
+    // The casting of the local vote, with its mode key and map name.
+    std::shared_ptr<const data::IDataService> Data;
+    std::function<void(const std::string& modeKey, const std::string& mapName)> ReportMapVote;
 
     MapVotingMenu() { _hideNavigation = true; }
     const MapVotingModel* Model() const { return _model.get(); }

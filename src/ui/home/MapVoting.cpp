@@ -97,10 +97,29 @@ void MapVotingModel::OnMapVotePressed(std::int32_t index) {
     if (_signals.SendMapVote) _signals.SendMapVote->Fire(index);
 }
 
+void MapVotingModel::SetVoteReport(
+    std::shared_ptr<const data::IDataService> data,
+    std::function<void(const std::string& modeKey, const std::string& mapName)> report) {
+    _data = std::move(data);
+    _reportVote = std::move(report);
+}
+
+void MapVotingModel::ReportVote() {
+    if (_voteReported || _localVoteIndex < 0 ||
+        _localVoteIndex >= static_cast<std::int32_t>(_candidates.size()))
+        return;
+    _voteReported = true;
+    const online::MapVoteCandidate& voted = _candidates[static_cast<std::size_t>(_localVoteIndex)];
+    const auto mode = _data ? _data->GetGameMode(voted.ModeID) : nullptr;
+    const auto map = _data ? _data->GetMap(voted.MapID) : nullptr;
+    if (mode && map && _reportVote) _reportVote(mode->Key, map->Name);
+}
+
 void MapVotingModel::OnVotesUpdated(const std::vector<std::int32_t>& votes) {
     _votes = votes;
+    if (_display != nullptr) _display->SetMapVotes(_votes, _localVoteIndex);
+    ReportVote();
     if (_display == nullptr) return;
-    _display->SetMapVotes(_votes, _localVoteIndex);
     if (!_hasReceivedInitialVote) {
         _hasReceivedInitialVote = true;
         return;

@@ -6,6 +6,7 @@
 // labels and sounds). Main thread only.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -75,6 +76,10 @@ public:
     // A tile press; only the first one per model casts a vote.
     void OnMapVotePressed(std::int32_t index);
 
+    // Reports the local vote once, with its candidate's mode key and map name, when both records exist.
+    void SetVoteReport(std::shared_ptr<const data::IDataService> data,
+                       std::function<void(const std::string& modeKey, const std::string& mapName)> report);
+
     std::int32_t LocalVoteIndex() const noexcept { return _localVoteIndex; }
     const std::vector<online::MapVoteCandidate>& Candidates() const noexcept { return _candidates; }
     const std::vector<std::int32_t>& Votes() const noexcept { return _votes; }
@@ -88,6 +93,7 @@ private:
     void OnMapChanged(const std::int32_t& mapID);
     void OnMutatorChanged(const std::int32_t& mutatorID);
     std::string Translate(const char* key, std::vector<std::string> parameters = {}) const;
+    void ReportVote();
 
     MapVoteSignals _signals;
     std::shared_ptr<online::MapVotingResults> _results;
@@ -99,6 +105,9 @@ private:
     std::int32_t _mutatorID = 0;
     std::vector<online::MapVoteCandidate> _candidates;
     std::vector<std::int32_t> _votes;
+    std::shared_ptr<const data::IDataService> _data;
+    std::function<void(const std::string&, const std::string&)> _reportVote;
+    bool _voteReported = false;
     bool _hasReceivedInitialVote = false;
     bool _visible = false;
     bool _listening = false;

@@ -225,6 +225,9 @@ class RecordingTelemetry : public ITelemetryService, public INotificationSchedul
 public:
     std::vector<std::string> Calls;
     void Boot(std::int32_t) override { Calls.push_back("boot"); }
+    void MapVote(const std::string& mode, const std::string& map) override {
+        Calls.push_back("map vote " + mode + " " + map);
+    }
     void ScheduleShardFillNotification() override { Calls.push_back("shard fill"); }
     void ScheduleFreeStoreItemNotification() override { Calls.push_back("free store item"); }
     void ScheduleChallengeNotifications() override { Calls.push_back("challenges"); }

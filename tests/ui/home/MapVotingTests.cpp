@@ -206,6 +206,45 @@ std::shared_ptr<T> Named(std::int32_t id, const char* name) {
     return row;
 }
 
+// The local vote is reported once, with its candidate's mode key and map name, at the first count update
+// that knows it; a candidate whose records are missing is not reported, and neither is a later one.
+TEST(MapVotingModelTest, TheLocalVoteIsReportedOnceWithItsModeKeyAndMapName) {
+    auto rows = std::make_shared<data::StaticData>();
+    rows->GameModes.emplace();
+    rows->Maps.emplace();
+    auto mode = Named<data::GameMode>(3, "mode.teamdeathmatch");
+    mode->Key = "TDM";
+    rows->GameModes->push_back(mode);
+    rows->Maps->push_back(Named<data::Map>(6, "map.bastion"));
+    auto data = std::make_shared<data::DataService>(nullptr);
+    data->Configure(rows);
+    struct Case {
+        const char* name;
+        std::int32_t vote;  // -1: none
+        std::vector<std::string> reported;
+    };
+    const Case cases[] = {
+        {"KnownRecords", 1, {"TDM map.bastion"}},
+        {"MissingRecords", 0, {}},
+        {"NoLocalVote", -1, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        VoteRig rig;
+        std::vector<std::string> reported;
+        rig.model.SetVoteReport(data, [&reported](const std::string& key, const std::string& map) {
+            reported.push_back(key + " " + map);
+        });
+        rig.model.OnMenuActive();
+        rig.signals.MapVotesUpdated->Fire({0, 0, 0});  // before the candidates: nothing to report
+        rig.signals.MapVoteCandidateResponse->Fire(ThreeCandidates);
+        if (c.vote >= 0) rig.model.OnMapVotePressed(c.vote);
+        rig.signals.MapVotesUpdated->Fire({0, 1, 0});
+        rig.signals.MapVotesUpdated->Fire({1, 1, 0});
+        EXPECT_EQ(reported, c.reported);
+    }
+}
+
 TEST(MapVotingResultsReplayTest, TheChosenCandidateIsMarkedByWhoVotedForIt) {
     auto rows = std::make_shared<data::StaticData>();
     rows->GameModes.emplace();
