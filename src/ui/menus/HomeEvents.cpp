@@ -68,11 +68,19 @@ MenusHomeEvents::~MenusHomeEvents() {
     Dispose();
 }
 
+void MenusHomeEvents::ListenForRequests() {
+    if (_listeningForRequests || !RequestActiveMenuSignal) return;
+    _listeningForRequests = true;
+    RequestActiveMenuSignal->Register(this, &MenusHomeEvents::OnMenuRequested);
+}
+
 void MenusHomeEvents::Initialize() {
     if (_listening) return;
     _listening = true;
+    ListenForRequests();
+    if (RequestActiveMenuSignal)
+        RequestActiveMenuSignal->Register(this, &MenusHomeEvents::OnMenuRequestSettled);
     if (MenuChangedSignal) MenuChangedSignal->Register(this, &MenusHomeEvents::OnMenuChanged);
-    if (RequestActiveMenuSignal) RequestActiveMenuSignal->Register(this, &MenusHomeEvents::OnMenuRequested);
     if (PopUpClosedSignal) PopUpClosedSignal->Register(this, &MenusHomeEvents::OnOtherMenuClosed);
     if (TutorialCompletedSignal)
         TutorialCompletedSignal->Register(this, &MenusHomeEvents::OnTutorialCompleted);
@@ -87,10 +95,15 @@ void MenusHomeEvents::Initialize() {
 }
 
 void MenusHomeEvents::Dispose() {
+    if (_listeningForRequests) {
+        _listeningForRequests = false;
+        RequestActiveMenuSignal->UnRegister(this, &MenusHomeEvents::OnMenuRequested);
+    }
     if (!_listening) return;
     _listening = false;
+    if (RequestActiveMenuSignal)
+        RequestActiveMenuSignal->UnRegister(this, &MenusHomeEvents::OnMenuRequestSettled);
     if (MenuChangedSignal) MenuChangedSignal->UnRegister(this, &MenusHomeEvents::OnMenuChanged);
-    if (RequestActiveMenuSignal) RequestActiveMenuSignal->UnRegister(this, &MenusHomeEvents::OnMenuRequested);
     if (PopUpClosedSignal) PopUpClosedSignal->UnRegister(this, &MenusHomeEvents::OnOtherMenuClosed);
     if (TutorialCompletedSignal)
         TutorialCompletedSignal->UnRegister(this, &MenusHomeEvents::OnTutorialCompleted);
@@ -102,6 +115,7 @@ void MenusHomeEvents::Tick() {
 }
 
 void MenusHomeEvents::OnMenuChanged(const app::MenuChangeData& data) {
+    ++_changes;
     _controller->OnMenuChanged({.OldScreen = static_cast<std::int32_t>(data.OldScreen),
                                 .NewScreen = static_cast<std::int32_t>(data.NewScreen),
                                 .MajorItemUnlock = false});
@@ -109,7 +123,13 @@ void MenusHomeEvents::OnMenuChanged(const app::MenuChangeData& data) {
 
 void MenusHomeEvents::OnMenuRequested(const app::ScreenTransitionType&, const vireo::ScreenId&,
                                       const void* const&) {
+    _changesAtRequest = _changes;
     _controller->OnMenuRequested();
+}
+
+void MenusHomeEvents::OnMenuRequestSettled(const app::ScreenTransitionType&, const vireo::ScreenId&,
+                                           const void* const&) {
+    if (_changes == _changesAtRequest) _controller->OnMenuRequestIgnored();
 }
 
 void MenusHomeEvents::OnTutorialCompleted(const MenuTutorial&) {

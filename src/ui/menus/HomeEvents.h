@@ -87,6 +87,11 @@ public:
     explicit MenusHomeEvents(std::unique_ptr<MenuEventController> controller);
     ~MenusHomeEvents() override;
 
+    // Hears screen requests from now on. Called when it is made, ahead of the menu controller's own
+    // listening: the controller changes the screen within the request, and that change must find the
+    // request already marked. A second listener, after the controller's, clears the mark of a request
+    // that changed nothing, or the queue would wait for a change that never comes.
+    void ListenForRequests();
     void Initialize() override;
     void Tick() override;
     void Dispose() override;
@@ -96,11 +101,15 @@ public:
 private:
     void OnMenuChanged(const app::MenuChangeData& data);
     void OnMenuRequested(const app::ScreenTransitionType&, const vireo::ScreenId&, const void* const&);
+    void OnMenuRequestSettled(const app::ScreenTransitionType&, const vireo::ScreenId&, const void* const&);
     void OnOtherMenuClosed(const std::type_index&);
     void OnTutorialCompleted(const MenuTutorial&);
 
     std::unique_ptr<MenuEventController> _controller;
     bool _listening = false;
+    bool _listeningForRequests = false;
+    std::uint64_t _changes = 0;
+    std::uint64_t _changesAtRequest = 0;
 };
 
 }  // namespace skyrend::ui

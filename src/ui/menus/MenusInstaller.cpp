@@ -111,6 +111,7 @@ void MenusInstaller::InstallBindings(zarvo::IContainer& container) {
         home->PopUpClosedSignal = c.Get<OtherMenuClosedSignal>();
         home->LinkServices = c.Get<BackendDeepLinkServices>();
         home->TutorialCompletedSignal = c.Get<MenuTutorialCompletedSignal>();
+        home->ListenForRequests();
         return home;
     }).NonLazy();
 }

@@ -101,6 +101,8 @@ public:
 
     void ProcessHomeTriggeredEvents();
     void OnMenuRequested() { _isChangingMenu = true; }
+    // The request changed no screen (the screen shown, the root popped, a screen this build has not).
+    void OnMenuRequestIgnored() { _isChangingMenu = false; }
     void OnMenuChanged(const MenuChange& change);
     void OnTutorialCompleted();
     void OnOtherMenuClosed();

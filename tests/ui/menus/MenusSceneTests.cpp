@@ -242,8 +242,12 @@ TEST_F(ComposedMenus, TheHomeScreenTakesItsEarningsOnceTheWaitingQuestionsAreAns
     ASSERT_TRUE(box->Shown()) << "the squad join asks first";
     EXPECT_EQ(accrued->AccruedValor, 40) << "kept while a question waits";
     EXPECT_EQ(accrued->AccruedShards, 6);
-    box->Cancel();
-    for (int i = 0; i < 3; ++i) Frame();
+    // Declined; whatever else the queue asks next is declined too.
+    for (int asked = 0; asked < 4 && box->Shown(); ++asked) {
+        box->Cancel();
+        for (int i = 0; i < 3; ++i) Frame();
+    }
+    ASSERT_FALSE(box->Shown()) << box->Current()->Description;
     EXPECT_EQ(accrued->AccruedValor, 0) << "taken once nothing is left to show";
     EXPECT_EQ(accrued->AccruedShards, 0);
 }

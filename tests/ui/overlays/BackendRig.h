@@ -6,9 +6,11 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/boot/MessageBox.h"
 #include "data/caches/AlertService.h"
 #include "data/caches/ApplicationSignals.h"
 #include "data/caches/Pathing.h"
@@ -28,6 +30,18 @@
 #include "ui/overlays/MenuToast.h"
 
 namespace skyrend::ui::test {
+
+// A message box that records each box it is asked for and confirms it at once.
+struct Yes final : app::IMessageBox {
+    std::vector<std::string> Boxes;
+    void Show(const std::string& title, const std::string& text, app::MessageBoxType,
+              std::optional<std::string>, std::optional<std::string>, app::MessageCallbackHandler confirm,
+              app::MessageCallbackHandler, bool) override {
+        Boxes.push_back(title + ": " + text);
+        if (confirm) confirm();
+    }
+    void Close() override {}
+};
 
 struct Toasts final : IMenuToast {
     std::vector<std::string> Shown;

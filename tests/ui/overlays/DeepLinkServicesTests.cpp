@@ -14,17 +14,6 @@
 namespace skyrend::ui::test {
 namespace {
 
-struct Yes final : app::IMessageBox {
-    std::vector<std::string> Boxes;
-    void Show(const std::string& title, const std::string& text, app::MessageBoxType,
-              std::optional<std::string>, std::optional<std::string>, app::MessageCallbackHandler confirm,
-              app::MessageCallbackHandler, bool) override {
-        Boxes.push_back(title + ": " + text);
-        if (confirm) confirm();
-    }
-    void Close() override {}
-};
-
 struct Links : BackendRig {
     std::shared_ptr<DeepLinkContext> context = std::make_shared<DeepLinkContext>();
     std::shared_ptr<BackendDeepLinkServices> services = std::make_shared<BackendDeepLinkServices>();

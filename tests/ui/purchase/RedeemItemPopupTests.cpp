@@ -28,16 +28,7 @@ namespace {
 
 const std::string RedeemPath = "/api/user/key/redeem";
 
-struct Yes final : app::IMessageBox {
-    std::vector<std::string> Boxes;
-    void Show(const std::string& title, const std::string& text, app::MessageBoxType,
-              std::optional<std::string>, std::optional<std::string>, app::MessageCallbackHandler confirm,
-              app::MessageCallbackHandler, bool) override {
-        Boxes.push_back(title + ": " + text);
-        if (confirm) confirm();
-    }
-    void Close() override {}
-};
+using test::Yes;
 
 struct RecordingRoutes final : IPurchaseRoutes {
     std::vector<ItemRewardsRequest> Rewards;
