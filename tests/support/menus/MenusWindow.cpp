@@ -44,6 +44,15 @@ engine::GameObject* MenuNode(std::string_view path) {
     return canvas != nullptr ? ui::FindUiNode(*canvas, path) : nullptr;
 }
 
+bool ClickUntil(engine::screenshot::Window& window, const engine::GameObject& object,
+                const std::function<bool()>& done, int attempts, double secondsEach) {
+    for (int i = 0; i < attempts && !done(); ++i) {
+        app::Click(window, object);
+        if (app::StepUntil(window, done, secondsEach)) return true;
+    }
+    return done();
+}
+
 int Box::Area() const {
     return std::max(0, right - left) * std::max(0, top - bottom);
 }

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -43,6 +44,11 @@ bool Shows(ui::ScreenId id);
 bool Showing(ui::ScreenId id);
 // The object at `path` below the menus' canvas; nullptr when there is none.
 engine::GameObject* MenuNode(std::string_view path);
+
+// Clicks `object` until `done` holds: a click on a loaded machine can land while the screen still settles
+// and be lost. At most `attempts` clicks, each given `secondsEach` of frames.
+bool ClickUntil(engine::screenshot::Window& window, const engine::GameObject& object,
+                const std::function<bool()>& done, int attempts = 5, double secondsEach = 3.0);
 
 // A screen rect in pixels of the captured frame (bottom-left origin), clamped to the frame.
 struct Box {

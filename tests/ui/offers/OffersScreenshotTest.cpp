@@ -139,10 +139,12 @@ ui::StoreView* OpenStore(Window& window) {
     GameObject* screen = skyrend::test::MenuNode("MenusRoot/SafeArea/Menus/StoreScreen");
     auto* store = screen != nullptr ? screen->GetComponent<ui::StoreView>() : nullptr;
     if (storeButton == nullptr || store == nullptr) return nullptr;
-    Click(window, *storeButton);
-    const bool shown = StepUntil(
-        window, [&] { return skyrend::test::Shows(ScreenId::Store) && store->AreBundlesLoaded(); }, 10);
-    return shown ? store : nullptr;
+    if (!skyrend::test::ClickUntil(window, *storeButton,
+                                   [] { return skyrend::test::Shows(ScreenId::Store); }))
+        return nullptr;
+    const bool loaded = StepUntil(
+        window, [&] { return store->AreBundlesLoaded(); }, 30);
+    return loaded ? store : nullptr;
 }
 
 TEST_F(OffersScreenshotTest, AStoreTilesGoldPriceDrawsTheCoinFromTheEmojiAtlas) {

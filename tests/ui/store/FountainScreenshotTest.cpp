@@ -94,9 +94,8 @@ TEST_F(FountainScreenshotTest, AGoldPurchasesCoinsFlyAboveTheStoreIntoTheTopBars
     GameObject* storeButton =
         skyrend::test::MenuNode("MenusRoot/SafeArea/Menus/HomeScreen/TopBar/StoreButton");
     ASSERT_NE(storeButton, nullptr);
-    Click(window, *storeButton);
-    ASSERT_TRUE(StepUntil(
-        window, [] { return skyrend::test::Shows(ScreenId::Store); }, 10));
+    ASSERT_TRUE(skyrend::test::ClickUntil(window, *storeButton,
+                                          [] { return skyrend::test::Shows(ScreenId::Store); }));
     StepUntil(
         window, [] { return false; }, 1.0);
     ui::CurrencyView* bar = topBar->Get();

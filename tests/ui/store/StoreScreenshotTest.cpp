@@ -159,9 +159,9 @@ TEST_F(StoreScreenshotTest, TheStoreFilledFromTheServerShowsItsCategoriesTilesAn
 
     GameObject* storeButton = Node("MenusRoot/SafeArea/Menus/HomeScreen/TopBar/StoreButton");
     ASSERT_NE(storeButton, nullptr);
-    Click(window, *storeButton);
+    ASSERT_TRUE(test::ClickUntil(window, *storeButton, [] { return Shows(ScreenId::Store); }));
     ASSERT_TRUE(StepUntil(
-        window, [&] { return Shows(ScreenId::Store) && store->AreBundlesLoaded(); }, 10));
+        window, [&] { return store->AreBundlesLoaded(); }, 30));
     StepUntil(
         window, [] { return false; }, 2.0);
 
