@@ -16,6 +16,7 @@
 #include "data/webservices/ClientAPIService.h"
 #include "data/webservices/HttpTransport.h"
 #include "data/webservices/IAPIService.h"
+#include "data/webservices/StoreSignals.h"
 #include "foundation/di/BindHelpers.h"
 #include "foundation/di/Exceptions.h"
 #include "foundation/logging/IZarvoLog.h"
@@ -46,9 +47,12 @@ void BootServicesInstaller::InstallBindings(zarvo::IContainer& container) {
                                                    c.Get<data::IAPIService>(), ProjectDeviceID(c));
     });
     container.Bind<IAccountService>().AsSingle(std::make_shared<AccountService>());
+    // Made with the project: it hears every game-currency purchase from the start.
     zarvo::BindMade<ITelemetryService, LoggingTelemetryService>(container, [](zarvo::IContainer& c) {
-        return std::make_shared<LoggingTelemetryService>(c.Get<zarvo::IZarvoLog>());
-    });
+        auto telemetry = std::make_shared<LoggingTelemetryService>(c.Get<zarvo::IZarvoLog>());
+        telemetry->HearPurchases(c.Get<data::PurchasedWithGameCurrencySignal>());
+        return telemetry;
+    }).NonLazy();
     container.Bind<INotificationScheduler>().AsSingle(std::make_shared<NoNotificationScheduler>());
     container.BindSelf<QXIDContext>();
     zarvo::BindMade<IWebRequests, HttpWebRequests>(container, [](zarvo::IContainer&) {

@@ -57,14 +57,6 @@ void AccountService::SetKestroLogin(std::optional<ProfileSettingsData> profile) 
     if (_login) _showLoginSplash = false;
 }
 
-void LoggingTelemetryService::Boot(std::int32_t milliseconds) {
-    if (_logger) _logger->Log("Telemetry event BOOT ms={0}", {std::to_string(milliseconds)});
-}
-
-void LoggingTelemetryService::MapVote(const std::string& gameMode, const std::string& mapName) {
-    if (_logger) _logger->Log("Telemetry event MAP_VOTE mode: {0} map: {1}", {gameMode, mapName});
-}
-
 WebGetRequest::Result WebGetRequest::CurrentResult() const {
     const std::lock_guard lock(_lock);
     return _result;

@@ -1,6 +1,7 @@
 #pragma once
 // What the boot sequence uses of its neighbours, as contracts of its own so that tests answer them by
-// hand: the backend's boot calls, the matcher's restore calls, the account's stored login, telemetry,
+// hand: the backend's boot calls, the matcher's restore calls, the account's stored login, telemetry
+// (Telemetry.h),
 // local notifications, the developer console's access check and plain HTTP GETs. Each has its production
 // form here: adapters over the client API service, the matcher and the HTTP transport, and least forms
 // for the account, telemetry, notification and developer services that are not built yet.
@@ -12,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "app/boot/Telemetry.h"
 #include "app/content/BundleWebRequest.h"
 #include "app/content/ContentHash.h"
 #include "data/webservices/AccountResponses.h"
@@ -136,25 +138,6 @@ class IAccountPopups {
 public:
     virtual ~IAccountPopups() = default;
     virtual void OpenUpsell() = 0;
-};
-
-class ITelemetryService {
-public:
-    virtual ~ITelemetryService() = default;
-    virtual void Boot(std::int32_t milliseconds) = 0;
-    // A map vote cast: the voted candidate's mode key and map name.
-    virtual void MapVote(const std::string& gameMode, const std::string& mapName) = 0;
-};
-
-// Least form until an analytics backend exists: the event goes to the log.
-class LoggingTelemetryService : public ITelemetryService {
-public:
-    explicit LoggingTelemetryService(std::shared_ptr<zarvo::IZarvoLog> logger) : _logger(std::move(logger)) {}
-    void Boot(std::int32_t milliseconds) override;
-    void MapVote(const std::string& gameMode, const std::string& mapName) override;
-
-private:
-    std::shared_ptr<zarvo::IZarvoLog> _logger;
 };
 
 class INotificationScheduler {

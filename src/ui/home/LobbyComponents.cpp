@@ -7,7 +7,7 @@
 
 #include "app/audio/AudioEventLibrary.h"
 #include "app/audio/AudioService.h"
-#include "app/boot/BootServices.h"
+#include "app/boot/Telemetry.h"
 #include "data/caches/PlayerCache.h"
 #include "data/caches/ServerTime.h"
 #include "data/staticdata/IDataService.h"
@@ -205,10 +205,7 @@ void BuildMapVotingScreen(engine::GameObject& object, const json& fields, Contex
     screen.Localization = context.Injected<zarvo::ILocalization>();
     screen.Client = context.Injected<online::ISkyrendClientService>();
     screen.Data = context.Injected<data::IDataService>();
-    if (const auto telemetry = context.Injected<app::ITelemetryService>())
-        screen.ReportMapVote = [telemetry](const std::string& modeKey, const std::string& mapName) {
-            telemetry->MapVote(modeKey, mapName);
-        };
+    screen.TelemetryService = context.Injected<app::ITelemetryService>();
     context.Defer([&screen, &context, fields] {
         screen._mapVoteView = context.ComponentField<MapVoteView>(fields, "View");
     });

@@ -287,15 +287,11 @@ void MapVoteView::MapVoteResultsAudio() {
 void MapVotingMenu::Initialize() {
     IMapVoteDisplay* display = engine::IsAlive(_mapVoteView) ? _mapVoteView : nullptr;
     _model = std::make_unique<MapVotingModel>(Signals, Results, Localization, display);
-    _model->SetVoteReport(Data, ReportMapVote);
+    _model->SetTelemetry(Data, TelemetryService);
     const std::optional<std::int32_t> state = Client ? Client->GameModeState() : std::nullopt;
     _model->Initialize(state ? game::GameState(*state) : game::GameState::Idle);
     if (display != nullptr)
-        _mapVoteView->OnMapVotePressed = [this](std::int32_t index) {
-            const bool first = _model->LocalVoteIndex() == -1;
-            _model->OnMapVotePressed(index);
-            if (first && ReportMapChosen) ReportMapChosen();
-        };
+        _mapVoteView->OnMapVotePressed = [this](std::int32_t index) { _model->OnMapVotePressed(index); };
 }
 
 void MapVotingMenu::OnMenuActive() {

@@ -170,11 +170,9 @@ public:
     std::shared_ptr<online::MapVotingResults> Results;
     std::shared_ptr<const zarvo::ILocalization> Localization;
     std::shared_ptr<online::ISkyrendClientService> Client;
-    // Reports the map-choice tutorial step.
-    std::function<void()> ReportMapChosen;
-    // The casting of the local vote, with its mode key and map name.
+    // The local vote is reported with its candidate's records.
     std::shared_ptr<const data::IDataService> Data;
-    std::function<void(const std::string& modeKey, const std::string& mapName)> ReportMapVote;
+    std::shared_ptr<app::ITelemetryService> TelemetryService;
 
     MapVotingMenu() { _hideNavigation = true; }
     const MapVotingModel* Model() const { return _model.get(); }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <utility>
 
+#include "app/boot/Telemetry.h"
 #include "data/staticdata/IDataService.h"
 #include "foundation/signals/SignalListening.h"
 #include "foundation/util/ILocalization.h"
@@ -95,13 +96,13 @@ void MapVotingModel::OnMapVotePressed(std::int32_t index) {
         _display->PlayLocalMapVoteAudio();
     }
     if (_signals.SendMapVote) _signals.SendMapVote->Fire(index);
+    if (_telemetry) _telemetry->TutorialCompleted(app::FTUEStep::FreePlayMapChoose);
 }
 
-void MapVotingModel::SetVoteReport(
-    std::shared_ptr<const data::IDataService> data,
-    std::function<void(const std::string& modeKey, const std::string& mapName)> report) {
+void MapVotingModel::SetTelemetry(std::shared_ptr<const data::IDataService> data,
+                                  std::shared_ptr<app::ITelemetryService> telemetry) {
     _data = std::move(data);
-    _reportVote = std::move(report);
+    _telemetry = std::move(telemetry);
 }
 
 void MapVotingModel::ReportVote() {
@@ -112,7 +113,7 @@ void MapVotingModel::ReportVote() {
     const online::MapVoteCandidate& voted = _candidates[static_cast<std::size_t>(_localVoteIndex)];
     const auto mode = _data ? _data->GetGameMode(voted.ModeID) : nullptr;
     const auto map = _data ? _data->GetMap(voted.MapID) : nullptr;
-    if (mode && map && _reportVote) _reportVote(mode->Key, map->Name);
+    if (mode && map && _telemetry) _telemetry->MapVote(mode->Key, map->Name);
 }
 
 void MapVotingModel::OnVotesUpdated(const std::vector<std::int32_t>& votes) {

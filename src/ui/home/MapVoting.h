@@ -22,6 +22,9 @@ class ILocalization;
 namespace skyrend::data {
 class IDataService;
 }
+namespace skyrend::app {
+class ITelemetryService;
+}
 
 namespace skyrend::ui {
 
@@ -76,9 +79,10 @@ public:
     // A tile press; only the first one per model casts a vote.
     void OnMapVotePressed(std::int32_t index);
 
-    // Reports the local vote once, with its candidate's mode key and map name, when both records exist.
-    void SetVoteReport(std::shared_ptr<const data::IDataService> data,
-                       std::function<void(const std::string& modeKey, const std::string& mapName)> report);
+    // Where the vote is reported: the map-choice tutorial step as it is cast, and the vote itself once,
+    // with its candidate's mode key and map name, when both records exist.
+    void SetTelemetry(std::shared_ptr<const data::IDataService> data,
+                      std::shared_ptr<app::ITelemetryService> telemetry);
 
     std::int32_t LocalVoteIndex() const noexcept { return _localVoteIndex; }
     const std::vector<online::MapVoteCandidate>& Candidates() const noexcept { return _candidates; }
@@ -106,7 +110,7 @@ private:
     std::vector<online::MapVoteCandidate> _candidates;
     std::vector<std::int32_t> _votes;
     std::shared_ptr<const data::IDataService> _data;
-    std::function<void(const std::string&, const std::string&)> _reportVote;
+    std::shared_ptr<app::ITelemetryService> _telemetry;
     bool _voteReported = false;
     bool _hasReceivedInitialVote = false;
     bool _visible = false;

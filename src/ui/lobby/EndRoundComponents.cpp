@@ -6,6 +6,7 @@
 #include "app/audio/AudioEventLibrary.h"
 #include "app/audio/AudioService.h"
 #include "app/audio/MusicSignals.h"
+#include "app/boot/Telemetry.h"
 #include "app/scenes/MenuPlay.h"
 #include "data/caches/PlayerCache.h"
 #include "data/staticdata/IDataService.h"
@@ -228,6 +229,7 @@ void BuildScreen(engine::GameObject& object, const json& fields, Context& contex
     screen.EndRoundActiveSignal = context.Injected<app::EndRoundActiveSignal>();
     screen.Localization = context.Injected<zarvo::ILocalization>();
     screen.Log = context.Injected<zarvo::IZarvoLog>();
+    screen.TelemetryService = context.Injected<app::ITelemetryService>();
     // The menus' own stage: not one that a screen carries (the podium's slots).
     screen.Showcase = []() -> MenuAvatarShowcase* {
         for (MenuPilotStage* stage : engine::FindObjectsOfType<MenuPilotStage>()) {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/audio/MusicSignals.h"
+#include "app/boot/Telemetry.h"
 #include "app/scenes/MenuPlay.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
@@ -325,7 +326,8 @@ void EndRoundRewardsMenu::PressCancelPlayAgain() {
 void EndRoundRewardsMenu::PressExit() {
     SetContinueButtonsInteractable(false);
     Play(_quitPressedSound);
-    if (!_hidePlayAgainButton && ReportFinishFreePlay) ReportFinishFreePlay();
+    if (!_hidePlayAgainButton && TelemetryService)
+        TelemetryService->TutorialCompleted(app::FTUEStep::FinishFreePlay);
     if (MainMenuActiveSignal) MainMenuActiveSignal->Fire();
     if (ViewModel) ViewModel->ExitEndOfRound();
 }

@@ -32,6 +32,7 @@ namespace vireo {
 class IBlockingMessage;
 }
 namespace skyrend::app {
+class ITelemetryService;
 class MainMenuActiveSignal;
 class EndRoundActiveSignal;
 class MenuPlay;
@@ -97,8 +98,8 @@ public:
     // Game time and real time since start; the engine's by default.
     std::function<double()> GameTime;
     std::function<double()> RealTime;
-    // Posts the tutorial step that the first free game ended.
-    std::function<void()> ReportFinishFreePlay;
+    // Hears that a free game ended (the rewards screen left, unless it was the first game).
+    std::shared_ptr<app::ITelemetryService> TelemetryService;
 
     EndRoundRewardsMenu() { _hideNavigation = true; }
 

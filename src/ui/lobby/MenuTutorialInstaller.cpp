@@ -1,5 +1,6 @@
 #include "ui/lobby/MenuTutorialInstaller.h"
 
+#include "app/boot/Telemetry.h"
 #include "app/scenes/SceneSignals.h"
 #include "data/caches/ApplicationSignals.h"
 #include "data/caches/PlayerCache.h"
@@ -62,6 +63,7 @@ void InstallMenuTutorials(zarvo::IContainer& container, engine::Transform* canva
         if (c.Get<data::IClientAPIService>()) scripter->RemoteCache = c.Get<data::RemoteCache>();
         scripter->BlockingMessage = c.Get<vireo::IBlockingMessage>();
         scripter->TopBarCurrency = c.Get<TopBarCurrency>();
+        scripter->TelemetryService = c.Get<app::ITelemetryService>();
         // The tutorials' pop-ups open on the run's pop-up layer; the free item's layout is registered with
         // each new layer once.
         const auto layer = std::weak_ptr<OverlayLayer>(c.Get<OverlayLayer>());

@@ -26,6 +26,8 @@ namespace skyrend::ui {
 
 namespace {
 
+using app::FTUEStep;
+
 constexpr std::int32_t MapVotingScreen = 29;
 constexpr std::int32_t MatchmakingSearchingScreen = 31;
 
@@ -302,6 +304,8 @@ void MenuTutorialScripter::HighlightButton(std::string_view name, std::string_vi
         Hide();
         Complete();
         Step(step);
+        // Play pressed at the end is the end of the first-run tutorials.
+        if (step == FTUEStep::PressPlay && TelemetryService) TelemetryService->TutorialFinished();
     });
     Bubble(*control, {}, key, onLeft);
 }
@@ -507,7 +511,7 @@ void MenuTutorialScripter::Fail() {
 }
 
 void MenuTutorialScripter::Step(FTUEStep step) {
-    if (ReportStep) ReportStep(step);
+    if (TelemetryService) TelemetryService->TutorialCompleted(step);
 }
 
 void MenuTutorialScripter::OnMenuChanged(const app::MenuChangeData& data) {
@@ -573,6 +577,7 @@ void MenuTutorialScripter::OnMilestoneCollected(const data::CollectMilestoneResp
 void MenuTutorialScripter::OnMapChanged(const std::int32_t&) {
     if (!_activeTutorial || _activeTutorial->Script != MenuTutorialScript::AutoMatchmake) return;
     Complete();
+    if (TelemetryService) TelemetryService->TutorialStarted();
     Step(FTUEStep::AutoMatchmakeFirstGame);
 }
 

@@ -17,6 +17,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "app/boot/Telemetry.h"
 #include "data/webservices/APIResponse.h"
 #include "data/webservices/ClanReplies.h"
 #include "data/webservices/UserResponses.h"
@@ -68,27 +69,6 @@ class CurrencyView;
 class OverlayView;
 class StoreEntry;
 class TopBarCurrency;
-
-// Tutorial steps reported to analytics.
-enum class FTUEStep : std::int32_t {
-    AutoMatchmakeFirstGame = 0,
-    FirstLoadoutSelect = 1,
-    FinishFirstGame = 2,
-    LeaveFirstEoR = 3,
-    CollectShards = 4,
-    OpenShardPack = 5,
-    OpenStore = 9,
-    CollectDailyItem = 10,
-    BuyParagonPack = 12,
-    DailyItemPopup = 15,
-    EnterName = 16,
-    PressPlay = 17,
-    OpenValorRoad = 21,
-    CollectValorRoadReward = 22,
-    OpenClan = 25,
-    OpenRecommendedClan = 26,
-    CreateClan = 27,
-};
 
 // The tutorial overlay built from its layout: a full-screen input blocker, a dark scrim, the layer the
 // lifted controls move to and the text bubble with its OK button.
@@ -156,14 +136,15 @@ public:
     std::shared_ptr<vireo::IBlockingMessage> BlockingMessage;
     std::shared_ptr<ui::TopBarCurrency> TopBarCurrency;
     std::shared_ptr<zarvo::IZarvoLog> Logger;
+    // Hears the flows' steps, the first match's start and the last tutorial's end; may be unset.
+    std::shared_ptr<app::ITelemetryService> TelemetryService;
     // Designer-set: the overlay the controls are lifted to and the bubble.
     OverlayView* Overlay = nullptr;
     MenuTutorialPopupView* View = nullptr;
     // The active scene object of that name; GameObject::Find by default.
     std::function<engine::GameObject*(std::string_view)> FindObject;
-    // Starts matchmaking with a playlist; posts a step to analytics; both may be unset.
+    // Starts matchmaking with a playlist; may be unset.
     std::function<void(std::int32_t)> ConnectViaMatchmaking;
-    std::function<void(FTUEStep)> ReportStep;
     // Game time in seconds; the engine's scaled time unless set.
     std::function<float()> Clock;
     // Open the free-item and the alias pop-ups; either may be unset.
@@ -203,11 +184,11 @@ private:
     void Complete();
     // Clears the tutorial without recording it, with the overlay hidden.
     void Abandon(const std::string& error);
-    void Step(FTUEStep step);
+    void Step(app::FTUEStep step);
     float Now() const;
     // A failed server action: the application reloads with the error shown.
     void Fail();
-    void HighlightButton(std::string_view name, std::string_view key, bool onLeft, FTUEStep step);
+    void HighlightButton(std::string_view name, std::string_view key, bool onLeft, app::FTUEStep step);
     void StartCollectShards();
     void OpenShardPack();
     void StartOpenValorRoad();

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "app/boot/Telemetry.h"
+#include "data/staticdata/StoreBundleExtensions.h"
 #include "foundation/logging/IZarvoLog.h"
 
 namespace skyrend::ui {
@@ -44,6 +46,24 @@ bool IsBlueprintType(StoreBundleItemType type) {
 
 bool IsSpecialOffer(const data::StoreBundleData* bundle) {
     return bundle != nullptr && (bundle->CategoryID == 6 || bundle->CategoryID == 7);
+}
+
+app::TelemetryPackType ToTelemetryPackType(PackDisplaySize size, zarvo::IZarvoLog* logger) {
+    switch (size) {
+        case PackDisplaySize::Small:
+            return app::TelemetryPackType::Micro;
+        case PackDisplaySize::Medium:
+            return app::TelemetryPackType::Buster;
+        case PackDisplaySize::Large:
+            return app::TelemetryPackType::Megaton;
+        case PackDisplaySize::None:
+            break;
+    }
+    if (logger != nullptr)
+        logger->LogError("Unsupported PackDisplaySize: {0}",
+                         {size == PackDisplaySize::None ? std::string("None")
+                                                        : std::to_string(static_cast<std::int32_t>(size))});
+    return app::TelemetryPackType::Shard;
 }
 
 int SummaryRows(std::size_t rewards) {
@@ -108,6 +128,9 @@ void ItemRewardsFlow::Enter(const RewardsMenuContext* context) {
         return;
     }
     _isChallengeReward = context->IsChallengeReward;
+    _isShardPack = context->IsShardPack;
+    _isValorRoadItem = context->IsValorRoadItem;
+    _bundle = context->Bundle;
     _baselines.clear();
     for (const PackItemData& reward : context->Rewards) {
         if (!IsBlueprintType(reward.Type)) continue;
@@ -125,8 +148,32 @@ void ItemRewardsFlow::Enter(const RewardsMenuContext* context) {
     }
     _isSpecialOffer = context->PackGroupings && context->Bundle && IsSpecialOffer(context->Bundle.get());
     _groups = ui::GroupRewards(*context, _logger.get());
+    if (context->PackGroupings && context->Bundle) SendPackTelemetry(*context->Bundle);
     _groupIndex = 0;
     StartGroup();
+}
+
+void ItemRewardsFlow::SendPackTelemetry(const data::StoreBundleData& bundle) {
+    if (!_telemetry) return;
+    for (const RewardsGrouping& group : _groups)
+        if (group.Type == RewardsGroupType::Pack)
+            _telemetry->PackOpen(bundle.ID, bundle.CategoryID, ToTelemetryPackType(group.Size, _logger.get()),
+                                 group.Items);
+}
+
+void ItemRewardsFlow::ReportStep(bool leaving) {
+    using Step = app::FTUEStep;
+    if (!_telemetry) return;
+    std::optional<Step> step;
+    if (_isShardPack)
+        step = leaving ? Step::ContinueShardPack : Step::TapThroughShardPackItem;
+    else if (_isValorRoadItem)
+        step = leaving ? Step::ContinueValorRoadReward : Step::TapThroughValorRoadReward;
+    else if (_bundle && data::StoreBundleDataExtensions::IsFree(*_bundle))
+        step = leaving ? Step::ContinueDailyItem : Step::TapThroughDailyItem;
+    else if (_bundle && _bundle->PriceParagon > 0)
+        step = leaving ? Step::ContinueParagonPack : Step::TapThroughParagonPack;
+    if (step) _telemetry->TutorialCompleted(*step);
 }
 
 void ItemRewardsFlow::StartGroup() {
@@ -365,6 +412,7 @@ void ItemRewardsFlow::ProgressToNext() {
     if (_groupIndex >= _groups.size() && _logger)
         _logger->LogError("Invalid reward group index in rewards screen! Index {0} of {1} groups.",
                           {std::to_string(_groupIndex), std::to_string(_groups.size())});
+    ReportStep(false);
     _presenter.SetAdvanceInteractable(true);
     _presenter.ClearReward();
     const bool packGroup =
@@ -387,6 +435,7 @@ void ItemRewardsFlow::ProgressToNext() {
             StartGroup();
         } else {
             LeaveScreen();
+            ReportStep(true);
         }
         return;
     }

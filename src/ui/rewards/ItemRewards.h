@@ -26,6 +26,10 @@
 namespace zarvo {
 class IZarvoLog;
 }
+namespace skyrend::app {
+class ITelemetryService;
+enum class TelemetryPackType : std::int32_t;
+}  // namespace skyrend::app
 
 namespace skyrend::ui {
 
@@ -59,6 +63,8 @@ int SummaryRows(std::size_t rewards);
 bool IsBlueprintType(data::StoreBundleItemType type);
 // A bundle of the special-offer categories (6 and 7).
 bool IsSpecialOffer(const data::StoreBundleData* bundle);
+// The kind an opened pack of that display size is reported as; Shard (logged) for a size without one.
+app::TelemetryPackType ToTelemetryPackType(PackDisplaySize size, zarvo::IZarvoLog* logger);
 
 // The display side of the flow: the screen's labels, pictures and animators.
 class IRewardPresenter {
@@ -107,6 +113,12 @@ public:
     ItemRewardsFlow(IRewardPresenter& presenter, std::function<double()> clock, Tunables tunables = {},
                     Blueprints blueprints = {}, std::shared_ptr<zarvo::IZarvoLog> logger = nullptr);
 
+    // Hears each opened pack group of a bundle, and the tutorial steps of tapping through a reward and
+    // of leaving; may be unset.
+    void SetTelemetry(std::shared_ptr<app::ITelemetryService> telemetry) {
+        _telemetry = std::move(telemetry);
+    }
+
     // A visit; without a context it leaves at once.
     void Enter(const RewardsMenuContext* context);
     // Once a frame: the pack opening's end, the intro, the ready timeout.
@@ -140,6 +152,9 @@ private:
     void ProgressToNext();
     void Skip();
     void LeaveScreen();
+    void SendPackTelemetry(const data::StoreBundleData& bundle);
+    // The step of a tap through (or of leaving) for the visit's kind; none for a plain visit.
+    void ReportStep(bool leaving);
     float IntroDelay(data::ItemRarity rarity) const;
     std::string_view IntroTrigger(const data::PackItemData& reward, data::StoreBundleItemType type) const;
     double Now() const { return _clock ? _clock() : 0.0; }
@@ -149,8 +164,12 @@ private:
     Tunables _tunables;
     Blueprints _blueprints;
     std::shared_ptr<zarvo::IZarvoLog> _logger;
+    std::shared_ptr<app::ITelemetryService> _telemetry;
 
     bool _isChallengeReward = false;
+    bool _isShardPack = false;
+    bool _isValorRoadItem = false;
+    std::shared_ptr<const data::StoreBundleData> _bundle;
     bool _isSpecialOffer = false;
     std::vector<RewardsGrouping> _groups;
     std::size_t _groupIndex = 0;

@@ -147,6 +147,7 @@ void RewardsMenu::MakeFlow() {
     _flow = std::make_unique<ItemRewardsFlow>(
         *this, [this] { return Clock ? Clock() : static_cast<double>(engine::Time::UnscaledTime()); },
         Tunables, std::move(counts), nullptr);
+    _flow->SetTelemetry(TelemetryService);
 }
 
 std::string RewardsMenu::Translate(std::string_view key, const std::vector<std::string>& parameters) const {

@@ -90,6 +90,8 @@ public:
     std::shared_ptr<const zarvo::CustomColors> Colors;
     std::shared_ptr<data::IDataService> Data;
     std::shared_ptr<data::PlayerCache> PlayerCache;
+    // Hears the opened packs and the tap-through and leaving tutorial steps.
+    std::shared_ptr<app::ITelemetryService> TelemetryService;
     std::shared_ptr<IMenuItems> Items;
     // Seconds of the frame clock; the engine's unscaled time when unset.
     std::function<double()> Clock;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/audio/MusicSignals.h"
+#include "app/boot/Telemetry.h"
 #include "app/content/GameSettings.h"
 #include "data/caches/PlayerCache.h"
 #include "data/staticdata/IDataService.h"
@@ -100,6 +101,7 @@ void BuildItemRewardsScreen(engine::GameObject& object, const json& fields, UiBu
     screen.Data = context.Injected<data::IDataService>();
     screen.PlayerCache = context.Injected<data::PlayerCache>();
     screen.Items = context.Injected<IMenuItems>();
+    screen.TelemetryService = context.Injected<app::ITelemetryService>();
     screen._summaryMenuBackgroundTrigger = UiBuildContext::String(fields, "SummaryBackgroundTrigger");
     screen._rewardDisplayAnimator = AddFlags(&object, {{"Reset", TriggerType},
                                                        {"Skip", TriggerType},

@@ -28,6 +28,7 @@
 #include "netcode/service/ISceneLoader.h"
 #include "support/EngineTestSupport.h"
 #include "support/RecordingLog.h"
+#include "support/RecordingTelemetry.h"
 
 namespace skyrend::app::test {
 
@@ -221,13 +222,8 @@ public:
     void Save() override { ++Saves; }
 };
 
-class RecordingTelemetry : public ITelemetryService, public INotificationScheduler {
+class RecordingTelemetry : public skyrend::test::RecordingTelemetry, public INotificationScheduler {
 public:
-    std::vector<std::string> Calls;
-    void Boot(std::int32_t) override { Calls.push_back("boot"); }
-    void MapVote(const std::string& mode, const std::string& map) override {
-        Calls.push_back("map vote " + mode + " " + map);
-    }
     void ScheduleShardFillNotification() override { Calls.push_back("shard fill"); }
     void ScheduleFreeStoreItemNotification() override { Calls.push_back("free store item"); }
     void ScheduleChallengeNotifications() override { Calls.push_back("challenges"); }

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "data/staticdata/DataService.h"
 #include "foundation/util/ILocalization.h"
+#include "support/RecordingTelemetry.h"
 
 namespace skyrend::ui {
 namespace {
@@ -207,7 +209,8 @@ std::shared_ptr<T> Named(std::int32_t id, const char* name) {
 }
 
 // The local vote is reported once, with its candidate's mode key and map name, at the first count update
-// that knows it; a candidate whose records are missing is not reported, and neither is a later one.
+// that knows it; a candidate whose records are missing is not reported, and neither is a later one. The
+// map-choice tutorial step goes as the vote is cast, once however often the tiles are pressed.
 TEST(MapVotingModelTest, TheLocalVoteIsReportedOnceWithItsModeKeyAndMapName) {
     auto rows = std::make_shared<data::StaticData>();
     rows->GameModes.emplace();
@@ -224,24 +227,25 @@ TEST(MapVotingModelTest, TheLocalVoteIsReportedOnceWithItsModeKeyAndMapName) {
         std::vector<std::string> reported;
     };
     const Case cases[] = {
-        {"KnownRecords", 1, {"TDM map.bastion"}},
-        {"MissingRecords", 0, {}},
+        {"KnownRecords", 1, {"step FreePlayMapChoose", "map vote TDM map.bastion"}},
+        {"MissingRecords", 0, {"step FreePlayMapChoose"}},
         {"NoLocalVote", -1, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         VoteRig rig;
-        std::vector<std::string> reported;
-        rig.model.SetVoteReport(data, [&reported](const std::string& key, const std::string& map) {
-            reported.push_back(key + " " + map);
-        });
+        const auto telemetry = std::make_shared<test::RecordingTelemetry>();
+        rig.model.SetTelemetry(data, telemetry);
         rig.model.OnMenuActive();
         rig.signals.MapVotesUpdated->Fire({0, 0, 0});  // before the candidates: nothing to report
         rig.signals.MapVoteCandidateResponse->Fire(ThreeCandidates);
-        if (c.vote >= 0) rig.model.OnMapVotePressed(c.vote);
+        if (c.vote >= 0) {
+            rig.model.OnMapVotePressed(c.vote);
+            rig.model.OnMapVotePressed(2);  // one vote per screen
+        }
         rig.signals.MapVotesUpdated->Fire({0, 1, 0});
         rig.signals.MapVotesUpdated->Fire({1, 1, 0});
-        EXPECT_EQ(reported, c.reported);
+        EXPECT_EQ(telemetry->Calls, c.reported);
     }
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/audio/MusicSignals.h"
+#include "app/boot/Telemetry.h"
 #include "app/scenes/SceneNames.h"
 #include "data/caches/PlayerCache.h"
 #include "data/staticdata/IDataService.h"
@@ -25,11 +26,13 @@
 #include "foundation/di/SceneContext.h"
 #include "foundation/util/ILocalization.h"
 #include "hud/scoreboard/ScoreboardSource.h"
+#include "online/client/GameSignals.h"
 #include "online/client/RoundEndStats.h"
 #include "skyrend/composition/Composition.h"
 #include "support/ComposedMenus.h"
 #include "support/EngineTestSupport.h"
 #include "support/HeadlessUiEngine.h"
+#include "support/RecordingTelemetry.h"
 #include "ui/layout/UiLayouts.h"
 #include "ui/lobby/EndRoundRewardsScreen.h"
 #include "ui/menus/MenuController.h"
@@ -110,6 +113,37 @@ TEST_F(ComposedEndRound, ARoundsResultsAreRevealedThenExitGoesHome) {
     Frame();
     EXPECT_EQ(Controller()->CurrentScreen(), ScreenId::Home);
     EXPECT_FALSE(_log.Contains(engine::LogType::Error, "round")) << "no error of the round's screens";
+}
+
+// Leaving the rewards screen after a free game reports it; after the first game (play again hidden by its
+// tutorial) it does not.
+TEST_F(ComposedEndRound, ExitReportsTheEndOfAFreeGameUnlessPlayAgainWasHidden) {
+    EndRoundRewardsMenu* screen = OpenRewards();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->TelemetryService, _project.Get<app::ITelemetryService>()) << "the game's telemetry";
+    const auto telemetry = std::make_shared<test::RecordingTelemetry>();
+    screen->TelemetryService = telemetry;
+    struct Case {
+        const char* name;
+        bool firstGame;
+        std::vector<int> steps;
+    };
+    const Case cases[] = {{"FirstGame", true, {}}, {"FreeGame", false, {20}}, {"FirstGameAgain", true, {}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        telemetry->Steps.clear();
+        if (Controller()->CurrentScreen() != ScreenId::EndRoundRewards) {
+            _project.Get<app::RequestActiveMenuSignal>()->Fire(app::ScreenTransitionType::Push,
+                                                               ScreenId::EndRoundRewards, nullptr);
+            Frame();
+        }
+        ASSERT_EQ(Controller()->CurrentScreen(), ScreenId::EndRoundRewards);
+        if (c.firstGame) _project.Get<online::HideEndRoundPlayAgainSignal>()->Fire();
+        screen->PressExit();
+        Frame();
+        EXPECT_EQ(Controller()->CurrentScreen(), ScreenId::Home);
+        EXPECT_EQ(telemetry->Steps, c.steps);
+    }
 }
 
 TEST_F(ComposedEndRound, ALocalGameShowsTheStandingsWithTheLocalGamesPlayAgain) {

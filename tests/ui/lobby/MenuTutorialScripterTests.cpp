@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "BuildPaths.h"
+#include "app/boot/Telemetry.h"
 #include "app/scenes/SceneNames.h"
 #include "app/scenes/SceneSignals.h"
 #include "data/caches/ApplicationSignals.h"
@@ -40,6 +41,7 @@
 #include "support/EngineTestSupport.h"
 #include "support/HeadlessUiEngine.h"
 #include "support/RecordingLog.h"
+#include "support/RecordingTelemetry.h"
 #include "ui/layout/UiLayoutBuilder.h"
 #include "ui/lobby/AnimationEvents.h"
 #include "ui/lobby/MenuTutorial.h"
@@ -74,7 +76,9 @@ protected:
         LoadMenusScene();
         _scripter = FromScene<MenuTutorialScripter>();
         ASSERT_TRUE(_scripter);
-        _scripter->ReportStep = [this](FTUEStep step) { _steps.push_back(static_cast<int>(step)); };
+        EXPECT_EQ(_scripter->TelemetryService, _project.Get<app::ITelemetryService>())
+            << "the steps go to the game's telemetry";
+        _scripter->TelemetryService = _telemetry;
         _scripter->Logger = _log;
         const auto service = FromScene<MenuTutorialService>();
         ASSERT_TRUE(service);
@@ -134,7 +138,8 @@ protected:
     std::shared_ptr<data::PlayerCache> _cache = _project.Get<data::PlayerCache>();
     std::shared_ptr<MenuTutorialScripter> _scripter;
     std::shared_ptr<MenuController> _controller;
-    std::vector<int> _steps;
+    std::shared_ptr<test::RecordingTelemetry> _telemetry = std::make_shared<test::RecordingTelemetry>();
+    std::vector<int>& _steps = _telemetry->Steps;
 };
 
 TEST_F(ComposedTutorials, TheStoreTutorialPointsAtTheStoreButtonCompletesOnItsPressAndPlayFollows) {
@@ -186,6 +191,14 @@ TEST_F(ComposedTutorials, TheStoreTutorialPointsAtTheStoreButtonCompletesOnItsPr
         << "Play's placeholder holds its slot";
     EXPECT_EQ(FindUiNode(view->Bubble(), "Text")->GetComponent<engine::ui::Text>()->GetText(),
               "Press Play to jump into a match!");
+
+    // Play pressed completes the last tutorial: its step, then the end of the first-run tutorials.
+    engine::GameObject::Find("PlayButton")->GetComponent<engine::ui::Button>()->onClick.Invoke();
+    Frame();
+    EXPECT_FALSE(_scripter->IsActive());
+    EXPECT_EQ(_telemetry->Calls,
+              (std::vector<std::string>{"step OpenStore", "step PressPlay", "tutorial finished"}));
+    EXPECT_EQ(Completed(), (std::vector<std::string>{"OpenStoreTutorial", "PressPlayTutorial"}));
     EXPECT_EQ(_log->Count(zarvo::LogLevel::Error), 0) << "nothing went wrong in the tutorials";
 }
 
@@ -244,7 +257,9 @@ TEST_F(ComposedTutorials, TheFirstMatchRestartsMatchmakingAwayFromTheSearchAndCo
     EXPECT_EQ(connects, std::vector<std::int32_t>{0}) << "only the return home restarts it";
     _project.Get<online::MapChangedSignal>()->Fire(3);
     EXPECT_FALSE(_scripter->IsActive());
-    EXPECT_EQ(_steps, std::vector<int>{0});
+    EXPECT_EQ(_telemetry->Calls,
+              (std::vector<std::string>{"tutorial started", "step AutoMatchmakeFirstGame"}))
+        << "the first match's start, then its step";
     EXPECT_EQ(Completed(), std::vector<std::string>{"AutoMatchmakeFirstGameTutorial"});
 }
 

@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "app/boot/Telemetry.h"
 #include "support/RecordingLog.h"
+#include "support/RecordingTelemetry.h"
 #include "ui/rewards/ItemRewards.h"
 
 namespace skyrend::ui {
@@ -358,6 +360,97 @@ TEST_F(FlowTest, BlueprintBarsStartFromTheBatchsBaselineAndACompletedSetAppendsO
     completing.OnAdvancePressed();
     EXPECT_EQ(completing.GroupRewards().size(), 3u) << "one unlock for the set, not one per reward";
     EXPECT_EQ(completing.GroupRewards().back().Amount, CompletedWeaponAmountCode);
+}
+
+// Each pack group of a bundle is reported as it is entered, in playing order, with the bundle, its
+// category, the kind its display size stands for and the group's own rewards.
+TEST_F(FlowTest, EachPackGroupOfABundleIsReportedOpenedWithItsKindAndItsRewards) {
+    using K = app::TelemetryPackType;
+    struct Case {
+        const char* name;
+        PackDisplaySize size;
+        K kind;
+        int errors;
+    };
+    const Case cases[] = {{"Small", PackDisplaySize::Small, K::Micro, 0},
+                          {"Medium", PackDisplaySize::Medium, K::Buster, 0},
+                          {"Large", PackDisplaySize::Large, K::Megaton, 0},
+                          {"NoSize", PackDisplaySize::None, K::Shard, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto telemetry = std::make_shared<skyrend::test::RecordingTelemetry>();
+        const auto caseLog = std::make_shared<skyrend::test::RecordingLog>();
+        Presenter shown;
+        ItemRewardsFlow visit{shown, [this] { return now; }, {}, {}, caseLog};
+        visit.SetTelemetry(telemetry);
+        RewardsMenuContext context = MixedBundle();
+        auto bundle = Bundle({{T::Gold, 100}, {T::Pack, 2}, {T::Weapon, 1}}, 4);
+        bundle->ID = 31;
+        context.Bundle = bundle;
+        context.Size = c.size;
+        visit.Enter(&context);
+        ASSERT_EQ(telemetry->Packs.size(), 2u);
+        const std::vector<std::vector<std::int32_t>> ids = {{2, 3, 4}, {5, 6, 7}};
+        for (std::size_t i = 0; i < 2; ++i) {
+            const auto& pack = telemetry->Packs[i];
+            EXPECT_EQ(pack.BundleID, 31);
+            EXPECT_EQ(pack.CategoryID, 4);
+            EXPECT_EQ(pack.Type, c.kind);
+            std::vector<std::int32_t> got;
+            for (const PackItemData& item : pack.Items) got.push_back(item.ID);
+            EXPECT_EQ(got, ids[i]);
+        }
+        EXPECT_EQ(caseLog->Count(zarvo::LogLevel::Error, "Unsupported PackDisplaySize: None"), c.errors);
+    }
+
+    // Without groupings there is no bundle's pack to report, even for a pack-sized visit.
+    const auto telemetry = std::make_shared<skyrend::test::RecordingTelemetry>();
+    flow.SetTelemetry(telemetry);
+    RewardsMenuContext single;
+    single.Size = PackDisplaySize::Small;
+    single.Bundle = Bundle({{T::Pack, 1}});
+    single.Rewards = {Reward(T::Jet, 1)};
+    flow.Enter(&single);
+    EXPECT_TRUE(telemetry->Packs.empty());
+}
+
+// Every tap that moves on reports the visit's tap-through step and leaving its continue step: a shard pack
+// first, then a valor-road item, then by the bundle, free or bought with paragon; none for the rest.
+TEST_F(FlowTest, TappingThroughAndLeavingReportTheStepsOfTheVisitsKind) {
+    struct Case {
+        const char* name;
+        bool shardPack;
+        bool valorRoad;
+        int priceParagon;  // -1: no bundle
+        int priceGold;
+        std::vector<int> steps;
+    };
+    const Case cases[] = {
+        {"ShardPack", true, false, 80, 0, {6, 6, 7}},    {"ValorRoadItem", false, true, -1, 0, {23, 23, 24}},
+        {"FreeBundle", false, false, 0, 0, {11, 11, 8}}, {"ParagonBundle", false, false, 80, 0, {13, 13, 14}},
+        {"GoldBundle", false, false, 0, 900, {}},        {"NoBundle", false, false, -1, 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto telemetry = std::make_shared<skyrend::test::RecordingTelemetry>();
+        presenter = Presenter{};
+        presenter.flow = &flow;
+        flow.SetTelemetry(telemetry);
+        RewardsMenuContext context;
+        context.IsShardPack = c.shardPack;
+        context.IsValorRoadItem = c.valorRoad;
+        if (c.priceParagon >= 0) {
+            auto bundle = Bundle({{T::Badge, 1}});
+            bundle->PriceParagon = c.priceParagon;
+            bundle->PriceGold = c.priceGold;
+            context.Bundle = bundle;
+        }
+        context.Rewards = {Reward(T::Badge, 1), Reward(T::Badge, 2)};
+        flow.Enter(&context);
+        PlayThrough();
+        ASSERT_EQ(presenter.left.size(), 1u);
+        EXPECT_EQ(telemetry->Steps, c.steps);
+    }
 }
 
 TEST_F(FlowTest, WithoutAContextItLeavesAtOnceAndLogs) {
