@@ -2,6 +2,7 @@
 
 #include "app/boot/Telemetry.h"
 #include "app/scenes/SceneSignals.h"
+#include "data/caches/AccruedPlayerStats.h"
 #include "data/caches/ApplicationSignals.h"
 #include "data/caches/PlayerCache.h"
 #include "data/caches/RemoteCache.h"
@@ -59,6 +60,7 @@ void InstallMenuTutorials(zarvo::IContainer& container, engine::Transform* canva
         scripter->MilestoneCollectedSignal = c.Get<online::MilestoneCollectedSignal>();
         scripter->OtherMenuClosedSignal = c.Get<OtherMenuClosedSignal>();
         scripter->PlayerCache = c.Get<data::PlayerCache>();
+        scripter->AccruedPlayerStats = c.Get<data::AccruedPlayerStats>();
         // The remote cache is made only over a backend client.
         if (c.Get<data::IClientAPIService>()) scripter->RemoteCache = c.Get<data::RemoteCache>();
         scripter->BlockingMessage = c.Get<vireo::IBlockingMessage>();

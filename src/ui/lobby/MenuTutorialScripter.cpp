@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "app/scenes/SceneSignals.h"
+#include "data/caches/AccruedPlayerStats.h"
 #include "data/caches/ApplicationSignals.h"
 #include "data/caches/PlayerCache.h"
 #include "data/caches/RemoteCache.h"
@@ -16,6 +18,7 @@
 #include "localization/catalogue/Loc.h"
 #include "netcode/service/IBlockingMessage.h"
 #include "online/client/GameSignals.h"
+#include "ui/home/HomeScreens.h"
 #include "ui/layout/UiLayoutBuilder.h"
 #include "ui/overlays/OtherMenuSystem.h"
 #include "ui/overlays/OverlayView.h"
@@ -195,6 +198,7 @@ float MenuTutorialScripter::Now() const {
 }
 
 void MenuTutorialScripter::Dispose() {
+    StopHomeRoutines();
     if (_hearingSuggestedClans && RemoteCache)
         RemoteCache->SuggestedClansReceived.UnRegister(this, &MenuTutorialScripter::OnSuggestedClansReceived);
     _hearingSuggestedClans = false;
@@ -310,6 +314,26 @@ void MenuTutorialScripter::HighlightButton(std::string_view name, std::string_vi
     Bubble(*control, {}, key, onLeft);
 }
 
+HomeView* MenuTutorialScripter::FindHomeView() {
+    HomeView* home = engine::FindObjectOfType<HomeView>();
+    if (home == nullptr && Logger) Logger->LogError("Couldn't find homeView", {});
+    return home;
+}
+
+void MenuTutorialScripter::RunOnHome(HomeView& home, engine::Routine routine) {
+    if (_routineHost.Get() != &home) StopHomeRoutines();
+    _routineHost = &home;
+    std::erase_if(_homeRoutines, [](const engine::Coroutine& running) { return !running.IsRunning(); });
+    _homeRoutines.push_back(home.StartCoroutine(std::move(routine)));
+}
+
+void MenuTutorialScripter::StopHomeRoutines() {
+    if (HomeView* host = _routineHost.Get())
+        for (const engine::Coroutine& running : _homeRoutines) host->StopCoroutine(running);
+    _homeRoutines.clear();
+    _routineHost = nullptr;
+}
+
 void MenuTutorialScripter::StartCollectShards() {
     engine::ui::RectTransform* shards = Find("PlayShards");
     if (shards == nullptr) return;
@@ -323,6 +347,14 @@ void MenuTutorialScripter::StartCollectShards() {
         Step(FTUEStep::CollectShards);
         OpenShardPack();
     });
+    // The home events do not run while a tutorial does: the tutorial shows the last matches' earnings
+    // itself, the valor now and the shards when it points at the shard pack.
+    HomeView* home = FindHomeView();
+    if (home == nullptr || !AccruedPlayerStats) return;
+    _accruedShards = std::max(0, std::exchange(AccruedPlayerStats->AccruedShards, 0));
+    const std::int32_t valor = std::exchange(AccruedPlayerStats->AccruedValor, 0);
+    home->AutoPlayFountains = false;
+    RunOnHome(*home, home->PlayValorFountain(valor, AccruedPlayerStats->OldHighestValor));
 }
 
 void MenuTutorialScripter::OpenShardPack() {
@@ -333,15 +365,59 @@ void MenuTutorialScripter::OpenShardPack() {
         if (meter != nullptr) Abandon("Could not find the shard meter's button");
         return;
     }
-    // The home screen counts the last matches' shards up itself as it shows: nothing to wait for here.
+    button->SetInteractable(false);
     Scrim(true);
     Lift(*meter, [this] { Hide(); });
-    Bubble(*meter, {}, "ftue.openshardpack", false);
-    button->SetInteractable(true);
+    std::int32_t amount = std::exchange(_accruedShards, 0);
+    if (amount < 1) amount = DefaultShardFountain;
+    if (HomeView* home = FindHomeView())
+        RunOnHome(*home, ShardPackRoutine(*home, amount));
+    else
+        PointAtShardPack(*meter, *button);
+}
+
+engine::Routine MenuTutorialScripter::ShardPackRoutine(HomeView& home, std::int32_t amount) {
+    co_yield home.PlayShardFountain(amount);
+    engine::ui::RectTransform* meter = FindObject ? FindRect(FindObject("ShardMeter")) : nullptr;
+    auto* button =
+        meter != nullptr ? meter->GetGameObject().GetComponentInChildren<engine::ui::Button>() : nullptr;
+    if (button == nullptr) co_return;
+    // The tutorial may have ended while the shards flew: the meter is only made usable again then.
+    if (IsActive(MenuTutorialScript::CollectShards))
+        PointAtShardPack(*meter, *button);
+    else
+        button->SetInteractable(true);
+}
+
+void MenuTutorialScripter::PointAtShardPack(engine::ui::RectTransform& meter, engine::ui::Button& button) {
+    Bubble(meter, {}, "ftue.openshardpack", false);
+    button.SetInteractable(true);
 }
 
 void MenuTutorialScripter::StartOpenValorRoad() {
-    // The valor road is reached from the home screen's collect button (the home counts its valor up).
+    HomeView* home = FindHomeView();
+    if (home == nullptr) {
+        Abandon("The valor road tutorial needs the home screen");
+        return;
+    }
+    home->AutoPlayFountains = false;
+    const std::int32_t valor = AccruedPlayerStats ? std::exchange(AccruedPlayerStats->AccruedValor, 0) : 0;
+    if (valor < 1) {
+        PointAtValorRoad();
+        return;
+    }
+    Scrim(false);
+    RunOnHome(*home, ValorRoadRoutine(*home, valor, AccruedPlayerStats->OldHighestValor));
+}
+
+engine::Routine MenuTutorialScripter::ValorRoadRoutine(HomeView& home, std::int32_t valor,
+                                                       std::int32_t oldHighestValor) {
+    co_yield home.PlayValorFountain(valor, oldHighestValor);
+    if (IsActive(MenuTutorialScript::OpenValorRoad)) PointAtValorRoad();
+}
+
+void MenuTutorialScripter::PointAtValorRoad() {
+    // The valor road is reached from the home screen's collect button.
     HighlightButton("Collect_Button", "ftue.openvalorroad", true, FTUEStep::OpenValorRoad);
 }
 
@@ -427,9 +503,12 @@ engine::ui::RectTransform* MenuTutorialScripter::FindCurrencyBar(CurrencyView*& 
     return rect;
 }
 
+engine::ui::RectTransform* MenuTutorialScripter::FindRect(engine::GameObject* found) {
+    return found != nullptr ? found->GetComponent<engine::ui::RectTransform>() : nullptr;
+}
+
 engine::ui::RectTransform* MenuTutorialScripter::Find(std::string_view name) {
-    engine::GameObject* found = FindObject ? FindObject(name) : nullptr;
-    auto* rect = found != nullptr ? found->GetComponent<engine::ui::RectTransform>() : nullptr;
+    engine::ui::RectTransform* rect = FindRect(FindObject ? FindObject(name) : nullptr);
     if (rect == nullptr) Abandon("Could not find " + std::string(name));
     return rect;
 }

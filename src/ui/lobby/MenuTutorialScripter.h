@@ -21,8 +21,11 @@
 #include "data/webservices/APIResponse.h"
 #include "data/webservices/ClanReplies.h"
 #include "data/webservices/UserResponses.h"
+#include "engine/Coroutine.h"
 #include "engine/Event.h"
 #include "engine/Math.h"
+#include "engine/ObjectRef.h"
+#include "engine/Routine.h"
 #include "foundation/di/IDisposable.h"
 #include "foundation/di/Lifecycle.h"
 #include "foundation/tickers/ITickable.h"
@@ -44,6 +47,7 @@ struct MenuChangeData;
 class MenuChangedSignal;
 }  // namespace skyrend::app
 namespace skyrend::data {
+struct AccruedPlayerStats;
 class ApplicationReloadSignal;
 class PlayerCache;
 class RemoteCache;
@@ -66,6 +70,7 @@ namespace skyrend::ui {
 
 class OtherMenuClosedSignal;
 class CurrencyView;
+class HomeView;
 class OverlayView;
 class StoreEntry;
 class TopBarCurrency;
@@ -119,6 +124,8 @@ public:
     static constexpr std::int32_t FreeItemBundleID = 12;
     // Game seconds the store is given to scroll to a tile before the tutorial lets the menus go.
     static constexpr float StoreScrollTimeout = 5.0f;
+    // The shards the shard pack's fountain shows when the player has earned none to show.
+    static constexpr std::int32_t DefaultShardFountain = 20;
     // Injected.
     std::shared_ptr<app::MenuChangedSignal> MenuChangedSignal;
     std::shared_ptr<online::MapChangedSignal> MapChangedSignal;
@@ -132,6 +139,7 @@ public:
     std::shared_ptr<online::MilestoneCollectedSignal> MilestoneCollectedSignal;
     std::shared_ptr<ui::OtherMenuClosedSignal> OtherMenuClosedSignal;
     std::shared_ptr<data::PlayerCache> PlayerCache;
+    std::shared_ptr<data::AccruedPlayerStats> AccruedPlayerStats;
     std::shared_ptr<data::RemoteCache> RemoteCache;
     std::shared_ptr<vireo::IBlockingMessage> BlockingMessage;
     std::shared_ptr<ui::TopBarCurrency> TopBarCurrency;
@@ -174,6 +182,7 @@ public:
 
 private:
     engine::ui::RectTransform* Find(std::string_view name);
+    static engine::ui::RectTransform* FindRect(engine::GameObject* found);
     void Scrim(bool on);
     void Lift(engine::ui::RectTransform& control, std::function<void()> handler);
     void Bubble(engine::ui::RectTransform& control, engine::Vector3 offset, std::string_view key, bool onLeft,
@@ -191,6 +200,17 @@ private:
     void HighlightButton(std::string_view name, std::string_view key, bool onLeft, app::FTUEStep step);
     void StartCollectShards();
     void OpenShardPack();
+    // Flies the set-aside shards to the lifted meter, then points at it and makes it usable again.
+    engine::Routine ShardPackRoutine(HomeView& home, std::int32_t amount);
+    void PointAtShardPack(engine::ui::RectTransform& meter, engine::ui::Button& button);
+    // Flies the earned valor to its meter before pointing at the valor road.
+    engine::Routine ValorRoadRoutine(HomeView& home, std::int32_t valor, std::int32_t oldHighestValor);
+    void PointAtValorRoad();
+    // The home screen in the scene; none (logged) without one.
+    HomeView* FindHomeView();
+    // Runs a routine of the flow on the home screen; they are stopped when the scripter goes.
+    void RunOnHome(HomeView& home, engine::Routine routine);
+    void StopHomeRoutines();
     void StartOpenValorRoad();
     void StartCollectValorRoadReward();
     void StartOpenRecommendedClan();
@@ -230,6 +250,10 @@ private:
     };
 
     std::vector<Pressed> _pressed;
+    // Shards taken from the earnings for the shard pack's fountain.
+    std::int32_t _accruedShards = 0;
+    engine::ObjectRef<HomeView> _routineHost;
+    std::vector<engine::Coroutine> _homeRoutines;
     bool _hearingSuggestedClans = false;
     // While a store flow waits for its scroll: when it stops waiting.
     std::optional<float> _scrollDeadline;

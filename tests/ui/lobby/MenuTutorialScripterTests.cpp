@@ -20,6 +20,7 @@
 #include "app/boot/Telemetry.h"
 #include "app/scenes/SceneNames.h"
 #include "app/scenes/SceneSignals.h"
+#include "data/caches/AccruedPlayerStats.h"
 #include "data/caches/ApplicationSignals.h"
 #include "data/caches/PlayerCache.h"
 #include "data/caches/UserSettingsData.h"
@@ -33,6 +34,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/di/ProjectContext.h"
 #include "foundation/di/SceneContext.h"
+#include "hud/feed/CoinFountainFactory.h"
 #include "localization/catalogue/Loc.h"
 #include "netcode/service/IBlockingMessage.h"
 #include "online/client/GameSignals.h"
@@ -42,6 +44,8 @@
 #include "support/HeadlessUiEngine.h"
 #include "support/RecordingLog.h"
 #include "support/RecordingTelemetry.h"
+#include "ui/home/HomeMeters.h"
+#include "ui/home/HomeScreens.h"
 #include "ui/layout/UiLayoutBuilder.h"
 #include "ui/lobby/AnimationEvents.h"
 #include "ui/lobby/MenuTutorial.h"
@@ -132,6 +136,14 @@ protected:
             Frame();
         }
         return done();
+    }
+
+    // The menus' fountains in flight, from the home screen's pool.
+    int ActiveFountains() const {
+        const auto* home = dynamic_cast<HomeView*>(_controller->GetMenuById(S::Home));
+        const auto pool =
+            home != nullptr && home->CoinFountainFactory ? home->CoinFountainFactory->Get() : nullptr;
+        return pool ? pool->GetTotalActive() : -1;
     }
 
     std::shared_ptr<test::RecordingLog> _log = std::make_shared<test::RecordingLog>();
@@ -298,7 +310,8 @@ TEST_F(ComposedTutorials, CollectShardsPointsAtThePlayShardsThenTheShardMeterAnd
     ASSERT_NE(ok, nullptr);
     ASSERT_TRUE(ok->ActiveSelf()) << "the bubble asks for OK";
 
-    // OK puts the play shards back and points at the shard meter, its button usable again.
+    // OK puts the play shards back and lifts the shard meter; once the shards have flown to it (20 when
+    // none were earned) it is pointed at, its button usable again.
     ok->GetComponent<engine::ui::Button>()->onClick.Invoke();
     Frame();
     EXPECT_EQ(shards->GetTransform().GetParent(),
@@ -308,9 +321,14 @@ TEST_F(ComposedTutorials, CollectShardsPointsAtThePlayShardsThenTheShardMeterAnd
     engine::GameObject* meter = engine::GameObject::Find("ShardMeter");
     ASSERT_NE(meter, nullptr);
     EXPECT_TRUE(Lifted(*meter));
+    auto* meterButton = meter->GetComponent<engine::ui::Button>();
+    EXPECT_EQ(ActiveFountains(), 1) << "the shards fly";
+    EXPECT_FALSE(meterButton->IsInteractable()) << "not while the shards fly";
+    EXPECT_FALSE(_scripter->View->BubbleShown());
+    ASSERT_TRUE(FramesUntil([&] { return _scripter->View->BubbleShown(); }));
+    EXPECT_EQ(ActiveFountains(), 0);
     EXPECT_EQ(BubbleText(), "Open your shard pack.");
     EXPECT_FALSE(ok->ActiveSelf()) << "no OK at the meter";
-    auto* meterButton = meter->GetComponent<engine::ui::Button>();
     EXPECT_TRUE(meterButton->IsInteractable());
 
     // Pressing the meter lets the menus go; the next screen ends the tutorial.
@@ -324,6 +342,57 @@ TEST_F(ComposedTutorials, CollectShardsPointsAtThePlayShardsThenTheShardMeterAnd
     EXPECT_FALSE(_scripter->IsActive());
     EXPECT_EQ(_steps, (std::vector<int>{4, 5}));
     EXPECT_EQ(Completed(), std::vector<std::string>{"CollectShardsTutorial"});
+    EXPECT_EQ(_log->Count(zarvo::LogLevel::Error), 0);
+}
+
+// The home events do not run while a tutorial does, so the shards tutorial shows the last matches' earnings
+// itself: the valor flies to its meter at once, the earned shards to the shard meter once OK is pressed, and
+// the home screen does not show them again afterwards.
+TEST_F(ComposedTutorials, CollectShardsShowsTheEarningsItselfTheValorAtOnceAndTheShardsAtTheMeter) {
+    ASSERT_TRUE(_cache);
+    SignIn({"CollectShardsTutorial"});
+    _cache->UserData->Profile->Valor = 140;
+    _cache->UserData->Profile->ValorHighest = 140;
+    const auto accrued = _project.Get<data::AccruedPlayerStats>();
+    ASSERT_TRUE(accrued);
+    accrued->AccruedValor = 30;
+    accrued->AccruedShards = 7;
+    accrued->OldHighestValor = 110;
+    Open();
+    ASSERT_TRUE(_scripter->IsActive());
+    auto* home = dynamic_cast<HomeView*>(_controller->GetMenuById(S::Home));
+    ASSERT_NE(home, nullptr);
+    ASSERT_NE(home->_valorView, nullptr);
+    EXPECT_FALSE(home->AutoPlayFountains) << "the tutorial took the fountains over";
+    EXPECT_EQ(accrued->AccruedValor, 0) << "taken once";
+    EXPECT_EQ(accrued->AccruedShards, 0);
+    EXPECT_EQ(ActiveFountains(), 1) << "the valor flies at once";
+    const engine::ui::Text* valor = home->_valorView->_valor;
+    ASSERT_NE(valor, nullptr);
+    EXPECT_EQ(valor->GetText(), "10/100") << "the valor before the match (milestones every 100)";
+    ASSERT_TRUE(FramesUntil([&] { return ActiveFountains() == 0 && valor->GetText() == "40/100"; }))
+        << valor->GetText();
+    EXPECT_TRUE(_scripter->View->BubbleShown()) << "the play shards still wait for OK";
+
+    FindUiNode(_scripter->View->Bubble(), "OkButton")->GetComponent<engine::ui::Button>()->onClick.Invoke();
+    Frame();
+    auto* meterButton = engine::GameObject::Find("ShardMeter")->GetComponent<engine::ui::Button>();
+    EXPECT_EQ(ActiveFountains(), 1) << "the earned shards fly";
+    EXPECT_FALSE(meterButton->IsInteractable());
+    ASSERT_TRUE(FramesUntil([&] { return _scripter->View->BubbleShown(); }));
+    EXPECT_EQ(BubbleText(), "Open your shard pack.");
+    EXPECT_TRUE(meterButton->IsInteractable());
+
+    // Once the tutorial has ended, coming home again shows no earnings twice.
+    Go(app::ScreenTransitionType::Push, S::Store);
+    EXPECT_FALSE(_scripter->IsActive());
+    Go(app::ScreenTransitionType::Pop, S::Back);
+    ASSERT_EQ(_controller->CurrentScreen(), S::Home);
+    EXPECT_TRUE(home->AutoPlayFountains) << "handed back on leaving";
+    for (int i = 0; i < 5; ++i) Frame();
+    EXPECT_EQ(ActiveFountains(), 0);
+    EXPECT_EQ(valor->GetText(), "40/100");
+    EXPECT_EQ(_steps, (std::vector<int>{4, 5}));
     EXPECT_EQ(_log->Count(zarvo::LogLevel::Error), 0);
 }
 

@@ -1,6 +1,7 @@
 // The shards tutorial in the game's own composition, drawn in a real window: back home from the first
 // match, the play shards stand lifted above the dark scrim with the bubble at their left and its OK button;
-// after OK the shard meter in the top bar is lifted instead, with the bubble at its right. Both screens are
+// after OK the shard meter in the top bar is lifted instead and, once the shards have flown to it, shown
+// with the bubble at its right. Both screens are
 // written as PNGs and probed there.
 
 #include <SDL.h>
@@ -77,7 +78,11 @@ TEST_F(MenuTutorialShardsScreenshotTest, ThePlayShardsThenTheShardMeterStandLitW
     ASSERT_GT(okBox.Area(), 0);
     EXPECT_LT(MeanBrightness(first, okBox), 0.45f);
 
+    // The shards fly to the lifted meter first; the bubble comes once they have arrived.
     ok->GetComponent<engine::ui::Button>()->onClick.Invoke();
+    ASSERT_TRUE(app::StepUntil(
+        window, [&] { return scripter->View->BubbleShown(); }, 60.0))
+        << "the shard fountain ends";
     app::StepUntil(
         window, [] { return false; }, 0.3);
     engine::GameObject* meter = engine::GameObject::Find("ShardMeter");
