@@ -11,6 +11,7 @@
 #include "data/caches/RemoteCache.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
+#include "engine/animation/Animator.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -461,8 +462,17 @@ void MenuTutorialScripter::HighlightDailyItem() {
         return;
     }
     Scrim(true);
-    Lift(*rect, [this] { Hide(); });
+    Lift(*rect, [this, lifted = engine::ObjectRef<StoreEntry>(tile)] {
+        if (StoreEntry* pressed = lifted.Get()) StopTileAnimator(*pressed);
+        Hide();
+    });
+    // The tile's own animations would move it off its place while it is lifted.
+    StopTileAnimator(*tile);
     Bubble(*rect, {}, "ftue.collectdailyitem", false);
+}
+
+void MenuTutorialScripter::StopTileAnimator(StoreEntry& tile) {
+    if (engine::IsAlive(tile._animator)) tile._animator->SetEnabled(false);
 }
 
 void MenuTutorialScripter::HighlightBusterPack() {

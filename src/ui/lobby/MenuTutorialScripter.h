@@ -219,6 +219,7 @@ private:
     engine::ui::RectTransform* FindCurrencyBar(CurrencyView*& view);
     // The first active store tile showing that bundle.
     static StoreEntry* FindTile(std::int32_t bundleID);
+    static void StopTileAnimator(StoreEntry& tile);
     bool IsActive(MenuTutorialScript script) const {
         return _activeTutorial && _activeTutorial->Script == script;
     }

@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -29,6 +30,7 @@
 #include "data/staticdata/StaticData.h"
 #include "engine/GameObject.h"
 #include "engine/SceneManager.h"
+#include "engine/animation/Animator.h"
 #include "engine/input/InputSystem.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -432,8 +434,16 @@ TEST_F(ComposedTutorials, CollectDailyItemScrollsTheStoreToTheFreeItemLiftsItAnd
     EXPECT_TRUE(_scripter->View->BlockerShown());
     EXPECT_FALSE(_scripter->View->ScrimShown()) << "no scrim while the store scrolls";
 
-    // Once the scroll ends, the free item's tile stands lifted with its bubble.
-    ASSERT_TRUE(FramesUntil([this] { return _scripter->View->BubbleShown(); }));
+    // Once the scroll ends, the free item's tile stands lifted with its bubble, its animator switched off
+    // so that it stays in place (the shipped tiles have none: each tile is given one as it comes).
+    std::vector<engine::Animator*> animators;
+    ASSERT_TRUE(FramesUntil([&] {
+        for (StoreEntry* entry : engine::FindObjectsOfType<StoreEntry>())
+            if (entry->_animator == nullptr)
+                animators.push_back(entry->_animator =
+                                        &entry->GetGameObject().AddComponent<engine::Animator>());
+        return _scripter->View->BubbleShown();
+    }));
     StoreEntry* tile = nullptr;
     for (StoreEntry* entry : engine::FindObjectsOfType<StoreEntry>())
         if (entry->BundleID() == MenuTutorialScripter::FreeItemBundleID) tile = entry;
@@ -441,6 +451,12 @@ TEST_F(ComposedTutorials, CollectDailyItemScrollsTheStoreToTheFreeItemLiftsItAnd
     EXPECT_TRUE(Lifted(tile->GetGameObject()));
     EXPECT_TRUE(_scripter->View->ScrimShown());
     EXPECT_EQ(BubbleText(), "Collect your free daily item.");
+    ASSERT_NE(tile->_animator, nullptr) << "the tile was made before the scroll ended";
+    EXPECT_FALSE(tile->_animator->IsEnabled());
+    EXPECT_EQ(
+        std::count_if(animators.begin(), animators.end(), [](engine::Animator* a) { return a->IsEnabled(); }),
+        static_cast<std::ptrdiff_t>(animators.size()) - 1)
+        << "only the lifted tile's";
 
     // Its press puts it back; the screen it leads to (or any other) ends the tutorial.
     tile->GetGameObject().GetComponentInChildren<engine::ui::Button>()->onClick.Invoke();
