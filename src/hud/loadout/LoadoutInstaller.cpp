@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "app/boot/BootUi.h"
+#include "app/boot/Telemetry.h"
+#include "data/caches/PlayerCache.h"
 #include "data/staticdata/IDataService.h"
 #include "engine/Time.h"
 #include "engine/input/InputSystem.h"
@@ -123,6 +125,11 @@ void LoadoutInstaller::InstallBindings(zarvo::IContainer& container, engine::Gam
                                                pad->WasPressedThisFrame(engine::GamepadButton::South)};
         };
         view->GameTime = [] { return engine::Time::ScaledTime(); };
+        view->Telemetry = c.Get<app::ITelemetryService>();
+        view->TotalGames = [cache = c.Get<data::PlayerCache>()]() -> std::int32_t {
+            const data::UserData* user = cache ? cache->UserData.get() : nullptr;
+            return user != nullptr && user->Profile ? user->Profile->TotalGames : 0;
+        };
         return view;
     }).NonLazy();
 

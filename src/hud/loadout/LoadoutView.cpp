@@ -146,6 +146,11 @@ void LoadoutView::Select(std::int32_t index) {
     _lastLoadoutIDHighlighted = _lastLoadoutIDSelected = index;
     UpdateSelection();
     if (RequestLoadoutSignal) RequestLoadoutSignal->Fire(index);
+    if (Telemetry) {
+        const bool played = TotalGames && TotalGames() != 0;
+        Telemetry->TutorialCompleted(played ? app::FTUEStep::FreePlayLoadoutSelect
+                                            : app::FTUEStep::FirstLoadoutSelect);
+    }
     if (SelectionSound) SelectionSound();
 }
 

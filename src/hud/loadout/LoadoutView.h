@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/boot/Telemetry.h"
 #include "engine/animation/Animator.h"
 #include "engine/ui/Canvas.h"
 #include "foundation/di/IDisposable.h"
@@ -83,6 +84,9 @@ public:
     std::function<std::optional<GamepadReading>()> Gamepad;
     std::function<float()> GameTime;       // scaled seconds
     std::function<void()> SelectionSound;  // highlighting and selecting
+    // Each selection is a tutorial step: the first loadout pick before any finished match, a free-play pick after.
+    std::shared_ptr<app::ITelemetryService> Telemetry;
+    std::function<std::int32_t()> TotalGames;  // the signed-in user's finished matches
 
     void Initialize() override;
     void LateInitialize() override;

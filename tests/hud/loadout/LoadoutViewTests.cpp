@@ -16,6 +16,7 @@
 #include "hud/loadout/LoadoutView.h"
 #include "hud/overlays/KillStreakView.h"
 #include "hud/state/HudStateTestSupport.h"
+#include "support/RecordingTelemetry.h"
 
 namespace skyrend::hud {
 namespace {
@@ -160,6 +161,22 @@ TEST_F(LoadoutViewTest, PressesSelectAndRequestTheSlotAndATapOnEmptyScreenReques
     phase->Fire(GameplayUIState::Spawned);
     touch->Tap();
     EXPECT_EQ(picks.Sent.size(), 3u);
+}
+
+TEST_F(LoadoutViewTest, EverySelectionReportsTheFirstOrTheFreePlayLoadoutStep) {
+    const auto telemetry = std::make_shared<skyrend::test::RecordingTelemetry>();
+    view.Telemetry = telemetry;
+    std::int32_t games = 0;
+    view.TotalGames = [&games] { return games; };
+    phase->Fire(GameplayUIState::SelectLoadout);
+    Slot(1).SlotButton->onClick.Invoke();
+    touch->Tap();  // the selection requested again is reported again
+    games = 1;
+    Slot(2).PrimaryButton->onClick.Invoke();
+    constexpr int First = static_cast<int>(app::FTUEStep::FirstLoadoutSelect);
+    constexpr int FreePlay = static_cast<int>(app::FTUEStep::FreePlayLoadoutSelect);
+    EXPECT_EQ(telemetry->Steps, (std::vector<int>{First, First, FreePlay}));
+    EXPECT_EQ(picks.Sent, (std::vector<std::int32_t>{1, 1, 2}));
 }
 
 TEST_F(LoadoutViewTest, AUsedLoadoutIsGreyedUntilTheRoundChangesAndClearsTheSelection) {
