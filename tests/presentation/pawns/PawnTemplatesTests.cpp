@@ -118,7 +118,7 @@ protected:
     // The game's frame loop slot, stepped after each frame: the pilots' animators join its system.
     engine::AnimationSystem animation;
     engine::AnimationSystemSlot animationSlot{animation};
-    online::test::LoopbackMatch match;
+    online::test::LoopbackMatch match{{.Stepped = true}};
     PublishedContent content;
     bool booted = false;
     zarvo::Container scene;
