@@ -134,9 +134,8 @@ void StuckIndicatorInstaller::InstallBindings(zarvo::IContainer& container) {
         stuck->Local = [client]() -> std::optional<LocalStuckIndicator::LocalPawn> {
             const online::IClientPawn* pawn =
                 client ? online::ClientPawnOf(client->LocalPawnFacade()) : nullptr;
-            // A pawn that is a scene object counts while its object lives.
-            const auto* object = dynamic_cast<const engine::Object*>(pawn);
-            if (pawn == nullptr || (object != nullptr && !object->IsAlive())) return std::nullopt;
+            // The pawn is a scene object: it counts while the object lives.
+            if (!engine::IsAlive(dynamic_cast<const engine::Object*>(pawn))) return std::nullopt;
             return LocalStuckIndicator::LocalPawn{pawn->PlayerID(), pawn->Position()};
         };
         return stuck;
