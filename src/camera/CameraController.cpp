@@ -57,7 +57,7 @@ const char* CameraStateName(CameraState state) {
 
 engine::Vector3 CameraController::PlayerOffsetPoint::FollowPosition() const {
     if (Pawn != nullptr) {
-        const engine::Vector3 p = Pawn->Position();
+        const engine::Vector3 p = Pawn->FollowPosition();
         _last = {p.x, p.y + Lift, p.z};
     }
     return _last;
@@ -121,6 +121,7 @@ CameraController::~CameraController() {
     _rig.RemoveTarget(_positionCache, 0.0f);
     _rig.RemoveTarget(_spawnPositionCache, 0.0f);
     _rig.RemoveTarget(_playerOffset, 0.0f);
+    for (const auto& point : _points) _rig.RemoveTarget(*point, 0.0f);
 }
 
 const IFollowPoint* CameraController::PlayerTarget() const {
@@ -428,7 +429,8 @@ void CameraController::StartFollowKiller() {
 
 void CameraController::FocusKiller() {
     _killerFocusAt.reset();
-    if (_killer == nullptr || !_killer->IsAlive()) return;
+    const online::IClientPawn* killer = Killer();
+    if (killer == nullptr || !killer->IsAlive()) return;
     const float focus = std::max(0.0f, Camera()->KillerFocusTime());
     _rig.AddTarget(*_killer, 1.0f, 1.0f, focus);
     _rig.Zoom(_killerZoomLevel, focus, CameraEase::QuintOut);
@@ -436,8 +438,7 @@ void CameraController::FocusKiller() {
 }
 
 void CameraController::StopFollowKiller() {
-    if (_killer != nullptr && _killerDiedToken != 0) _killer->Died().Remove(_killerDiedToken);
-    _killerDiedToken = 0;
+    StopHearing(_killer, _killerDiedToken);
     _killer = nullptr;
     _killerFocusAt.reset();
 }
@@ -450,31 +451,53 @@ bool CameraController::ReplaySpectating() const {
     return _match && _match->IsReplay() && _currentState == CameraState::Spectate;
 }
 
-void CameraController::ForgetPawn(const ICameraPawn& pawn) {
-    _rig.RemoveTarget(pawn, 0.0f);
-    if (_spectated == &pawn) {
+PawnPoint& CameraController::PointOf(online::IClientPawn& pawn) {
+    for (const auto& point : _points) {
+        if (point->Identity() == &pawn) return *point;
+    }
+    return *_points.emplace_back(std::make_unique<PawnPoint>(pawn));
+}
+
+const IFollowPoint* CameraController::FollowPointOf(const online::IClientPawn& pawn) const {
+    for (const auto& point : _points) {
+        if (point->Identity() == &pawn) return point.get();
+    }
+    return nullptr;
+}
+
+void CameraController::StopHearing(const PawnPoint* point, engine::EventToken& token) {
+    online::IClientPawn* pawn = point != nullptr ? point->Pawn() : nullptr;
+    if (pawn != nullptr && token != 0) pawn->Events().Remove(token);
+    token = 0;
+}
+
+void CameraController::ForgetPawn(const online::IClientPawn* pawn) {
+    const auto found = std::find_if(_points.begin(), _points.end(),
+                                    [pawn](const auto& point) { return point->Identity() == pawn; });
+    if (found == _points.end()) return;
+    PawnPoint* point = found->get();
+    _rig.RemoveTarget(*point, 0.0f);
+    if (_spectated == point) {
         // The free spectator gets the view back to pan, as after letting go by a drag.
         UnlockSpectateModeTarget();
         ReleaseSpectated();
     }
-    if (_killer == &pawn) StopFollowKiller();
-    if (_localPlayer == &pawn) OnLocalPlayerDestroyed();
+    if (_killer == point) StopFollowKiller();
+    if (_localPlayer == point) OnLocalPlayerDestroyed();
+    _points.erase(found);
 }
 
 // ---- spectating ----
 
 void CameraController::ReleaseSpectated() {
-    if (_spectated != nullptr) {
-        _spectated->Died().Remove(_spectatedDiedToken);
-        _spectated->Respawned().Remove(_spectatedRespawnedToken);
-    }
-    _spectatedDiedToken = _spectatedRespawnedToken = 0;
+    StopHearing(_spectated, _spectatedToken);
     _spectated = nullptr;
+    _spectatedDown = false;
     _deathSpotTarget.reset();
     _spawnTime = 0.0;
 }
 
-void CameraController::FollowSpectate(ICameraPawn& target) {
+void CameraController::FollowSpectate(online::IClientPawn& target) {
     ChangeState(CameraState::Spectate, false);
     // Following a pawn ends watching the ball.
     EndBallCam();
@@ -485,9 +508,10 @@ void CameraController::FollowSpectate(ICameraPawn& target) {
         _rig.RemoveTarget(*_spectated, SpectateFadeDuration);
     }
     ReleaseSpectated();
-    _spectated = &target;
-    _spectatedDiedToken = target.Died().Add([this] { OnSpectatedDied(); });
-    _rig.AddTarget(target, 1.0f, 1.0f, SpectateFadeDuration);
+    _spectated = &PointOf(target);
+    _spectatedToken =
+        target.Events().Add([this](const online::PawnEvent& event) { OnSpectatedEvent(event); });
+    _rig.AddTarget(*_spectated, 1.0f, 1.0f, SpectateFadeDuration);
     SetPanning(false);
 }
 
@@ -623,7 +647,7 @@ bool CameraController::PickAt(engine::Vector2 screen) {
             return true;
         }
     }
-    for (ICameraPawn* pawn : _match->Pawns()) {
+    for (online::IClientPawn* pawn : _match->Pawns()) {
         if (pawn == nullptr || !pawn->IsAlive()) continue;
         if (pawn->IsCarryingBomb() && hit(pawn->BombBounds())) {
             DoBallCam();
@@ -640,7 +664,7 @@ bool CameraController::PickAt(engine::Vector2 screen) {
 void CameraController::UpdateBallCam() {
     if (!_match) return;
     std::optional<engine::Vector3> holder;
-    for (const ICameraPawn* pawn : _match->Pawns()) {
+    for (const online::IClientPawn* pawn : _match->Pawns()) {
         if (pawn != nullptr && pawn->IsAlive() && !pawn->IsGhosted() && pawn->IsCarryingBomb()) {
             holder = pawn->Position();
             break;
@@ -668,46 +692,56 @@ void CameraController::UpdateBallCam() {
     if (holder) _positionCache.Position = *holder;
 }
 
+void CameraController::OnSpectatedEvent(const online::PawnEvent& event) {
+    if (event.Kind == online::PawnEventKind::Died && !_spectatedDown) {
+        OnSpectatedDied();
+    } else if (event.Kind == online::PawnEventKind::Respawned && _spectatedDown) {
+        OnSpectatedRespawned();
+    }
+}
+
 void CameraController::OnSpectatedDied() {
     if (_spectated == nullptr || ReplaySpectating()) return;
     const engine::Vector2 at = _rig.LocalPosition();
     _positionCache.Position = {at.x, at.y, _positionCache.Position.z};
     _rig.RemoveAllTargets(0.0f);
     _deathSpotTarget = _rig.AddTarget(_positionCache, 1.0f, 1.0f, 0.0f);
-    _spectated->Died().Remove(_spectatedDiedToken);
-    _spectatedDiedToken = 0;
-    _spectatedRespawnedToken = _spectated->Respawned().Add([this] { OnSpectatedRespawned(); });
+    // Now the respawn is heard.
+    _spectatedDown = true;
 }
 
 void CameraController::OnSpectatedRespawned() {
     if (_spectated == nullptr || ReplaySpectating()) return;
-    _spectated->Respawned().Remove(_spectatedRespawnedToken);
-    _spectatedRespawnedToken = 0;
-    _spectatedDiedToken = _spectated->Died().Add([this] { OnSpectatedDied(); });
+    _spectatedDown = false;
     _spawnTime = (_clock ? _clock->GameTime() : 0.0) + SpectateRespawnDelay;
 }
 
 // ---- signals ----
 
 void CameraController::SubscribeLocal(bool add) {
-    if (_localPlayer == nullptr) return;
-    if (add) {
-        _ghostToken = _localPlayer->GhostStateChanged().Add([this](bool g) { OnGhostStateChanged(g); });
-        _teleportToken =
-            _localPlayer->TeleportStateChanged().Add([this](bool t) { OnTeleportStateChanged(t); });
-    } else {
-        _localPlayer->GhostStateChanged().Remove(_ghostToken);
-        _localPlayer->TeleportStateChanged().Remove(_teleportToken);
-        _ghostToken = _teleportToken = 0;
+    if (!add) {
+        StopHearing(_localPlayer, _localToken);
+        return;
+    }
+    if (online::IClientPawn* pawn = LocalPawn()) {
+        _localToken = pawn->Events().Add([this](const online::PawnEvent& event) { OnLocalPawnEvent(event); });
+    }
+}
+
+void CameraController::OnLocalPawnEvent(const online::PawnEvent& event) {
+    if (event.Kind == online::PawnEventKind::GhostChanged) {
+        OnGhostStateChanged(event.On);
+    } else if (event.Kind == online::PawnEventKind::TeleportChanged) {
+        OnTeleportStateChanged(event.On);
     }
 }
 
 void CameraController::OnLocalPlayerCreated(vireo::IEntityFacade* const& facade) {
-    ICameraPawn* pawn = _match ? _match->PawnOf(facade) : nullptr;
+    online::IClientPawn* pawn = _match ? _match->PawnOf(facade) : nullptr;
     if (pawn == nullptr) return;
     SubscribeLocal(false);
-    _localPlayer = pawn;
-    _playerOffset.Pawn = pawn;
+    _localPlayer = &PointOf(*pawn);
+    _playerOffset.Pawn = _localPlayer;
     SubscribeLocal(true);
     if (ReplaySpectating() || !_playerTarget) return;
     if (!_rig.SwitchTarget(*_playerTarget, _playerOffset)) {
@@ -726,8 +760,8 @@ void CameraController::OnGhostStateChanged(bool ghosted) {
     if (ReplaySpectating()) return;
     _spawnCooldown = 0.0f;
     if (ghosted) {
-        _spawnPositionCache.Position =
-            _localPlayer != nullptr ? _localPlayer->ServerPosition() : engine::Vector3{};
+        const online::IClientPawn* local = LocalPawn();
+        _spawnPositionCache.Position = local != nullptr ? local->ServerPosition() : engine::Vector3{};
         ChangeState(CameraState::SpawnCinematic, false);
     } else {
         ChangeState(CameraState::FollowPlayer, false);
@@ -761,13 +795,15 @@ void CameraController::OnLocalPlayerKilled(const online::LocalPlayerKilledInfo& 
         return;
     }
     if (!_match) return;
-    for (ICameraPawn* pawn : _match->Pawns()) {
+    for (online::IClientPawn* pawn : _match->Pawns()) {
         if (pawn != nullptr && pawn->PlayerID() == info.Instigator->PlayerID) {
             if (!_settings) return;
             // Entered by hand: a kill while already following a killer restarts the routine.
             Exit(_currentState);
-            _killer = pawn;
-            _killerDiedToken = pawn->Died().Add([this] { OnKillerDied(); });
+            _killer = &PointOf(*pawn);
+            _killerDiedToken = pawn->Events().Add([this](const online::PawnEvent& event) {
+                if (event.Kind == online::PawnEventKind::Died) OnKillerDied();
+            });
             Enter(CameraState::FollowKiller, false);
             _currentState = CameraState::FollowKiller;
             return;
@@ -819,10 +855,11 @@ void CameraController::OnLocalZombieChanged(const bool& isZombie) {
 
 void CameraController::OnWeaponFired(vireo::IEntityFacade* const& facade) {
     const auto* camera = Camera();
-    if (camera == nullptr || _localPlayer == nullptr || !_match) return;
-    const ICameraPawn* shooter = _match->PawnOf(facade);
-    if (shooter == nullptr || shooter->PlayerID() != _localPlayer->PlayerID()) return;
-    const data::Weapon* weapon = _localPlayer->CurrentWeapon();
+    const online::IClientPawn* local = LocalPawn();
+    if (camera == nullptr || local == nullptr || !_match) return;
+    const online::IClientPawn* shooter = _match->PawnOf(facade);
+    if (shooter == nullptr || shooter->PlayerID() != local->PlayerID()) return;
+    const data::Weapon* weapon = local->WeaponIn(online::PawnWeapon::Current);
     if (weapon == nullptr || weapon->Recoil <= 0.0f) return;
     float pull = weapon->Recoil * camera->PlayerGunfireInfluence().MaxHorizontalInfluence();
     if (weapon->Ammo >= 2) pull *= 0.5f;
@@ -839,10 +876,11 @@ void CameraController::OnProjectileExploded(vireo::IEntityFacade* const& facade)
         engine::Console::LogError("Projectile entity is null when during OnProjectileExploded");
         return;
     }
-    if (_localPlayer == nullptr || !_localPlayer->IsAlive() || SpawnCinematicPlaying()) return;
+    const online::IClientPawn* local = LocalPawn();
+    if (local == nullptr || !local->IsAlive() || SpawnCinematicPlaying()) return;
     float radius = explosion->DamageRadius;
     float intensity = explosion->HitKnockback * 0.0625f;
-    if (explosion->InstigatorID == _localPlayer->PlayerID()) {
+    if (explosion->InstigatorID == local->PlayerID()) {
         radius *= OwnExplosionRadiusModifier;
         intensity *= OwnExplosionIntensityModifier;
     }
@@ -951,15 +989,16 @@ void CameraController::UpdateTilt() {
 }
 
 void CameraController::UpdateInputInfluences() {
-    if (_localPlayer == nullptr) return;
+    const online::IClientPawn* local = LocalPawn();
+    if (local == nullptr) return;
     const auto* camera = Camera();
     if (camera == nullptr) return;
-    const float a = zarvo::MathUtility::ConvertVireoToYUpAngle(_localPlayer->LookAngle()) * DegToRad;
+    const float a = zarvo::MathUtility::ConvertVireoToYUpAngle(local->LookAngle()) * DegToRad;
     const float cosA = zarvo::MathUtility::Cos(a);
     const float sinA = zarvo::MathUtility::Sin(a);
 
-    if (_localPlayer->IsAiming() || _localPlayer->IsFiring()) {
-        const data::Weapon* weapon = _localPlayer->CurrentWeapon();
+    if (local->IsAiming() || local->IsFiring()) {
+        const data::Weapon* weapon = local->WeaponIn(online::PawnWeapon::Current);
         const float f = weapon != nullptr && weapon->ShootInterval >= ShortRangeWeaponInterval
                             ? 1.0f
                             : ShortRangeWeaponShiftMultiplier;
@@ -971,7 +1010,7 @@ void CameraController::UpdateInputInfluences() {
     _gunfireInfluence.SetOffset(now < _gunfireInfluenceEndTime ? engine::Vector3{-cosA, -sinA, 0.0f}
                                                                : engine::Vector3{});
 
-    const engine::Vector3 v3 = _localPlayer->ServerVelocity();
+    const engine::Vector3 v3 = local->ServerVelocity();
     const engine::Vector2 v{v3.x, v3.y};
     const engine::Vector2 dir = v.Normalized();
     _characterVelocityInfluence.SetOffset({dir.x, dir.y, 0.0f});
@@ -984,10 +1023,10 @@ void CameraController::UpdateInputInfluences() {
     _enemyDistances.clear();
     float maxD = 0.0f;
     float minD = r2;
-    const engine::Vector3 self = _localPlayer->Position();
-    for (const ICameraPawn* pawn : _match->Pawns()) {
-        if (pawn == nullptr || pawn == _localPlayer || !pawn->IsAlive() || pawn->IsGhosted() ||
-            pawn->SameTeam(*_localPlayer)) {
+    const engine::Vector3 self = local->Position();
+    for (const online::IClientPawn* pawn : _match->Pawns()) {
+        if (pawn == nullptr || pawn == local || !pawn->IsAlive() || pawn->IsGhosted() ||
+            pawn->SameTeam(*local)) {
             continue;
         }
         const engine::Vector3 d = pawn->Position() - self;

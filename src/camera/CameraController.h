@@ -5,8 +5,10 @@
 // keeps the arena bounds and the view's tilt in step, pulls the view on the local pawn's recoil and
 // shakes it on nearby explosions.
 //
-// The match and its pawns are reached through ICameraMatch and ICameraPawn, so the controller runs on the
-// client game service in play and on a recording rig in tests. Main thread only; the late tick
+// The match is reached through ICameraMatch and its pawns through the client's one pawn model
+// (online::IClientPawn), so the controller runs on the client game service in play and on a recording rig
+// in tests. The rig follows the controller's own point on each pawn (PawnPoint), which stays where the pawn
+// was last seen once it is gone. Main thread only; the late tick
 // allocates nothing (the enemy scan reuses its lists).
 
 #include <cstdint>
@@ -22,6 +24,7 @@
 #include "camera/CameraCinematics.h"
 #include "camera/CameraRig.h"
 #include "camera/MirrorPosition.h"
+#include "camera/PawnPoint.h"
 #include "camera/TouchPanAndZoom.h"
 #include "data/staticdata/Weapon.h"
 #include "engine/Color.h"
@@ -50,37 +53,6 @@ enum class CameraState : std::int32_t {
 
 const char* CameraStateName(CameraState state);
 
-// The controller's view of a pawn.
-class ICameraPawn : public IFollowPoint {
-public:
-    // The displayed position.
-    virtual engine::Vector3 Position() const = 0;
-    virtual engine::Vector3 ServerPosition() const = 0;
-    virtual engine::Vector3 ServerVelocity() const = 0;
-    // Degrees clockwise from straight up.
-    virtual float LookAngle() const = 0;
-    virtual bool IsAlive() const = 0;
-    virtual bool IsGhosted() const = 0;
-    virtual bool IsAiming() const = 0;
-    virtual bool IsFiring() const = 0;
-    virtual bool IsCarryingBomb() const { return false; }
-    // World rectangles of the body and of the carried bomb as drawn, for a spectator's tap; none when
-    // not drawn.
-    virtual std::optional<game::AABB2D> BodyBounds() const { return std::nullopt; }
-    virtual std::optional<game::AABB2D> BombBounds() const { return std::nullopt; }
-    virtual std::uint16_t PlayerID() const = 0;
-    virtual bool SameTeam(const ICameraPawn& other) const = 0;
-    // None without a weapon.
-    virtual const data::Weapon* CurrentWeapon() const = 0;
-
-    virtual engine::Event<bool>& GhostStateChanged() = 0;
-    virtual engine::Event<bool>& TeleportStateChanged() = 0;
-    virtual engine::Event<>& Died() = 0;
-    virtual engine::Event<>& Respawned() = 0;
-
-    engine::Vector3 FollowPosition() const override { return Position(); }
-};
-
 // The running match as the camera needs it.
 class ICameraMatch {
 public:
@@ -90,10 +62,10 @@ public:
     virtual std::optional<engine::Vector2> CameraSpawnPosition() const = 0;
     virtual bool LocalPlayerHasJoined() const = 0;
     virtual bool IsReplay() const = 0;
-    // Every pawn of the match, in the client service's order.
-    virtual std::span<ICameraPawn* const> Pawns() const = 0;
+    // Every live pawn of the match, in the client service's order.
+    virtual std::span<online::IClientPawn* const> Pawns() const = 0;
     // The pawn presented by a facade; none for other facades.
-    virtual ICameraPawn* PawnOf(const vireo::IEntityFacade* facade) const = 0;
+    virtual online::IClientPawn* PawnOf(const vireo::IEntityFacade* facade) const = 0;
     // The damage radius, knockback, instigator and position of an ended projectile; none without entity.
     struct Explosion {
         engine::Vector3 Position;
@@ -250,8 +222,10 @@ public:
     void InitSpectateModeZoomSetting();
     void PerformShake(engine::Vector3 position, float effectiveRadius, float intensity, int shakeIndex);
     // Spectating: follow one pawn; its death holds the view on the spot until it respawns.
-    void FollowSpectate(ICameraPawn& target);
-    ICameraPawn* SpectatedPawn() const { return _spectated; }
+    void FollowSpectate(online::IClientPawn& target);
+    online::IClientPawn* SpectatedPawn() const {
+        return _spectated != nullptr ? _spectated->Pawn() : nullptr;
+    }
     // Back to the local pawn when there is one; otherwise the rig follows nothing.
     void ClearSpectate();
     // Spectating: watch the ball wherever it is (a carrier, the loose ball, a capture point, a spawner).
@@ -271,8 +245,11 @@ public:
     // MapCenter once the arena's bounds are in.
     std::optional<engine::Vector2> MapBoundsCenter() const override;
     bool HasMapBounds() const { return _hasMapBounds; }
-    // The match dropped a pawn: nothing may follow it any more.
-    void ForgetPawn(const ICameraPawn& pawn);
+    // The match dropped a pawn (perhaps destroyed; only its address is used): nothing may follow it any
+    // more, and its point goes.
+    void ForgetPawn(const online::IClientPawn* pawn);
+    // The point the rig follows on a pawn; none while the controller has not followed it.
+    const IFollowPoint* FollowPointOf(const online::IClientPawn& pawn) const;
 
     CameraState State() const { return _currentState; }
     bool SpectateAllowed() const { return _spectateAllowed; }
@@ -289,7 +266,7 @@ public:
     // What the view follows for the player: the offset above the local pawn in play, the held spot while
     // the killer is followed; none without (spectating, before the local pawn).
     const IFollowPoint* PlayerTarget() const;
-    ICameraPawn* Killer() const { return _killer; }
+    online::IClientPawn* Killer() const { return _killer != nullptr ? _killer->Pawn() : nullptr; }
     bool FollowKillerRunning() const { return _killerFocusAt.has_value(); }
     const CameraPositionInfluence& AimInfluence() const { return _aimRotationInfluence; }
     const CameraPositionInfluence& GunfireInfluence() const { return _gunfireInfluence; }
@@ -303,7 +280,7 @@ private:
     // is gone.
     class PlayerOffsetPoint final : public IFollowPoint {
     public:
-        ICameraPawn* Pawn = nullptr;
+        const PawnPoint* Pawn = nullptr;
         float Lift = 0.0f;
         engine::Vector3 FollowPosition() const override;
         void Detach();
@@ -350,6 +327,15 @@ private:
     void SetPanning(bool on);
     // A spectator's tap: the ball, its carrier or a pawn under the screen point; whether one was hit.
     bool PickAt(engine::Vector2 screen);
+    // The controller's point on a pawn, made on first use.
+    PawnPoint& PointOf(online::IClientPawn& pawn);
+    online::IClientPawn* LocalPawn() const {
+        return _localPlayer != nullptr ? _localPlayer->Pawn() : nullptr;
+    }
+    // Stops hearing a held pawn's events; nothing once the pawn is gone.
+    static void StopHearing(const PawnPoint* point, engine::EventToken& token);
+    void OnLocalPawnEvent(const online::PawnEvent& event);
+    void OnSpectatedEvent(const online::PawnEvent& event);
     void OnGhostStateChanged(bool ghosted);
     void OnTeleportStateChanged(bool teleporting);
     void OnKillerDied();
@@ -379,9 +365,11 @@ private:
     FollowPoint _spawnPositionCache;
     PlayerOffsetPoint _playerOffset;
     std::optional<CameraRig::TargetId> _playerTarget;
-    ICameraPawn* _localPlayer = nullptr;
-    engine::EventToken _ghostToken = 0, _teleportToken = 0;
-    ICameraPawn* _killer = nullptr;
+    // One point per pawn followed so far; a pawn's goes when the match drops it.
+    std::vector<std::unique_ptr<PawnPoint>> _points;
+    PawnPoint* _localPlayer = nullptr;
+    engine::EventToken _localToken = 0;
+    PawnPoint* _killer = nullptr;
     engine::EventToken _killerDiedToken = 0;
     // The follow-killer routine: the game time at which it focuses the killer.
     std::optional<double> _killerFocusAt;
@@ -400,8 +388,10 @@ private:
     bool _listeningToMenus = false;
     double _gunfireInfluenceEndTime = 0.0;
     float _currentCameraTilt = 0.0f;
-    ICameraPawn* _spectated = nullptr;
-    engine::EventToken _spectatedDiedToken = 0, _spectatedRespawnedToken = 0;
+    PawnPoint* _spectated = nullptr;
+    engine::EventToken _spectatedToken = 0;
+    // The spectated pawn died and its respawn is awaited.
+    bool _spectatedDown = false;
     std::optional<CameraRig::TargetId> _deathSpotTarget;
     // When to blend back to a respawned spectated pawn; 0 = nothing pending.
     double _spawnTime = 0.0;

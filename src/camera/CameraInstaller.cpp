@@ -70,7 +70,7 @@ void GameplayCamera::Initialize() {
 }
 
 void GameplayCamera::LateTick() {
-    _match->Refresh([this](const ICameraPawn& pawn) { _controller->ForgetPawn(pawn); });
+    _match->Refresh([this](const online::IClientPawn* pawn) { _controller->ForgetPawn(pawn); });
     _controller->LateTick();
     if (_map) {
         _map->MapCenter = _controller->MapCenter();

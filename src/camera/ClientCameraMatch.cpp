@@ -12,106 +12,6 @@
 
 namespace skyrend::presentation {
 
-PawnFacadeCameraPawn::PawnFacadeCameraPawn(PawnFacade& facade) : _facade(&facade), _identity(&facade) {
-    _lastPosition = facade.Position();
-    _eventsToken = facade.PawnEvents.Add([this](const online::PawnEvent& event) {
-        switch (event.Kind) {
-            case online::PawnEventKind::GhostChanged:
-                _ghost.Invoke(event.On);
-                break;
-            case online::PawnEventKind::TeleportChanged:
-                _teleport.Invoke(event.On);
-                break;
-            case online::PawnEventKind::Died:
-                _died.Invoke();
-                break;
-            case online::PawnEventKind::Respawned:
-                _respawned.Invoke();
-                break;
-            default:
-                break;
-        }
-    });
-}
-
-PawnFacadeCameraPawn::~PawnFacadeCameraPawn() {
-    if (PawnFacade* facade = _facade.Get()) facade->PawnEvents.Remove(_eventsToken);
-}
-
-engine::Vector3 PawnFacadeCameraPawn::Position() const {
-    if (const PawnFacade* facade = _facade.Get()) _lastPosition = facade->Position();
-    return _lastPosition;
-}
-
-engine::Vector3 PawnFacadeCameraPawn::ServerPosition() const {
-    const PawnFacade* facade = _facade.Get();
-    return facade != nullptr ? facade->ServerPosition() : _lastPosition;
-}
-
-engine::Vector3 PawnFacadeCameraPawn::ServerVelocity() const {
-    const PawnFacade* facade = _facade.Get();
-    return facade != nullptr ? facade->ServerVelocity() : engine::Vector3{};
-}
-
-float PawnFacadeCameraPawn::LookAngle() const {
-    const PawnFacade* facade = _facade.Get();
-    return facade != nullptr ? facade->Angle() : 0.0f;
-}
-
-bool PawnFacadeCameraPawn::IsAlive() const {
-    const PawnFacade* facade = _facade.Get();
-    return facade != nullptr && facade->IsAlive();
-}
-
-bool PawnFacadeCameraPawn::IsGhosted() const {
-    const PawnFacade* facade = _facade.Get();
-    return facade != nullptr && facade->IsGhosted();
-}
-
-bool PawnFacadeCameraPawn::IsAiming() const {
-    const PawnFacade* facade = _facade.Get();
-    return facade != nullptr && facade->IsAiming();
-}
-
-std::optional<game::AABB2D> PawnFacadeCameraPawn::BodyBounds() const {
-    const PawnFacade* facade = _facade.Get();
-    const IPawnView* view = facade != nullptr ? facade->View() : nullptr;
-    return view != nullptr ? view->BodyBounds() : std::nullopt;
-}
-
-std::optional<game::AABB2D> PawnFacadeCameraPawn::BombBounds() const {
-    const PawnFacade* facade = _facade.Get();
-    const IPawnView* view = facade != nullptr ? facade->View() : nullptr;
-    return view != nullptr ? view->BombBounds() : std::nullopt;
-}
-
-bool PawnFacadeCameraPawn::IsFiring() const {
-    const PawnFacade* facade = _facade.Get();
-    return facade != nullptr && facade->IsFiring();
-}
-
-bool PawnFacadeCameraPawn::IsCarryingBomb() const {
-    const PawnFacade* facade = _facade.Get();
-    return facade != nullptr && facade->IsCarryingBomb();
-}
-
-std::uint16_t PawnFacadeCameraPawn::PlayerID() const {
-    const PawnFacade* facade = _facade.Get();
-    return facade != nullptr ? facade->PlayerID() : 0;
-}
-
-const data::Weapon* PawnFacadeCameraPawn::CurrentWeapon() const {
-    const PawnFacade* facade = _facade.Get();
-    return facade != nullptr ? facade->CurrentWeapon().get() : nullptr;
-}
-
-bool PawnFacadeCameraPawn::SameTeam(const ICameraPawn& other) const {
-    const auto* pawn = dynamic_cast<const PawnFacadeCameraPawn*>(&other);
-    const PawnFacade* mine = _facade.Get();
-    const PawnFacade* theirs = pawn != nullptr ? pawn->_facade.Get() : nullptr;
-    return mine != nullptr && theirs != nullptr && mine->CompareTeam(theirs);
-}
-
 std::optional<game::AABB2D> ClientCameraMatch::MapBounds() const {
     if (!_service || _service->GameInstance() == nullptr) return std::nullopt;
     return _service->MapBounds();
@@ -129,16 +29,24 @@ bool ClientCameraMatch::IsReplay() const {
     return core != nullptr && core->IsReplayMode;
 }
 
-ICameraPawn* ClientCameraMatch::PawnOf(const vireo::IEntityFacade* facade) const {
+online::IClientPawn* ClientCameraMatch::PawnOf(const vireo::IEntityFacade* facade) const {
     if (facade == nullptr) return nullptr;
-    for (const auto& pawn : _pawns) {
-        if (pawn->Identity() == facade) return pawn.get();
+    for (const Listed& listed : _pawns) {
+        if (listed.Facade == facade) return listed.Pawn.Get();
     }
-    auto* pawnFacade = dynamic_cast<PawnFacade*>(const_cast<vireo::IEntityFacade*>(facade));
-    if (pawnFacade == nullptr) return nullptr;
-    _pawns.push_back(std::make_unique<PawnFacadeCameraPawn>(*pawnFacade));
-    _view.push_back(_pawns.back().get());
-    return _pawns.back().get();
+    // A facade destroyed while still listed is not taken (again).
+    HeldPawn pawn(online::ClientPawnOf(const_cast<vireo::IEntityFacade*>(facade)));
+    if (pawn.Get() == nullptr) return nullptr;
+    _pawns.push_back({facade, pawn});
+    return pawn.Get();
+}
+
+std::span<online::IClientPawn* const> ClientCameraMatch::Pawns() const {
+    _view.clear();
+    for (const Listed& listed : _pawns) {
+        if (online::IClientPawn* pawn = listed.Pawn.Get()) _view.push_back(pawn);
+    }
+    return _view;
 }
 
 std::optional<ICameraMatch::Explosion> ClientCameraMatch::ExplosionOf(

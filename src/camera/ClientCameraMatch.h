@@ -1,60 +1,16 @@
 #pragma once
-// The camera's match and pawns over the running client: the client game service's map bounds, spawn
-// point, join and replay state, and one camera pawn per pawn facade it lists.
+// The camera's match over the running client: the client game service's map bounds, spawn point, join and
+// replay state, and its pawn facades read as the client's one pawn model.
 
 #include <memory>
 #include <vector>
 
 #include "camera/CameraController.h"
-#include "engine/ObjectRef.h"
 #include "online/client/ISkyrendClientService.h"
-#include "presentation/pawns/PawnFacade.h"
 
 namespace skyrend::presentation {
 
 class BombFacade;
-
-// A pawn facade as the camera sees it; re-raises the facade's ghost, teleport and death events. The facade
-// is held weakly: once its scene object is destroyed the pawn answers neutral values (dead, in place).
-class PawnFacadeCameraPawn final : public ICameraPawn {
-public:
-    explicit PawnFacadeCameraPawn(PawnFacade& facade);
-    ~PawnFacadeCameraPawn() override;
-    PawnFacadeCameraPawn(const PawnFacadeCameraPawn&) = delete;
-    PawnFacadeCameraPawn& operator=(const PawnFacadeCameraPawn&) = delete;
-
-    // The facade this pawn was made for (an identity; may be destroyed).
-    const vireo::IEntityFacade* Identity() const { return _identity; }
-    bool IsDestroyed() const { return _facade.Get() == nullptr; }
-
-    engine::Vector3 Position() const override;
-    engine::Vector3 ServerPosition() const override;
-    engine::Vector3 ServerVelocity() const override;
-    float LookAngle() const override;
-    bool IsAlive() const override;
-    bool IsGhosted() const override;
-    bool IsAiming() const override;
-    bool IsFiring() const override;
-    bool IsCarryingBomb() const override;
-    // As the facade's loaded view draws them.
-    std::optional<game::AABB2D> BodyBounds() const override;
-    std::optional<game::AABB2D> BombBounds() const override;
-    std::uint16_t PlayerID() const override;
-    bool SameTeam(const ICameraPawn& other) const override;
-    const data::Weapon* CurrentWeapon() const override;
-    engine::Event<bool>& GhostStateChanged() override { return _ghost; }
-    engine::Event<bool>& TeleportStateChanged() override { return _teleport; }
-    engine::Event<>& Died() override { return _died; }
-    engine::Event<>& Respawned() override { return _respawned; }
-
-private:
-    engine::ObjectRef<PawnFacade> _facade;
-    const vireo::IEntityFacade* _identity;
-    mutable engine::Vector3 _lastPosition;
-    engine::Event<bool> _ghost, _teleport;
-    engine::Event<> _died, _respawned;
-    engine::EventToken _eventsToken = 0;
-};
 
 class ClientCameraMatch final : public ICameraMatch {
 public:
@@ -62,7 +18,8 @@ public:
         : _service(std::move(service)) {}
 
     // Brings the pawn list in step with the service's pawn facades; the controller's owner calls it before
-    // the late tick. `removed` hears each pawn about to be dropped (the controller's ForgetPawn).
+    // the late tick. `removed` hears each pawn dropped, by address (the controller's ForgetPawn): one whose
+    // facade was destroyed or left the service's list.
     template <class OnRemoved>
     void Refresh(const OnRemoved& removed);
 
@@ -70,8 +27,9 @@ public:
     std::optional<engine::Vector2> CameraSpawnPosition() const override;
     bool LocalPlayerHasJoined() const override { return _service && _service->LocalPlayerHasJoined(); }
     bool IsReplay() const override;
-    std::span<ICameraPawn* const> Pawns() const override { return _view; }
-    ICameraPawn* PawnOf(const vireo::IEntityFacade* facade) const override;
+    // Skips a pawn destroyed since the last refresh.
+    std::span<online::IClientPawn* const> Pawns() const override;
+    online::IClientPawn* PawnOf(const vireo::IEntityFacade* facade) const override;
     // From a projectile facade that still has its entity (it reports its end before letting it go).
     std::optional<Explosion> ExplosionOf(const vireo::IEntityFacade* projectile) const override;
     std::span<const BallSite> Bombs() const override;
@@ -87,9 +45,15 @@ public:
 
 private:
     std::shared_ptr<online::ISkyrendClientService> _service;
+    // A listed facade and its pawn.
+    struct Listed {
+        const vireo::IEntityFacade* Facade = nullptr;
+        HeldPawn Pawn;
+    };
     // Grown on demand by PawnOf: a local pawn may be announced before the next refresh.
-    mutable std::vector<std::unique_ptr<PawnFacadeCameraPawn>> _pawns;
-    mutable std::vector<ICameraPawn*> _view;
+    mutable std::vector<Listed> _pawns;
+    // Filled on each ask; kept to spare the per-frame allocation.
+    mutable std::vector<online::IClientPawn*> _view;
     // Filled on each ask; kept to spare the per-frame allocation.
     mutable std::vector<BallSite> _bombs, _capturePoints, _bombSpawners;
     // The facades behind _bombs, in its order.
@@ -106,26 +70,23 @@ void ClientCameraMatch::Refresh(const OnRemoved& removed) {
         }
         return false;
     };
-    // A pawn leaves when its facade is destroyed or has left the service's list.
-    const std::size_t before = _pawns.size();
     for (auto it = _pawns.begin(); it != _pawns.end();) {
-        if ((*it)->IsDestroyed() || !listed((*it)->Identity())) {
-            removed(static_cast<const ICameraPawn&>(**it));
+        if (it->Pawn.Get() == nullptr || !listed(it->Facade)) {
+            const online::IClientPawn* pawn = it->Pawn.Identity();
             it = _pawns.erase(it);
+            removed(pawn);
         } else {
             ++it;
         }
     }
-    bool changed = _pawns.size() != before;
-    for (const auto& entry : entries) {
-        const std::size_t known = _pawns.size();
-        changed = PawnOf(entry.Facade) != nullptr && _pawns.size() != known ? true : changed;
-    }
-    if (!changed) return;
     // Kept in the service's order.
-    _view.clear();
-    for (const auto& entry : entries) {
-        if (ICameraPawn* pawn = PawnOf(entry.Facade)) _view.push_back(pawn);
+    for (const auto& entry : entries) (void)PawnOf(entry.Facade);
+    for (std::size_t i = 0, next = 0; i < entries.size(); ++i) {
+        for (std::size_t j = next; j < _pawns.size(); ++j) {
+            if (_pawns[j].Facade != entries[i].Facade) continue;
+            std::swap(_pawns[j], _pawns[next++]);
+            break;
+        }
     }
 }
 

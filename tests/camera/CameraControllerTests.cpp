@@ -21,6 +21,8 @@
 #include "input/InputTestSupport.h"
 #include "presentation/world/ArenaScenes.h"
 #include "support/EngineTestSupport.h"
+#include "support/online/FakeClientPawn.h"
+#include "support/online/FakeClientService.h"
 
 namespace skyrend::presentation::test {
 namespace {
@@ -60,53 +62,29 @@ std::shared_ptr<const app::GameSettings> Settings(float aspectModifier = 0.3f, f
     return std::make_shared<const app::GameSettings>(app::ReadGameSettings(document));
 }
 
-class FakePawn final : public ICameraPawn, public vireo::IEntityFacade {
+// A pilot that is also its own facade, standing at At (its server position too), without a weapon until the
+// test gives it one.
+class FakePawn final : public online::test::FakeClientPawn, public online::test::InertFacade {
 public:
-    FakePawn(std::uint16_t id, int team) : Id(id), TeamId(team) {}
-    std::uint16_t Id;
-    int TeamId;
-    engine::Vector3 At, Velocity;
-    float Angle = 90.0f;  // facing right
-    bool Alive = true, Ghosted = false, Aiming = false, Firing = false, Carrying = false;
-    std::optional<data::Weapon> Weapon;
-    std::optional<game::AABB2D> Body, Bomb;
-    engine::Event<bool> Ghost, Teleport;
-    engine::Event<> Death, Respawn;
-
-    engine::Vector3 Position() const override { return At; }
-    engine::Vector3 ServerPosition() const override { return At; }
-    engine::Vector3 ServerVelocity() const override { return Velocity; }
-    float LookAngle() const override { return Angle; }
-    bool IsAlive() const override { return Alive; }
-    bool IsGhosted() const override { return Ghosted; }
-    bool IsAiming() const override { return Aiming; }
-    bool IsFiring() const override { return Firing; }
-    bool IsCarryingBomb() const override { return Carrying; }
-    std::optional<game::AABB2D> BodyBounds() const override { return Body; }
-    std::optional<game::AABB2D> BombBounds() const override { return Bomb; }
-    std::uint16_t PlayerID() const override { return Id; }
-    bool SameTeam(const ICameraPawn& other) const override {
-        return TeamId == static_cast<const FakePawn&>(other).TeamId;
+    FakePawn(std::uint16_t id, int team) {
+        Player = id;
+        Team = team;
     }
-    const data::Weapon* CurrentWeapon() const override { return Weapon ? &*Weapon : nullptr; }
-    engine::Event<bool>& GhostStateChanged() override { return Ghost; }
-    engine::Event<bool>& TeleportStateChanged() override { return Teleport; }
-    engine::Event<>& Died() override { return Death; }
-    engine::Event<>& Respawned() override { return Respawn; }
+    std::optional<data::Weapon> Weapon;
 
+    engine::Vector3 ServerPosition() const override { return At; }
+    const data::Weapon* WeaponIn(online::PawnWeapon slot) const override {
+        if (slot != online::PawnWeapon::Current) return FakeClientPawn::WeaponIn(slot);
+        return Weapon ? &*Weapon : nullptr;
+    }
     bool SupportsEntityType(std::type_index) const override { return false; }
-    void SetEntity(vireo::INetworkedEntity&) override {}
-    void OnEntitySpawned() override {}
-    void OnSnapshotReceived() override {}
-    void OnPreSnapshotReceived(const vireo::ISerializable*, const vireo::ISerializable&) override {}
-    void OnEntityDespawned() override {}
 };
 
 class FakeMatch final : public ICameraMatch {
 public:
     game::AABB2D Bounds{{0.0f, 0.0f}, {40.0f, 20.0f}};
     bool Joined = true, Replay = false;
-    std::vector<ICameraPawn*> List;
+    std::vector<online::IClientPawn*> List;
     std::optional<Explosion> NextExplosion;
 
     std::optional<game::AABB2D> MapBounds() const override { return Bounds; }
@@ -114,9 +92,9 @@ public:
     std::optional<engine::Vector2> CameraSpawnPosition() const override { return SpawnPoint; }
     bool LocalPlayerHasJoined() const override { return Joined; }
     bool IsReplay() const override { return Replay; }
-    std::span<ICameraPawn* const> Pawns() const override { return List; }
-    ICameraPawn* PawnOf(const vireo::IEntityFacade* facade) const override {
-        for (ICameraPawn* pawn : List) {
+    std::span<online::IClientPawn* const> Pawns() const override { return List; }
+    online::IClientPawn* PawnOf(const vireo::IEntityFacade* facade) const override {
+        for (online::IClientPawn* pawn : List) {
             if (static_cast<const vireo::IEntityFacade*>(static_cast<FakePawn*>(pawn)) == facade) return pawn;
         }
         return nullptr;
@@ -205,7 +183,7 @@ struct Rig {
     // The local pawn appears and spawns.
     void Spawn() {
         signals.LocalPawnCreated->Fire(static_cast<vireo::IEntityFacade*>(&local));
-        local.Ghost.Invoke(false);
+        local.Raise(online::PawnEventKind::GhostChanged, false);
     }
     void Run(float seconds) {
         for (float t = 0.0f; t < seconds - 1e-6f; t += Frame) {
@@ -220,6 +198,11 @@ struct Rig {
         signals.LocalPlayerKilled->Fire(info);
     }
     float ViewX() const { return rig.ViewCenter().x; }
+    // The rig follows the controller's point on the pawn.
+    bool Follows(const online::IClientPawn& pawn) const {
+        const IFollowPoint* point = controller->FollowPointOf(pawn);
+        return point != nullptr && rig.IsFollowing(*point);
+    }
 
     CameraRig rig;
     std::shared_ptr<FakeMatch> match = std::make_shared<FakeMatch>();
@@ -274,7 +257,7 @@ TEST(CameraControllerTest, RoundStatesMoveTheCameraOnlyOutsideSpectate) {
     EXPECT_EQ(r.controller->State(), CameraState::None);
     EXPECT_EQ(r.controller->PositionCache().Position.x, r.controller->MapCenter().x);
 
-    r.local.Ghost.Invoke(false);
+    r.local.Raise(online::PawnEventKind::GhostChanged, false);
     r.local.At = {7.0f, -2.0f, 0.0f};
     r.signals.GameStateChanged->Fire(game::GameState::GameOver);
     EXPECT_EQ(r.controller->State(), CameraState::LastPlayerPosition);
@@ -288,7 +271,7 @@ TEST(CameraControllerTest, FollowsTheKillerAfterTheDelayFromTheDeathSpot) {
     r.Spawn();
     r.Run(1.0f);
     game::PlayerEntity instigator;
-    instigator.PlayerID = r.killer.Id;
+    instigator.PlayerID = r.killer.Player;
     r.Kill(&instigator);
     EXPECT_EQ(r.controller->State(), CameraState::FollowKiller);
     EXPECT_EQ(r.controller->Killer(), &r.killer);
@@ -296,21 +279,21 @@ TEST(CameraControllerTest, FollowsTheKillerAfterTheDelayFromTheDeathSpot) {
     r.local.At = {0.0f, 0.0f, 0.0f};  // the dead body is no longer followed
     r.Run(0.9f);
     EXPECT_NEAR(r.ViewX(), -10.0f, 0.05f);
-    EXPECT_FALSE(r.rig.IsFollowing(r.killer));
+    EXPECT_FALSE(r.Follows(r.killer));
     r.Run(0.2f);
-    EXPECT_TRUE(r.rig.IsFollowing(r.killer));
+    EXPECT_TRUE(r.Follows(r.killer));
     EXPECT_FALSE(r.controller->FollowKillerRunning());
     r.Run(1.0f);
     EXPECT_NEAR(r.ViewX(), 10.0f, 0.05f);
     EXPECT_NEAR(r.rig.Size(), r.controller->KillerZoomLevel(), 0.01f);
 
     // The killer dying once focused keeps it as the target; the next respawn clears it.
-    r.killer.Death.Invoke();
+    r.killer.Raise(online::PawnEventKind::Died);
     EXPECT_EQ(r.controller->State(), CameraState::FollowKiller);
-    EXPECT_TRUE(r.rig.IsFollowing(r.killer));
-    r.local.Ghost.Invoke(true);
+    EXPECT_TRUE(r.Follows(r.killer));
+    r.local.Raise(online::PawnEventKind::GhostChanged, true);
     EXPECT_EQ(r.controller->State(), CameraState::SpawnCinematic);
-    EXPECT_FALSE(r.rig.IsFollowing(r.killer));
+    EXPECT_FALSE(r.Follows(r.killer));
 }
 
 TEST(CameraControllerTest, TheKillersDeathDuringTheDelayStopsTheRoutine) {
@@ -318,14 +301,14 @@ TEST(CameraControllerTest, TheKillersDeathDuringTheDelayStopsTheRoutine) {
     r.local.At = {-10.0f, 0.0f, 0.0f};
     r.Spawn();
     game::PlayerEntity instigator;
-    instigator.PlayerID = r.killer.Id;
+    instigator.PlayerID = r.killer.Player;
     r.Kill(&instigator);
     r.Run(0.5f);
-    r.killer.Death.Invoke();
+    r.killer.Raise(online::PawnEventKind::Died);
     EXPECT_EQ(r.controller->Killer(), nullptr);
     EXPECT_FALSE(r.controller->FollowKillerRunning());
     r.Run(2.0f);
-    EXPECT_FALSE(r.rig.IsFollowing(r.killer));
+    EXPECT_FALSE(r.Follows(r.killer));
     EXPECT_NEAR(r.ViewX(), -10.0f, 0.05f);
     EXPECT_EQ(r.controller->State(), CameraState::FollowKiller);
 }
@@ -345,7 +328,7 @@ TEST(CameraControllerTest, DeathsWithoutAKnownKillerOrWithoutInstigatorOrWeapon)
         r.local.At = {4.0f, 1.0f, 0.0f};
         r.Spawn();
         game::PlayerEntity instigator;
-        instigator.PlayerID = c.knownKiller ? r.killer.Id : 77;
+        instigator.PlayerID = c.knownKiller ? r.killer.Player : 77;
         r.Kill(c.instigator ? &instigator : nullptr, c.weapon);
         EXPECT_EQ(r.controller->State(), c.expected) << c.name;
         if (c.expected == CameraState::LastPlayerPosition) {
@@ -371,9 +354,9 @@ TEST(CameraControllerTest, ReplaySpectatingIgnoresTheLocalPawnsSpawnAndDeath) {
     r.match->Replay = true;
     r.Spawn();
     game::PlayerEntity instigator;
-    instigator.PlayerID = r.killer.Id;
+    instigator.PlayerID = r.killer.Player;
     r.Kill(&instigator);
-    r.local.Ghost.Invoke(true);
+    r.local.Raise(online::PawnEventKind::GhostChanged, true);
     EXPECT_EQ(r.controller->State(), CameraState::Spectate);
 }
 
@@ -423,7 +406,7 @@ TEST(CameraControllerTest, LookAheadWaitsForTheSpawnCooldownAndScalesByTheWeapon
         EXPECT_NEAR(r.controller->VelocityZoomInfluence().Magnitude(), 3.0f, 1e-4f);
         // A teleport restarts the cooldown; the targets stay as they were.
         r.local.Aiming = false;
-        r.local.Teleport.Invoke(true);
+        r.local.Raise(online::PawnEventKind::TeleportChanged, true);
         r.Run(0.3f);
         EXPECT_NEAR(r.controller->AimInfluence().TargetOffset().x, c.factor, 1e-3f);
     }
@@ -504,10 +487,10 @@ TEST(CameraControllerTest, ExplosionsShakeByDistanceAndNeverDuringTheSpawnCinema
     EXPECT_NEAR(r.shaker->Shakes[1].InitialAngle, 180.0f, 1.0f);
 
     // The local pawn's own projectile: radius and intensity × 1.5.
-    r.match->NextExplosion = ICameraMatch::Explosion{{10.0f, 0.0f, 0.0f}, 4.0f, 32.0f, r.local.Id};
+    r.match->NextExplosion = ICameraMatch::Explosion{{10.0f, 0.0f, 0.0f}, 4.0f, 32.0f, r.local.Player};
     r.signals.ProjectileDestroyed->Fire(nullptr);
     ASSERT_EQ(r.shaker->Shakes.size(), 3u);
-    r.local.Ghost.Invoke(true);
+    r.local.Raise(online::PawnEventKind::GhostChanged, true);
     r.Run(0.1f);
     r.signals.ProjectileDestroyed->Fire(nullptr);
     EXPECT_EQ(r.shaker->Shakes.size(), 3u);
@@ -523,7 +506,7 @@ TEST(CameraControllerTest, TheSpawnCinematicEndsOnTheLivePawn) {
     Rig r;
     r.local.At = {-6.0f, 0.0f, 0.0f};
     r.Spawn();
-    r.local.Ghost.Invoke(true);
+    r.local.Raise(online::PawnEventKind::GhostChanged, true);
     EXPECT_EQ(r.controller->State(), CameraState::SpawnCinematic);
     EXPECT_TRUE(r.controller->SpawnCinematicPlaying());
     r.local.At = {9.0f, 0.0f, 0.0f};  // the pawn has moved since the spawn point was taken
@@ -541,16 +524,16 @@ TEST(CameraControllerTest, ASpectatedPawnsDeathHoldsTheSpotUntilAFifthOfASecondA
     r.Run(2.0f);
     EXPECT_NEAR(r.ViewX(), 10.0f, 0.05f);
 
-    r.killer.Death.Invoke();
+    r.killer.Raise(online::PawnEventKind::Died);
     r.killer.At = {-10.0f, 0.0f, 0.0f};
     r.Run(2.0f);
     EXPECT_NEAR(r.ViewX(), 10.0f, 0.05f);
 
-    r.killer.Respawn.Invoke();
+    r.killer.Raise(online::PawnEventKind::Respawned);
     r.Run(0.15f);
-    EXPECT_FALSE(r.rig.IsFollowing(r.killer));
+    EXPECT_FALSE(r.Follows(r.killer));
     r.Run(0.1f);
-    EXPECT_TRUE(r.rig.IsFollowing(r.killer));
+    EXPECT_TRUE(r.Follows(r.killer));
     r.Run(0.5f);  // half-way through the blend
     EXPECT_GT(r.ViewX(), -9.0f);
     EXPECT_LT(r.ViewX(), 9.0f);
@@ -558,14 +541,14 @@ TEST(CameraControllerTest, ASpectatedPawnsDeathHoldsTheSpotUntilAFifthOfASecondA
     EXPECT_NEAR(r.ViewX(), -10.0f, 0.05f);
 
     // Dying again holds the new spot; the first spawn of the local pawn ends the spectating.
-    r.killer.Death.Invoke();
-    EXPECT_FALSE(r.rig.IsFollowing(r.killer));
+    r.killer.Raise(online::PawnEventKind::Died);
+    EXPECT_FALSE(r.Follows(r.killer));
     r.Spawn();
     EXPECT_EQ(r.controller->State(), CameraState::FollowPlayer);
     EXPECT_EQ(r.controller->SpectatedPawn(), nullptr);
-    r.killer.Respawn.Invoke();  // no longer heard
+    r.killer.Raise(online::PawnEventKind::Respawned);  // no longer heard
     r.Run(0.5f);
-    EXPECT_FALSE(r.rig.IsFollowing(r.killer));
+    EXPECT_FALSE(r.Follows(r.killer));
 }
 
 TEST(CameraControllerTest, NarrowViewsTiltAndLiftTheMapCentreAndThePlayerOffset) {
@@ -604,7 +587,7 @@ TEST(CameraControllerTest, AGoneLocalPawnLeavesItsLastPlaceAndANewOneIsFollowed)
     r.Run(1.0f);
     EXPECT_NEAR(r.ViewX(), 6.0f, 0.05f);
     EXPECT_EQ(r.controller->State(), CameraState::FollowPlayer);
-    r.local.Ghost.Invoke(true);  // no longer heard
+    r.local.Raise(online::PawnEventKind::GhostChanged, true);  // no longer heard
     EXPECT_EQ(r.controller->State(), CameraState::FollowPlayer);
 
     FakePawn next{9, 1};
@@ -613,7 +596,7 @@ TEST(CameraControllerTest, AGoneLocalPawnLeavesItsLastPlaceAndANewOneIsFollowed)
     r.signals.LocalPawnCreated->Fire(static_cast<vireo::IEntityFacade*>(&next));
     r.Run(1.0f);
     EXPECT_NEAR(r.ViewX(), -4.0f, 0.05f);
-    r.controller->ForgetPawn(next);
+    r.controller->ForgetPawn(&next);
 }
 
 TEST(CameraControllerTest, TheLocalPlayerJoiningEndsFreeSpectating) {
@@ -635,7 +618,7 @@ TEST(CameraControllerTest, TheLocalPlayerJoiningEndsFreeSpectating) {
         EXPECT_EQ(r.controller->SpectateAllowed(), !c.ends);
         EXPECT_EQ(r.touches->Up.Count() > 0, !c.ends) << "taps no longer pick";
         EXPECT_EQ(r.controller->SpectatedPawn(), c.ends ? nullptr : &r.killer);
-        EXPECT_EQ(r.rig.IsFollowing(r.killer), !c.ends);
+        EXPECT_EQ(r.Follows(r.killer), !c.ends);
         EXPECT_EQ(r.pan.AllowPan, !c.ends);
         EXPECT_EQ(r.pan.AllowZoom, !c.ends);
         EXPECT_EQ(r.controller->State(), CameraState::Spectate);
@@ -675,7 +658,7 @@ TEST(CameraControllerTest, ClearingTheSpectatedPawnReturnsToTheLocalPawnOrFollow
         if (hasPawn) r.signals.LocalPawnCreated->Fire(static_cast<vireo::IEntityFacade*>(&r.local));
         r.controller->FollowSpectate(r.killer);
         r.controller->ClearSpectate();
-        EXPECT_FALSE(r.rig.IsFollowing(r.killer));
+        EXPECT_FALSE(r.Follows(r.killer));
         EXPECT_EQ(r.controller->State(), hasPawn ? CameraState::FollowPlayer : CameraState::Spectate);
         EXPECT_EQ(r.rig.IsFollowing(r.controller->PlayerOffset()), hasPawn);
         EXPECT_EQ(r.rig.TargetCount(), hasPawn ? 1u : 0u);
@@ -774,7 +757,7 @@ TEST(CameraEndToEndTest, TheViewFollowsAMovingPawnAndANearbyBlastShakesItUntilTh
 
     // A blast beside the pawn, heard through the projectile's end, shakes the view around the followed
     // place, harder at first than near the end, and the view is back on it when the shake is over.
-    r.match->NextExplosion = ICameraMatch::Explosion{{14.0f, 3.0f, 0.0f}, 4.0f, 32.0f, r.killer.Id};
+    r.match->NextExplosion = ICameraMatch::Explosion{{14.0f, 3.0f, 0.0f}, 4.0f, 32.0f, r.killer.Player};
     r.signals.ProjectileDestroyed->Fire(nullptr);
     ASSERT_TRUE(applied->IsShaking());
     float early = 0.0f, late = 0.0f, elapsed = 0.0f;
@@ -807,7 +790,7 @@ TEST(CameraBallCamTest, TheBallCamSpectatesAtItsOwnSmoothnessAndLeavingSpectateR
     EXPECT_NEAR(r.rig.ViewCenter().y, 4.0f, 0.05f);
     // Asked again while running, it still remembers the smoothness from before.
     r.controller->DoBallCam();
-    r.local.Ghost.Invoke(false);  // spawned: the camera follows the pawn again
+    r.local.Raise(online::PawnEventKind::GhostChanged, false);  // spawned: the camera follows the pawn again
     EXPECT_EQ(r.controller->State(), CameraState::FollowPlayer);
     EXPECT_FALSE(r.controller->IsBallCam());
     EXPECT_FLOAT_EQ(r.rig.HorizontalFollowSmoothness, 0.05f);
@@ -874,8 +857,8 @@ TEST_F(CameraSpectatorTouchTest, ATapOnTheBallOrItsCarrierWatchesTheBallAndATapO
     EXPECT_FLOAT_EQ(r.rig.HorizontalFollowSmoothness, CameraController::BallCamSmoothness);
 
     r.controller->FollowSpectate(r.local);  // somewhere else first
-    r.local.Carrying = true;
-    r.local.Bomb = Under(100.0f, 650.0f);
+    r.local.CarryingBomb = true;
+    r.local.BombBox = Under(100.0f, 650.0f);
     Tap(100.0f, 650.0f);
     EXPECT_TRUE(r.controller->IsBallCam()) << "the carrier's bomb";
 
@@ -1006,7 +989,7 @@ TEST(CameraBallCamTest, TheBallsHolderIsSearchedCarrierLooseBallCapturePointThen
         r.ally.At = carrier;
         r.controller->DoBallCam();
         const engine::Vector3 before = r.controller->PositionCache().Position;
-        r.ally.Carrying = c.carrying;
+        r.ally.CarryingBomb = c.carrying;
         r.ally.Alive = c.alive;
         r.ally.Ghosted = c.ghosted;
         r.match->BombList = c.bombs;
@@ -1210,7 +1193,7 @@ TEST(CameraSpawnCinematicTest, TheFlightZoomsToPlaySizeOnTheLivePawnAndTheListen
 
     r.signals.LocalPawnCreated->Fire(static_cast<vireo::IEntityFacade*>(&r.local));
     r.local.At = {12.0f, 3.0f, 0.0f};
-    r.local.Ghost.Invoke(true);
+    r.local.Raise(online::PawnEventKind::GhostChanged, true);
     ASSERT_EQ(r.controller->State(), CameraState::SpawnCinematic);
     ASSERT_TRUE(r.controller->SpawnCinematicPlaying());
     ASSERT_EQ(r.cinematic.Targets().size(), 1u);
@@ -1240,7 +1223,7 @@ TEST(CameraSpawnCinematicTest, WithoutATransitionTimeTheFlightAndTheListenersDep
     Rig r(true, 16.0f / 9.0f, Settings(0.3f, 10.0f, 8.0f, /*zoomTransition=*/0.0f));
     r.signals.LocalPawnCreated->Fire(static_cast<vireo::IEntityFacade*>(&r.local));
     r.local.At = {-5.0f, 2.0f, 0.0f};
-    r.local.Ghost.Invoke(true);
+    r.local.Raise(online::PawnEventKind::GhostChanged, true);
     r.Run(Frame);
     EXPECT_FALSE(r.controller->SpawnCinematicPlaying());
     EXPECT_FLOAT_EQ(r.rig.Size(), r.controller->PlayerZoomLevel());
@@ -1373,10 +1356,10 @@ TEST_F(CameraSpectatorPanTest, AFollowedPilotWhoseFacadeGoesLeavesTheViewFreeToP
     ASSERT_EQ(r.controller->SpectatedPawn(), &r.killer);
     ASSERT_FALSE(r.pan.Panning());
     r.Run(1.5f);
-    r.controller->ForgetPawn(r.ally);
+    r.controller->ForgetPawn(&r.ally);
     EXPECT_EQ(r.controller->SpectatedPawn(), &r.killer) << "another pilot's facade";
     EXPECT_FALSE(r.pan.Panning());
-    r.controller->ForgetPawn(r.killer);
+    r.controller->ForgetPawn(&r.killer);
     EXPECT_EQ(r.controller->SpectatedPawn(), nullptr);
     EXPECT_TRUE(r.pan.Panning());
     EXPECT_EQ(r.rig.TargetCount(), 0u);

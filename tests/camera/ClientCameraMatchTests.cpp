@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "camera/ClientCameraMatch.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "game/entities/ProjectileEntity.h"
+#include "presentation/pawns/PawnFacade.h"
 #include "presentation/projectiles/ProjectileFacade.h"
+#include "support/online/FakeClientService.h"
 
 #include "../presentation/pawns/PawnViewRig.h"
 
@@ -30,6 +33,45 @@ TEST(ClientCameraMatchTest, AnEndedProjectileIsReadFromItsFacadeWhileTheFacadeHa
     EXPECT_EQ(explosion->InstigatorID, 7);
     EXPECT_FLOAT_EQ(explosion->DamageRadius, facade.DamageRadius());
     EXPECT_FLOAT_EQ(explosion->HitKnockback, facade.HitKnockback());
+}
+
+// The service's pawn facades are the camera's pawns, in the service's order; a destroyed one is skipped at
+// once and reported by the next refresh, as is one the service no longer lists.
+TEST(ClientCameraMatchTest, PawnsAreTheListedPawnFacadesUntilDestroyedOrNoLongerListed) {
+    engine::Engine engine;
+    auto service = std::make_shared<online::test::FakeClientService>();
+    auto& first = engine::GameObject::Create("First").AddComponent<PawnFacade>();
+    auto& second = engine::GameObject::Create("Second").AddComponent<PawnFacade>();
+    online::test::InertFacade notAPawn;
+    service->PawnFacadeList = {{nullptr, &second}, {nullptr, &notAPawn}, {nullptr, &first}};
+    ClientCameraMatch match(service);
+    std::vector<const online::IClientPawn*> removed;
+    const auto refresh = [&] {
+        match.Refresh([&](const online::IClientPawn* pawn) { removed.push_back(pawn); });
+    };
+    const online::IClientPawn* firstPawn = &first;
+    const online::IClientPawn* secondPawn = &second;
+
+    ASSERT_EQ(match.PawnOf(&first), firstPawn) << "announced before any refresh";
+    EXPECT_EQ(match.PawnOf(&notAPawn), nullptr);
+    refresh();
+    EXPECT_EQ(std::vector<online::IClientPawn*>(match.Pawns().begin(), match.Pawns().end()),
+              (std::vector<online::IClientPawn*>{&second, &first}));
+    const PawnPoint point(*match.PawnOf(&first));
+
+    engine::Object::DestroyImmediate(first.GetGameObject());
+    EXPECT_EQ(point.Pawn(), nullptr) << "the camera's point lets go of it";
+    EXPECT_EQ(match.PawnOf(&first), nullptr);
+    ASSERT_EQ(match.Pawns().size(), 1u) << "skipped before the refresh";
+    EXPECT_EQ(match.Pawns()[0], secondPawn);
+    EXPECT_TRUE(removed.empty());
+    refresh();
+    EXPECT_EQ(removed, (std::vector<const online::IClientPawn*>{firstPawn}));
+
+    service->PawnFacadeList.clear();
+    refresh();
+    EXPECT_EQ(removed, (std::vector<const online::IClientPawn*>{firstPawn, secondPawn}));
+    EXPECT_TRUE(match.Pawns().empty());
 }
 
 // What a spectator's tap hits of a pilot: the rectangle its view's model is drawn in.

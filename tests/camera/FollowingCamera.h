@@ -10,6 +10,7 @@
 #include "app/content/GameSettings.h"
 #include "camera/CameraController.h"
 #include "camera/CameraRig.h"
+#include "support/online/FakeClientPawn.h"
 
 namespace skyrend::presentation::test {
 
@@ -24,31 +25,17 @@ public:
                                                _clock, CameraController::SceneValues{}, _signals);
         _controller->Initialize();
         _signals.LocalPawnCreated->Fire(nullptr);
-        _pawn.Ghost.Invoke(false);
+        _pawn.Raise(online::PawnEventKind::GhostChanged, false);
     }
     CameraController& Controller() { return *_controller; }
 
 private:
-    struct Pawn final : ICameraPawn {
-        const engine::Vector3& At;
-        engine::Event<bool> Ghost, Teleport;
-        engine::Event<> Death, Respawn;
-        explicit Pawn(const engine::Vector3& at) : At(at) {}
-        engine::Vector3 Position() const override { return At; }
-        engine::Vector3 ServerPosition() const override { return At; }
-        engine::Vector3 ServerVelocity() const override { return {}; }
-        float LookAngle() const override { return 90.0f; }
-        bool IsAlive() const override { return true; }
-        bool IsGhosted() const override { return false; }
-        bool IsAiming() const override { return false; }
-        bool IsFiring() const override { return false; }
-        std::uint16_t PlayerID() const override { return 1; }
-        bool SameTeam(const ICameraPawn&) const override { return true; }
-        const data::Weapon* CurrentWeapon() const override { return nullptr; }
-        engine::Event<bool>& GhostStateChanged() override { return Ghost; }
-        engine::Event<bool>& TeleportStateChanged() override { return Teleport; }
-        engine::Event<>& Died() override { return Death; }
-        engine::Event<>& Respawned() override { return Respawn; }
+    // Stands where the test puts it.
+    struct Pawn final : online::test::FakeClientPawn {
+        const engine::Vector3& Where;
+        explicit Pawn(const engine::Vector3& at) : Where(at) { Player = 1; }
+        engine::Vector3 Position() const override { return Where; }
+        engine::Vector3 ServerPosition() const override { return Where; }
     };
     // Every created facade is the local pawn.
     struct Match final : ICameraMatch {
@@ -57,8 +44,8 @@ private:
         std::optional<engine::Vector2> CameraSpawnPosition() const override { return std::nullopt; }
         bool LocalPlayerHasJoined() const override { return true; }
         bool IsReplay() const override { return false; }
-        std::span<ICameraPawn* const> Pawns() const override { return {}; }
-        ICameraPawn* PawnOf(const vireo::IEntityFacade*) const override { return Local; }
+        std::span<online::IClientPawn* const> Pawns() const override { return {}; }
+        online::IClientPawn* PawnOf(const vireo::IEntityFacade*) const override { return Local; }
         std::optional<Explosion> ExplosionOf(const vireo::IEntityFacade*) const override {
             return std::nullopt;
         }

@@ -6,13 +6,13 @@
 #include "app/content/AssetBundleArchive.h"
 #include "app/content/VisualDataService.h"
 #include "data/staticdata/IDataService.h"
+#include "online/client/IClientPawn.h"
 #include "online/client/ISkyrendClientService.h"
-#include "presentation/pawns/PawnFacade.h"
 
 namespace skyrend::hud {
 
-presentation::PawnFacade* LocalPawnOf(const online::ISkyrendClientService& client) {
-    return dynamic_cast<presentation::PawnFacade*>(client.LocalPawnFacade());
+const online::IClientPawn* LocalPawnOf(const online::ISkyrendClientService& client) {
+    return online::ClientPawnOf(client.LocalPawnFacade());
 }
 
 std::shared_ptr<engine::Sprite> DecodeOutline(const app::BundleAsset* asset) {
@@ -68,10 +68,11 @@ void HudButtonVisuals::Play(const app::AudioEvent& sound) {
 }
 
 std::shared_ptr<const app::WeaponVisualData> HudButtonVisuals::SlotWeapon(bool primary) const {
-    const presentation::PawnFacade* pawn = _client ? LocalPawnOf(*_client) : nullptr;
+    const online::IClientPawn* pawn = _client ? LocalPawnOf(*_client) : nullptr;
     if (pawn == nullptr || !_visuals) return nullptr;
-    const presentation::WeaponRecord weapon = primary ? pawn->PrimaryWeapon() : pawn->SecondaryWeapon();
-    return weapon ? _visuals->SharedWeapon(weapon->ID) : nullptr;
+    const data::Weapon* weapon =
+        pawn->WeaponIn(primary ? online::PawnWeapon::Primary : online::PawnWeapon::Secondary);
+    return weapon != nullptr ? _visuals->SharedWeapon(weapon->ID) : nullptr;
 }
 
 std::optional<std::int32_t> HudButtonVisuals::WeaponTypeID(std::int32_t weaponID) const {

@@ -18,16 +18,14 @@ namespace skyrend::data {
 class IDataService;
 }
 namespace skyrend::online {
+class IClientPawn;
 class ISkyrendClientService;
-}
-namespace skyrend::presentation {
-class PawnFacade;
-}
+}  // namespace skyrend::online
 
 namespace skyrend::hud {
 
 // The client's local pawn; none when the client has none or its facade is no pawn.
-presentation::PawnFacade* LocalPawnOf(const online::ISkyrendClientService& client);
+const online::IClientPawn* LocalPawnOf(const online::ISkyrendClientService& client);
 
 // The delivered outline as a sprite of the whole image; none for none or bytes that do not decode.
 std::shared_ptr<engine::Sprite> DecodeOutline(const app::BundleAsset* asset);

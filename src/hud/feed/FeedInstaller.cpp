@@ -22,8 +22,8 @@
 #include "hud/feed/ScrollingKillLog.h"
 #include "hud/overlays/KillStreakView.h"
 #include "hud/state/HudSkin.h"
+#include "online/client/IClientPawn.h"
 #include "online/client/ISkyrendClientService.h"
-#include "presentation/pawns/PawnFacade.h"
 
 namespace skyrend::hud {
 
@@ -108,10 +108,9 @@ const game::PlayerEntity* ClientFeedPlayers::GetPlayer(std::int32_t playerID) co
 }
 
 std::optional<zarvo::PlayerTeamInfo> ClientFeedPlayers::LocalPawn() const {
-    const auto* pawn =
-        _client ? dynamic_cast<const presentation::PawnFacade*>(_client->LocalPawnFacade()) : nullptr;
+    const online::IClientPawn* pawn = _client ? online::ClientPawnOf(_client->LocalPawnFacade()) : nullptr;
     if (pawn == nullptr) return std::nullopt;
-    return zarvo::PlayerTeamInfo{pawn->PlayerID(), static_cast<std::uint8_t>(pawn->Team())};
+    return zarvo::PlayerTeamInfo{pawn->PlayerID(), static_cast<std::uint8_t>(pawn->OwnerTeam())};
 }
 
 const engine::Prefab& FeedInstaller::AwardLineTemplate() {

@@ -17,8 +17,8 @@
 #include "game/core/SkyrendGameCore.h"
 #include "game/modes/IGameMode.h"
 #include "netcode/service/VireoSignals.h"
+#include "online/client/IClientPawn.h"
 #include "online/client/ISkyrendClientService.h"
-#include "presentation/pawns/PawnFacade.h"
 
 namespace skyrend::hud {
 
@@ -132,10 +132,11 @@ void StuckIndicatorInstaller::InstallBindings(zarvo::IContainer& container) {
         stuck->Indicator = engine::AliveOrNull(&indicator);
         stuck->PawnStuckChanged = c.Get<vireo::PawnStuckChangedSignal>();
         stuck->Local = [client]() -> std::optional<LocalStuckIndicator::LocalPawn> {
-            const auto* pawn =
-                client ? dynamic_cast<const presentation::PawnFacade*>(client->LocalPawnFacade()) : nullptr;
-            if (pawn == nullptr || !engine::IsAlive(pawn)) return std::nullopt;
-            return LocalStuckIndicator::LocalPawn{pawn->PlayerID(), pawn->GetTransform().GetPosition()};
+            const online::IClientPawn* pawn =
+                client ? online::ClientPawnOf(client->LocalPawnFacade()) : nullptr;
+            // The pawn is a scene object: it counts while the object lives.
+            if (!engine::IsAlive(dynamic_cast<const engine::Object*>(pawn))) return std::nullopt;
+            return LocalStuckIndicator::LocalPawn{pawn->PlayerID(), pawn->Position()};
         };
         return stuck;
     }).NonLazy();

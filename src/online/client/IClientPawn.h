@@ -14,6 +14,7 @@
 #include "engine/Event.h"
 #include "engine/Math.h"
 #include "game/core/AABB2D.h"
+#include "game/core/GameTeam.h"
 #include "netcode/service/IEntityFacade.h"
 
 namespace skyrend::online {
@@ -96,6 +97,10 @@ public:
 
     // ---- changes ----
     virtual engine::Event<const PawnEvent&>& Events() = 0;
+
+    // ---- the owner, as the HUD shows it ----
+    // The owner's team; none without owner.
+    virtual game::GameTeam OwnerTeam() const = 0;
 };
 
 // The pawn a facade presents (the presentation's pawn facade is one); none for any other facade.

@@ -346,6 +346,10 @@ private:
     // Cut the view-load completion off once the facade is gone.
     std::shared_ptr<PawnFacade*> _alive = std::make_shared<PawnFacade*>(this);
     std::mt19937 _skinRandom{std::random_device{}()};
+
+public:
+    // ---- the owner, as the HUD shows it ----
+    game::GameTeam OwnerTeam() const override { return Team(); }
 };
 
 }  // namespace skyrend::presentation

@@ -23,6 +23,7 @@
 #include "hud/scoreboard/GameEnd.h"
 #include "hud/scoreboard/ScoreboardInstaller.h"
 #include "hud/state/HudStateTestSupport.h"
+#include "support/online/FakeClientService.h"
 
 namespace skyrend::hud {
 namespace {
@@ -31,6 +32,26 @@ namespace {
 std::shared_ptr<app::AudioEventLibrary> ShippedSounds() {
     std::ifstream file(SKYREND_GENERATED_CONTENT_DIR "/Audio/AudioEvents.json");
     return std::make_shared<app::AudioEventLibrary>(nlohmann::json::parse(file));
+}
+
+// The feed's local pawn is the client's, read through the one pawn model: its player and its owner's team.
+TEST(ClientFeedPlayersTest, TheLocalPawnIsTheClientsPawnWithItsOwnersTeam) {
+    auto client = std::make_shared<online::test::FakeClientService>();
+    const ClientFeedPlayers players(client);
+    EXPECT_FALSE(players.LocalPawn()) << "no local pawn";
+    test::NoEntityFacade notAPawn;
+    client->LocalPawn = &notAPawn;
+    EXPECT_FALSE(players.LocalPawn()) << "a facade that is no pawn";
+
+    struct Pawn final : test::NoEntityFacade, online::test::FakeClientPawn {};
+    Pawn pawn;
+    pawn.Player = 7;
+    pawn.OwnersTeam = game::GameTeam::Team2;
+    client->LocalPawn = &pawn;
+    const std::optional<zarvo::PlayerTeamInfo> local = players.LocalPawn();
+    ASSERT_TRUE(local);
+    EXPECT_EQ(local->PlayerID, 7);
+    EXPECT_EQ(local->Team, static_cast<std::uint8_t>(game::GameTeam::Team2));
 }
 
 class FeedInstallerTest : public ::testing::Test {

@@ -13,6 +13,7 @@
 #include "hud/overlay/PawnWorldWidgets.h"
 #include "hud/state/HudStateTestSupport.h"
 #include "netcode/service/VireoSignals.h"
+#include "support/online/FakeClientService.h"
 
 namespace skyrend::hud {
 namespace {
@@ -97,6 +98,34 @@ TEST(LocalStuckIndicatorTest, TheArrowShowsOverTheLocalPilotWhileAnyProjectileIs
     EXPECT_FALSE(stuck->Indicator->Visible()) << "a new pawn has nothing stuck to it";
     container.Dispose();
     signal->Fire(&grenade, 7, true);  // no longer heard
+}
+
+// The installed arrow's pilot is the client's local pawn, read through the one pawn model while its scene
+// object lives.
+TEST(LocalStuckIndicatorTest, TheLocalPilotIsTheClientsLocalPawnWhileItsObjectLives) {
+    auto engine = test::MakeHeadlessEngine();
+    auto client = std::make_shared<online::test::FakeClientService>();
+    zarvo::Container container;
+    container.Bind<online::ISkyrendClientService>().AsSingle(client);
+    StuckIndicatorInstaller::InstallBindings(container);
+    container.CreateNoNLazyObjects();
+    const auto stuck = container.Get<LocalStuckIndicator>();
+    ASSERT_TRUE(stuck && stuck->Local);
+    EXPECT_FALSE(stuck->Local()) << "no local pawn";
+
+    auto& pawn = engine::GameObject::Create("Pawn").AddComponent<test::FakePawn>();
+    pawn.Player = 7;
+    pawn.At = {3.0f, 1.0f, 0.0f};
+    client->LocalPawn = &pawn;
+    const std::optional<LocalStuckIndicator::LocalPawn> local = stuck->Local();
+    ASSERT_TRUE(local);
+    EXPECT_EQ(local->PlayerID, 7);
+    EXPECT_EQ(local->Position, pawn.At);
+
+    engine::Object::DestroyImmediate(pawn.GetGameObject());
+    EXPECT_FALSE(stuck->Local()) << "its object is gone";
+    client->LocalPawn = nullptr;
+    container.Dispose();
 }
 
 TEST(SubmergedHeightIndicatorTest, TheLineFollowsTheWaterOnlyInASubmergedMatch) {

@@ -888,7 +888,7 @@ TEST_F(PawnFacadeTest, TheLocalAimDrawnInAFrameIsThatFramesInputNotTheInterpolat
     EXPECT_NE(angles.Drawn.back(), 300.0f);
 }
 
-TEST_F(PawnFacadeTest, TheClientPawnComparesTeamsThroughTheOwners) {
+TEST_F(PawnFacadeTest, TheClientPawnComparesTeamsAndAnswersTheTeamThroughTheOwners) {
     const auto other = [this](std::uint16_t id, game::GameTeam team) -> PawnFacade& {
         game::PlayerEntity& player = match.Add<game::PlayerEntity>();
         player.PlayerID = id;
@@ -906,6 +906,10 @@ TEST_F(PawnFacadeTest, TheClientPawnComparesTeamsThroughTheOwners) {
     const online::IClientPawn& self = *facade;
     EXPECT_TRUE(self.SameTeam(other(4, game::GameTeam::Team1)));
     EXPECT_FALSE(self.SameTeam(other(5, game::GameTeam::Team2)));
+    const online::IClientPawn& owned = other(6, game::GameTeam::Team2);
+    EXPECT_EQ(owned.OwnerTeam(), game::GameTeam::Team2);
+    const online::IClientPawn& bare = engine::GameObject::Create("bare").AddComponent<PawnFacade>();
+    EXPECT_EQ(bare.OwnerTeam(), game::GameTeam::None) << "without owner";
 }
 
 TEST_F(PawnFacadeTest, TheWeaponQueriesAnswerTheLivePawnsContextsAndEquippedSlot) {

@@ -115,6 +115,9 @@ public:
         return primarySlot ? PrimaryRegen : SecondaryRegen;
     }
     engine::Event<const PawnEvent&>& Events() override { return Changes; }
+
+    game::GameTeam OwnersTeam = game::GameTeam::None;
+    game::GameTeam OwnerTeam() const override { return OwnersTeam; }
 };
 
 }  // namespace skyrend::online::test
