@@ -1,11 +1,30 @@
 #include "engine/LineRenderer.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 
 namespace engine {
+
+namespace {
+
+// The world points of the ribbon being written and their places along it, shared by every line and trail
+// this thread draws (each writes its ribbon at once): they grow to the longest ribbon and keep that capacity.
+struct RibbonScratch {
+    std::vector<Vector3> points;
+    std::vector<float> along;
+};
+
+RibbonScratch& Scratch() {
+    thread_local RibbonScratch scratch;
+    scratch.points.clear();
+    scratch.along.clear();
+    return scratch;
+}
+
+}  // namespace
 
 void WriteRibbon(GeometryWriter& out, std::span<const Vector3> points, Color startColor, Color endColor,
                  float startWidth, float endWidth, std::span<const float> along) {
@@ -89,14 +108,14 @@ bool LineRenderer::Describe(DrawItem& item) const {
 }
 
 void LineRenderer::WriteGeometry(GeometryWriter& out, const DrawItem&) const {
-    _scratch.clear();
+    std::vector<Vector3>& points = Scratch().points;
     for (std::size_t i = 0; i < _positions.size(); ++i) {
-        _scratch.push_back(WorldPoint(i));
+        points.push_back(WorldPoint(i));
     }
     if (loop) {
-        _scratch.push_back(_scratch.front());
+        points.push_back(points.front());
     }
-    WriteRibbon(out, _scratch, startColor, endColor, startWidth, endWidth);
+    WriteRibbon(out, points, startColor, endColor, startWidth, endWidth);
 }
 
 void TrailRenderer::Advance(float deltaTime) {
@@ -109,9 +128,6 @@ void TrailRenderer::Advance(float deltaTime) {
     }
     const Vector3 position = GetTransform().GetPosition();
     if (_points.empty() || Vector3::Distance(_points.back().position, position) >= minVertexDistance) {
-        if (_points.capacity() == 0) {
-            _points.reserve(256);
-        }
         _points.push_back({position, 0.0f});
     } else {
         // The head follows the object between points.
@@ -144,16 +160,15 @@ bool TrailRenderer::Describe(DrawItem& item) const {
 
 void TrailRenderer::WriteGeometry(GeometryWriter& out, const DrawItem&) const {
     // Newest point first: the trail starts (full width, start colour) at the object.
-    _scratchPoints.clear();
-    _scratchAlong.clear();
-    // Sized once to what the trail holds (256 points at first), not grown point by point.
-    _scratchPoints.reserve(_points.capacity());
-    _scratchAlong.reserve(_points.capacity());
+    RibbonScratch& scratch = Scratch();
+    // Sized at once to what a trail holds, not grown point by point.
+    scratch.points.reserve(std::max(_points.size(), ReservedPoints));
+    scratch.along.reserve(std::max(_points.size(), ReservedPoints));
     for (auto it = _points.rbegin(); it != _points.rend(); ++it) {
-        _scratchPoints.push_back(it->position);
-        _scratchAlong.push_back(time > 0.0f ? std::clamp(it->age / time, 0.0f, 1.0f) : 1.0f);
+        scratch.points.push_back(it->position);
+        scratch.along.push_back(time > 0.0f ? std::clamp(it->age / time, 0.0f, 1.0f) : 1.0f);
     }
-    WriteRibbon(out, _scratchPoints, startColor, endColor, startWidth, endWidth, _scratchAlong);
+    WriteRibbon(out, scratch.points, startColor, endColor, startWidth, endWidth, scratch.along);
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 // positions an object passed through in the last `time` seconds. Both are ribbons facing the
 // camera's axis, their width and colour running from start to end.
 
+#include <cstddef>
 #include <vector>
 
 #include "engine/Renderer.h"
@@ -38,11 +39,15 @@ protected:
 private:
     Vector3 WorldPoint(std::size_t index) const;
     std::vector<Vector3> _positions;
-    mutable std::vector<Vector3> _scratch;  // world points, reused each frame
 };
 
 class TrailRenderer final : public Renderer {
 public:
+    // Room for this many points is made with the trail, so a pooled trail allocates nothing when it is used.
+    static constexpr std::size_t ReservedPoints = 256;
+
+    TrailRenderer() { _points.reserve(ReservedPoints); }
+
     // Seconds a point lives.
     float time = 0.5f;
     Color startColor = Color::White();
@@ -54,6 +59,7 @@ public:
     // While false no points are added; existing ones still age out.
     bool emitting = true;
 
+    // Keeps the points' storage.
     void Clear() { _points.clear(); }
     int GetPositionCount() const { return static_cast<int>(_points.size()); }
     Bounds GetBounds() const override;
@@ -70,9 +76,6 @@ private:
         float age;
     };
     std::vector<Point> _points;  // oldest first
-    // Reused each frame for the ribbon's points and their place along it.
-    mutable std::vector<Vector3> _scratchPoints;
-    mutable std::vector<float> _scratchAlong;
 };
 
 // Ribbon vertices for a polyline (shared by lines, trails and the debug drawer): two per point,

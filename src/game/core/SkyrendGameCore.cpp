@@ -33,6 +33,8 @@ std::mutex SkyrendGameCore::_debugDrawerLock;
 namespace {
 
 constexpr const char* ServerOnlyText = "ApplySessionEntityValues can only be executed on the server";
+// The shots the projectile list has room for from the start: a match registers them allocating nothing.
+constexpr std::size_t ReservedProjectiles = 256;
 constexpr std::array<GameTeam, 4> OptInTeams{GameTeam::Team1, GameTeam::Team2, GameTeam::Team3,
                                              GameTeam::Team4};
 
@@ -70,6 +72,7 @@ SkyrendGameCore::SkyrendGameCore(std::shared_ptr<const data::IDataService> data,
       _rules(std::make_unique<IMatchRules>()),
       _optOutFreezeTime(std::numeric_limits<double>::max()) {
     for (GameTeam team : OptInTeams) _optInStatuses.emplace(team, TeamOptInStatus{});
+    _projectiles.reserve(ReservedProjectiles);
     if (!_arenaCache) _arenaCache = std::make_shared<const ArenaCache>();
     if (!_data) throw ArgumentNullError("data", "The simulation needs the static game data");
     _seed = NextProcessSeed();

@@ -1,7 +1,9 @@
 #include "netcode/client/GameClient.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 #include "netcode/commands/ConsoleLogger.h"
@@ -635,7 +637,14 @@ void GameClient::OnWorldSnapshot(DataReader& reader) {
     if (_lastReceivedSnapshotSequence != 0 &&
         !SequenceNumber::IsNewer(sequence, _lastReceivedSnapshotSequence))
         return;
-    _lastReceivedSnapshotData = ByteBuffer::Get(_currentMessage, std::int32_t(_currentMessage.size()));
+    // One buffer is refilled for every snapshot: it grows with room to spare and keeps its array.
+    if (!_lastReceivedSnapshotData) _lastReceivedSnapshotData = ByteBuffer::Get();
+    ByteBuffer& data = *_lastReceivedSnapshotData;
+    const auto size = std::int32_t(_currentMessage.size());
+    const auto room = std::int32_t(data.InternalBuffer().size());
+    if (room < size) data.EnsureCapacity(std::min(std::max(size, 2 * room), ByteBuffer::MaxLength));
+    data.SetSize(size);
+    if (size > 0) std::memcpy(data.InternalBuffer().data(), _currentMessage.data(), std::size_t(size));
     _lastReceivedSnapshotSequence = sequence;
     _hasSnapshotToParse = true;
 }
@@ -820,6 +829,26 @@ void GameClient::ProcessSnapshot(const WorldSnapshot& snapshot) {
     } else {
         _lastProcessedSnapshot = snapshot.Copy();
     }
+}
+
+void GameClient::ReserveEntities(std::size_t entities) {
+    CallScope scope(*this, false);
+    _netEntities.reserve(entities);
+    _netEntityNodes.Reserve(_netEntityMap, entities);
+    _awaitingNodes.Reserve(_awaitingInitialSnapshot, entities);
+    _tempCreateList.reserve(entities);
+    _tempDestroyList.reserve(entities);
+    _tempOnCreateQueue.reserve(entities);
+    _tempOnPostCreateQueue.reserve(entities);
+    _tempSnapshotReceivedQueue.reserve(entities);
+    _tempMergeStates.reserve(entities);
+    _retiredEntities.reserve(entities);
+    WorldSnapshot::ReserveEntities(entities);
+    // The snapshots held now go back to the pool only as newer ones push them out.
+    for (std::int32_t i = 0; i < _snapshotBuffer->SnapshotCount(); ++i) {
+        if (WorldSnapshot* held = _snapshotBuffer->FindRelative(i)) held->Reserve(entities);
+    }
+    if (_lastProcessedSnapshot) _lastProcessedSnapshot->Reserve(entities);
 }
 
 void GameClient::SetProcessSnapshots(bool process) {

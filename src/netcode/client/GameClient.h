@@ -108,6 +108,9 @@ public:
     void SetSuspend(bool suspended);
     bool ProcessSnapshots() const { return _processSnapshots; }
     void SetProcessSnapshots(bool process);
+    // Makes room for `entities` networked entities at once (the entity maps' nodes, the spawn and despawn
+    // lists, every snapshot's lists), so entities coming and going below that count allocate nothing.
+    void ReserveEntities(std::size_t entities);
 
     // The buffer snapshots and captured messages go to: the client's own ring unless one is installed.
     // An installed buffer is not owned and must stay alive while installed; none restores the ring.

@@ -52,6 +52,22 @@ public:
         return std::pair{container.insert(std::move(node)).position, true};
     }
 
+    // Makes kept nodes until `container` and the stash hold `entries` between them, with room in the stash
+    // for them all (and in an unordered container's buckets), so that neither allocates while the container
+    // holds at most `entries`.
+    void Reserve(Container& container, std::size_t entries) {
+        if constexpr (requires { container.reserve(entries); }) container.reserve(entries);
+        _nodes.reserve(entries);
+        Container maker;
+        while (container.size() + _nodes.size() < entries) {
+            if constexpr (IsMap)
+                maker.try_emplace(Key{});
+            else
+                maker.insert(Key{});
+            _nodes.push_back(maker.extract(maker.begin()));
+        }
+    }
+
     std::size_t KeptCount() const noexcept { return _nodes.size(); }
 
 private:

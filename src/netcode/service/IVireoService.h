@@ -4,6 +4,7 @@
 // Main thread only. Calls that need the game client raise std::logic_error when there is none (a
 // programming error).
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -31,6 +32,9 @@ public:
     // Off from each connect; switching it on gives every entity without a view object one.
     virtual bool SpawnFacades() const = 0;
     virtual void SetSpawnFacades(bool value) = 0;
+    // Makes room, as a match of `pilots` starts, for what it holds at once (its entities and their view
+    // objects), so that entities coming and going allocate nothing in the entity maps and snapshots.
+    virtual void ReserveForMatch(std::size_t pilots) { (void)pilots; }
     virtual double NetworkTime() const = 0;
     virtual bool AutoTickNetworkTime() const = 0;
     virtual void SetAutoTickNetworkTime(bool value) = 0;

@@ -39,6 +39,7 @@ void VireoGameplayInjector::OnSceneChanged(const std::string&, const std::string
     }
     ProjectilePool->LoadSpecialWeapons();
     ProjectilePool->ReserveForMatch(pilots);
+    if (VireoService) VireoService->ReserveForMatch(pilots);
 }
 
 engine::Routine VireoGameplayInjector::DoQuickStart() {

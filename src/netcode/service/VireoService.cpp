@@ -740,6 +740,12 @@ void VireoService::OnEntityDespawned(INetworkedEntity& entity) {
     Fire(_signals.EntityDespawned, std::ref(entity));
 }
 
+void VireoService::ReserveForMatch(std::size_t pilots) {
+    const std::size_t entities = pilots * EntitiesPerPilot + WorldEntities;
+    _facadeNodes.Reserve(_spawnedFacades, entities);
+    if (_gameClient) _gameClient->ReserveEntities(entities);
+}
+
 void VireoService::SetSpawnFacades(bool value) {
     if (_spawnFacades || !value) {
         _spawnFacades = value;

@@ -125,6 +125,12 @@ public:
     void SetProcessSnapshots(bool value) override;
     bool SpawnFacades() const override { return _spawnFacades; }
     void SetSpawnFacades(bool value) override;
+    // Room for EntitiesPerPilot entities a pilot and WorldEntities more.
+    void ReserveForMatch(std::size_t pilots) override;
+    // The player, the pawn and four shots in flight.
+    static constexpr std::size_t EntitiesPerPilot = 6;
+    // The mode, the session, pickups, robots and the other world objects.
+    static constexpr std::size_t WorldEntities = 64;
     double NetworkTime() const override;
     bool AutoTickNetworkTime() const override { return _autoTickNetworkTime; }
     void SetAutoTickNetworkTime(bool value) override { _autoTickNetworkTime = value; }

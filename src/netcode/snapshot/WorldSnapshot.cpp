@@ -1,6 +1,7 @@
 #include "netcode/snapshot/WorldSnapshot.h"
 
 #include <algorithm>
+#include <atomic>
 #include <string>
 
 #include "netcode/entities/EntityTable.h"
@@ -9,6 +10,9 @@
 namespace vireo {
 
 namespace {
+
+// The entities every snapshot keeps room for (WorldSnapshot::ReserveEntities).
+std::atomic<std::size_t> reservedEntities{0};
 
 std::int32_t ReadCount(DataReader& reader) {
     const std::int32_t count = reader.ReadVarInt32();
@@ -375,6 +379,23 @@ void WorldSnapshot::ClearContents() {
 
 void WorldSnapshot::Reset() {
     ClearContents();
+    Reserve(reservedEntities.load(std::memory_order_relaxed));
+}
+
+void WorldSnapshot::Reserve(std::size_t entities) {
+    _entityList.InternalList().reserve(entities);
+    _states.InternalList().reserve(entities);
+    // AssignFrom trades the states' storage with this one.
+    _spareStates.reserve(entities);
+}
+
+void WorldSnapshot::ReserveEntities(std::size_t entities) {
+    std::size_t reserved = reservedEntities.load();
+    while (reserved < entities && !reservedEntities.compare_exchange_weak(reserved, entities)) {
+    }
+    // Each idle snapshot is taken and given back: the pool's return resets it to the new room.
+    std::vector<Pooled<WorldSnapshot>> idle(ObjectPool<WorldSnapshot>::IdleCount());
+    for (Pooled<WorldSnapshot>& snapshot : idle) snapshot = Get();
 }
 
 }  // namespace vireo

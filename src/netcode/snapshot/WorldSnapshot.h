@@ -129,6 +129,12 @@ public:
 
     void Reset() override;
 
+    // Every snapshot keeps room for at least this many entities and states: the idle ones at once, the rest
+    // as they come back to the pool. A match whose entity count stays below it grows no snapshot's lists.
+    static void ReserveEntities(std::size_t entities);
+    // Room in this snapshot's lists for `entities` entities and their states.
+    void Reserve(std::size_t entities);
+
     // The lookups of one snapshot through indexes built once, for a caller that looks up many entities; the
     // answers are those of the snapshot's own Find functions. Valid while the snapshot is unchanged.
     class Lookup {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/LineRenderer.h"
 #include "engine/Mesh.h"
 #include "engine/render/RenderTestSupport.h"
@@ -64,6 +67,56 @@ TEST(TrailRendererTest, KeepsTheLastSecondsAndClears) {
     EXPECT_EQ(fixture.Frame().items.size(), 1u);
     trail.Clear();
     EXPECT_EQ(trail.GetPositionCount(), 0);
+}
+
+// The ribbons' working storage is shared by every line and trail: each drawn in the same frame, after a
+// longer one, still draws exactly its own points.
+TEST(TrailRendererTest, RibbonsOfOneFrameEachDrawTheirOwnPoints) {
+    RenderFixture fixture;
+    fixture.AddCamera();
+    GameObject& rocket = GameObject::Create("Rocket");
+    auto& longTrail = rocket.AddComponent<TrailRenderer>();
+    longTrail.time = 10.0f;
+    GameObject& bullet = GameObject::Create("Bullet");
+    auto& shortTrail = bullet.AddComponent<TrailRenderer>();
+    shortTrail.time = 10.0f;
+    auto& line = GameObject::Create("Aim").AddComponent<LineRenderer>();
+    line.SetPositions(std::vector<Vector3>{{-1, -3, 0}, {0, -3, 0}, {1, -3, 0}});
+    line.loop = true;
+    for (int i = 0; i < 8; ++i) {
+        rocket.GetTransform().SetPosition({static_cast<float>(i) * 0.5f, 0, 0});
+        bullet.GetTransform().SetPosition({static_cast<float>(std::min(i, 1)), 3, 0});
+        fixture.Frame();
+    }
+    const RenderFrame& frame = fixture.Frame();
+    ASSERT_EQ(longTrail.GetPositionCount(), 8);
+    ASSERT_EQ(shortTrail.GetPositionCount(), 2);
+    ASSERT_EQ(frame.items.size(), 3u);
+    int checked = 0;
+    for (const DrawItem& item : frame.items) {
+        const auto at = [&](std::uint32_t v) {
+            const Vertex& vertex = frame.vertices[item.firstVertex + v];
+            return Vector3{vertex.x, vertex.y, vertex.z};
+        };
+        Bounds drawn{at(0), {}};
+        for (std::uint32_t v = 1; v < item.vertexCount; ++v) drawn.Encapsulate(at(v));
+        if (item.kind == DrawKind::Line) {
+            EXPECT_EQ(item.vertexCount, 8u);  // three points and the loop's closing one
+            EXPECT_NEAR(drawn.center.y, -3.0f, 0.1f);
+            EXPECT_NEAR(drawn.Size().x, 2.0f, 0.2f);
+            ++checked;
+        } else if (item.vertexCount == 16u) {
+            EXPECT_NEAR(drawn.center.y, 0.0f, 0.1f);
+            EXPECT_NEAR(drawn.Size().x, 3.5f, 0.2f);
+            ++checked;
+        } else {
+            EXPECT_EQ(item.vertexCount, 4u);
+            EXPECT_NEAR(drawn.center.y, 3.0f, 0.1f);
+            EXPECT_NEAR(drawn.Size().x, 1.0f, 0.2f);
+            ++checked;
+        }
+    }
+    EXPECT_EQ(checked, 3);
 }
 
 TEST(MeshTest, RewrittenEachFrameWithoutGrowingAndDrawnThroughItsFilter) {

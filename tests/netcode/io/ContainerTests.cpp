@@ -263,6 +263,36 @@ TEST(NodeStash, ErasedMapEntriesLendTheirNodesToLaterInserts) {
     EXPECT_EQ(stash.KeptCount(), 0u);
 }
 
+// Reserved nodes count what the container holds already and serve later inserts with their own keys and
+// values, in maps and sets.
+TEST(NodeStash, ReservedNodesServeInsertsAsTheirOwn) {
+    using Map = std::unordered_map<int, std::shared_ptr<int>>;
+    Map map;
+    NodeStash<Map> stash;
+    stash.Insert(map, 1, std::make_shared<int>(1));
+    stash.Reserve(map, 4);
+    EXPECT_EQ(stash.KeptCount(), 3u);
+    EXPECT_EQ(map.size(), 1u) << "reserving adds no entries";
+    EXPECT_GE(map.bucket_count() * map.max_load_factor(), 4.0f);
+    for (int key = 2; key <= 4; ++key)
+        EXPECT_TRUE(stash.Insert(map, key, std::make_shared<int>(key * 10)).second);
+    EXPECT_EQ(stash.KeptCount(), 0u);
+    for (int key = 2; key <= 4; ++key) EXPECT_EQ(*map.at(key), key * 10);
+    stash.Reserve(map, 2);
+    EXPECT_EQ(stash.KeptCount(), 0u) << "the container holds enough already";
+
+    using Set = std::unordered_set<const int*>;
+    Set set;
+    NodeStash<Set> kept;
+    kept.Reserve(set, 2);
+    const int a = 0;
+    const int b = 0;
+    kept.Insert(set, &a);
+    kept.Insert(set, &b);
+    EXPECT_EQ(set, (Set{&a, &b}));
+    EXPECT_EQ(kept.KeptCount(), 0u);
+}
+
 TEST(NodeStash, PresentKeysStayAsTheyAreAndEraseKeyTellsWhetherOneWent) {
     using Map = std::map<int, std::shared_ptr<int>>;
     Map map;

@@ -8,6 +8,7 @@
 
 #include "netcode/io/ExpectError.h"
 #include "netcode/snapshot/SnapshotTestWorld.h"
+#include "support/PoolTestSupport.h"
 
 namespace vireo {
 namespace {
@@ -65,6 +66,32 @@ TEST_F(WorldSnapshotTest, FullFormRoundTrip) {
     EXPECT_EQ(toy->X, -3);
     EXPECT_EQ(toy->Health, 7);
     EXPECT_EQ(FullForm(*decoded), bytes);
+}
+
+// A reserved snapshot comes back from the pool empty and decodes a match's entities into the room it kept.
+TEST_F(WorldSnapshotTest, ReservedSnapshotsComeBackEmptyWithRoomForTheEntities) {
+    for (std::int32_t id = 1; id <= 3; ++id) world.AddToy(std::uint32_t(id), id);
+    const Bytes few = FullForm(*world.Snapshot(1, 0.0));
+    for (std::int32_t id = 4; id <= 40; ++id) world.AddToy(std::uint32_t(id), id);
+    const Bytes many = FullForm(*world.Snapshot(2, 0.0));
+    test::DrainedPool<WorldSnapshot> drained;
+    const WorldSnapshot* used = nullptr;
+    {
+        Pooled<WorldSnapshot> decoded = DecodeFull(few);
+        used = decoded.get();
+    }
+    WorldSnapshot::ReserveEntities(40);
+    Pooled<WorldSnapshot> reused = WorldSnapshot::Get();
+    ASSERT_EQ(reused.get(), used);
+    EXPECT_TRUE(reused->EntityList().empty());
+    EXPECT_TRUE(reused->States().empty());
+    EXPECT_EQ(reused->FindState({1}), nullptr);
+    const WorldSnapshot::EntityInfo* room = reused->EntityList().data();
+    Pooled<DataReader> reader = ReaderOver(many);
+    reused->Deserialize(*reader, world.Table);
+    ASSERT_EQ(reused->EntityList().size(), 40u);
+    EXPECT_EQ(reused->EntityList().data(), room) << "the list was not moved to grow";
+    EXPECT_EQ(dynamic_cast<const test::ToyState*>(reused->FindState({40}))->X, 40);
 }
 
 TEST_F(WorldSnapshotTest, DeltaAgainstIdenticalSnapshotCarriesOnlyStates) {

@@ -134,6 +134,7 @@ public:
             pool->LoadPlayerProjectiles(player);
         pool->LoadSpecialWeapons();
         pool->ReserveForMatch(match.Service->NetworkedPlayers().size());
+        match.Netcode->ReserveForMatch(match.Service->NetworkedPlayers().size());
     }
 
     // The scheduled pickups' previews, made as the gameplay scene makes them: the service hears the match's
