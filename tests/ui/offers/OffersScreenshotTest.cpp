@@ -8,8 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
-#include <cmath>
 #include <fstream>
 #include <memory>
 #include <vector>
@@ -56,18 +54,7 @@ using skyrend::ui::ScreenId;
 
 // The share of a screen-pixel rectangle drawn near `hue` (within 20 degrees, saturated and bright).
 float ShareInHue(const std::vector<std::uint8_t>& pixels, engine::Rect area, float hue) {
-    int inside = 0;
-    int total = 0;
-    for (int y = std::max(0, int(area.y)); y < std::min(Height, int(area.y + area.height)); ++y) {
-        for (int x = std::max(0, int(area.x)); x < std::min(Width, int(area.x + area.width)); ++x) {
-            const auto [h, sat, value] =
-                skyrend::test::Hsv(&pixels[(std::size_t(y) * Width + std::size_t(x)) * 4]);
-            const float apart = std::min(std::fabs(h - hue), 360.0f - std::fabs(h - hue));
-            ++total;
-            inside += apart < 20.0f && sat > 0.4f && value > 0.5f;
-        }
-    }
-    return total == 0 ? 0.0f : float(inside) / float(total);
+    return skyrend::test::ShareInHue(pixels, skyrend::test::BoxOf(area), hue, 20.0f, 0.5f, 0.4f);
 }
 
 // Where a label's first sprite glyph lands on the screen, in pixels; none without one.
