@@ -198,6 +198,10 @@ void CheckBody(const json& controller, const std::vector<std::string>* bonePaths
 
 }  // namespace
 
+bool IsTransformProperty(const std::string& property) {
+    return OneOf(TransformProperties, property);
+}
+
 void CheckAnimatorController(const json& controller, const std::vector<std::string>* bonePaths,
                              const std::string& where) {
     try {

@@ -30,6 +30,9 @@ struct PublishedController {
 // kind, or (with "PilotRig") a curve path that is no chain of the rig's bones from its root.
 std::vector<PublishedController> BuildAnimatorControllers(const std::filesystem::path& contentRoot);
 
+// Whether a curve's property names a transform's (localPosition, localEulerAngles or localScale by axis).
+bool IsTransformProperty(const std::string& property);
+
 // One controller checked against the bone paths it may name (none: any path); throws ContentError with
 // `where` in front of the fault.
 void CheckAnimatorController(const nlohmann::json& controller, const std::vector<std::string>* bonePaths,

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Animation.h"
 #include "ContentError.h"
 #include "Json.h"
 #include "ui/layout/UiLayoutDocument.h"
@@ -57,6 +58,41 @@ private:
     fs::path _artRoot;
     std::map<std::string, std::set<std::string, std::less<>>, std::less<>> _atlases;
 };
+
+// A layout's animators: each controller as the engine reads it, whose curves name nodes below the animator's
+// and animate a transform property, or the opacity of a node that has a CanvasGroup, Image or Text.
+void CheckAnimators(const ui::UiNodeSpec& node, const std::string& path, const std::string& where) {
+    const auto has = [](const ui::UiNodeSpec& target, std::string_view type) {
+        return std::any_of(target.Components.begin(), target.Components.end(),
+                           [type](const ui::UiComponentSpec& c) { return c.Type == type; });
+    };
+    for (const ui::UiComponentSpec& component : node.Components) {
+        if (component.Type != "Animator") continue;
+        const std::string at = where + ": node " + path + ": Animator";
+        const json& controller =
+            component.Fields.contains("Controller") ? component.Fields.at("Controller") : json();
+        CheckAnimatorController(controller, nullptr, at);
+        if (!controller.contains("clips")) continue;
+        for (const json& clip : controller.at("clips")) {
+            if (!clip.contains("curves")) continue;
+            for (const json& curve : clip.at("curves")) {
+                const std::string target = curve.value("path", std::string{});
+                const std::string property = curve.at("property").get<std::string>();
+                const std::string on = at + ": clip " + clip.at("name").get<std::string>() + ": curve \"" +
+                                       target + "\":" + property;
+                const ui::UiNodeSpec* animated = ui::FindNode(node, target);
+                if (animated == nullptr) throw ContentError(on + " names no node below the animator");
+                if (property == ui::UiAlphaProperty) {
+                    if (!has(*animated, "CanvasGroup") && !has(*animated, "Image") && !has(*animated, "Text"))
+                        throw ContentError(on + " fades a node with no CanvasGroup, Image or Text");
+                } else if (!IsTransformProperty(property)) {
+                    throw ContentError(on + " animates no property of a node");
+                }
+            }
+        }
+    }
+    for (const ui::UiNodeSpec& child : node.Children) CheckAnimators(child, path + "/" + child.Name, where);
+}
 
 }  // namespace
 
@@ -125,6 +161,7 @@ void CheckUiLayouts(const fs::path& contentRoot, const fs::path& outRoot) {
         for (const std::string& other : references.Layouts) {
             if (!names.contains(other)) throw ContentError(where + ": no layout \"" + other + "\"");
         }
+        CheckAnimators(layout.Root, layout.Root.Name, where);
     }
 }
 

@@ -179,6 +179,7 @@ void ParticleAttractor::UpdateParticle(int index, engine::Particle& particle, Cu
 
 void ParticleAttractor::Create() {
     MonoPoolable::Create();
+    ++_use;
     _startFrameCount = 0;
     if (RequestActiveMenu && !_listening) {
         RequestActiveMenu->Register(this, &ParticleAttractor::OnRequestActiveMenu);
@@ -201,6 +202,19 @@ void ParticleAttractor::Release() {
 
 void ParticleAttractor::OnRequestActiveMenu(app::ScreenTransitionType, vireo::ScreenId, const void*) {
     if (_startFrameCount > 0 && _stopOnMenuChange) StopCoinFountain();
+}
+
+FountainUse::FountainUse(ParticleAttractor* fountain)
+    : _fountain(fountain), _use(fountain != nullptr ? fountain->Use() : 0) {}
+
+ParticleAttractor* FountainUse::Get() const {
+    ParticleAttractor* fountain = _fountain.Get();
+    return fountain != nullptr && fountain->Active() && fountain->Use() == _use ? fountain : nullptr;
+}
+
+void FountainUse::Stop() {
+    if (ParticleAttractor* fountain = Get()) fountain->StopCoinFountain();
+    *this = FountainUse();
 }
 
 void AttractorParticles::Update() {

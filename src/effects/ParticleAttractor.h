@@ -17,6 +17,7 @@
 #include "app/audio/AudioEvent.h"
 #include "app/audio/AudioService.h"
 #include "app/audio/MusicSignals.h"
+#include "effects/FountainUse.h"
 #include "engine/Math.h"
 #include "engine/ObjectRef.h"
 #include "engine/ParticleSystem.h"
@@ -119,6 +120,8 @@ public:
 
     void Create() override;
     void Release() override;
+    // How many times the pool has handed this fountain out (Create); a use ends at Release.
+    std::uint32_t Use() const { return _use; }
 
     const std::vector<CustomParticleData>& CustomData() const { return _customParticleData; }
 
@@ -150,6 +153,7 @@ private:
     const ParticleData* _particleData = nullptr;
     engine::ObjectRef<engine::Transform> _attractor;
     std::minstd_rand _random{0x5eed};
+    std::uint32_t _use = 0;
 };
 
 // A fountain's emitter drawn by the UI: every live particle a square of its size showing the sprite, in

@@ -113,6 +113,43 @@ TEST_F(UiLayoutCheck, RefusesStylesAndSkinSpritesThatDoNotResolve) {
     }
 }
 
+// A layout's animator: a fade of the root's group and a scale of its panel, as the pop-ups use.
+json Animated(const char* path, const char* property, const json& states) {
+    const json curve = {{"path", path}, {"property", property}, {"keys", {{0, 1}, {0.3, 0}}}};
+    const json controller = {{"parameters", {{{"name", "Outro"}, {"type", "Trigger"}}}},
+                             {"clips", {{{"name", "Outro"}, {"length", 0.3}, {"curves", {curve}}}}},
+                             {"states", states}};
+    return {
+        {"Name", "R"},
+        {"Components", {{{"$type", "CanvasGroup"}}, {{"$type", "Animator"}, {"Controller", controller}}}},
+        {"Children",
+         {{{"Name", "Panel"}, {"Components", {{{"$type", "Image"}}}}, {"Children", {{{"Name", "Bare"}}}}}}}};
+}
+
+// A layout's animator plays a controller the engine reads, on nodes of the layout below it, by properties
+// those nodes have.
+TEST_F(UiLayoutCheck, RefusesAnimatorsThatDoNotFitTheirNodes) {
+    const json states = {{{"name", "Shown"}}, {{"name", "Outro"}, {"clip", "Outro"}}};
+    const json unknownClip = {{{"name", "Outro"}, {"clip", "Fade"}}};
+    const std::string at = "Ui/Screen.json: node R: Animator";
+    const struct {
+        json root;
+        std::string message;
+    } cases[] = {
+        {Animated("", "alpha", states), ""},
+        {Animated("Panel", "alpha", states), ""},
+        {Animated("Panel", "localScale.x", states), ""},
+        {Animated("Panel/Bare", "localPosition.y", states), ""},
+        {Animated("Panel/Gone", "localScale.x", states),
+         at + ": clip Outro: curve \"Panel/Gone\":localScale.x names no node below the animator"},
+        {Animated("Panel/Bare", "alpha", states), "fades a node with no CanvasGroup, Image or Text"},
+        {Animated("Panel", "colour.r", states), "curve \"Panel\":colour.r animates no property of a node"},
+        {Animated("", "alpha", unknownClip), at + ": state Outro plays the unknown clip Fade"},
+        {{{"Name", "R"}, {"Components", {{{"$type", "Animator"}}}}}, "Controller"},
+    };
+    for (const auto& c : cases) ExpectCheck(c.root, c.message);
+}
+
 TEST(UiLayoutCheckShipped, TheShippedLayoutsPass) {
     EXPECT_NO_THROW(CheckUiLayouts(SKYREND_CONTENT_DIR, Generated()));
 }

@@ -4,7 +4,11 @@
 #include <array>
 #include <string_view>
 
+#include "engine/Console.h"
 #include "engine/GameObject.h"
+#include "engine/ObjectRef.h"
+#include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorController.h"
 #include "engine/text/TextLayout.h"
 #include "engine/text/TextLocalizer.h"
 #include "engine/ui/Canvas.h"
@@ -347,6 +351,54 @@ void BuildCanvasGroup(engine::GameObject& object, const json& fields, Context&) 
     group.ignoreParentGroups = Context::Bool(fields, "IgnoreParentGroups", group.ignoreParentGroups);
 }
 
+// Drives the opacity of the node at `path` below the animator: its CanvasGroup's alpha, else its
+// Graphic's colour alpha. False when the node has neither.
+bool BindAlpha(engine::Animator& animator, engine::GameObject& root, const std::string& path) {
+    engine::GameObject* node = FindUiNode(root, path);
+    if (node == nullptr) return false;
+    if (auto* group = node->GetComponent<engine::ui::CanvasGroup>()) {
+        animator.BindFloat(
+            path, UiAlphaProperty,
+            [ref = engine::ObjectRef<engine::ui::CanvasGroup>(group)](float alpha) {
+                if (engine::ui::CanvasGroup* held = ref.Get()) held->alpha = alpha;
+            },
+            group->alpha);
+        return true;
+    }
+    if (auto* graphic = node->GetComponent<engine::ui::Graphic>()) {
+        animator.BindFloat(
+            path, UiAlphaProperty,
+            [ref = engine::ObjectRef<engine::ui::Graphic>(graphic)](float alpha) {
+                if (engine::ui::Graphic* held = ref.Get()) held->color.a = alpha;
+            },
+            graphic->color.a);
+        return true;
+    }
+    return false;
+}
+
+// The controller is given whole in the layout; its curves' "alpha" properties are bound once every node
+// has its components.
+void BuildAnimator(engine::GameObject& object, const json& fields, Context& context) {
+    auto& animator = object.AddComponent<engine::Animator>();
+    std::shared_ptr<engine::AnimatorController> controller;
+    try {
+        controller = engine::AnimatorController::FromJson(fields.value("Controller", json::object()));
+    } catch (const std::exception& error) {
+        engine::Console::LogError("UI layout: the animator on " + object.GetName() +
+                                  " has no controller: " + error.what());
+        return;
+    }
+    context.Defer([&animator, &object, controller] {
+        for (const engine::AnimationClip& clip : controller->clips)
+            for (const engine::AnimationCurveBinding& curve : clip.curves)
+                if (curve.property == UiAlphaProperty && !BindAlpha(animator, object, curve.path))
+                    engine::Console::LogError("UI layout: the animator on " + object.GetName() +
+                                              " fades no group or graphic at \"" + curve.path + "\"");
+        animator.SetController(controller);
+    });
+}
+
 }  // namespace
 
 void RegisterBuiltinUiComponents(UiComponentRegistry& registry) {
@@ -369,6 +421,7 @@ void RegisterBuiltinUiComponents(UiComponentRegistry& registry) {
     });
     registry.Register("Canvas", &BuildCanvas);
     registry.Register("CanvasGroup", &BuildCanvasGroup);
+    registry.Register("Animator", &BuildAnimator);
     registry.Register("HorizontalLayoutGroup", &BuildLine<engine::ui::HorizontalLayoutGroup>);
     registry.Register("VerticalLayoutGroup", &BuildLine<engine::ui::VerticalLayoutGroup>);
     registry.Register("GridLayoutGroup", &BuildGrid);

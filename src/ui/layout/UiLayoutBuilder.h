@@ -132,8 +132,9 @@ private:
 };
 
 // The engine's own UI components: Image, Text, Button, Toggle, ToggleGroup, Slider, ScrollRect, Mask,
-// Canvas, CanvasGroup, GraphicRaycaster, RaycastTarget, InputField, the layout groups, LayoutElement
-// and ContentSizeFitter.
+// Canvas, CanvasGroup, GraphicRaycaster, RaycastTarget, InputField, the layout groups, LayoutElement,
+// ContentSizeFitter and Animator (its "Controller" in the engine's controller form; a curve's property
+// UiAlphaProperty fades the node at its path: its CanvasGroup, else its Graphic).
 void RegisterBuiltinUiComponents(UiComponentRegistry& registry);
 
 // The fields every selectable takes (Target, Interactable, the state colours and sprites, Style), for game

@@ -113,6 +113,10 @@ inline constexpr std::size_t MaxUiLayoutNodes = 4096;
 inline constexpr std::size_t MaxUiLayoutDepth = 32;
 inline constexpr std::size_t MaxUiNodeNameLength = 64;
 
+// The property of a layout Animator's curve that fades the node at the curve's path (its CanvasGroup, else
+// its Graphic); the others are the engine's transform properties.
+inline constexpr const char* UiAlphaProperty = "alpha";
+
 // Reads and checks a layout: structure, names, every component's type and fields against the schema,
 // and that every Node field names a node of this layout. Throws UiLayoutError.
 UiLayoutDocument ParseUiLayout(const nlohmann::json& document, const UiSchema& schema);

@@ -34,8 +34,12 @@ void OverlayView::MoveToForeground(engine::Transform& rootTransform, CustomButto
     engine::ui::RectTransform& slot = engine::ui::EnsureRectTransform(dummy);
     dummy.GetTransform().SetParent(data.Parent, false);
     dummy.GetTransform().SetSiblingIndex(rootTransform.GetSiblingIndex() + 1);
+    // Pivot and scale too: the placeholder covers the element's rect on screen, where a lifted element is
+    // pinned.
     slot.SetAnchorMin(element.GetAnchorMin());
     slot.SetAnchorMax(element.GetAnchorMax());
+    slot.SetPivot(element.GetPivot());
+    dummy.GetTransform().SetLocalScale(rootTransform.GetLocalScale());
     slot.SetAnchoredPosition(element.GetAnchoredPosition());
     slot.SetSizeDelta(element.GetSizeDelta());
     if (const auto* layout = rootTransform.GetGameObject().GetComponent<engine::ui::LayoutElement>()) {

@@ -1,9 +1,9 @@
 #pragma once
 // OverlayView lifts chosen UI elements out of their screen into a foreground layer (its own transform)
-// without disturbing the screen's layout: a placeholder keeps the element's slot, and putting the element
-// back gives it the placeholder's place. A press of a lifted element's button may be routed to a callback
-// (its ButtonPressed, or its plain click), and the button's own press handling runs as well (the guided
-// tutorials spotlight the control to press next).
+// without disturbing the screen's layout: a placeholder keeps the element's slot and covers its rect on
+// screen, and putting the element back gives it the placeholder's place. A press of a lifted element's button
+// may be routed to a callback (its ButtonPressed, or its plain click), and the button's own press handling
+// runs as well (the guided tutorials spotlight the control to press next).
 //
 // DisplayErrorOnUIPress shows the squad's ready-error toast when one of the first two fingers touches a
 // button while the home screen has disabled its actions; objects on its ignore lists raise nothing.

@@ -233,10 +233,10 @@ void RewardsMenu::ShowReward(const data::PackItemData& reward, T displayType, st
         count = std::to_string(_flow->BarTo()) + " (+" + std::to_string(std::max(0, reward.Amount)) + ")";
     SetLabel(_countHeader, count, !count.empty());
     if (auto* bar = GetGameObject().GetComponentInChildren<BlueprintSlider>(true))
-        _blueprintFountain =
+        _blueprintFountain = presentation::FountainUse(
             ShowRewardBar(*bar, blueprintReward && _flow, reward, displayType, displayID,
                           _flow ? _flow->BarFrom() : 0, _flow ? _flow->BarTo() : 0, Data.get(),
-                          _nameHeader != nullptr ? _nameHeader->color : engine::Color::White());
+                          _nameHeader != nullptr ? _nameHeader->color : engine::Color::White()));
     const bool rolled = reward.RolledType != T::Invalid;
     SetLabel(_duplicateGoldAmountHeader, rolled ? "+" + std::to_string(reward.Amount) : std::string(),
              rolled);
@@ -260,8 +260,7 @@ void RewardsMenu::ShowPlaceholder() {
 }
 
 void RewardsMenu::ClearReward() {
-    if (presentation::ParticleAttractor* fountain = _blueprintFountain.Get()) fountain->StopCoinFountain();
-    _blueprintFountain = nullptr;
+    _blueprintFountain.Stop();
     _awaitingPicture = false;
     if (_picture != nullptr) _picture->UnloadSprite();
     SetShown(_placeholder, false);

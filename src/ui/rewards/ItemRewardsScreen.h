@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "effects/FountainUse.h"
 #include "engine/Event.h"
 #include "engine/ObjectRef.h"
 #include "ui/menus/MenuView.h"
@@ -134,7 +135,7 @@ private:
     engine::EventToken _advanceToken = 0;
     engine::EventToken _continueToken = 0;
     // The blueprint bar's fountain of the reward shown, stopped with the reward.
-    engine::ObjectRef<presentation::ParticleAttractor> _blueprintFountain;
+    presentation::FountainUse _blueprintFountain;
 };
 
 }  // namespace skyrend::ui

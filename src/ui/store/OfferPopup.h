@@ -1,8 +1,9 @@
 #pragma once
 // The home screen's special-offer pop-up: one of the player's personal store slots shown on the store's
-// own tile, in its one-, two- or three-item variant. Tapping the tile plays the pop-up's outro (without an
-// animator: its canvas group fades out at once), turns its input off and pushes the purchase confirmation
-// screen with the popup kept open behind it; the popup closes
+// own tile, in its one-, two- or three-item variant. Tapping the tile plays the pop-up's outro (the trigger
+// "Outro" on its animator, whose clip fades it out; without an animator its canvas group fades out at once),
+// turns its input off and pushes the purchase confirmation screen with the popup kept open behind it; the
+// popup closes
 // when the item-rewards screen opens (the offer was bought). Laying out a slot remembers its bundle in the
 // player's preferences (saved to the backend once per bundle), so the home screen does not offer it again.
 
@@ -91,7 +92,8 @@ private:
 };
 
 // The layout component "OfferPopupView": the store tile template "Template" made under each of the nodes
-// "Single", "Double" and "Triple", the close button "Close" and the pop-up's own canvas group.
+// "Single", "Double" and "Triple", the close button "Close", the animator of node "Animator" and the pop-up's
+// own canvas group.
 void RegisterOfferPopupComponents(UiComponentRegistry& registry);
 
 // The offer pop-up of layout "OfferPopup" opened on the run's pop-up layer and laid out from that slot;

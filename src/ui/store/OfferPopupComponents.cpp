@@ -5,6 +5,7 @@
 #include "data/staticdata/IDataService.h"
 #include "data/webservices/ClientAPIService.h"
 #include "engine/GameObject.h"
+#include "engine/animation/Animator.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Selectable.h"
 #include "foundation/logging/IZarvoLog.h"
@@ -47,6 +48,7 @@ void BuildOfferPopup(engine::GameObject& object, const json& fields, Context& co
         popup._doubleVariantEntry = TileUnder(context.NodeField(fields, "Double"), layouts.get(), tile);
         popup._tripleVariantEntry = TileUnder(context.NodeField(fields, "Triple"), layouts.get(), tile);
         popup._canvasGroup = object.GetComponent<engine::ui::CanvasGroup>();
+        popup._popupAnimator = context.ComponentField<engine::Animator>(fields, "Animator");
     });
 }
 

@@ -155,7 +155,7 @@ void StoreView::OnMenuTransitionIn(const app::MenuChangeData& data) {
 
 void StoreView::OnMenuTransitionOut() {
     _pendingParagonFountain = 0;
-    if (presentation::ParticleAttractor* fountain = _particleFountain.Get()) fountain->StopCoinFountain();
+    _particleFountain.Stop();
     if (!_claimingFreeItem && StoreContext && StoreContext->CurrencyView)
         StoreContext->CurrencyView->Refresh(false);
     _populating = false;
@@ -524,9 +524,9 @@ void StoreView::StartFountain(std::int32_t amount, bool paragon) {
                       this, &StoreView::OnParticleAttractorInitialParagonParticleDeath)
                 : hud::CoinFountainFactory::Handler(this,
                                                     &StoreView::OnParticleAttractorInitialGoldParticleDeath);
-    _particleFountain =
+    _particleFountain = presentation::FountainUse(
         fountains->StartNewCoinFountain(&GetTransform(), GetTransform().GetPosition(), locator, amount,
-                                        paragon ? Particle::Paragon : Particle::Coin, first, {}, true);
+                                        paragon ? Particle::Paragon : Particle::Coin, first, {}, true));
 }
 
 void StoreView::OnParticleAttractorInitialGoldParticleDeath(presentation::ParticleAttractor* /*attractor*/) {

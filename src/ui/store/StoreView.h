@@ -23,6 +23,7 @@
 #include "data/staticdata/StoreBundleData.h"
 #include "data/webservices/StoreResponses.h"
 #include "data/webservices/UserResponses.h"
+#include "effects/FountainUse.h"
 #include "engine/ObjectRef.h"
 #include "foundation/tickers/ITickable.h"
 #include "foundation/util/Easing.h"
@@ -177,7 +178,7 @@ private:
     bool _isFirstView = true;
     bool _wasTabShortcutUsed = false;
     int _selectedTab = -1;
-    engine::ObjectRef<presentation::ParticleAttractor> _particleFountain;
+    presentation::FountainUse _particleFountain;
     // A paragon fountain waiting for the gold one: its amount and the wait left.
     std::int32_t _pendingParagonFountain = 0;
     float _fountainWait = 0.0f;

@@ -140,6 +140,36 @@ TEST_F(CoinFountainFactoryTest, AReusedFountainTellsOnlyItsNewHandlers) {
     EXPECT_EQ(fountains.PoolSize(), CoinFactoryInstaller::PoolSize);
 }
 
+// A kept use of a fountain ends when the fountain goes back to its pool: once the pool hands the same object
+// out again, stopping the old use leaves the new fountain playing.
+TEST_F(CoinFountainFactoryTest, AKeptUseEndsWhenItsFountainReturnsAndStopsNoLaterOne) {
+    presentation::FountainUse first(StartToPoint(false));
+    ParticleAttractor* fountain = first.Get();
+    ASSERT_NE(fountain, nullptr) << "the use lasts while its fountain plays";
+    Frames(120);
+    ASSERT_EQ(tally.completions, 1);
+    EXPECT_EQ(first.Get(), nullptr) << "back in the pool";
+
+    Tally second;
+    ParticleAttractor* again =
+        fountains.StartNewCoinFountain(&counter.GetTransform(), {0, 0, 0}, {2, 2, 0}, 5, Type::Coin, {},
+                                       {&second, &Tally::OnComplete}, false);
+    ASSERT_EQ(again, fountain) << "the pool hands the same object out again";
+    EXPECT_EQ(first.Get(), nullptr) << "the old use does not come back with it";
+    first.Stop();
+    Frames(1);
+    EXPECT_TRUE(again->IsPlaying()) << "stopping the old use leaves the new fountain alone";
+    presentation::FountainUse current(again);
+    ASSERT_EQ(current.Get(), again);
+    current.Stop();
+    EXPECT_EQ(current.Get(), nullptr) << "a stopped use is forgotten";
+    Frames(2);
+    EXPECT_EQ(second.completions, 1) << "its own use stops it";
+    EXPECT_EQ(tally.arrivals, ParticlesPerFountain) << "only the first fountain's coins arrived";
+    EXPECT_EQ(InUse(), 0);
+    EXPECT_EQ(presentation::FountainUse(nullptr).Get(), nullptr);
+}
+
 TEST_F(CoinFountainFactoryTest, AMenuChangeEndsOnlyAFountainAskedToStopOnOne) {
     struct Case {
         const char* name;

@@ -63,9 +63,14 @@ Box Box::Inset(int pixels) const {
 
 Box BoxOf(const engine::GameObject& object) {
     const auto corners = object.GetComponent<engine::ui::RectTransform>()->GetWorldCorners();
+    return BoxOf(
+        engine::Rect{corners[0].x, corners[0].y, corners[2].x - corners[0].x, corners[2].y - corners[0].y});
+}
+
+Box BoxOf(engine::Rect area) {
     const auto x = [](float v) { return std::clamp(static_cast<int>(std::lround(v)), 0, Width); };
     const auto y = [](float v) { return std::clamp(static_cast<int>(std::lround(v)), 0, Height); };
-    return {x(corners[0].x), y(corners[0].y), x(corners[2].x), y(corners[2].y)};
+    return {x(area.x), y(area.y), x(area.x + area.width), y(area.y + area.height)};
 }
 
 engine::Color PixelOf(const std::vector<std::uint8_t>& pixels, int x, int y) {
@@ -110,14 +115,15 @@ int CountNear(const std::vector<std::uint8_t>& pixels, Box box, engine::Color co
     return count;
 }
 
-float ShareInHue(const std::vector<std::uint8_t>& pixels, Box box, float hue, float reach, float minValue) {
+float ShareInHue(const std::vector<std::uint8_t>& pixels, Box box, float hue, float reach, float minValue,
+                 float minSaturation) {
     int inside = 0;
     for (int y = box.bottom; y < box.top; ++y)
         for (int x = box.left; x < box.right; ++x) {
             const auto [h, saturation, value] =
                 Hsv(&pixels[(static_cast<std::size_t>(y) * Width + static_cast<std::size_t>(x)) * 4]);
             const float apart = std::min(std::fabs(h - hue), 360.0f - std::fabs(h - hue));
-            inside += apart < reach && saturation > 0.25f && value > minValue;
+            inside += apart < reach && saturation > minSaturation && value > minValue;
         }
     return box.Area() == 0 ? 0.0f : static_cast<float>(inside) / static_cast<float>(box.Area());
 }

@@ -16,6 +16,7 @@
 #include "BuildPaths.h"
 #include "engine/Color.h"
 #include "engine/GameObject.h"
+#include "engine/Geometry.h"
 #include "engine/animation/AnimationSlot.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/input/InputSystem.h"
@@ -60,6 +61,8 @@ struct Box {
     Box Inset(int pixels) const;
 };
 Box BoxOf(const engine::GameObject& object);
+// A screen rect in pixels (bottom-left origin), clamped to the frame.
+Box BoxOf(engine::Rect area);
 
 engine::Color PixelOf(const std::vector<std::uint8_t>& pixels, int x, int y);
 // Hue in degrees, saturation and value of an RGBA pixel.
@@ -69,10 +72,10 @@ float Brightness(engine::Color colour);
 
 // The pixels of `box` within `tolerance` of `colour` in every channel.
 int CountNear(const std::vector<std::uint8_t>& pixels, Box box, engine::Color colour, float tolerance);
-// The share of `box` drawn within `reach` degrees of `hue`, saturated (above 0.25) and lit (above
-// `minValue`).
+// The share of `box` drawn within `reach` degrees of `hue`, saturated (above `minSaturation`) and lit
+// (above `minValue`).
 float ShareInHue(const std::vector<std::uint8_t>& pixels, Box box, float hue, float reach = 20.0f,
-                 float minValue = 0.24f);
+                 float minValue = 0.24f, float minSaturation = 0.25f);
 // The mean brightness (0..1) of `box`.
 float MeanBrightness(const std::vector<std::uint8_t>& pixels, Box box);
 

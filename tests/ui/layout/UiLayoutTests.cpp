@@ -14,12 +14,14 @@
 #include "engine/GameObject.h"
 #include "engine/MonoBehaviour.h"
 #include "engine/Sprite.h"
+#include "engine/animation/Animator.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "support/EngineTestSupport.h"
 #include "support/HeadlessUiEngine.h"
 #include "ui/layout/UiLayoutBuilder.h"
 #include "ui/layout/UiLayoutDocument.h"
@@ -229,6 +231,44 @@ TEST_F(UiLayoutBuild, AToggleShowsItsMarkOnlyWhileOn) {
     auto* off = FindUiNode(*root, "Off")->GetComponent<engine::ui::Toggle>();
     off->SetIsOn(true);
     EXPECT_TRUE(FindUiNode(*root, "Off/Mark")->GetComponent<engine::ui::Image>()->IsEnabled());
+}
+
+// A layout's animator plays its own controller: an "alpha" curve fades the node's group, else its graphic; a
+// node with neither is logged and left alone.
+TEST_F(UiLayoutBuild, AnAnimatorsAlphaCurvesFadeTheGroupOrGraphicOfTheirNode) {
+    const auto fade = [](const char* path) {
+        return json{{"path", path}, {"property", "alpha"}, {"keys", {{0, 1}, {0.5, 0.2}}}};
+    };
+    const json controller = {
+        {"parameters", {{{"name", "Fade"}, {"type", "Trigger"}}}},
+        {"clips",
+         {{{"name", "Fade"}, {"length", 0.5}, {"curves", {fade(""), fade("Backing"), fade("Bare")}}}}},
+        {"states",
+         {{{"name", "Idle"},
+           {"transitions", {{{"to", "Fade"}, {"conditions", {{{"parameter", "Fade"}, {"mode", "If"}}}}}}}},
+          {{"name", "Fade"}, {"clip", "Fade"}}}}};
+    ASSERT_TRUE(_layouts->Add(Layout(
+        {{"Name", "Panel"},
+         {"Components", {{{"$type", "CanvasGroup"}}, {{"$type", "Animator"}, {"Controller", controller}}}},
+         {"Children",
+          {{{"Name", "Backing"}, {"Components", {{{"$type", "Image"}, {"Color", "#ff0000"}}}}},
+           {{"Name", "Bare"}}}}})));
+    engine::test::LogCapture log;
+    engine::GameObject* root = _layouts->Instantiate("Sample", _canvas->GetTransform());
+    ASSERT_NE(root, nullptr);
+    EXPECT_TRUE(log.Contains(engine::LogType::Error, "fades no group or graphic at \"Bare\""));
+    auto* animator = root->GetComponent<engine::Animator>();
+    ASSERT_NE(animator, nullptr);
+    auto* group = root->GetComponent<engine::ui::CanvasGroup>();
+    auto* backing = FindUiNode(*root, "Backing")->GetComponent<engine::ui::Image>();
+    animator->Update(0.1f);
+    EXPECT_EQ(group->alpha, 1.0f) << "nothing fades before the trigger";
+    animator->SetTrigger("Fade");
+    animator->Update(0.0f);
+    animator->Update(1.0f);
+    EXPECT_NEAR(group->alpha, 0.2f, 1e-4f);
+    EXPECT_NEAR(backing->color.a, 0.2f, 1e-4f);
+    EXPECT_EQ(backing->color.r, 1.0f) << "only the alpha";
 }
 
 TEST_F(UiLayoutBuild, AMissingOrRefusedLayoutBuildsNothingAndIsNotReadAgain) {

@@ -1,15 +1,12 @@
 // The composed game in a window: the currency emoji of the store's prices, drawn from the Emoji atlas, and
 // the home screen's special-offer pop-up, opened by the home event queue from the player's store slots, whose
-// tile leads to the purchase confirmation with the pop-up kept behind it, and the store's artwork of the
-// shipped packs. The screens are written as PNG and
-// probed.
+// tile plays the pop-up's outro and leads to the purchase confirmation with the faded pop-up kept behind it,
+// and the store's artwork of the shipped packs. The screens are written as PNG and probed.
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
-#include <cmath>
 #include <fstream>
 #include <memory>
 #include <vector>
@@ -26,6 +23,7 @@
 #include "engine/GameObject.h"
 #include "engine/SceneManager.h"
 #include "engine/Sprite.h"
+#include "engine/animation/Animator.h"
 #include "engine/input/InputSystem.h"
 #include "engine/screenshot/ScreenshotSupport.h"
 #include "engine/ui/Canvas.h"
@@ -56,18 +54,7 @@ using skyrend::ui::ScreenId;
 
 // The share of a screen-pixel rectangle drawn near `hue` (within 20 degrees, saturated and bright).
 float ShareInHue(const std::vector<std::uint8_t>& pixels, engine::Rect area, float hue) {
-    int inside = 0;
-    int total = 0;
-    for (int y = std::max(0, int(area.y)); y < std::min(Height, int(area.y + area.height)); ++y) {
-        for (int x = std::max(0, int(area.x)); x < std::min(Width, int(area.x + area.width)); ++x) {
-            const auto [h, sat, value] =
-                skyrend::test::Hsv(&pixels[(std::size_t(y) * Width + std::size_t(x)) * 4]);
-            const float apart = std::min(std::fabs(h - hue), 360.0f - std::fabs(h - hue));
-            ++total;
-            inside += apart < 20.0f && sat > 0.4f && value > 0.5f;
-        }
-    }
-    return total == 0 ? 0.0f : float(inside) / float(total);
+    return skyrend::test::ShareInHue(pixels, skyrend::test::BoxOf(area), hue, 20.0f, 0.5f, 0.4f);
 }
 
 // Where a label's first sprite glyph lands on the screen, in pixels; none without one.
@@ -114,9 +101,11 @@ nlohmann::json OfferStaticData() {
     return document;
 }
 
-// The game at its home screen, with the static data above.
+// The game at its home screen, with the static data above; the menus' animators run (the pop-up's outro).
 class OffersScreenshotTest : public skyrend::test::GameWindowTest {
 protected:
+    OffersScreenshotTest() : GameWindowTest({.GameAudio = true, .WindowInput = true}) {}
+
     void SetUp() override {
         GameWindowTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
@@ -263,15 +252,25 @@ TEST_F(OffersScreenshotTest, TheHomeQueueOpensTheOfferPopupWhoseTileLeadsToTheCo
     ASSERT_TRUE(coin);
     EXPECT_GT(ShareInHue(shot, *coin, 50.0f), 0.35f) << "the offer's gold price is drawn with its coin";
 
-    // The tile pushes the confirmation; the pop-up stays open behind it, its input off.
+    // The tile plays the pop-up's outro and pushes the confirmation; the pop-up stays open behind it, its
+    // input off, faded out by the outro's end.
+    ASSERT_NE(popup->_popupAnimator, nullptr) << "the layout gives the pop-up its animator";
     Click(window, popup->ShownEntry()->GetGameObject());
     ASSERT_TRUE(StepUntil(
         window, [] { return skyrend::test::Shows(ScreenId::PurchaseConfirmation); }, 10));
     EXPECT_EQ(layer->Menus->OpenMenu(), popup);
     ASSERT_NE(popup->_canvasGroup, nullptr);
     EXPECT_FALSE(popup->_canvasGroup->blocksRaycasts);
+    EXPECT_TRUE(StepUntil(
+        window,
+        [&] {
+            return popup->_popupAnimator->GetCurrentStateInfo().nameHash == engine::AnimatorHash("Outro") &&
+                   popup->_canvasGroup->alpha == 0.0f;
+        },
+        10))
+        << "the outro plays to its transparent end";
     StepUntil(
-        window, [] { return false; }, 1.0);
+        window, [] { return false; }, 0.5);
     const std::vector<std::uint8_t> confirmation = Capture(window);
     Save(confirmation, "offers-popup-confirmation.png");
     // The faded pop-up leaves the confirmation screen's price (its coin and gold digits) in view.

@@ -1,9 +1,14 @@
-// The foreground overlay: a lifted element leaves a placeholder in its slot, goes back to the placeholder's
-// place, is lifted only once at a time, and routes its button's press to the callback only while lifted.
+// The foreground overlay: a lifted element leaves a placeholder in its slot that covers its rect on screen
+// (whatever its pivot and scale), goes back to the placeholder's place, is lifted only once at a time, and
+// routes its button's press to the callback only while lifted.
 // The ready-error toast: raised by a touch of one of the first two fingers on a button that no ignore list
 // names, once while it shows.
 
 #include <gtest/gtest.h>
+
+#include <array>
+#include <ostream>
+#include <string>
 
 #include "engine/GameObject.h"
 #include "engine/headless/HeadlessBackend.h"
@@ -16,6 +21,7 @@
 #include "engine/ui/Selectable.h"
 #include "support/EngineTestSupport.h"
 #include "support/HeadlessUiEngine.h"
+#include "ui/layout/UiLayoutBuilder.h"
 #include "ui/overlays/OverlayView.h"
 #include "ui/widgets/PressedButton.h"
 
@@ -76,6 +82,78 @@ TEST(OverlayView, ALiftedElementKeepsItsSlotAndReturnsToIt) {
     overlay.ResetAll();
     EXPECT_EQ(play.GetTransform().GetParent(), &screen.GetTransform());
 }
+
+// An element placed by a pivot and scale of its own, lifted: its placeholder covers the rect it had.
+struct PlacedElement {
+    const char* Name;
+    engine::Vector2 AnchorMin, AnchorMax, Pivot, Position, Size;
+    engine::Vector3 Scale;
+};
+
+void PrintTo(const PlacedElement& element, std::ostream* out) {
+    *out << element.Name;
+}
+
+class OverlayPlaceholder : public ::testing::TestWithParam<PlacedElement> {};
+
+TEST_P(OverlayPlaceholder, CoversTheLiftedElementsRectOnScreen) {
+    const PlacedElement& row = GetParam();
+    engine::InputSystem input;
+    auto engine = engine::test::MakeUiEngine(input, {});
+    engine::GameObject& screen = engine::GameObject::Create("Screen");
+    auto& area = engine::ui::EnsureRectTransform(screen);
+    area.SetSizeDelta({420.0f, 272.0f});
+    screen.GetTransform().SetPosition({900.0f, 200.0f, 0.0f});
+    engine::GameObject& element = Child(screen, row.Name);
+    auto& rect = *element.GetComponent<engine::ui::RectTransform>();
+    rect.SetAnchors(row.AnchorMin, row.AnchorMax);
+    rect.SetPivot(row.Pivot);
+    rect.SetSizeDelta(row.Size);
+    rect.SetAnchoredPosition(row.Position);
+    element.GetTransform().SetLocalScale(row.Scale);
+    const std::array<engine::Vector3, 4> before = rect.GetWorldCorners();
+    engine::GameObject& layer = engine::GameObject::Create("Foreground");
+    engine::ui::EnsureRectTransform(layer);
+    auto& overlay = layer.AddComponent<OverlayView>();
+
+    overlay.MoveToForeground(element.GetTransform());
+    engine::GameObject* slot = FindUiNode(screen, std::string(row.Name) + "Placeholder");
+    ASSERT_NE(slot, nullptr);
+    const std::array<engine::Vector3, 4> corners =
+        slot->GetComponent<engine::ui::RectTransform>()->GetWorldCorners();
+    for (std::size_t i = 0; i < corners.size(); ++i) {
+        EXPECT_NEAR(corners[i].x, before[i].x, 0.01f) << "corner " << i;
+        EXPECT_NEAR(corners[i].y, before[i].y, 0.01f) << "corner " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Placements, OverlayPlaceholder,
+                         ::testing::Values(
+                             // The home's Play button: stretched along the bottom edge, pivot on it.
+                             PlacedElement{"BottomEdge",
+                                           {0.0f, 0.0f},
+                                           {1.0f, 0.0f},
+                                           {0.5f, 0.0f},
+                                           {0.0f, 0.0f},
+                                           {0.0f, 140.0f},
+                                           {1.0f, 1.0f, 1.0f}},
+                             PlacedElement{"TopRightCorner",
+                                           {1.0f, 1.0f},
+                                           {1.0f, 1.0f},
+                                           {1.0f, 1.0f},
+                                           {-16.0f, -16.0f},
+                                           {72.0f, 72.0f},
+                                           {1.0f, 1.0f, 1.0f}},
+                             PlacedElement{"ScaledCentre",
+                                           {0.5f, 0.5f},
+                                           {0.5f, 0.5f},
+                                           {0.25f, 0.75f},
+                                           {10.0f, -20.0f},
+                                           {120.0f, 60.0f},
+                                           {1.5f, 0.5f, 1.0f}}),
+                         [](const ::testing::TestParamInfo<PlacedElement>& info) {
+                             return std::string(info.param.Name);
+                         });
 
 struct Toasts final : IMenuToast {
     std::vector<std::string> Shown;

@@ -590,6 +590,38 @@ TEST_F(ComposedPackScreens, TheItemRewardsScreenFillsTheBlueprintBarOfABlueprint
     EXPECT_EQ(Errors(), 0u);
 }
 
+// The reward's blueprint fountain has gone back to the menus' pool, which hands the same object to another
+// fountain; clearing the reward then leaves that one playing.
+TEST_F(ComposedPackScreens, ClearingARewardLaterStopsNoFountainItDidNotStart) {
+    OpenMenus();
+    double now = 0.0;
+    RewardsMenu* screen = OpenBlueprintReward(PackDisplaySize::None, now);
+    ASSERT_TRUE(screen && _type);
+    for (int i = 0; i < 3; ++i) {
+        now += 3.0;
+        Frame();
+    }
+    const std::shared_ptr<hud::CoinFountainFactory> fountains = hud::SceneCoinFountains().Get();
+    ASSERT_TRUE(fountains) << "the menus' pool";
+    presentation::ParticleAttractor* rewardFountain = nullptr;
+    for (presentation::ParticleAttractor* copy : fountains->Objects())
+        if (copy->Active()) rewardFountain = copy;
+    ASSERT_NE(rewardFountain, nullptr) << "the reward's blueprints fly";
+    for (int i = 0; i < 600 && fountains->GetTotalActive() > 0; ++i) Frame();
+    ASSERT_EQ(fountains->GetTotalActive(), 0) << "and their fountain went back to the pool";
+
+    engine::GameObject& elsewhere = engine::GameObject::Create("ShardMeter");
+    presentation::ParticleAttractor* other =
+        fountains->StartNewCoinFountain(&elsewhere.GetTransform(), {0, 0, 0}, {400, 300, 0}, 20,
+                                        presentation::ParticleAttractor::ParticleType::Shard, {}, {}, false);
+    ASSERT_EQ(other, rewardFountain) << "the reward's copy, used again";
+    screen->ClearReward();
+    Frame();
+    EXPECT_TRUE(other->IsPlaying()) << "the other fountain keeps going";
+    other->StopCoinFountain();
+    EXPECT_EQ(Errors(), 0u);
+}
+
 TEST_F(ComposedPackScreens, APacksSummaryEntryShowsItsBlueprintProgress) {
     OpenMenus();
     const auto cache = _project.Get<data::PlayerCache>();

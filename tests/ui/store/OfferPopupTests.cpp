@@ -12,9 +12,11 @@
 #include "data/staticdata/RecordJson.h"
 #include "data/webservices/UserResponses.h"
 #include "engine/GameObject.h"
+#include "engine/animation/Animator.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Selectable.h"
 #include "foundation/di/Container.h"
+#include "ui/layout/UiLayoutBuilder.h"
 #include "ui/layout/UiLayouts.h"
 #include "ui/overlays/BackendRig.h"
 #include "ui/overlays/OverlayTestSupport.h"
@@ -182,7 +184,6 @@ TEST(OfferPopupTest, TheTilePushesTheConfirmationWithThePopupKeptAndTheRewardsSc
     ASSERT_NE(popup._canvasGroup, nullptr);
     EXPECT_FALSE(popup._canvasGroup->interactable);
     EXPECT_FALSE(popup._canvasGroup->blocksRaycasts);
-    EXPECT_EQ(popup._canvasGroup->alpha, 0.0f) << "no outro animation: it fades out at once";
 
     // Backing out of the confirmation leaves it open; the item-rewards screen closes it.
     auto& system = engine::GameObject::Create("Popups").AddComponent<OtherMenuSystem>();
@@ -200,6 +201,48 @@ TEST(OfferPopupTest, TheTilePushesTheConfirmationWithThePopupKeptAndTheRewardsSc
     change.NewScreen = vireo::ScreenId::ItemRewards;
     rig.menuChanged->Fire(change);
     EXPECT_EQ(system.OpenMenu(), nullptr);
+}
+
+// The tile's click sets "Outro" on the pop-up's animator, whose clip fades the pop-up out and shrinks its
+// panel, ending transparent so that the confirmation screen shows through; a layout without an animator
+// leaves the pop-up transparent at once.
+TEST(OfferPopupTest, TheTilesClickPlaysTheOutroThatEndsTransparent) {
+    for (const bool animated : {true, false}) {
+        SCOPED_TRACE(animated ? "the shipped animator" : "no animator");
+        OfferRig rig;
+        OfferPopupView& popup = rig.Open(1);
+        ASSERT_TRUE(popup.ShownEntry() && popup.ShownEntry()->_button && popup._canvasGroup);
+        engine::Animator* animator = popup._popupAnimator;
+        ASSERT_NE(animator, nullptr) << "the layout gives the pop-up its animator";
+        if (!animated) popup._popupAnimator = nullptr;
+        engine::Transform& panel = FindUiNode(popup.GetGameObject(), "Panel")->GetTransform();
+        const auto outro = [&] {
+            return animator->GetCurrentStateInfo().nameHash == engine::AnimatorHash("Outro");
+        };
+        animator->Update(0.5f);
+        EXPECT_FALSE(outro()) << "nothing plays before the click";
+        EXPECT_EQ(popup._canvasGroup->alpha, 1.0f);
+
+        popup.ShownEntry()->_button->onClick.Invoke();
+        ASSERT_EQ(rig.routes->Confirmations.size(), 1u);
+        if (!animated) {
+            EXPECT_EQ(popup._canvasGroup->alpha, 0.0f) << "it fades out at once";
+            animator->Update(0.5f);
+            EXPECT_FALSE(outro()) << "the trigger is not set";
+            continue;
+        }
+        animator->Update(0.016f);
+        EXPECT_TRUE(outro()) << "the trigger starts the outro";
+        animator->Update(0.15f);
+        EXPECT_GT(popup._canvasGroup->alpha, 0.2f) << "on its way out";
+        EXPECT_LT(popup._canvasGroup->alpha, 0.8f) << "on its way out";
+        animator->Update(0.2f);
+        EXPECT_EQ(popup._canvasGroup->alpha, 0.0f) << "the outro ends transparent";
+        EXPECT_NEAR(panel.GetLocalScale().x, 0.9f, 1e-4f);
+        EXPECT_NEAR(panel.GetLocalScale().y, 0.9f, 1e-4f);
+        animator->Update(1.0f);
+        EXPECT_EQ(popup._canvasGroup->alpha, 0.0f) << "and stays so while the pop-up is kept open";
+    }
 }
 
 }  // namespace

@@ -129,5 +129,37 @@ TEST(StoreFountain, LeavingTheStoreEndsItsFountainAndShowsTheBalanceAtOnce) {
     EXPECT_EQ(rig.fountains->GetTotalActive(), 0);
 }
 
+// The store's fountain has gone back to the pool, which hands the same object to another screen's fountain;
+// leaving the store then leaves that one playing.
+TEST(StoreFountain, LeavingTheStoreLaterStopsNoFountainItDidNotStart) {
+    StoreFountainRig rig;
+    ASSERT_NE(rig.store, nullptr);
+    rig.EnterAndBuyGold();
+    presentation::ParticleAttractor* storeFountain = nullptr;
+    for (presentation::ParticleAttractor* copy : rig.fountains->Objects())
+        if (copy->Active()) storeFountain = copy;
+    ASSERT_NE(storeFountain, nullptr);
+    for (int i = 0; i < 600 && rig.fountains->GetTotalActive() > 0; ++i) rig.Step(1);
+    ASSERT_EQ(rig.fountains->GetTotalActive(), 0) << "the store's fountain went back to its pool";
+    ASSERT_EQ(rig.goldLabel->GetText(), "1500");
+
+    engine::GameObject& elsewhere = engine::GameObject::Create("ValorMeter");
+    elsewhere.GetTransform().SetParent(&rig.canvas.GetTransform(), false);
+    presentation::ParticleAttractor* other = rig.fountains->StartNewCoinFountain(
+        &elsewhere.GetTransform(), {0, 0, 0}, {400, 300, 0}, 20, Particle::Valor, {}, {}, false);
+    ASSERT_NE(other, nullptr);
+    ASSERT_EQ(other, storeFountain) << "the store's copy, used again";
+    rig.arrived.clear();
+    app::MenuChangeData change;
+    change.OldScreen = ScreenId::Store;
+    change.NewScreen = ScreenId::Home;
+    rig.store->TransitionOut(change);
+    rig.Step(1);
+    EXPECT_TRUE(other->IsPlaying()) << "the other screen's fountain keeps going";
+    for (int i = 0; i < 600 && rig.arrived.empty(); ++i) rig.Step(1);
+    ASSERT_FALSE(rig.arrived.empty()) << "and its particles arrive";
+    EXPECT_EQ(rig.arrived.front(), Particle::Valor);
+}
+
 }  // namespace
 }  // namespace skyrend::ui
