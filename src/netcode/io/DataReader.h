@@ -49,7 +49,29 @@ public:
     ReaderState GetState() const noexcept;
     void SetState(const ReaderState& state);
 
-    std::uint32_t ReadBits(std::int32_t bits);
+    std::uint32_t ReadBits(std::int32_t bits) {
+        if (bits < 1 || bits > 32) ThrowBitCountOutOfRange();
+        if (!_preloaded) {
+            _scratch = _reader.ReadUInt32();
+            _bytesRead += 4;
+            _preloaded = true;
+        }
+        _bitsRead += bits;
+        const std::int32_t end = _bitIndex + bits;
+        if (end < 32) {
+            _scratch <<= bits;
+        } else {
+            // Also at exactly 32: the next word is loaded as soon as a read reaches the word's end.
+            _scratch <<= (32 - _bitIndex);
+            _scratch |= _reader.ReadUInt32();
+            _bytesRead += 4;
+            _scratch <<= (end - 32);
+        }
+        const auto result = std::uint32_t(_scratch >> 32);
+        _bitIndex = end % 32;
+        _scratch &= 0xFFFFFFFFu;
+        return result;
+    }
     bool ReadBool() { return ReadBits(1) != 0; }
     std::uint8_t ReadByte() { return std::uint8_t(ReadBits(8)); }
     std::int8_t ReadSByte() { return std::int8_t(ReadBits(8)); }
@@ -63,7 +85,21 @@ public:
     float ReadSingle();
     double ReadDouble();
 
-    std::uint32_t ReadVarUInt32();
+    std::uint32_t ReadVarUInt32() {
+        std::uint64_t result = 0;
+        std::int32_t shift = 0;
+        while (true) {
+            const std::uint32_t group = ReadBits(8);
+            // Groups beyond the 64th bit of a malformed value are dropped; the loop ends with the data at the
+            // latest.
+            if (shift < 64) {
+                result |= std::uint64_t(group & 0x7Fu) << shift;
+                shift += 7;
+            }
+            if ((group & 0x80u) == 0) break;
+        }
+        return std::uint32_t(result);
+    }
     std::uint16_t ReadVarUInt16() { return std::uint16_t(ReadVarUInt32()); }
     std::int32_t ReadVarInt32();
     std::int16_t ReadVarInt16();
@@ -92,16 +128,32 @@ public:
         return ReadBool() ? ReadString() : std::string(baseValue);
     }
     double ReadDoubleDelta(double baseValue) { return ReadBool() ? ReadDouble() : baseValue; }
-    std::int32_t ReadInt32Delta(std::int32_t baseValue, bool expectUnchangedValue);
-    std::uint32_t ReadUInt32Delta(std::uint32_t baseValue, bool expectUnchangedValue);
-    std::int16_t ReadInt16Delta(std::int16_t baseValue, bool expectUnchangedValue);
-    std::uint16_t ReadUInt16Delta(std::uint16_t baseValue, bool expectUnchangedValue);
+    std::int32_t ReadInt32Delta(std::int32_t baseValue, bool expectUnchangedValue) {
+        if (expectUnchangedValue && !ReadBool()) return baseValue;
+        const bool negative = ReadBool();
+        const std::uint32_t magnitude = ReadVarUInt32();
+        return std::int32_t(negative ? std::uint32_t(baseValue) - magnitude
+                                     : std::uint32_t(baseValue) + magnitude);
+    }
+    std::uint32_t ReadUInt32Delta(std::uint32_t baseValue, bool expectUnchangedValue) {
+        if (expectUnchangedValue && !ReadBool()) return baseValue;
+        return baseValue + ReadVarUInt32();
+    }
+    std::int16_t ReadInt16Delta(std::int16_t baseValue, bool expectUnchangedValue) {
+        if (expectUnchangedValue && !ReadBool()) return baseValue;
+        return std::int16_t(std::uint16_t(baseValue) + std::uint16_t(ReadVarInt16()));
+    }
+    std::uint16_t ReadUInt16Delta(std::uint16_t baseValue, bool expectUnchangedValue) {
+        if (expectUnchangedValue && !ReadBool()) return baseValue;
+        return std::uint16_t(baseValue + ReadVarUInt16());
+    }
     float ReadSingleDelta(float baseValue, float resolution, bool expectUnchangedValue);
 
     // Clears every field and forgets the buffer.
     void Reset() override;
 
 private:
+    [[noreturn]] static void ThrowBitCountOutOfRange();
     std::uint64_t ReadPackedValue(bool wide);
     // Throws the read-past-end error unless `bits` more bits can be consumed.
     void RequireBits(std::int64_t bits) const;
