@@ -47,8 +47,28 @@ void DataReader::SetState(const ReaderState& state) {
     _preloaded = state._preloaded;
 }
 
-void DataReader::ThrowBitCountOutOfRange() {
-    ThrowError(ErrorKind::ArgumentOutOfRange, "bits");
+std::uint32_t DataReader::ReadBitsAcrossWords(std::int32_t bits) {
+    if (bits < 1 || bits > 32) ThrowError(ErrorKind::ArgumentOutOfRange, "bits");
+    if (!_preloaded) {
+        _scratch = _reader.ReadUInt32();
+        _bytesRead += 4;
+        _preloaded = true;
+    }
+    _bitsRead += bits;
+    const std::int32_t end = _bitIndex + bits;
+    if (end < 32) {
+        _scratch <<= bits;
+    } else {
+        // Also at exactly 32: the next word is loaded as soon as a read reaches the word's end.
+        _scratch <<= (32 - _bitIndex);
+        _scratch |= _reader.ReadUInt32();
+        _bytesRead += 4;
+        _scratch <<= (end - 32);
+    }
+    const auto result = std::uint32_t(_scratch >> 32);
+    _bitIndex = end % 32;
+    _scratch &= 0xFFFFFFFFu;
+    return result;
 }
 
 std::uint64_t DataReader::ReadUInt64() {

@@ -49,28 +49,18 @@ public:
     ReaderState GetState() const noexcept;
     void SetState(const ReaderState& state);
 
+    // Within the loaded word (the common case) here; a read that reaches the word's end, the first read and
+    // a bad count go the long way.
     std::uint32_t ReadBits(std::int32_t bits) {
-        if (bits < 1 || bits > 32) ThrowBitCountOutOfRange();
-        if (!_preloaded) {
-            _scratch = _reader.ReadUInt32();
-            _bytesRead += 4;
-            _preloaded = true;
-        }
-        _bitsRead += bits;
-        const std::int32_t end = _bitIndex + bits;
-        if (end < 32) {
+        if (_preloaded && bits >= 1 && bits < 32 - _bitIndex) {
+            _bitsRead += bits;
             _scratch <<= bits;
-        } else {
-            // Also at exactly 32: the next word is loaded as soon as a read reaches the word's end.
-            _scratch <<= (32 - _bitIndex);
-            _scratch |= _reader.ReadUInt32();
-            _bytesRead += 4;
-            _scratch <<= (end - 32);
+            const auto result = std::uint32_t(_scratch >> 32);
+            _bitIndex += bits;
+            _scratch &= 0xFFFFFFFFu;
+            return result;
         }
-        const auto result = std::uint32_t(_scratch >> 32);
-        _bitIndex = end % 32;
-        _scratch &= 0xFFFFFFFFu;
-        return result;
+        return ReadBitsAcrossWords(bits);
     }
     bool ReadBool() { return ReadBits(1) != 0; }
     std::uint8_t ReadByte() { return std::uint8_t(ReadBits(8)); }
@@ -153,7 +143,7 @@ public:
     void Reset() override;
 
 private:
-    [[noreturn]] static void ThrowBitCountOutOfRange();
+    std::uint32_t ReadBitsAcrossWords(std::int32_t bits);
     std::uint64_t ReadPackedValue(bool wide);
     // Throws the read-past-end error unless `bits` more bits can be consumed.
     void RequireBits(std::int64_t bits) const;
