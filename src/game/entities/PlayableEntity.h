@@ -311,6 +311,8 @@ protected:
             if (_historyBuffer.Empty() || SkipInterpolation()) SetFrame(frame);
             HistoryState received;
             received.Set(frame, timestamp);
+            _historyInOrder =
+                _historyInOrder && (_historyBuffer.Empty() || timestamp >= _historyBuffer.Newest().Timestamp);
             _historyBuffer.Append(received);
             return;
         }
@@ -353,12 +355,9 @@ protected:
         ActorEntity<T, U>::OnClientUpdate(dt);
         if (IsPredictedLocally() || SkipInterpolation()) return;
         const double renderTime = this->Now() - static_cast<double>(ClientInterpolationBackTime);
-        if (_historyBuffer.Count() >= 2) {
-            for (std::size_t i = 0; i + 1 < _historyBuffer.Count(); ++i) {
-                if (_historyBuffer[i + 1].Timestamp < renderTime) continue;
-                ShowInterpolated(_historyBuffer[i], _historyBuffer[i + 1], renderTime, dt);
-                return;
-            }
+        if (const std::size_t later = FirstHistoryNotBefore(renderTime); later < _historyBuffer.Count()) {
+            ShowInterpolated(_historyBuffer[later - 1], _historyBuffer[later], renderTime, dt);
+            return;
         }
         _clientInputExtrapolatedTime += dt;
         if (_clientInputExtrapolatedTime > ClientInputExtrapolationTimeMax) {
@@ -410,6 +409,7 @@ private:
         _inputSendTimer = 0.0f;
         _inputBuffer.Clear();
         _historyBuffer.Clear();
+        _historyInOrder = true;
         _isClientExtrapolatingInput = false;
         _clientInputExtrapolatedTime = 0.0f;
         _lastServerInputQueueReported = 0;
@@ -564,6 +564,30 @@ private:
         }
     }
 
+    // The first entry from the second on that is not older than `renderTime` (Count() when there is none):
+    // the later of the two states shown around it. While every entry came in time order (as snapshots do)
+    // the entries before it are exactly the older ones, so a binary search finds it without reading the
+    // whole history; otherwise the entries are scanned from the oldest.
+    std::size_t FirstHistoryNotBefore(double renderTime) const {
+        const std::size_t count = _historyBuffer.Count();
+        if (count < 2) return count;
+        const auto older = [&](std::size_t index) { return _historyBuffer[index].Timestamp < renderTime; };
+        if (!_historyInOrder) {
+            std::size_t later = 1;
+            while (later < count && older(later)) ++later;
+            return later;
+        }
+        std::size_t first = 1, last = count;
+        while (first < last) {
+            const std::size_t middle = first + (last - first) / 2;
+            if (older(middle))
+                first = middle + 1;
+            else
+                last = middle;
+        }
+        return first;
+    }
+
     void ShowInterpolated(const HistoryState& from, const HistoryState& to, double renderTime, float dt) {
         const double duration = to.Timestamp - from.Timestamp;
         float t = duration != 0.0 ? static_cast<float>((renderTime - from.Timestamp) / duration) : 0.0f;
@@ -593,6 +617,9 @@ private:
     // Client.
     FixedHistory<StoredFrame, InputBufferSize> _inputBuffer;
     FixedHistory<HistoryState, HistoryBufferSize> _historyBuffer;
+    // Every entry of _historyBuffer since it was last cleared came no older than the one before it (a time
+    // that is not a number breaks the order).
+    bool _historyInOrder = true;
     vireo::SequenceNumber _sentInputSequence;
     float _inputSendTimer = 0.0f;
     vireo::SequenceNumber _serverLastPlayedNonExtrapolatedInputSequence;

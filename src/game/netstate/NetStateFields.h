@@ -90,8 +90,12 @@ struct StringCoder {
     void WriteDelta(vireo::IDataWriter& w, const std::string& base, const std::string& value) const {
         w.WriteStringDelta(base, value);
     }
+    // The base's text is assigned over the record's own storage (a pooled record keeps it), not copied twice.
     void ReadDelta(vireo::DataReader& r, const std::string& base, std::string& value) const {
-        value = r.ReadStringDelta(base);
+        if (r.ReadBool())
+            value = r.ReadString();
+        else
+            value.assign(base);
     }
 };
 

@@ -34,14 +34,14 @@ const ByteBuffer& BufferReader::Buffer() const {
     return *_internalBuffer;
 }
 
-std::uint8_t BufferReader::ReadByte() {
+std::uint8_t BufferReader::ReadByteChecked() {
     const ByteBuffer& buffer = Buffer();
     if (_readPos >= buffer.Length())
         ThrowError(ErrorKind::IndexOutOfRange, "Failed to read past end of buffer");
     return buffer.InternalBuffer()[std::size_t(_readPos++)];
 }
 
-std::uint32_t BufferReader::ReadUInt32() {
+std::uint32_t BufferReader::ReadUInt32Bytewise() {
     std::uint32_t value = ReadByte();
     value |= std::uint32_t(ReadByte()) << 8;
     value |= std::uint32_t(ReadByte()) << 16;

@@ -20,8 +20,22 @@ public:
     void Attach(Pooled<ByteBuffer> owned);
     bool IsAttached() const noexcept { return _internalBuffer != nullptr; }
 
-    std::uint8_t ReadByte();
-    std::uint32_t ReadUInt32();
+    std::uint8_t ReadByte() {
+        if (_internalBuffer != nullptr && _readPos < _internalBuffer->Length())
+            return _internalBuffer->InternalBuffer()[std::size_t(_readPos++)];
+        return ReadByteChecked();
+    }
+    // Little-endian; a word that lies wholly inside the data is read at once, any other byte by byte (so a
+    // read that fails part-way has moved past the bytes it could read, as four ReadByte calls would).
+    std::uint32_t ReadUInt32() {
+        if (_internalBuffer != nullptr && _internalBuffer->Length() - _readPos >= 4) {
+            const std::uint8_t* at = _internalBuffer->InternalBuffer().data() + _readPos;
+            _readPos += 4;
+            return std::uint32_t(at[0]) | std::uint32_t(at[1]) << 8 | std::uint32_t(at[2]) << 16 |
+                   std::uint32_t(at[3]) << 24;
+        }
+        return ReadUInt32Bytewise();
+    }
 
     std::int32_t Position() const noexcept { return _readPos; }
     void Seek(std::int32_t readPos);
@@ -32,6 +46,8 @@ public:
 
 private:
     const ByteBuffer& Buffer() const;
+    std::uint8_t ReadByteChecked();
+    std::uint32_t ReadUInt32Bytewise();
 
     const ByteBuffer* _internalBuffer = nullptr;
     Pooled<ByteBuffer> _owned;

@@ -47,7 +47,7 @@ void DataReader::SetState(const ReaderState& state) {
     _preloaded = state._preloaded;
 }
 
-std::uint32_t DataReader::ReadBits(std::int32_t bits) {
+std::uint32_t DataReader::ReadBitsAcrossWords(std::int32_t bits) {
     if (bits < 1 || bits > 32) ThrowError(ErrorKind::ArgumentOutOfRange, "bits");
     if (!_preloaded) {
         _scratch = _reader.ReadUInt32();
@@ -82,22 +82,6 @@ float DataReader::ReadSingle() {
 }
 double DataReader::ReadDouble() {
     return NumericConversion::ToDouble(ReadUInt64());
-}
-
-std::uint32_t DataReader::ReadVarUInt32() {
-    std::uint64_t result = 0;
-    std::int32_t shift = 0;
-    while (true) {
-        const std::uint32_t group = ReadBits(8);
-        // Groups beyond the 64th bit of a malformed value are dropped; the loop ends with the data at the
-        // latest.
-        if (shift < 64) {
-            result |= std::uint64_t(group & 0x7Fu) << shift;
-            shift += 7;
-        }
-        if ((group & 0x80u) == 0) break;
-    }
-    return std::uint32_t(result);
 }
 
 std::int32_t DataReader::ReadVarInt32() {
@@ -213,29 +197,6 @@ void DataReader::ReadBytes(std::span<std::uint8_t> destination, std::int32_t off
 void DataReader::AlignToByte() {
     const std::int32_t rest = _bitsRead % 8;
     if (rest != 0) ReadBits(8 - rest);
-}
-
-std::int32_t DataReader::ReadInt32Delta(std::int32_t baseValue, bool expectUnchangedValue) {
-    if (expectUnchangedValue && !ReadBool()) return baseValue;
-    const bool negative = ReadBool();
-    const std::uint32_t magnitude = ReadVarUInt32();
-    return std::int32_t(negative ? std::uint32_t(baseValue) - magnitude
-                                 : std::uint32_t(baseValue) + magnitude);
-}
-
-std::uint32_t DataReader::ReadUInt32Delta(std::uint32_t baseValue, bool expectUnchangedValue) {
-    if (expectUnchangedValue && !ReadBool()) return baseValue;
-    return baseValue + ReadVarUInt32();
-}
-
-std::int16_t DataReader::ReadInt16Delta(std::int16_t baseValue, bool expectUnchangedValue) {
-    if (expectUnchangedValue && !ReadBool()) return baseValue;
-    return std::int16_t(std::uint16_t(baseValue) + std::uint16_t(ReadVarInt16()));
-}
-
-std::uint16_t DataReader::ReadUInt16Delta(std::uint16_t baseValue, bool expectUnchangedValue) {
-    if (expectUnchangedValue && !ReadBool()) return baseValue;
-    return std::uint16_t(baseValue + ReadVarUInt16());
 }
 
 float DataReader::ReadSingleDelta(float baseValue, float resolution, bool expectUnchangedValue) {

@@ -49,7 +49,19 @@ public:
     ReaderState GetState() const noexcept;
     void SetState(const ReaderState& state);
 
-    std::uint32_t ReadBits(std::int32_t bits);
+    // Within the loaded word (the common case) here; a read that reaches the word's end, the first read and
+    // a bad count go the long way.
+    std::uint32_t ReadBits(std::int32_t bits) {
+        if (_preloaded && bits >= 1 && bits < 32 - _bitIndex) {
+            _bitsRead += bits;
+            _scratch <<= bits;
+            const auto result = std::uint32_t(_scratch >> 32);
+            _bitIndex += bits;
+            _scratch &= 0xFFFFFFFFu;
+            return result;
+        }
+        return ReadBitsAcrossWords(bits);
+    }
     bool ReadBool() { return ReadBits(1) != 0; }
     std::uint8_t ReadByte() { return std::uint8_t(ReadBits(8)); }
     std::int8_t ReadSByte() { return std::int8_t(ReadBits(8)); }
@@ -63,7 +75,21 @@ public:
     float ReadSingle();
     double ReadDouble();
 
-    std::uint32_t ReadVarUInt32();
+    std::uint32_t ReadVarUInt32() {
+        std::uint64_t result = 0;
+        std::int32_t shift = 0;
+        while (true) {
+            const std::uint32_t group = ReadBits(8);
+            // Groups beyond the 64th bit of a malformed value are dropped; the loop ends with the data at the
+            // latest.
+            if (shift < 64) {
+                result |= std::uint64_t(group & 0x7Fu) << shift;
+                shift += 7;
+            }
+            if ((group & 0x80u) == 0) break;
+        }
+        return std::uint32_t(result);
+    }
     std::uint16_t ReadVarUInt16() { return std::uint16_t(ReadVarUInt32()); }
     std::int32_t ReadVarInt32();
     std::int16_t ReadVarInt16();
@@ -92,16 +118,32 @@ public:
         return ReadBool() ? ReadString() : std::string(baseValue);
     }
     double ReadDoubleDelta(double baseValue) { return ReadBool() ? ReadDouble() : baseValue; }
-    std::int32_t ReadInt32Delta(std::int32_t baseValue, bool expectUnchangedValue);
-    std::uint32_t ReadUInt32Delta(std::uint32_t baseValue, bool expectUnchangedValue);
-    std::int16_t ReadInt16Delta(std::int16_t baseValue, bool expectUnchangedValue);
-    std::uint16_t ReadUInt16Delta(std::uint16_t baseValue, bool expectUnchangedValue);
+    std::int32_t ReadInt32Delta(std::int32_t baseValue, bool expectUnchangedValue) {
+        if (expectUnchangedValue && !ReadBool()) return baseValue;
+        const bool negative = ReadBool();
+        const std::uint32_t magnitude = ReadVarUInt32();
+        return std::int32_t(negative ? std::uint32_t(baseValue) - magnitude
+                                     : std::uint32_t(baseValue) + magnitude);
+    }
+    std::uint32_t ReadUInt32Delta(std::uint32_t baseValue, bool expectUnchangedValue) {
+        if (expectUnchangedValue && !ReadBool()) return baseValue;
+        return baseValue + ReadVarUInt32();
+    }
+    std::int16_t ReadInt16Delta(std::int16_t baseValue, bool expectUnchangedValue) {
+        if (expectUnchangedValue && !ReadBool()) return baseValue;
+        return std::int16_t(std::uint16_t(baseValue) + std::uint16_t(ReadVarInt16()));
+    }
+    std::uint16_t ReadUInt16Delta(std::uint16_t baseValue, bool expectUnchangedValue) {
+        if (expectUnchangedValue && !ReadBool()) return baseValue;
+        return std::uint16_t(baseValue + ReadVarUInt16());
+    }
     float ReadSingleDelta(float baseValue, float resolution, bool expectUnchangedValue);
 
     // Clears every field and forgets the buffer.
     void Reset() override;
 
 private:
+    std::uint32_t ReadBitsAcrossWords(std::int32_t bits);
     std::uint64_t ReadPackedValue(bool wide);
     // Throws the read-past-end error unless `bits` more bits can be consumed.
     void RequireBits(std::int64_t bits) const;

@@ -128,6 +128,61 @@ TEST_F(PawnPrediction, AimChangeWrapsAndGhostsSendNoMovement) {
     EXPECT_TRUE(sent.FireCancel && sent.UsePerk);
 }
 
+// Another player's pawn on a client, fed received states at chosen times and shown
+// ClientInterpolationBackTime (0.1 s) behind network time.
+class PawnInterpolation : public ::testing::Test {
+protected:
+    PawnWorld world{false};
+    PlayerEntity& me = world.AddHuman("me", GameTeam::None, 0);
+    PlayerEntity& them = world.AddHuman("them", GameTeam::None, 1);
+    PawnEntity& pawn = [this]() -> PawnEntity& {
+        world.Core->SetLocalPlayer(me.PlayerID);
+        return world.MakePawn(them, {0.0f, 10.0f});
+    }();
+
+    void Receive(double timestamp, float x) {
+        vireo::Pooled<PawnEntityNetState> state = vireo::ObjectPool<PawnEntityNetState>::Get();
+        *state = PawnEntityNetState{};
+        state->OwnerID = them.PlayerID;
+        state->Health = 100;
+        state->MaxHealth = 100;
+        state->Radius = 0.5f;
+        state->SetPosX(x);
+        state->SetPosY(10.0f);
+        pawn.ApplyEntityState(*state, timestamp);
+    }
+    // The x the pawn shows with network time `now`.
+    float ShownAt(double now) {
+        world.Core->Engine().NetworkTime = now;
+        world.Core->Tick(Dt);
+        return pawn.MainContext().Character->Position().X;
+    }
+};
+
+TEST_F(PawnInterpolation, ARemotePawnShowsTheTwoStatesAroundItsRenderTime) {
+    // 70 states 0.1 s apart (more than the history holds, so its ring has wrapped), x = 10 * time.
+    for (int i = 0; i < 70; ++i) Receive(0.1 * i, float(i));
+    struct Case {
+        double RenderTime;
+        float X;
+    };
+    for (const Case& c : {Case{6.85, 68.5f}, Case{6.88, 68.8f}, Case{5.02, 50.2f}, Case{0.75, 7.5f},
+                          Case{3.333, 33.33f}, Case{0.3, 6.0f}}) {
+        EXPECT_NEAR(ShownAt(c.RenderTime + 0.1), c.X, 1e-3f)
+            << "render time " << c.RenderTime << " (before the oldest state kept: the oldest shown)";
+    }
+}
+
+TEST_F(PawnInterpolation, StatesOutOfTimeOrderAreSearchedFromTheOldest) {
+    Receive(1.0, 0.0f);
+    Receive(2.0, 10.0f);
+    Receive(1.5, 20.0f);
+    Receive(3.0, 30.0f);
+    // The first state not older than 1.8 s is the one of 2.0 s, though a later one is older.
+    EXPECT_NEAR(ShownAt(1.9), 8.0f, 1e-3f);
+    EXPECT_NEAR(ShownAt(2.35), 25.0f, 1e-3f);
+}
+
 TEST(PawnStateTest, TheBuilderRoundsHealthUpAndSendsVelocityOfALivingPawnOnlyToItsOwner) {
     PawnWorld world(true);
     PlayerEntity& player = world.AddHuman("p", GameTeam::None, 0);

@@ -83,6 +83,24 @@ TEST(BufferWriterReader, WordsAreLittleEndianAndReadsStopAtTheCount) {
     EXPECT_EQ(reader->Position(), 5);  // a failed read does not move
 }
 
+TEST(BufferWriterReader, AWordReadStopsAtTheCountNotTheArraysEnd) {
+    // Six valid bytes in an array of eight: the last two array bytes hold data but are not the buffer's.
+    ByteBuffer buffer(8);
+    for (std::int32_t i = 0; i < 8; ++i) buffer[i] = std::uint8_t(0x10 + i);
+    buffer.SetSize(6);
+    Pooled<BufferReader> reader = BufferReader::Get(buffer);
+    EXPECT_EQ(reader->ReadUInt32(), 0x13121110u);
+    ExpectError([&] { reader->ReadUInt32(); }, ErrorKind::IndexOutOfRange,
+                "Failed to read past end of buffer");
+    EXPECT_EQ(reader->Position(), 6) << "the word's bytes inside the count were read before it failed";
+
+    Pooled<BufferReader> unattached = ObjectPool<BufferReader>::Get();
+    ExpectError([&] { unattached->ReadUInt32(); }, ErrorKind::InvalidOperation,
+                "Internal reader is not assigned");
+    ExpectError([&] { unattached->ReadByte(); }, ErrorKind::InvalidOperation,
+                "Internal reader is not assigned");
+}
+
 TEST(BufferWriterReader, SeekBounds) {
     ByteBuffer buffer(3);
     Pooled<BufferReader> reader = BufferReader::Get(buffer);
