@@ -309,14 +309,6 @@ private:
     SDL_Joystick* _pad = nullptr;
 };
 
-// The window's mouse motion dropped while it lives.
-struct PointerIgnored {
-    PointerIgnored() { SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE); }
-    ~PointerIgnored() { SDL_EventState(SDL_MOUSEMOTION, SDL_ENABLE); }
-    PointerIgnored(const PointerIgnored&) = delete;
-    PointerIgnored& operator=(const PointerIgnored&) = delete;
-};
-
 class HomeRoadTest : public ::testing::Test {
 protected:
     // Frames until `done`, at most `limitSeconds` of engine time (see FixedFrames).
@@ -586,10 +578,6 @@ TEST_F(GamepadHomeRoadTest, AGamepadFromTheBootThroughALocalMatchBackToTheHomeSc
     window.sdl->AttachInput(input);
     frames.emplace(window);
     Hands hands(*frames);
-    // The pad alone steers. The display's pointer does not reach the game: on a display shared with other
-    // windows, one opening under the pointer moves it over this one, and the menus would take the pointer's
-    // move for a mouse in use and put the pad's cursor away.
-    const PointerIgnored pointer;
     ASSERT_TRUE(hands.AttachPad()) << SDL_GetError();
     const auto press = [&](const engine::GameObject& button) { hands.PadPress(button); };
     Road(window, "road-gamepad", press, press,
