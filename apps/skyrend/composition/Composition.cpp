@@ -102,10 +102,10 @@ const std::map<std::string, InstallerFactory, std::less<>>& ProjectInstallerTabl
     return table;
 }
 
-void RegisterProjectContext() {
+void RegisterProjectContext(MatchClocks clocks) {
     engine::Resources::RegisterPrefab(
         zarvo::ProjectContext::ProjectContextPath,
-        engine::Prefab("ProjectContext", [](engine::GameObject& object) {
+        engine::Prefab("ProjectContext", [clocks = std::move(clocks)](engine::GameObject& object) {
             auto& context = object.AddComponent<zarvo::ProjectContext>();
             auto document = engine::Resources::LoadJson(zarvo::ProjectContext::ProjectContextPath);
             if (!document || !document->contains("installers") || !(*document)["installers"].is_array()) {
@@ -121,6 +121,11 @@ void RegisterProjectContext() {
                     continue;
                 }
                 context.ListInstaller(&entry->second(object));
+            }
+            if (clocks.Any()) {
+                auto& installer = object.AddComponent<MatchClocksInstaller>();
+                installer.Clocks = clocks;
+                context.ListInstaller(&installer);
             }
         }));
 }
@@ -150,8 +155,8 @@ void ExtendMenusScene(engine::GameObject& contextObject) {
 
 }  // namespace
 
-void RegisterComposition(SceneExtension extend) {
-    RegisterProjectContext();
+void RegisterComposition(SceneExtension extend, MatchClocks clocks) {
+    RegisterProjectContext(std::move(clocks));
     RegisterMatchContent();
     const SceneExtension extension = [extend = std::move(extend)](engine::Scene& scene,
                                                                   engine::GameObject& contextObject) {

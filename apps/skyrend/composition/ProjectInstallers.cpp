@@ -60,6 +60,7 @@
 #include "netcode/service/ISceneLoader.h"
 #include "netcode/service/IVireoService.h"
 #include "netcode/service/VireoSignals.h"
+#include "online/client/LoopbackService.h"
 #include "online/matchmaking/MatcherInterfaces.h"
 #include "online/matchmaking/MatcherSignals.h"
 #include "online/matchmaking/SystemNetwork.h"
@@ -412,6 +413,13 @@ void GameObjectContextInstaller::InstallBindings(zarvo::IContainer& container) {
 
 // ---- netcode -----------------------------------------------------------------------------------------
 
+namespace {
+
+// Made with the project when the rooms run on a test's clock: hands the loopback service its room clock.
+struct RoomClockLink {};
+
+}  // namespace
+
 void NetcodeServiceInstaller::InstallBindings(zarvo::IContainer& container) {
     // Every entity the client makes comes from the code-made templates: the shipped manifests are empty,
     // so they name no classes.
@@ -420,6 +428,28 @@ void NetcodeServiceInstaller::InstallBindings(zarvo::IContainer& container) {
         VireoSettingsAsset = vireo::VireoSettings::Load(noClasses, container.Get<zarvo::IZarvoLog>());
     EntityTemplates = &game::ServerContent::RegisterEntityTemplates;
     VireoServiceInstaller::InstallBindings(container);
+}
+
+void MatchClocksInstaller::InstallBindings(zarvo::IContainer& container) {
+    if (Clocks.Network) {
+        container.Bind<vireo::IClock>().AsSingle(Clocks.Network);
+        zarvo::BindMade<vireo::GameClient>(container, [clock = Clocks.Network](zarvo::IContainer& c) {
+            vireo::GameClientOptions options;
+            options.Clock = clock;
+            auto client =
+                std::make_shared<vireo::GameClient>(false, c.Get<zarvo::IZarvoLog>(), std::move(options));
+            game::ServerContent::RegisterEntityTemplates(client->EntityTable());
+            return client;
+        });
+    }
+    if (Clocks.Room) {
+        zarvo::BindMade<RoomClockLink>(container, [room = Clocks.Room](zarvo::IContainer& c) {
+            if (auto loopback = std::dynamic_pointer_cast<online::SkyrendLoopbackService>(
+                    c.Get<vireo::ILoopbackService>()))
+                loopback->RoomClockFactory = room;
+            return std::make_shared<RoomClockLink>();
+        }).NonLazy();
+    }
 }
 
 void DebugMenuInstaller::InstallBindings(zarvo::IContainer&) {

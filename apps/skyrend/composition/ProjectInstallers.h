@@ -15,6 +15,7 @@
 #include "foundation/di/Installers.h"
 #include "input/InputDevice.h"
 #include "netcode/service/VireoServiceInstaller.h"
+#include "skyrend/composition/Composition.h"
 
 namespace skyrend::app {
 
@@ -103,6 +104,16 @@ public:
 // what the server spawns when both tables are filled in the same order.
 class NetcodeServiceInstaller final : public vireo::VireoServiceInstaller {
 public:
+    void InstallBindings(zarvo::IContainer& container) override;
+};
+
+// The in-process match on the clocks a test steps, installed after the netcode and client installers: the
+// netcode service takes the network clock through its constructor, the game client is bound again with it
+// (as the netcode installer makes it otherwise), and the loopback service makes each room on the room clock.
+class MatchClocksInstaller final : public zarvo::MonoInstaller {
+public:
+    MatchClocks Clocks;
+
     void InstallBindings(zarvo::IContainer& container) override;
 };
 

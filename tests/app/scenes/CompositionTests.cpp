@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <fstream>
 #include <memory>
@@ -56,10 +57,12 @@
 #include "localization/package/LocalizationPackage.h"
 #include "netcode/client/GameClient.h"
 #include "netcode/service/IBlockingMessage.h"
+#include "netcode/service/IReachabilityVerifier.h"
 #include "netcode/service/VireoService.h"
 #include "netcode/service/VireoSettings.h"
 #include "netcode/service/VireoSignals.h"
 #include "online/client/ArenaCache.h"
+#include "online/client/LoopbackService.h"
 #include "online/client/SkyrendClientService.h"
 #include "skyrend/composition/BootInstallers.h"
 #include "skyrend/composition/Composition.h"
@@ -68,6 +71,9 @@
 #include "skyrend/composition/RunControl.h"
 #include "skyrend/composition/UserSettingsFile.h"
 #include "support/EngineTestSupport.h"
+#include "support/SteppedClock.h"
+#include "support/WaitUntil.h"
+#include "support/online/SteppedMatch.h"
 #include "ui/overlays/BlockingMessage.h"
 #include "ui/overlays/OtherMenuSystem.h"
 #include "ui/overlays/Spinner.h"
@@ -285,6 +291,11 @@ TEST_F(CompositionProject, TheComposedProjectResolvesTheNetcodeAndTheClientGameS
     EXPECT_TRUE(service->LoopbackService) << "an offline match needs the in-process server";
     ASSERT_TRUE(service->Client);
     EXPECT_TRUE(project.Get<vireo::VireoSettings>()) << "the shipped netcode settings";
+    // The game's match runs on the steady clock: no clock is bound and the rooms take the server's own.
+    EXPECT_FALSE(project.Get<vireo::IClock>());
+    const auto loopback = std::dynamic_pointer_cast<online::SkyrendLoopbackService>(service->LoopbackService);
+    ASSERT_TRUE(loopback);
+    EXPECT_FALSE(loopback->RoomClockFactory);
 
     // The client can make whatever the server spawns: its table holds the server's templates, spawn id for
     // spawn id.
@@ -300,6 +311,100 @@ TEST_F(CompositionProject, TheComposedProjectResolvesTheNetcodeAndTheClientGameS
         EXPECT_EQ(typeid(made), typeid(spawned)) << id;
         EXPECT_EQ(made.GUID(), spawned.GUID()) << id;
     }
+}
+
+// The project composed with a test's match clocks, as a test that steps the offline match frame by frame.
+class SteppedMatchProject : public ::testing::Test {
+protected:
+    static constexpr double Frame = 1.0 / 60.0;
+
+    bool Register() {
+        RegisterComposition({}, {[this] {
+                                     ++roomsMade;
+                                     return rooms.Factory()();
+                                 },
+                                 network});
+        return true;
+    }
+
+    online::test::SteppedRoomClocks rooms;
+    int roomsMade = 0;
+    std::shared_ptr<skyrend::test::SteppedClock> network = std::make_shared<skyrend::test::SteppedClock>();
+    TempDir data;
+    ScopedEnv dataEnv{"SKYREND_DATA_DIR", data.Path().string()};
+    engine::Engine engine;
+    bool registered = Register();
+    zarvo::IContainer& project = zarvo::ProjectContext::ProjectContainer();
+};
+
+// The netcode service's time is the network clock's, on the client the project's services share; the
+// offline match's room loops on the room clock, parked until the test moves it, and the client connects as
+// the frames step the room, the network and the engine together.
+TEST_F(SteppedMatchProject, TheOfflineMatchRunsOnlyAsTheTestStepsItsClocks) {
+    const auto client = project.Get<vireo::GameClient>();
+    const auto netcode = std::dynamic_pointer_cast<vireo::VireoService>(project.Get<vireo::IVireoService>());
+    const auto service =
+        std::dynamic_pointer_cast<online::SkyrendClientService>(project.Get<online::ISkyrendClientService>());
+    ASSERT_TRUE(client && netcode && service);
+    ASSERT_TRUE(service->Client);
+    EXPECT_EQ(&service->Client->EntityTable(), &client->EntityTable()) << "one game client";
+    netcode->SetAutoTickNetworkTime(true);
+    netcode->Tick();
+    const double before = client->NetworkTime();
+    netcode->Tick();
+    EXPECT_EQ(client->NetworkTime(), before) << "no network time passes while the clock stands";
+    network->Advance(2.5);
+    netcode->Tick();
+    EXPECT_DOUBLE_EQ(client->NetworkTime() - before, 2.5 * client->TimeScale());
+    netcode->SetAutoTickNetworkTime(false);
+
+    EXPECT_FALSE(rooms.Advance(Frame)) << "no room yet";
+    // The reachability check settles first: its change resumes the client, which would restart a handshake
+    // under way.
+    const auto reachability = project.Get<vireo::IReachabilityVerifier>();
+    ASSERT_TRUE(reachability);
+    ASSERT_TRUE(skyrend::test::WaitUntil(
+        [&] {
+            engine.Step(float(Frame));
+            return reachability->Status() == vireo::ReachabilityStatus::Verified;
+        },
+        std::chrono::seconds(30)));
+    project.Get<online::ArenaCache>()->LoadArenas(*project.Build<data::IDataService>(),
+                                                  *project.Build<data::IStorageService>());
+    project.Build<data::PlayerCache>()->UserData = UserSettingsFile::LocalPilot();
+    netcode->ConnectToLoopback();
+    ASSERT_EQ(roomsMade, 1);
+    const auto loopback = std::dynamic_pointer_cast<online::SkyrendLoopbackService>(service->LoopbackService);
+    ASSERT_TRUE(loopback && loopback->IsRunning());
+    ASSERT_TRUE(rooms.Advance(Frame)) << "the room's loop runs one pass and parks on the test's clock";
+    const auto frame = [&] {
+        const bool stepped = rooms.Advance(Frame);
+        network->Advance(Frame);
+        if (stepped) online::test::AwaitSentSnapshot(*client, *loopback, [&] { netcode->Tick(); });
+        engine.Step(float(Frame));
+    };
+    const auto held = [&] {
+        return client->Status() == vireo::ConnectionStatus::Connected &&
+               client->SnapshotBuffer().FindRelative(0) != nullptr;
+    };
+    for (int n = 0; n < 600 && !held(); ++n) frame();
+    ASSERT_TRUE(held()) << "connected, with the room's snapshots";
+
+    // The room parked, the network clock moves on with no snapshot coming: the game client, reading that
+    // clock, goes reconnecting at once (a snapshot of the room's last pass still on its way is taken first).
+    struct Listener {
+        int reconnecting = 0;
+        void On(bool) { ++reconnecting; }
+    } listener;
+    const auto reconnecting = project.Get<vireo::ReconnectingSignal>();
+    reconnecting->Register(&listener, &Listener::On);
+    for (int silence = 0; silence < 2; ++silence) {
+        network->Advance(1.5);
+        netcode->Tick();
+    }
+    EXPECT_EQ(listener.reconnecting, 1);
+    reconnecting->UnRegister(&listener, &Listener::On);
+    netcode->Disconnect();
 }
 
 // A model that hangs jet trails is injected with the project's one adapter over the visual data catalogue

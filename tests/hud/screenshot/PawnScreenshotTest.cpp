@@ -95,7 +95,10 @@ protected:
 TEST_F(PawnScreenshotTest, TheLocalPilotIsDrawnWithItsHealthBarAndABotWithItsNameTag) {
     OPEN_WINDOW_CONFIG_OR_SKIP(window, std::make_unique<engine::ui::UiSystem>(), &animation);
     engine::SdlBackend& sdl = *window->sdl;
-    presentation::test::PresentedMatch presented{90, std::move(window->config)};
+    // Stepped: each frame is 1/60 s of the room's, the network's and the engine's time.
+    presentation::test::PresentedMatch presented{
+        online::test::LoopbackMatchOptions{.DurationSeconds = 90, .Stepped = true},
+        std::move(window->config)};
     Match& match = presented.match;
     ASSERT_TRUE(match.ArenasLoaded);
     const auto& log = *match.Content.log;

@@ -15,7 +15,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <span>
 #include <string>
 #include <thread>
@@ -45,10 +44,10 @@
 #include "online/client/RoundEndStats.h"
 #include "online/client/SkyrendClientService.h"
 #include "online/client/SkyrendServiceInstaller.h"
-#include "support/ManualRoomClock.h"
 #include "support/SteppedClock.h"
 #include "support/online/LoopbackTestSupport.h"
 #include "support/online/RoomWork.h"
+#include "support/online/SteppedMatch.h"
 
 namespace skyrend::online::test {
 
@@ -137,13 +136,7 @@ public:
             Loopback->RoomServicesFactory = [work = Work]() -> std::unique_ptr<game::IRoomServices> {
                 return std::make_unique<RoomWorkServices>(work);
             };
-        if (options.Stepped) {
-            Loopback->RoomClockFactory = [this] {
-                std::lock_guard lock(_roomClockMutex);
-                _roomClock = std::make_shared<vireo::test::ManualRoomClock>();
-                return _roomClock;
-            };
-        }
+        if (options.Stepped) Loopback->RoomClockFactory = _roomClocks.Factory();
         // The client's templates in the server's order, as the netcode bindings' template hook gives them.
         game::ServerContent::RegisterEntityTemplates(Client->EntityTable());
         Netcode = std::make_shared<vireo::VireoService>(
@@ -323,39 +316,10 @@ private:
     // The room's loop runs one iteration of the frame's time (while there is a room), the netcode's clock
     // follows, and the client takes what the room sent before the frame runs.
     void SteppedFrame() {
-        std::shared_ptr<vireo::test::ManualRoomClock> room;
-        {
-            std::lock_guard lock(_roomClockMutex);
-            room = _roomClock;
-        }
-        const bool advanced = room && room->Advance(SteppedFrameSeconds);
+        const bool advanced = _roomClocks.Advance(SteppedFrameSeconds);
         NetworkClock->Advance(SteppedFrameSeconds);
-        if (advanced) AwaitSentSnapshot();
+        if (advanced) AwaitSentSnapshot(*Client, *Loopback, [this] { Netcode->Tick(); });
         Step(SteppedFrameSeconds);
-    }
-
-    // Pumps the game client until it holds the newest snapshot the parked room sent it (a bounded wait on
-    // loopback delivery; the frame goes on without it when the time is up).
-    void AwaitSentSnapshot() {
-        if (!Client->ProcessSnapshots() || Client->SnapshotBuffer().FindRelative(0) == nullptr) return;
-        double sent = -1.0;
-        if (game::SkyrendServer* server = Loopback->Server()) {
-            for (const auto& room : server->Server().Rooms()) {
-                for (const auto& client : room->Clients()) {
-                    if (const vireo::WorldSnapshot* newest = client->NewestSentSnapshot())
-                        sent = std::max(sent, newest->Timestamp);
-                }
-            }
-        }
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
-        const auto behind = [&] {
-            const vireo::WorldSnapshot* held = Client->SnapshotBuffer().FindRelative(0);
-            return held != nullptr && held->Timestamp < sent;
-        };
-        while (behind() && std::chrono::steady_clock::now() < until) {
-            std::this_thread::sleep_for(std::chrono::microseconds(100));
-            Netcode->Tick();
-        }
     }
 
     void Pace() {
@@ -378,8 +342,7 @@ private:
     }
 
     std::chrono::steady_clock::time_point _last = std::chrono::steady_clock::now();
-    std::mutex _roomClockMutex;
-    std::shared_ptr<vireo::test::ManualRoomClock> _roomClock;
+    SteppedRoomClocks _roomClocks;
     float _lastLoadoutRequest = -10.0f;
 };
 

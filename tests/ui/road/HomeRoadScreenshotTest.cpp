@@ -50,6 +50,7 @@
 #include "online/client/RoundEndStats.h"
 #include "skyrend/composition/Composition.h"
 #include "support/EngineTestSupport.h"
+#include "support/online/ComposedSteppedMatch.h"
 #include "ui/home/HomeScreens.h"
 #include "ui/layout/UiLayouts.h"
 #include "ui/lobby/EndRoundRewardsScreen.h"
@@ -151,29 +152,30 @@ MenuView* Screen(ScreenId screen) {
     return controller ? controller->GetMenuById(screen) : nullptr;
 }
 
-// The road's frames: in the menus each one is 1/60 s of engine time, so a screen's transitions and a
-// click's press and release get the same frames however loaded the machine is. The composed game's
-// in-process room runs on the wall clock, so while a match is on the frames follow it (each steps by the
-// wall clock's time since the last one) and the client's core keeps up with the room. A frame starts at
-// most every 1/60 s of the wall clock; waits count engine seconds.
+// The road's frames: each one is 1/60 s of engine time and of the in-process match's time: the newest
+// room's loop runs one pass, the game client's and the netcode service's clock follows, and the client takes
+// the snapshot the room sent before the engine steps. So a screen's transitions, a click's press and release
+// and the match's play get the same frames however loaded the machine is. A frame starts at most every
+// 1/60 s of the wall clock, so that the work off the frames (content loading) gets at least the waits' time
+// of the wall clock; waits count engine seconds.
 class FixedFrames {
 public:
     static constexpr float Step = 1.0f / 60.0f;
 
     explicit FixedFrames(Window& window) : _window(window) {}
 
-    void FollowWallClock(bool on) { _followWallClock = on; }
     Window& GetWindow() { return _window; }
+    // The clocks the composition runs the in-process match on.
+    app::MatchClocks Clocks() const { return _match.Clocks(); }
 
     void Frame() {
         using Clock = std::chrono::steady_clock;
         std::this_thread::sleep_until(
             _last + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<float>(Step)));
-        const Clock::time_point now = Clock::now();
-        const float delta = _followWallClock ? std::chrono::duration<float>(now - _last).count() : Step;
-        _last = now;
-        _engineSeconds += delta;
-        _window.engine->Step(delta);
+        _last = Clock::now();
+        EXPECT_TRUE(_match.Advance(Step)) << "the composed match";
+        _engineSeconds += Step;
+        _window.engine->Step(Step);
     }
 
     void Frames(int n) {
@@ -192,9 +194,9 @@ public:
 
 private:
     Window& _window;
+    online::test::ComposedSteppedMatch _match;
     std::chrono::steady_clock::time_point _last = std::chrono::steady_clock::now();
     double _engineSeconds = 0.0;
-    bool _followWallClock = false;
 };
 
 // The hands on the devices: every input goes into the window's event queue (or, for the virtual game
@@ -327,7 +329,7 @@ protected:
               const std::function<void(const engine::GameObject&)>& play,
               const std::function<void(hud::CozyBarView&)>& ready) {
         app::SetEngineAudio(audio.get());
-        app::RegisterComposition();
+        app::RegisterComposition({}, frames->Clocks());
         engine::SceneManager::LoadScene(app::scenes::Boot);
         ASSERT_TRUE(StepUntil(
             window, [] { return Showing(ScreenId::Home); }, 60))
@@ -379,8 +381,7 @@ protected:
                 << "the time limit's text";
         }
 
-        // Create: the match on the in-process server, which runs on the wall clock.
-        frames->FollowWallClock(true);
+        // Create: the match on the in-process server, stepped with the frames.
         press(Node(*local, "CreateButton"));
         // Create wrote the screen's settings where the in-process server reads them.
         const auto build = zarvo::ProjectContext::ProjectContainer().Get<data::BuildSettings>();
@@ -426,7 +427,6 @@ protected:
         ASSERT_TRUE(StepUntil(
             window, [] { return Showing(ScreenId::EndRoundRewards); }, 150))
             << "the end-of-round screen after the match";
-        frames->FollowWallClock(false);
         StepUntil(
             window, [] { return false; }, 1.0);
         MenuView* rewards = Screen(ScreenId::EndRoundRewards);
@@ -474,7 +474,7 @@ TEST_F(HomeRoadTest, TheEndOfRoundScreenRevealsARoundsRewards) {
     frames.emplace(window);
     Hands hands(*frames);
     app::SetEngineAudio(audio.get());
-    app::RegisterComposition();
+    app::RegisterComposition({}, frames->Clocks());
     engine::SceneManager::LoadScene(app::scenes::Boot);
     ASSERT_TRUE(StepUntil(
         window, [] { return Showing(ScreenId::Home); }, 60))
@@ -568,7 +568,10 @@ TEST_F(HomeRoadTest, KeyboardAndMouseFromTheBootThroughALocalMatchBackToTheHomeS
         [&](hud::CozyBarView& bar) { hands.Click(bar.Button->GetGameObject()); });
 }
 
-TEST_F(HomeRoadTest, AGamepadFromTheBootThroughALocalMatchBackToTheHomeScreen) {
+// The gamepad's road in a suite of its own, so that the two roads run side by side.
+class GamepadHomeRoadTest : public HomeRoadTest {};
+
+TEST_F(GamepadHomeRoadTest, AGamepadFromTheBootThroughALocalMatchBackToTheHomeScreen) {
     auto ui = std::make_unique<engine::ui::UiSystem>();
     ui->SetInput(&input);
     OPEN_WINDOW_OR_SKIP(window, std::move(ui), &animation);
