@@ -59,35 +59,12 @@ engine::Color WithAlpha(const engine::Color& c, float alpha) {
 
 }  // namespace
 
-bool ClientServicePawnViewMatch::IsLocalPlayerSpectating() const {
-    return _service && _service->LocalPlayer() == nullptr && _service->LocalPawnFacade() == nullptr;
-}
-
-bool ClientServicePawnViewMatch::IsSurvival() const {
-    return _service && _service->Match().IsSurvival;
-}
-
-bool ClientServicePawnViewMatch::IsBlackout() const {
-    return _service && _service->Match().Mutator() == game::MutatorType::Blackout;
-}
-
-std::optional<bool> ClientServicePawnViewMatch::IsPvE() const {
-    if (!_service) return std::nullopt;
-    const online::MatchInfo match = _service->Match();
-    return match.HasGameMode ? std::optional(match.IsPvE) : std::nullopt;
-}
-
-bool ClientServicePawnViewMatch::HasArena() const {
-    return _service && _service->GameInstance() != nullptr;
-}
-
-bool ClientServicePawnViewMatch::Raycast(game::Vector2D start, game::Vector2D end,
-                                         game::RayHit2D& hit) const {
-    return _service && _service->Arena().Raycast(start, end, -1, hit);
-}
-
 double PawnView::Now() const {
     return Clock ? Clock->ScaledTime() : static_cast<double>(engine::Time::ScaledTime());
+}
+
+online::MatchInfo PawnView::MatchNow() const {
+    return Match ? Match->Match() : online::MatchInfo{};
 }
 
 engine::Animator* PawnView::EffectsAnimator() const {
@@ -488,12 +465,15 @@ void PawnView::InitializePlayerData(std::int32_t visualID, std::int32_t playerID
 void PawnView::SetTeamColor(game::GameTeam team, game::GameTeam localTeam) {
     _team = team;
     _localPlayerTeam = localTeam;
-    _isLocalPlayerSpectating = Match && Match->IsLocalPlayerSpectating();
-    _isSurvival = Match && Match->IsSurvival();
+    // Spectating: the local client has neither a player nor a local pawn.
+    _isLocalPlayerSpectating =
+        Match && Match->LocalPlayer() == nullptr && Match->LocalPawnFacade() == nullptr;
+    const online::MatchInfo match = MatchNow();
+    _isSurvival = match.IsSurvival;
     _isFriendlyToLocalPlayer =
         _isLocalPlayer || game::GameTeamExtensions::Compare(team, localTeam) ||
         (_isLocalPlayerSpectating && game::GameTeamExtensions::Compare(team, game::GameTeam::Team1));
-    if (!_isFriendlyToLocalPlayer && Match && Match->IsBlackout()) {
+    if (!_isFriendlyToLocalPlayer && match.Mutator() == game::MutatorType::Blackout) {
         // Under Blackout enemies are drawn only where the stencil test passes.
         constexpr int equal = static_cast<int>(CompareFunction::Equal);
         if (_aliasTextInstance) _aliasTextInstance->SetStencilInfo(BlackoutStencilReference, equal);
@@ -715,14 +695,16 @@ void PawnView::UpdateShadow() {
         point = ParentPosition();
         _actorShadowInstance->Transform().SetLocalPosition(_originalShadowLocalPosition);
     }
-    if (!Match || !Match->HasArena()) return;
+    // Outside a room (no arena bounds) the shadow keeps its last state.
+    if (!Match || !Match->Arena().Bounds()) return;
     const double now = Now();
     if (SquaredDistance(point, _playerPreviousGroundInclinePosition) > 0.01f ||
         now > _lastGroundInclineRayCastTime + GroundInclineRayCastInterval) {
         _playerPreviousGroundInclinePosition = point;
         _lastGroundInclineRayCastTime = now;
         game::RayHit2D hit;
-        if (Match->Raycast({point.x, point.y}, {point.x, point.y - MaxGroundInclineRayCastDistance}, hit)) {
+        if (Match->Arena().Raycast({point.x, point.y}, {point.x, point.y - MaxGroundInclineRayCastDistance},
+                                   -1, hit)) {
             _actorShadowInstance->SetEnabled(true);
             float size = _originalShadowSize * ((MaxGroundInclineRayCastDistance - hit.Distance) * 0.25f);
             if (hit.Distance < 1.2f) size *= 1.5f;
@@ -752,10 +734,11 @@ void PawnView::LateTick() {
         if (_isLocalPlayer) {
             if (_isZombie && CustomColors) colour = WithAlpha(CustomColors->YellowName(), 0.5f);
         } else if (!_isFriendlyToLocalPlayer && _effectsContainer) {
-            const std::optional<bool> pve = Match ? Match->IsPvE() : std::nullopt;
+            const online::MatchInfo match = MatchNow();
+            const bool pve = match.HasGameMode && match.IsPvE;
             if (_isGhosted) {
                 _effectsContainer->HideViewDirection();
-            } else if (_isHoldingFire && pve.value_or(false)) {
+            } else if (_isHoldingFire && pve) {
                 // A saw-tooth from 1 to 0 in a third of a second.
                 _outlineWidthPulseFactor -= 3.0f * dt;
                 if (_outlineWidthPulseFactor <= 0.0f) _outlineWidthPulseFactor = 1.0f;
@@ -772,7 +755,7 @@ void PawnView::LateTick() {
                         position.x + MaxViewDirectionRayCastDistance * std::sin(radians),
                         position.y + MaxViewDirectionRayCastDistance * std::cos(radians)};
                     game::RayHit2D hit;
-                    _viewDirectionDistance = Match->Raycast({position.x, position.y}, end, hit)
+                    _viewDirectionDistance = Match->Arena().Raycast({position.x, position.y}, end, -1, hit)
                                                  ? hit.Distance
                                                  : MaxViewDirectionRayCastDistance;
                 }

@@ -63,23 +63,6 @@ namespace skyrend::presentation {
 
 class BombBackpack;
 
-// The client game service as the view's match.
-class ClientServicePawnViewMatch final : public IPawnViewMatch {
-public:
-    explicit ClientServicePawnViewMatch(std::shared_ptr<online::ISkyrendClientService> service)
-        : _service(std::move(service)) {}
-    bool IsLocalPlayerSpectating() const override;
-    bool IsSurvival() const override;
-    bool IsBlackout() const override;
-    std::optional<bool> IsPvE() const override;
-    bool HasArena() const override;
-    bool Raycast(game::Vector2D start, game::Vector2D end, game::RayHit2D& hit) const override;
-    bool IsFueled() const override;
-
-private:
-    std::shared_ptr<online::ISkyrendClientService> _service;
-};
-
 // The display settings the view follows (the user's gameplay settings).
 struct PawnDisplaySettings {
     bool PlayerNames = true;
@@ -123,7 +106,8 @@ public:
 
     // ---- collaborators (set by the container or the installer; any may be absent) ----
     std::shared_ptr<IPawnViewParts> Parts;
-    std::shared_ptr<IPawnViewMatch> Match;
+    // The running match: its kind and mutator, and the arena's rays.
+    std::shared_ptr<online::ISkyrendClientService> Match;
     std::shared_ptr<IPawnWeapon> PrimaryWeapon;
     std::shared_ptr<IPawnWeapon> SecondaryWeapon;
     // Shared by every view; only the local pilot's drives it.
@@ -435,6 +419,8 @@ private:
     std::shared_ptr<int> _jetTrailLife = std::make_shared<int>(0);
 
     double Now() const;
+    // The match now; neutral outside one.
+    online::MatchInfo MatchNow() const;
     engine::Animator* EffectsAnimator() const;
     engine::Transform& UiContainer();
     engine::Vector3 ParentPosition();
