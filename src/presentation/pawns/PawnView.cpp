@@ -159,8 +159,7 @@ void PawnView::Listen(bool add) {
 void PawnView::OnDestroy() {
     // A view destroyed without being disposed still gives its trail back; a trail arriving later finds
     // the view gone.
-    ReleaseJetTrail();
-    _jetTrailLife.reset();
+    _jetTrailPart.Close();
     ZarvoBehaviour::OnDestroy();
 }
 
@@ -173,7 +172,7 @@ void PawnView::Dispose() {
         if (Sounds) Sounds->Stop(record.EffectAudioId);
         record.EffectAudioId = app::ISoundPlayer::NoSound;
     }
-    ReleaseJetTrail();
+    _jetTrailPart.Release();
     // Only the local pilot's view has seekers in flight.
     if (_playerSeekingEffectRoutines) StopPlayerSeekingEffects();
     _aliasTextInstance.reset();
@@ -581,61 +580,19 @@ void PawnView::SetStuckAlert(bool stuck) {
 
 void PawnView::AssignJetTrail(std::int32_t jetTrailID) {
     // A view carries one trail for its life: a later choice does not replace the loaded or loading one.
-    if (!JetTrails || _jetTrailID) return;
-    if (!JetTrails->HasJetTrail(jetTrailID)) {
-        LogError("{0} no jet trail data found!", jetTrailID);
-        return;
-    }
-    _jetTrailID = jetTrailID;
-    const int request = ++_jetTrailRequest;
-    JetTrails->LoadJetTrail(
-        jetTrailID, [this, life = std::weak_ptr<int>(_jetTrailLife), request](engine::GameObject& copy) {
-            // The view let go of the trail before it arrived, and gave its record back then: giving it back
-            // again would return the bundle twice. Only the late copy is left to destroy.
-            if (life.expired() || request != _jetTrailRequest) {
-                engine::Object::Destroy(copy);
-                return;
-            }
-            OnJetTrailLoaded(copy);
-        });
+    if (!_jetTrailPart.Assign(jetTrailID)) LogError("{0} no jet trail data found!", jetTrailID);
 }
 
 void PawnView::OnJetTrailLoaded(engine::GameObject& copy) {
-    _jetTrail = &copy;
-    engine::Transform& trail = copy.GetTransform();
-    if (engine::Transform* backpack = PlayerBones ? PlayerBones->Backpack() : nullptr)
-        trail.SetParent(backpack, false);
-    trail.SetLocalPosition({});
-    trail.SetLocalScale(trail.GetLocalScale() * JetTrailScale);
-    JetpackEffect = copy.GetComponentInChildren<effects::JetpackEffect>(true);
+    _jetTrailPart.Hang(copy);
 }
 
 std::optional<HeldJetTrail> PawnView::DetachJetTrail() {
-    if (!_jetTrailID || _jetTrail == nullptr) return std::nullopt;
-    const HeldJetTrail held{_jetTrail, JetpackEffect, *_jetTrailID};
-    _jetTrail = nullptr;
-    _jetTrailID.reset();
-    JetpackEffect = nullptr;
-    return held;
+    return _jetTrailPart.Detach();
 }
 
 void PawnView::AttachJetTrail(const HeldJetTrail& trail) {
-    if (trail.Object == nullptr) return;
-    ReleaseJetTrail();
-    _jetTrailID = trail.JetTrailID;
-    engine::Transform& transform = trail.Object->GetTransform();
-    const engine::Vector3 scale = transform.GetLocalScale();
-    OnJetTrailLoaded(*trail.Object);
-    transform.SetLocalScale(scale);
-}
-
-void PawnView::ReleaseJetTrail() {
-    ++_jetTrailRequest;
-    if (!_jetTrailID) return;
-    if (JetTrails) JetTrails->ReleaseJetTrail(*_jetTrailID, _jetTrail);
-    if (_jetTrail != nullptr) JetpackEffect = nullptr;
-    _jetTrail = nullptr;
-    _jetTrailID.reset();
+    _jetTrailPart.Attach(trail);
 }
 
 void PawnView::SetWeaponOwner(game::PawnEntity* pawn) {
