@@ -5,7 +5,6 @@
 #include <limits>
 #include <utility>
 
-#include "effects/JetpackDeath.h"
 #include "effects/JetpackEffect.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
@@ -143,7 +142,7 @@ void PawnFacade::OnDestroy() {
 
 void PawnFacade::ReleaseView() {
     // Before the view goes: its body may still hang on the projectile.
-    LetGoOfJetpackDeath();
+    _jetpackDeath.LetGo();
     if (_weaponLoadedEvent != nullptr) _weaponLoadedEvent->Remove(_weaponLoadedToken);
     _weaponLoadedEvent = nullptr;
     if (_visualAsset != nullptr && Visuals) Visuals->ReleaseInGameAvatar(_visualAvatarID, *_visualAsset);
@@ -402,85 +401,21 @@ void PawnFacade::OnSnapshotReceived() {
 
 // ---- jetpack death ----
 
-ProjectileFacade* PawnFacade::FindJetpackDeathProjectile() const {
-    if (!ProjectilePool) {
-        LogError("jetpackDeathPool was null");
-        return nullptr;
-    }
-    const ProjectileDepot* depot = ProjectilePool->Depot();
-    if (depot == nullptr) {
-        LogError("projectile depot was null");
-        return nullptr;
-    }
-    const ProjectileFactory* factory = depot->Factory(game::PawnEntity::JetpackDeathWeaponId);
-    if (factory == nullptr) {
-        LogError("Factory for Jetpack Death Not Yet Created.");
-        return nullptr;
-    }
-    const std::uint16_t playerID = PlayerID();
-    for (const engine::ObjectRef<ProjectileFacade>& instance : factory->Instances()) {
-        ProjectileFacade* facade = instance.Get();
-        if (facade == nullptr || !facade->Active() || facade->ProjectileEntity() == nullptr) continue;
-        const game::PlayerEntity* shooter = facade->ProjectileEntity()->OwnerPlayer();
-        if (shooter != nullptr && shooter->PlayerID == playerID) return facade;
-    }
-    return nullptr;
-}
-
 void PawnFacade::StartJetpackDeath() {
-    ProjectileFacade* projectile = FindJetpackDeathProjectile();
+    ProjectileFacade* projectile = _jetpackDeath.FindProjectile(ProjectilePool.get(), PlayerID());
     Despawn(_cachedVelocity, _isGibbed, true, false, false);
-    if (projectile == nullptr) {
-        if (_visualAsset != nullptr) _visualAsset->EndJetpackDeath({_position.x, _position.y});
-        return;
-    }
-    LetGoOfJetpackDeath();
-    // The body was placed as the view showed the death; it hangs where it is.
-    auto* link = projectile->GetGameObject().GetComponent<effects::JetpackDeath>();
-    engine::RigidBody* body = _visualAsset != nullptr ? _visualAsset->JetpackDeathBody() : nullptr;
-    if (link != nullptr && link->Joint() != nullptr && body != nullptr) {
-        const game::Vector2D v = projectile->ProjectileEntity()->Velocity();
-        link->PullAnchor({v.X, v.Y, 0.0f});
-        link->Hang(*body);
-        _jetpackDeath = link;
-    } else {
-        LogError("_jetpackDeath or joint or visual asset was null");
-    }
-    _jetpackDeathPlaying = true;
-    _jetpackDeathProjectile = projectile;
-    projectile->ProjectileFacadeExplodedEvent.AddListener({this, &PawnFacade::OnJetpackDeathExplode});
+    _jetpackDeath.Start(projectile, {_position.x, _position.y});
 }
 
 void PawnFacade::OnJetpackDeathExplode(ProjectileFacade* const& projectile) {
-    if (effects::JetpackDeath* link = _jetpackDeath.Get()) link->LetGo();
-    _jetpackDeath = {};
-    _jetpackDeathPlaying = false;
-    if (_visualAsset != nullptr && projectile != nullptr) {
-        const engine::Vector3 at = projectile->GetTransform().GetPosition();
-        _visualAsset->EndJetpackDeath({at.x, at.y});
-        projectile->ProjectileFacadeExplodedEvent.RemoveListener({this, &PawnFacade::OnJetpackDeathExplode});
-        _jetpackDeathProjectile = {};
-        return;
-    }
-    LogWarning(
-        "Jetpack explosion failed: Is Visual Asset Valid {0} Is Facade Valid {1} Is Transform Valid {2}",
-        _visualAsset != nullptr, projectile != nullptr, projectile != nullptr);
-}
-
-void PawnFacade::LetGoOfJetpackDeath() {
-    if (effects::JetpackDeath* link = _jetpackDeath.Get()) link->LetGo();
-    if (ProjectileFacade* projectile = _jetpackDeathProjectile.Get())
-        projectile->ProjectileFacadeExplodedEvent.RemoveListener({this, &PawnFacade::OnJetpackDeathExplode});
-    _jetpackDeath = {};
-    _jetpackDeathProjectile = {};
-    _jetpackDeathPlaying = false;
+    _jetpackDeath.OnExplode(projectile);
 }
 
 // ---- presentation operations ----
 
 void PawnFacade::Spawn(bool isGhosted, bool isInitialSpawn) {
     // A projectile put away without exploding leaves the last life's body tied to it.
-    LetGoOfJetpackDeath();
+    _jetpackDeath.LetGo();
     _cachedSpawnStateGhosted = isGhosted;
     _cachedSpawnStateInitial = isInitialSpawn;
     Fire(Signals.ActorSpawned, isGhosted, EntityIsOwned(), isInitialSpawn);
@@ -791,14 +726,7 @@ void PawnFacade::PlaceAt(game::Vector2D position) {
 }
 
 void PawnFacade::LateTick() {
-    // The hanging body follows the projectile as it is drawn, while it flies.
-    const ProjectileFacade* carrier = _jetpackDeathPlaying ? _jetpackDeathProjectile.Get() : nullptr;
-    if (effects::JetpackDeath* link = _jetpackDeath.Get(); link != nullptr && carrier != nullptr &&
-                                                           carrier->Active() &&
-                                                           carrier->ProjectileEntity() != nullptr) {
-        const game::Vector2D v = carrier->ProjectileEntity()->Velocity();
-        link->PullAnchor({v.X, v.Y, 0.0f});
-    }
+    _jetpackDeath.Follow();
     // The local aim is drawn here, after every frame's update, so the input's angle of this frame is the
     // one drawn whichever of the two ticked first.
     if (DrawsLocalAim()) {

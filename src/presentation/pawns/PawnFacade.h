@@ -44,6 +44,7 @@
 #include "presentation/Interpolator.h"
 #include "presentation/pawns/IPawnView.h"
 #include "presentation/pawns/PawnJetTrail.h"
+#include "presentation/pawns/PawnJetpackDeath.h"
 #include "presentation/pawns/PawnSignals.h"
 #include "rendering/FogOfWarPawn.h"
 
@@ -239,7 +240,7 @@ public:
 
     // The jetpack-death projectile exploded: the hanging body lets go and bursts at the projectile.
     void OnJetpackDeathExplode(ProjectileFacade* const& projectile);
-    bool JetpackDeathPlaying() const { return _jetpackDeathPlaying; }
+    bool JetpackDeathPlaying() const { return _jetpackDeath.Playing(); }
 
 protected:
     void OnDestroy() override;
@@ -281,12 +282,7 @@ private:
     void KeepJetTrail(const HeldJetTrail& trail);
     // Gives a kept trail back through JetTrails.
     void GiveBackKeptJetTrail();
-    // The first active view of the jetpack-death weapon whose projectile the owner fired; none (logged
-    // when the pool or the weapon's views are missing).
-    ProjectileFacade* FindJetpackDeathProjectile() const;
     void StartJetpackDeath();
-    // Unties the body and stops listening to the projectile, wherever the death stands.
-    void LetGoOfJetpackDeath();
 
     void OnPostGameTick(const float& step);
     void OnPredictedProjectileSpawned(game::ProjectileEntity* const& projectile);
@@ -324,10 +320,8 @@ private:
     game::Vector2D _vectorCache;
     std::int32_t _previousKillStreak = 0;
     std::int32_t _previousFuelCells = 0;
-    // The jetpack-death projectile's link while its death plays, and the projectile heard.
-    engine::ObjectRef<effects::JetpackDeath> _jetpackDeath;
-    engine::ObjectRef<ProjectileFacade> _jetpackDeathProjectile;
-    bool _jetpackDeathPlaying = false;
+    // The view's body hanging on the jetpack-death projectile while its death plays.
+    PawnJetpackDeath _jetpackDeath{*this, _visualAsset};
     bool _isDead = false;
     bool _isJetpackDeath = false;
     bool _isGibbed = false;

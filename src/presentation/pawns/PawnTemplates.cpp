@@ -28,7 +28,6 @@
 #include "presentation/pawns/PilotVisuals.h"
 #include "presentation/pawns/PlayerFacade.h"
 #include "presentation/robots/RobotWeapon.h"
-#include "presentation/world/BombObjectiveArrow.h"
 #include "presentation/world/SettingsSignals.h"
 #include "presentation/world/WorldSprites.h"
 
@@ -144,7 +143,7 @@ void PawnPresentationInstaller::InstallBindings(zarvo::IContainer& container) {
             std::make_shared<zarvo::CustomColors>(zarvo::CustomColors::Load()));
     zarvo::BindMade<PilotViewParts>(container, [](zarvo::IContainer& c) {
         auto parts = std::make_shared<PilotViewParts>(c.Get<zarvo::CustomColors>());
-        parts->SetObjectiveMatch(std::make_shared<ClientServiceObjectiveMatch>(ClientService(c)));
+        parts->SetObjectiveMatch(ClientService(c));
         parts->SetWorldSprites(c.Get<ISpriteSource>());
         return parts;
     });
@@ -152,9 +151,6 @@ void PawnPresentationInstaller::InstallBindings(zarvo::IContainer& container) {
     // The local pilot's aiming path, one for all views.
     zarvo::BindMade<ILaserSight, SceneLaserSight>(
         container, [](zarvo::IContainer&) { return std::make_shared<SceneLaserSight>(); });
-    zarvo::BindMade<IPawnViewMatch, ClientServicePawnViewMatch>(container, [](zarvo::IContainer& c) {
-        return std::make_shared<ClientServicePawnViewMatch>(ClientService(c));
-    });
     // The pilots' chosen jet trails.
     zarvo::BindMade<IPawnJetTrails, VisualServicesJetTrails>(container, [](zarvo::IContainer& c) {
         return std::make_shared<VisualServicesJetTrails>(

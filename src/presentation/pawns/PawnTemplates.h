@@ -25,7 +25,6 @@ void RegisterPawnTemplates();
 //   IPawnViewParts    PilotViewParts (name tag, shadow, effects container) coloured by the palette, also
 //                     bound as itself for installers that join parts of their own to it
 //   ILaserSight       SceneLaserSight: the local pilot's aiming path, one for all views
-//   IPawnViewMatch    ClientServicePawnViewMatch over the client game service
 //   IPresentationClock  the engine's clocks
 //   PawnDisplaySettings the user's display settings (BindPawnDisplaySettings)
 //   zarvo::CustomColors the shipped palette, unless a container above binds one

@@ -59,35 +59,12 @@ engine::Color WithAlpha(const engine::Color& c, float alpha) {
 
 }  // namespace
 
-bool ClientServicePawnViewMatch::IsLocalPlayerSpectating() const {
-    return _service && _service->LocalPlayer() == nullptr && _service->LocalPawnFacade() == nullptr;
-}
-
-bool ClientServicePawnViewMatch::IsSurvival() const {
-    return _service && _service->Match().IsSurvival;
-}
-
-bool ClientServicePawnViewMatch::IsBlackout() const {
-    return _service && _service->Match().Mutator() == game::MutatorType::Blackout;
-}
-
-std::optional<bool> ClientServicePawnViewMatch::IsPvE() const {
-    if (!_service) return std::nullopt;
-    const online::MatchInfo match = _service->Match();
-    return match.HasGameMode ? std::optional(match.IsPvE) : std::nullopt;
-}
-
-bool ClientServicePawnViewMatch::HasArena() const {
-    return _service && _service->GameInstance() != nullptr;
-}
-
-bool ClientServicePawnViewMatch::Raycast(game::Vector2D start, game::Vector2D end,
-                                         game::RayHit2D& hit) const {
-    return _service && _service->Arena().Raycast(start, end, -1, hit);
-}
-
 double PawnView::Now() const {
     return Clock ? Clock->ScaledTime() : static_cast<double>(engine::Time::ScaledTime());
+}
+
+online::MatchInfo PawnView::MatchNow() const {
+    return Match ? Match->Match() : online::MatchInfo{};
 }
 
 engine::Animator* PawnView::EffectsAnimator() const {
@@ -182,8 +159,7 @@ void PawnView::Listen(bool add) {
 void PawnView::OnDestroy() {
     // A view destroyed without being disposed still gives its trail back; a trail arriving later finds
     // the view gone.
-    ReleaseJetTrail();
-    _jetTrailLife.reset();
+    _jetTrailPart.Close();
     ZarvoBehaviour::OnDestroy();
 }
 
@@ -196,7 +172,7 @@ void PawnView::Dispose() {
         if (Sounds) Sounds->Stop(record.EffectAudioId);
         record.EffectAudioId = app::ISoundPlayer::NoSound;
     }
-    ReleaseJetTrail();
+    _jetTrailPart.Release();
     // Only the local pilot's view has seekers in flight.
     if (_playerSeekingEffectRoutines) StopPlayerSeekingEffects();
     _aliasTextInstance.reset();
@@ -488,12 +464,15 @@ void PawnView::InitializePlayerData(std::int32_t visualID, std::int32_t playerID
 void PawnView::SetTeamColor(game::GameTeam team, game::GameTeam localTeam) {
     _team = team;
     _localPlayerTeam = localTeam;
-    _isLocalPlayerSpectating = Match && Match->IsLocalPlayerSpectating();
-    _isSurvival = Match && Match->IsSurvival();
+    // Spectating: the local client has neither a player nor a local pawn.
+    _isLocalPlayerSpectating =
+        Match && Match->LocalPlayer() == nullptr && Match->LocalPawnFacade() == nullptr;
+    const online::MatchInfo match = MatchNow();
+    _isSurvival = match.IsSurvival;
     _isFriendlyToLocalPlayer =
         _isLocalPlayer || game::GameTeamExtensions::Compare(team, localTeam) ||
         (_isLocalPlayerSpectating && game::GameTeamExtensions::Compare(team, game::GameTeam::Team1));
-    if (!_isFriendlyToLocalPlayer && Match && Match->IsBlackout()) {
+    if (!_isFriendlyToLocalPlayer && match.Mutator() == game::MutatorType::Blackout) {
         // Under Blackout enemies are drawn only where the stencil test passes.
         constexpr int equal = static_cast<int>(CompareFunction::Equal);
         if (_aliasTextInstance) _aliasTextInstance->SetStencilInfo(BlackoutStencilReference, equal);
@@ -601,61 +580,19 @@ void PawnView::SetStuckAlert(bool stuck) {
 
 void PawnView::AssignJetTrail(std::int32_t jetTrailID) {
     // A view carries one trail for its life: a later choice does not replace the loaded or loading one.
-    if (!JetTrails || _jetTrailID) return;
-    if (!JetTrails->HasJetTrail(jetTrailID)) {
-        LogError("{0} no jet trail data found!", jetTrailID);
-        return;
-    }
-    _jetTrailID = jetTrailID;
-    const int request = ++_jetTrailRequest;
-    JetTrails->LoadJetTrail(
-        jetTrailID, [this, life = std::weak_ptr<int>(_jetTrailLife), request](engine::GameObject& copy) {
-            // The view let go of the trail before it arrived, and gave its record back then: giving it back
-            // again would return the bundle twice. Only the late copy is left to destroy.
-            if (life.expired() || request != _jetTrailRequest) {
-                engine::Object::Destroy(copy);
-                return;
-            }
-            OnJetTrailLoaded(copy);
-        });
+    if (!_jetTrailPart.Assign(jetTrailID)) LogError("{0} no jet trail data found!", jetTrailID);
 }
 
 void PawnView::OnJetTrailLoaded(engine::GameObject& copy) {
-    _jetTrail = &copy;
-    engine::Transform& trail = copy.GetTransform();
-    if (engine::Transform* backpack = PlayerBones ? PlayerBones->Backpack() : nullptr)
-        trail.SetParent(backpack, false);
-    trail.SetLocalPosition({});
-    trail.SetLocalScale(trail.GetLocalScale() * JetTrailScale);
-    JetpackEffect = copy.GetComponentInChildren<effects::JetpackEffect>(true);
+    _jetTrailPart.Hang(copy);
 }
 
 std::optional<HeldJetTrail> PawnView::DetachJetTrail() {
-    if (!_jetTrailID || _jetTrail == nullptr) return std::nullopt;
-    const HeldJetTrail held{_jetTrail, JetpackEffect, *_jetTrailID};
-    _jetTrail = nullptr;
-    _jetTrailID.reset();
-    JetpackEffect = nullptr;
-    return held;
+    return _jetTrailPart.Detach();
 }
 
 void PawnView::AttachJetTrail(const HeldJetTrail& trail) {
-    if (trail.Object == nullptr) return;
-    ReleaseJetTrail();
-    _jetTrailID = trail.JetTrailID;
-    engine::Transform& transform = trail.Object->GetTransform();
-    const engine::Vector3 scale = transform.GetLocalScale();
-    OnJetTrailLoaded(*trail.Object);
-    transform.SetLocalScale(scale);
-}
-
-void PawnView::ReleaseJetTrail() {
-    ++_jetTrailRequest;
-    if (!_jetTrailID) return;
-    if (JetTrails) JetTrails->ReleaseJetTrail(*_jetTrailID, _jetTrail);
-    if (_jetTrail != nullptr) JetpackEffect = nullptr;
-    _jetTrail = nullptr;
-    _jetTrailID.reset();
+    _jetTrailPart.Attach(trail);
 }
 
 void PawnView::SetWeaponOwner(game::PawnEntity* pawn) {
@@ -715,14 +652,16 @@ void PawnView::UpdateShadow() {
         point = ParentPosition();
         _actorShadowInstance->Transform().SetLocalPosition(_originalShadowLocalPosition);
     }
-    if (!Match || !Match->HasArena()) return;
+    // Outside a room (no arena bounds) the shadow keeps its last state.
+    if (!Match || !Match->Arena().Bounds()) return;
     const double now = Now();
     if (SquaredDistance(point, _playerPreviousGroundInclinePosition) > 0.01f ||
         now > _lastGroundInclineRayCastTime + GroundInclineRayCastInterval) {
         _playerPreviousGroundInclinePosition = point;
         _lastGroundInclineRayCastTime = now;
         game::RayHit2D hit;
-        if (Match->Raycast({point.x, point.y}, {point.x, point.y - MaxGroundInclineRayCastDistance}, hit)) {
+        if (Match->Arena().Raycast({point.x, point.y}, {point.x, point.y - MaxGroundInclineRayCastDistance},
+                                   -1, hit)) {
             _actorShadowInstance->SetEnabled(true);
             float size = _originalShadowSize * ((MaxGroundInclineRayCastDistance - hit.Distance) * 0.25f);
             if (hit.Distance < 1.2f) size *= 1.5f;
@@ -752,10 +691,11 @@ void PawnView::LateTick() {
         if (_isLocalPlayer) {
             if (_isZombie && CustomColors) colour = WithAlpha(CustomColors->YellowName(), 0.5f);
         } else if (!_isFriendlyToLocalPlayer && _effectsContainer) {
-            const std::optional<bool> pve = Match ? Match->IsPvE() : std::nullopt;
+            const online::MatchInfo match = MatchNow();
+            const bool pve = match.HasGameMode && match.IsPvE;
             if (_isGhosted) {
                 _effectsContainer->HideViewDirection();
-            } else if (_isHoldingFire && pve.value_or(false)) {
+            } else if (_isHoldingFire && pve) {
                 // A saw-tooth from 1 to 0 in a third of a second.
                 _outlineWidthPulseFactor -= 3.0f * dt;
                 if (_outlineWidthPulseFactor <= 0.0f) _outlineWidthPulseFactor = 1.0f;
@@ -772,7 +712,7 @@ void PawnView::LateTick() {
                         position.x + MaxViewDirectionRayCastDistance * std::sin(radians),
                         position.y + MaxViewDirectionRayCastDistance * std::cos(radians)};
                     game::RayHit2D hit;
-                    _viewDirectionDistance = Match->Raycast({position.x, position.y}, end, hit)
+                    _viewDirectionDistance = Match->Arena().Raycast({position.x, position.y}, end, -1, hit)
                                                  ? hit.Distance
                                                  : MaxViewDirectionRayCastDistance;
                 }

@@ -34,7 +34,9 @@
 #include "input/AmmoChargeController.h"
 #include "input/InputSettingsSignals.h"
 #include "online/client/ISkyrendClientService.h"
+#include "presentation/pawns/BloodDecalRing.h"
 #include "presentation/pawns/IPawnView.h"
+#include "presentation/pawns/JetTrailAttachment.h"
 #include "presentation/pawns/LaserSight.h"
 #include "presentation/pawns/NameTag.h"
 #include "presentation/pawns/PawnAnimator.h"
@@ -63,23 +65,6 @@ namespace skyrend::presentation {
 
 class BombBackpack;
 
-// The client game service as the view's match.
-class ClientServicePawnViewMatch final : public IPawnViewMatch {
-public:
-    explicit ClientServicePawnViewMatch(std::shared_ptr<online::ISkyrendClientService> service)
-        : _service(std::move(service)) {}
-    bool IsLocalPlayerSpectating() const override;
-    bool IsSurvival() const override;
-    bool IsBlackout() const override;
-    std::optional<bool> IsPvE() const override;
-    bool HasArena() const override;
-    bool Raycast(game::Vector2D start, game::Vector2D end, game::RayHit2D& hit) const override;
-    bool IsFueled() const override;
-
-private:
-    std::shared_ptr<online::ISkyrendClientService> _service;
-};
-
 // The display settings the view follows (the user's gameplay settings).
 struct PawnDisplaySettings {
     bool PlayerNames = true;
@@ -102,8 +87,8 @@ class PawnView : public zarvo::ZarvoBehaviour,
                  public zarvo::ILateTickable,
                  public zarvo::IDisposable {
 public:
-    static constexpr int MinBloodDecals = 3;
-    static constexpr int MaxBloodDecals = 6;
+    static constexpr int MinBloodDecals = BloodDecalRing::MinDecals;
+    static constexpr int MaxBloodDecals = BloodDecalRing::MaxDecals;
     static constexpr int BloodDamageSpawnRequirement = 40;
     static constexpr float MinimumTrailEffectDuration = 0.16f;
     static constexpr float LocalPlayerChatYOffset = 0.5f;
@@ -123,7 +108,8 @@ public:
 
     // ---- collaborators (set by the container or the installer; any may be absent) ----
     std::shared_ptr<IPawnViewParts> Parts;
-    std::shared_ptr<IPawnViewMatch> Match;
+    // The running match: its kind and mutator, and the arena's rays.
+    std::shared_ptr<online::ISkyrendClientService> Match;
     std::shared_ptr<IPawnWeapon> PrimaryWeapon;
     std::shared_ptr<IPawnWeapon> SecondaryWeapon;
     // Shared by every view; only the local pilot's drives it.
@@ -297,9 +283,9 @@ public:
     std::int32_t BountyTargetID() const { return _bountyTargetID; }
 
     // ---- hurt and death (PawnViewDeath.cpp) ----
-    static constexpr float BloodFadeInDuration = 0.1f;
-    static constexpr float BloodFadeOutStartTime = 3.0f;
-    static constexpr float BloodFadeOutDuration = 1.0f;
+    static constexpr float BloodFadeInDuration = BloodDecalRing::FadeInDuration;
+    static constexpr float BloodFadeOutStartTime = BloodDecalRing::FadeOutStartTime;
+    static constexpr float BloodFadeOutDuration = BloodDecalRing::FadeOutDuration;
     // The body a death falls as (set by the pilot's template); none: the body is hidden at death.
     IRagdoll* _ragdoll = nullptr;
     // Designer sounds; a missing one is not played.
@@ -333,17 +319,17 @@ public:
     void OnRagdollDespawnComplete(IRagdoll& doll);
     void OnRagdollCollision(engine::Vector3 position, engine::Vector3 normal);
     void OnGibCollision(engine::Vector3 position, engine::Vector3 normal);
-    IBloodDecalProjector* BloodDecal(int slot) const { return _bloodDecalInstances.at(slot).get(); }
+    IBloodDecalProjector* BloodDecal(int slot) const { return _bloodDecals.Decal(slot); }
     bool RagdollIsDespawning() const { return _ragdollIsDespawning; }
     bool HidesShadowsOnDeath() const { return _hideShadowsOnDeath; }
 
     // ---- jet trail ----
-    static constexpr float JetTrailScale = 1.5f;
+    static constexpr float JetTrailScale = JetTrailAttachment::Scale;
     // Where the player's chosen trail comes from; none: the view keeps the jetpack effect its template set.
     std::shared_ptr<IPawnJetTrails> JetTrails;
     // The trail's copy hangs on the backpack, larger by JetTrailScale, and its jetpack effect is the view's.
     void OnJetTrailLoaded(engine::GameObject& copy);
-    engine::GameObject* JetTrail() const { return _jetTrail; }
+    engine::GameObject* JetTrail() const { return _jetTrailPart.Object(); }
     // ---- seekers (PawnViewSeekers.cpp): XP coins and bounty tokens flying to the local pilot ----
     static constexpr std::size_t SeekingEffectCapacity = 5;
     static constexpr float SeekerFadeTime = 1.0f;
@@ -426,15 +412,11 @@ protected:
     void OnDestroy() override;
 
 private:
-    // Gives the trail's record back (with its copy, once arrived); a load still on its way is cut off.
-    void ReleaseJetTrail();
-    std::optional<std::int32_t> _jetTrailID;
-    engine::GameObject* _jetTrail = nullptr;
-    // A load answering after the view let go of its trail, or after the view went, is destroyed at once.
-    int _jetTrailRequest = 0;
-    std::shared_ptr<int> _jetTrailLife = std::make_shared<int>(0);
+    JetTrailAttachment _jetTrailPart{JetTrails, PlayerBones, JetpackEffect};
 
     double Now() const;
+    // The match now; neutral outside one.
+    online::MatchInfo MatchNow() const;
     engine::Animator* EffectsAnimator() const;
     engine::Transform& UiContainer();
     engine::Vector3 ParentPosition();
@@ -564,14 +546,7 @@ private:
     void ListenRagdoll(bool add);
     void SpawnContactDecal(engine::Vector3 position, engine::Vector3 normal, BloodDecalType type);
 
-    std::array<PawnPart<IBloodDecalProjector>, MaxBloodDecals> _bloodDecalInstances;
-    std::array<double, MaxBloodDecals> _bloodDecalSpawnTime{};
-    int _lastBloodDecalCreatedIndex = 0;
-    int _lastBloodDecalDestroyedIndex = 0;
-    int _activeBloodDecals = 0;
-    float _originalBloodFieldOfView = 0.0f;
-    float _originalBloodFarClipPlane = 0.0f;
-    engine::Vector3 _originalBloodPositionalOffset;
+    BloodDecalRing _bloodDecals;
     bool _ragdollIsDespawning = false;
     std::int32_t _health = 0;
     PawnDeathAudio _deathSounds;

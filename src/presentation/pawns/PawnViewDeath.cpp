@@ -1,5 +1,5 @@
-// The pawn view's hurt and death: hit reactions, the death-time reset, kill confirmation and the blood
-// decal ring.
+// The pawn view's hurt and death: hit reactions, the death-time reset, kill confirmation and where blood
+// decals are laid (the ring itself is BloodDecalRing).
 
 #include <algorithm>
 #include <cmath>
@@ -42,38 +42,12 @@ struct HurtParams {
 };
 
 constexpr float DegreesPerRadian = 57.29577951308232f;
-// Past this age a decal's slot is left as it is.
-constexpr double DecalTickHorizon = 5.0;
 // Contacts whose normal points further down than this are ceilings: blood does not stick there.
 constexpr float CeilingNormalY = -0.7f;
 
 template <class T>
 void PullIfBound(zarvo::IContainer& container, std::shared_ptr<T>& field) {
     if (auto bound = container.Get<std::remove_const_t<T>>()) field = std::move(bound);
-}
-
-int NextSlot(int slot) {
-    return slot + 1 < PawnView::MaxBloodDecals ? slot + 1 : 0;
-}
-
-// Field of view (times the template's) and depth behind the pawn's plane of each decal type.
-struct DecalShape {
-    float FieldOfView = 1.0f;
-    float Depth = 0.0f;
-};
-
-DecalShape ShapeOf(BloodDecalType type) {
-    switch (type) {
-        case BloodDecalType::FloorSpill:
-            return {0.8f, 0.0f};
-        case BloodDecalType::FloorDeath:
-            return {1.0f, 0.0f};
-        case BloodDecalType::Backsplash:
-            return {1.2f, 1.0f};
-        case BloodDecalType::Gib:
-            return {0.7f, 0.0f};
-    }
-    return {};
 }
 
 }  // namespace
@@ -99,19 +73,7 @@ void PawnView::ListenDeath(bool add) {
 
 void PawnView::InitializeDeath(std::int32_t visualID) {
     if (DeathVisuals) _deathSounds = DeathVisuals->DeathAudio(visualID);
-    if (!_bloodDecalInstances[0] && Parts) {
-        for (PawnPart<IBloodDecalProjector>& decal : _bloodDecalInstances) {
-            decal = Parts->CreateBloodDecal();
-            if (!decal) continue;
-            decal->SetActive(false);
-            decal->SetEnabled(false);
-        }
-        if (const PawnPart<IBloodDecalProjector>& first = _bloodDecalInstances[0]) {
-            _originalBloodFieldOfView = first->FieldOfView();
-            _originalBloodFarClipPlane = first->FarClipPlane();
-            _originalBloodPositionalOffset = first->Transform().GetLocalPosition();
-        }
-    }
+    if (!_bloodDecals.Made() && Parts) _bloodDecals.Make(*Parts);
     ListenRagdoll(true);
 }
 
@@ -145,7 +107,7 @@ void PawnView::DisposeDeath() {
     ListenRagdoll(false);
     StopJetpackDeathSounds();
     if (_isLocalPlayer && Music) Music->SetLocalPlayerKillStreak(0);
-    for (PawnPart<IBloodDecalProjector>& decal : _bloodDecalInstances) decal.reset();
+    _bloodDecals.Clear();
     _ragdoll = nullptr;
     ActorDied.reset();
     PawnDamaged.reset();
@@ -374,52 +336,12 @@ void PawnView::SpawnContactDecal(engine::Vector3 position, engine::Vector3 norma
 // ---- blood decals ----
 
 void PawnView::SpawnBloodDecal(engine::Vector3 position, engine::Quaternion rotation, BloodDecalType type) {
-    const int i = _lastBloodDecalCreatedIndex;
-    IBloodDecalProjector* decal = _bloodDecalInstances[i].get();
-    if (decal == nullptr || !_showGore || !_showDecals) return;
-    _bloodDecalSpawnTime[i] = Now();
-    const DecalShape shape = ShapeOf(type);
-    decal->SetFieldOfView(_originalBloodFieldOfView * shape.FieldOfView);
-    const engine::Vector3 offset = _originalBloodPositionalOffset;
-    engine::Transform& transform = decal->Transform();
-    transform.SetPosition({position.x + offset.x, position.y + offset.y, shape.Depth + offset.z});
-    // Tipped 10 degrees about its own left axis.
-    transform.SetLocalRotation(rotation * engine::Quaternion::AngleAxis(10.0f, {-1.0f, 0.0f, 0.0f}));
-    decal->SetEnabled(true);
-    decal->SetActive(true);
-    decal->SetFarClipPlane(0.0f);
-    _lastBloodDecalCreatedIndex = NextSlot(i);
+    if (!_showGore || !_showDecals) return;
+    _bloodDecals.Lay(position, rotation, type, Now());
 }
 
 void PawnView::TickDecals() {
-    if (!_bloodDecalInstances[0]) return;
-    const double now = Now();
-    // More decals than may stay were counted last tick: retire the next ones in ring order.
-    while (_activeBloodDecals > MinBloodDecals) {
-        --_activeBloodDecals;
-        _lastBloodDecalDestroyedIndex = NextSlot(_lastBloodDecalDestroyedIndex);
-        _bloodDecalSpawnTime[_lastBloodDecalDestroyedIndex] = now - BloodFadeOutStartTime;
-    }
-    _activeBloodDecals = 0;
-    const float full = _originalBloodFarClipPlane;
-    for (int slot = 0; slot < MaxBloodDecals; ++slot) {
-        IBloodDecalProjector* decal = _bloodDecalInstances[slot].get();
-        const double age = now - _bloodDecalSpawnTime[slot];
-        if (decal == nullptr || !decal->IsEnabled() || age >= DecalTickHorizon) continue;
-        if (age < BloodFadeOutStartTime) {
-            ++_activeBloodDecals;
-            decal->SetFarClipPlane(
-                age < BloodFadeInDuration ? static_cast<float>(age) * full / BloodFadeInDuration : full);
-            continue;
-        }
-        decal->SetFarClipPlane(
-            std::max(0.0f, static_cast<float>(1.0 - (age - BloodFadeOutStartTime)) * full));
-        if (age >= BloodFadeOutStartTime + BloodFadeOutDuration) {
-            decal->SetEnabled(false);
-            decal->SetActive(false);
-            _lastBloodDecalDestroyedIndex = slot;
-        }
-    }
+    _bloodDecals.Tick(Now());
 }
 
 }  // namespace skyrend::presentation

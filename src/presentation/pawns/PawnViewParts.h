@@ -222,22 +222,4 @@ public:
     virtual PawnPart<IBloodDecalProjector> CreateBloodDecal() { return nullptr; }
 };
 
-// What the view reads of the running match; answers neutral values outside one.
-class IPawnViewMatch {
-public:
-    virtual ~IPawnViewMatch() = default;
-    // The local client has neither a player nor a local pawn.
-    virtual bool IsLocalPlayerSpectating() const = 0;
-    virtual bool IsSurvival() const = 0;
-    virtual bool IsBlackout() const = 0;
-    // None outside a match or without a mode.
-    virtual std::optional<bool> IsPvE() const = 0;
-    // A game core with an arena is running.
-    virtual bool HasArena() const = 0;
-    // A ray through the arena against every layer; false on a miss or without an arena.
-    virtual bool Raycast(game::Vector2D start, game::Vector2D end, game::RayHit2D& hit) const = 0;
-    // The match runs the mutator under which every pilot's jetpack shows its flag.
-    virtual bool IsFueled() const { return false; }
-};
-
 }  // namespace skyrend::presentation

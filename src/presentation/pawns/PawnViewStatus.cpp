@@ -67,10 +67,6 @@ engine::Color Opaque(const engine::Color& c) {
 
 }  // namespace
 
-bool ClientServicePawnViewMatch::IsFueled() const {
-    return _service && _service->Match().Mutator() == game::MutatorType::Fueled;
-}
-
 // ---- set-up ----
 
 void PawnView::InitializeStatus() {
@@ -185,7 +181,7 @@ void PawnView::OnStatusFlagChanged(PawnFlag flag, bool value) {
             _isJetpacking = value;
             // The local pilot's trail follows its fuel, except under the mutator that shows every jetpack.
             if (JetpackEffect != nullptr && !_jetpackDeathJetShown &&
-                (!_isLocalPlayer || (Match && Match->IsFueled())))
+                (!_isLocalPlayer || MatchNow().Mutator() == game::MutatorType::Fueled))
                 JetpackEffect->Display(_isJetpacking && _visible && !_isGhosted, false,
                                        _isFriendlyToLocalPlayer);
             break;

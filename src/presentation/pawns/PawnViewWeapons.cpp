@@ -111,8 +111,8 @@ void PawnView::OnSecondaryWeaponLoaded() {
 }
 
 void PawnView::OnWeaponMaterialLoaded(engine::Material& material) {
-    // Without a running match the view's match answers no Blackout, and the material stays as it is.
-    if (_isFriendlyToLocalPlayer || !Match || !Match->IsBlackout()) return;
+    // Without a running match there is no Blackout, and the material stays as it is.
+    if (_isFriendlyToLocalPlayer || MatchNow().Mutator() != game::MutatorType::Blackout) return;
     material.SetInt(ShaderIDs::StencilRefValue, BlackoutStencilReference);
     material.SetInt(ShaderIDs::CompareFunction, static_cast<int>(CompareFunction::Equal));
 }

@@ -23,10 +23,13 @@ class Sprite;
 class SpriteAtlas;
 }  // namespace engine
 
+namespace skyrend::online {
+class ISkyrendClientService;
+}
+
 namespace skyrend::presentation {
 
 class BombObjectiveArrow;
-class IBombObjectiveMatch;
 
 class ISpriteSource;
 
@@ -98,8 +101,10 @@ public:
     }
     // The world objects' sprites the carried bomb is drawn from; none: it shows only its highlight.
     void SetWorldSprites(std::shared_ptr<ISpriteSource> sprites) { _worldSprites = std::move(sprites); }
-    // What the containers' battle-ball objective arrows read; none: containers are made without one.
-    void SetObjectiveMatch(std::shared_ptr<IBombObjectiveMatch> match) { _objectiveMatch = std::move(match); }
+    // The match the containers' battle-ball objective arrows read; none: containers are made without one.
+    void SetObjectiveMatch(std::shared_ptr<online::ISkyrendClientService> match) {
+        _objectiveMatch = std::move(match);
+    }
 
 private:
     BombObjectiveArrow& AddObjectiveArrow(engine::GameObject& container);
@@ -115,7 +120,7 @@ private:
     std::shared_ptr<engine::AnimatorController> _effectsController;
     std::shared_ptr<engine::AnimatorController> _arrowController;
     std::shared_ptr<engine::Sprite> _ghostShimmer;
-    std::shared_ptr<IBombObjectiveMatch> _objectiveMatch;
+    std::shared_ptr<online::ISkyrendClientService> _objectiveMatch;
     std::shared_ptr<engine::Sprite> _arrowHead;
     std::shared_ptr<engine::Sprite> _arrowLine;
     // Answers the decals' stains from the effects atlas, holding requests until it is set.

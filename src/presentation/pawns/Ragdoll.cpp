@@ -11,6 +11,7 @@
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "engine/WaitInstructions.h"
+#include "online/client/ISkyrendClientService.h"
 #include "presentation/pawns/PawnView.h"
 
 namespace skyrend::presentation {
@@ -518,7 +519,7 @@ void Ragdoll::Update() {
 
 void Ragdoll::Advance(float deltaTime) {
     if (!_enabled || _despawning) return;
-    const float lifeTime = Match && Match->IsSurvival() ? SurvivalRagdollLifeTime : RagdollLifeTime;
+    const float lifeTime = Match && Match->Match().IsSurvival ? SurvivalRagdollLifeTime : RagdollLifeTime;
     if (_ragDollLifeTimer < lifeTime) _ragDollLifeTimer += deltaTime;
     if (_ragDollLifeTimer < lifeTime || _cleanupRoutine.IsRunning()) return;
     _despawning = true;

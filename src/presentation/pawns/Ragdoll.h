@@ -47,9 +47,12 @@ namespace skyrend::data {
 class Weapon;
 }
 
+namespace skyrend::online {
+class ISkyrendClientService;
+}
+
 namespace skyrend::presentation {
 
-class IPawnViewMatch;
 struct PawnDisplaySettings;
 
 // A limb's body: hinged to the root body at its bone (the pivot), which turns with it.
@@ -121,7 +124,8 @@ public:
     // Each part's gib body; none: every gib is thrown as _gibBodyDesc.
     std::shared_ptr<const effects::GibSettings> Gibs;
     std::shared_ptr<const PawnDisplaySettings> UserSettings;
-    std::shared_ptr<IPawnViewMatch> Match;
+    // The running match: a survival ragdoll lies longer.
+    std::shared_ptr<online::ISkyrendClientService> Match;
     std::shared_ptr<app::ISoundPlayer> Sounds;
     // Sprays blood where a part was severed from a body that is shown.
     std::shared_ptr<RagdollBloodFactory> BloodFactory;

@@ -11,6 +11,7 @@
 #include "game/entities/PawnEntity.h"
 #include "game/entities/PlayerEntity.h"
 #include "game/modes/IGameMode.h"
+#include "online/client/IArenaQueries.h"
 #include "online/client/ISkyrendClientService.h"
 #include "presentation/pawns/PawnFacade.h"
 #include "presentation/world/BombFacade.h"
@@ -34,19 +35,30 @@ F* FacadeOf(const online::FacadeEntry& entry) {
     return dynamic_cast<F*>(entry.Facade);
 }
 
+// The main camera's view; none without a camera.
+class MainCameraViewport final : public online::IViewportProjection {
+public:
+    std::optional<game::Vector2D> ViewportPoint(game::Vector2D world) const override {
+        const engine::Camera* camera = engine::Camera::Main();
+        if (camera == nullptr) return std::nullopt;
+        const engine::Vector3 view = camera->WorldToViewportPoint({world.X, world.Y, 0.0f});
+        return game::Vector2D{view.x, view.y};
+    }
+};
+
 }  // namespace
 
-// ---- the match through the client game service ----
+// ---- the scene through the client game service ----
 
-const ObjectiveScene& ClientServiceObjectiveMatch::Scene(bool isLocalPlayer) {
+const ObjectiveScene& ObjectiveSceneReader::Read(const online::ISkyrendClientService& service,
+                                                 bool isLocalPlayer) {
     _scene = {};
     _scene.IsLocalPlayer = isLocalPlayer;
     _capturePoints.clear();
     _bombs.clear();
     _carriers.clear();
     _spawners.clear();
-    if (!_service) return _scene;
-    if (auto* local = dynamic_cast<PawnFacade*>(_service->LocalPawnFacade());
+    if (auto* local = dynamic_cast<PawnFacade*>(service.LocalPawnFacade());
         local != nullptr && local->Entity() != nullptr) {
         game::PawnEntity& pawn = *local->Entity();
         _scene.HasLocalPawn = true;
@@ -55,17 +67,17 @@ const ObjectiveScene& ClientServiceObjectiveMatch::Scene(bool isLocalPlayer) {
         _scene.CarryingBomb = pawn.IsCarryingBomb();
         _scene.PawnTeam = pawn.Team();
     }
-    const game::SkyrendGameCore* core = _service->GameInstance();
+    const game::SkyrendGameCore* core = service.GameInstance();
     const game::IGameMode* mode = core != nullptr ? core->GameMode() : nullptr;
     _scene.RoundInProgress = mode != nullptr && InProgress(mode->State());
-    for (const online::FacadeEntry& entry : _service->CapturePointFacades())
+    for (const online::FacadeEntry& entry : service.CapturePointFacades())
         if (auto* point = FacadeOf<BombCapturePointFacade>(entry))
             _capturePoints.push_back(
                 {point->Team(), point->HasBomb(), Flat(point->GetTransform().GetPosition())});
-    for (const online::FacadeEntry& entry : _service->BombFacades())
+    for (const online::FacadeEntry& entry : service.BombFacades())
         if (auto* bomb = FacadeOf<BombFacade>(entry))
             _bombs.push_back(Flat(bomb->GetTransform().GetPosition()));
-    for (const online::FacadeEntry& entry : _service->PawnFacades()) {
+    for (const online::FacadeEntry& entry : service.PawnFacades()) {
         auto* facade = FacadeOf<PawnFacade>(entry);
         if (facade == nullptr || facade->Entity() == nullptr || !facade->Entity()->IsCarryingBomb()) continue;
         ObjectiveCarrier carrier;
@@ -76,7 +88,7 @@ const ObjectiveScene& ClientServiceObjectiveMatch::Scene(bool isLocalPlayer) {
             carrier.BombPosition = Flat(backpack->Model()->GetTransform().GetPosition());
         _carriers.push_back(carrier);
     }
-    for (const online::FacadeEntry& entry : _service->BombSpawnerFacades())
+    for (const online::FacadeEntry& entry : service.BombSpawnerFacades())
         if (auto* spawner = FacadeOf<BombSpawnerFacade>(entry))
             _spawners.push_back(Flat(spawner->GetTransform().GetPosition()));
     _scene.CapturePoints = _capturePoints;
@@ -84,18 +96,6 @@ const ObjectiveScene& ClientServiceObjectiveMatch::Scene(bool isLocalPlayer) {
     _scene.Carriers = _carriers;
     _scene.Spawners = _spawners;
     return _scene;
-}
-
-game::GameTeam ClientServiceObjectiveMatch::LocalPlayerTeam() const {
-    const game::SkyrendGameCore* core = _service ? _service->GameInstance() : nullptr;
-    const game::PlayerEntity* local = core != nullptr ? core->LocalPlayer() : nullptr;
-    return local != nullptr ? local->Team : game::GameTeam::None;
-}
-
-std::optional<engine::Vector2> ClientServiceObjectiveMatch::ViewportPoint(engine::Vector2 world) const {
-    const engine::Camera* camera = engine::Camera::Main();
-    if (camera == nullptr) return std::nullopt;
-    return Flat(camera->WorldToViewportPoint({world.x, world.y, 0.0f}));
 }
 
 // ---- the arrow ----
@@ -120,17 +120,27 @@ void BombObjectiveArrow::Step(float deltaTime) {
         Hide();
         return;
     }
+    const game::GameTeam localTeam = Match->Match().LocalPlayerTeam.value_or(game::GameTeam::None);
+    static const MainCameraViewport mainCamera;
+    Step(_reader.Read(*Match, IsLocalPlayer), localTeam, mainCamera, deltaTime);
+}
+
+void BombObjectiveArrow::Step(const ObjectiveScene& scene, game::GameTeam localTeam,
+                              const online::IViewportProjection& view, float deltaTime) {
+    if (!IsLocalPlayer) {
+        Hide();
+        return;
+    }
     // A holder without a model is reported once while it stays so, not every frame.
     _holdersWithoutModelNow.clear();
-    const ObjectiveChoice choice =
-        ChooseBombObjective(Match->Scene(IsLocalPlayer), [this](std::uint16_t player) {
-            _holdersWithoutModelNow.push_back(player);
-            if (std::find(_holdersWithoutModel.begin(), _holdersWithoutModel.end(), player) !=
-                _holdersWithoutModel.end())
-                return;
-            if (zarvo::IZarvoLog* logger = zarvo::GlobalLogger::Get())
-                logger->LogError("pawn {0} has the bomb but no bomb model", static_cast<int>(player));
-        });
+    const ObjectiveChoice choice = ChooseBombObjective(scene, [this](std::uint16_t player) {
+        _holdersWithoutModelNow.push_back(player);
+        if (std::find(_holdersWithoutModel.begin(), _holdersWithoutModel.end(), player) !=
+            _holdersWithoutModel.end())
+            return;
+        if (zarvo::IZarvoLog* logger = zarvo::GlobalLogger::Get())
+            logger->LogError("pawn {0} has the bomb but no bomb model", static_cast<int>(player));
+    });
     _holdersWithoutModel.swap(_holdersWithoutModelNow);
     switch (choice.What) {
         case ObjectiveChoice::Action::Hide:
@@ -139,7 +149,7 @@ void BombObjectiveArrow::Step(float deltaTime) {
         case ObjectiveChoice::Action::Keep:
             return;
         case ObjectiveChoice::Action::Point:
-            PointAt(choice, deltaTime);
+            PointAt(choice, localTeam, view, deltaTime);
             return;
     }
 }
@@ -153,7 +163,8 @@ void BombObjectiveArrow::Hide() {
     SetActive(_lineSprite, false);
 }
 
-void BombObjectiveArrow::PointAt(const ObjectiveChoice& choice, float deltaTime) {
+void BombObjectiveArrow::PointAt(const ObjectiveChoice& choice, game::GameTeam localTeam,
+                                 const online::IViewportProjection& view, float deltaTime) {
     if (choice.Objective != _lastObjective) {
         _lastObjective = choice.Objective;
         _lerpObjectiveT = 0.0f;
@@ -173,13 +184,13 @@ void BombObjectiveArrow::PointAt(const ObjectiveChoice& choice, float deltaTime)
     arrow->GetGameObject().SetActive(true);
     arrow->SetEulerAngles(rotation);
     if (engine::Animator* animator = _arrowAnimator.Get()) {
-        const game::GameTeam local = Match->LocalPlayerTeam();
         const bool teamed = choice.Team != game::GameTeam::None;
-        animator->SetBool("Red", teamed && choice.Team != local);
-        animator->SetBool("Blue", teamed && choice.Team == local);
+        animator->SetBool("Red", teamed && choice.Team != localTeam);
+        animator->SetBool("Blue", teamed && choice.Team == localTeam);
     }
-    const std::optional<engine::Vector2> view = Match->ViewportPoint(choice.Destination);
-    const bool inView = view && view->x > 0.0f && view->x < 1.0f && view->y > 0.0f && view->y < 1.0f;
+    const std::optional<game::Vector2D> seen =
+        view.ViewportPoint({choice.Destination.x, choice.Destination.y});
+    const bool inView = seen && seen->X > 0.0f && seen->X < 1.0f && seen->Y > 0.0f && seen->Y < 1.0f;
     const float z = arrow->GetPosition().z;
     if (inView && choice.Slides && _moveSeconds > 0.0f) {
         _lerpObjectiveT = std::fmod(_lerpObjectiveT + deltaTime / _moveSeconds, 1.0f);

@@ -1,8 +1,8 @@
 #pragma once
 // The arrow in the local pilot's effects container that points at what the pilot should go for next in
-// battle ball. Every frame it reads the match, chooses with ChooseBombObjective and places itself with
-// PlaceObjectiveArrow; on the way to the enemy capture point it slides out along a line while the point
-// is on screen.
+// battle ball. Every frame it reads the client game service's scene, chooses with ChooseBombObjective and
+// places itself with PlaceObjectiveArrow; on the way to the enemy capture point it slides out along a line
+// while the point is on screen.
 
 #include <memory>
 #include <optional>
@@ -18,34 +18,20 @@
 
 namespace skyrend::online {
 class ISkyrendClientService;
-}
+class IViewportProjection;
+}  // namespace skyrend::online
 
 namespace skyrend::presentation {
 
-// What the arrow reads of the running match.
-class IBombObjectiveMatch {
+// The battle-ball scene as the client game service shows it: the local pawn, the capture points, the
+// loose bombs, the carriers and the spawners, read from its facade lists. The lists are reused, so a frame
+// allocates nothing once they have grown to the match's size.
+class ObjectiveSceneReader {
 public:
-    virtual ~IBombObjectiveMatch() = default;
     // The match now; its lists stay valid until the next call.
-    virtual const ObjectiveScene& Scene(bool isLocalPlayer) = 0;
-    // None without a local player.
-    virtual game::GameTeam LocalPlayerTeam() const = 0;
-    // Where a world point falls on the scene camera's view (0..1 across it); none without a camera.
-    virtual std::optional<engine::Vector2> ViewportPoint(engine::Vector2 world) const = 0;
-};
-
-// The match through the client game service's facade lists and the main camera. The lists are reused, so
-// a frame allocates nothing once they have grown to the match's size.
-class ClientServiceObjectiveMatch final : public IBombObjectiveMatch {
-public:
-    explicit ClientServiceObjectiveMatch(std::shared_ptr<online::ISkyrendClientService> service)
-        : _service(std::move(service)) {}
-    const ObjectiveScene& Scene(bool isLocalPlayer) override;
-    game::GameTeam LocalPlayerTeam() const override;
-    std::optional<engine::Vector2> ViewportPoint(engine::Vector2 world) const override;
+    const ObjectiveScene& Read(const online::ISkyrendClientService& service, bool isLocalPlayer);
 
 private:
-    std::shared_ptr<online::ISkyrendClientService> _service;
     ObjectiveScene _scene;
     std::vector<ObjectiveCapturePoint> _capturePoints;
     std::vector<engine::Vector2> _bombs;
@@ -64,12 +50,16 @@ public:
     float _arrowDestinationDistance = 0.8f;
     float _moveSeconds = 0.6f;
 
-    std::shared_ptr<IBombObjectiveMatch> Match;
+    // The running match; none: the arrow stays hidden.
+    std::shared_ptr<online::ISkyrendClientService> Match;
     // Set by the pawn view on the local pilot only.
     bool IsLocalPlayer = false;
 
-    // One late frame of `deltaTime` seconds.
+    // One late frame of `deltaTime` seconds: the match's scene seen through the main camera.
     void Step(float deltaTime);
+    // One late frame over a given scene, the local player's team and the view the slide is shown on.
+    void Step(const ObjectiveScene& scene, game::GameTeam localTeam, const online::IViewportProjection& view,
+              float deltaTime);
 
     BombObjective LastObjective() const { return _lastObjective; }
     float Phase() const { return _lerpObjectiveT; }
@@ -81,12 +71,14 @@ protected:
 
 private:
     void Hide();
-    void PointAt(const ObjectiveChoice& choice, float deltaTime);
+    void PointAt(const ObjectiveChoice& choice, game::GameTeam localTeam,
+                 const online::IViewportProjection& view, float deltaTime);
     void SetActive(const engine::ObjectRef<engine::Transform>& part, bool active) const;
 
     BombObjective _lastObjective = BombObjective::None;
     float _lerpObjectiveT = 0.0f;
     float _offsetRadius = 0.0f;
+    ObjectiveSceneReader _reader;
     // The holders without a bomb model already reported, and those of the step being run.
     std::vector<std::uint16_t> _holdersWithoutModel;
     std::vector<std::uint16_t> _holdersWithoutModelNow;

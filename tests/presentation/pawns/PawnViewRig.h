@@ -20,6 +20,7 @@
 #include "rendering/RenderIds.h"
 #include "support/AnimatorTestSupport.h"
 #include "support/RecordingLog.h"
+#include "support/online/FakeClientService.h"
 
 namespace skyrend::presentation::test {
 // Internal to each suite: other suites of the binary have fakes of the same names.
@@ -302,30 +303,51 @@ public:
     }
 };
 
-class FakeMatch final : public IPawnViewMatch {
+// The shared client service fake as the view's match: in a room (its arena has bounds), with a local pawn,
+// in a mode that is not versus-environment. A ray straight down meets the ground `Ground` below, any other
+// ray a wall `Wall` away; none: the ray misses.
+class FakeMatch {
 public:
-    bool Spectating = false, Survival = false, Blackout = false, Arena = true, Fueled = false;
-    std::optional<bool> PvE = false;
-    // Distance to the ground below; none: the rays miss.
+    std::shared_ptr<online::test::FakeClientService> Service =
+        std::make_shared<online::test::FakeClientService>();
     std::optional<float> Ground = 1.0f;
     std::optional<float> Wall;
     int GroundRays = 0, ViewRays = 0;
-    bool IsLocalPlayerSpectating() const override { return Spectating; }
-    bool IsSurvival() const override { return Survival; }
-    bool IsBlackout() const override { return Blackout; }
-    std::optional<bool> IsPvE() const override { return PvE; }
-    bool HasArena() const override { return Arena; }
-    bool IsFueled() const override { return Fueled; }
-    bool Raycast(game::Vector2D start, game::Vector2D end, game::RayHit2D& hit) const override {
-        const bool down = end.Y < start.Y && end.X == start.X;
-        auto& self = const_cast<FakeMatch&>(*this);
-        ++(down ? self.GroundRays : self.ViewRays);
-        const std::optional<float> distance = down ? Ground : Wall;
-        if (!distance) return false;
-        hit.Distance = *distance;
-        hit.Normal = {0.0f, 1.0f};
-        return true;
+
+    FakeMatch() {
+        Service->Info.InRoom = true;
+        Service->Info.HasGameMode = true;
+        Service->LocalPawn = &_localPawn;
+        Service->ArenaAnswers.ArenaBounds = game::AABB2D{{0.0f, 0.0f}, {50.0f, 50.0f}};
+        Service->ArenaAnswers.RayAnswer = [this](game::Vector2D start, game::Vector2D end,
+                                                 game::RayHit2D& hit) {
+            const bool down = end.Y < start.Y && end.X == start.X;
+            ++(down ? GroundRays : ViewRays);
+            const std::optional<float> distance = down ? Ground : Wall;
+            if (!distance) return false;
+            hit.Distance = *distance;
+            hit.Normal = {0.0f, 1.0f};
+            return true;
+        };
     }
+    FakeMatch(const FakeMatch&) = delete;
+    FakeMatch& operator=(const FakeMatch&) = delete;
+
+    online::MatchInfo& Info() { return Service->Info; }
+    // Spectating: the local client has neither a player nor a pawn.
+    void SetSpectating(bool spectating) { Service->LocalPawn = spectating ? nullptr : &_localPawn; }
+    void SetMutator(game::MutatorType mutator) {
+        Service->Info.MutatorType = static_cast<std::int32_t>(mutator);
+    }
+    // Outside a room the arena has no bounds.
+    void SetInRoom(bool inRoom) {
+        Service->Info.InRoom = inRoom;
+        Service->ArenaAnswers.ArenaBounds =
+            inRoom ? std::optional(game::AABB2D{{0.0f, 0.0f}, {50.0f, 50.0f}}) : std::nullopt;
+    }
+
+private:
+    online::test::InertFacade _localPawn;
 };
 
 class ManualClock final : public IPresentationClock {
@@ -347,7 +369,7 @@ struct PawnViewRig {
         view = &viewObject.AddComponent<PawnView>();
         view->Renderer = &model.AddComponent<engine::SpriteRenderer>();
         view->Parts = parts;
-        view->Match = match;
+        view->Match = match->Service;
         view->Clock = clock;
         view->UserSettings = settings;
         view->CustomColors = colors;

@@ -149,7 +149,7 @@ TEST(PawnViewStatusTest, TheJetpackFollowsItsFlagOnOtherPilotsAndOnTheLocalOneOn
         StatusRig f;
         auto& jetpack = engine::GameObject::Create("Jetpack").AddComponent<effects::JetpackEffect>();
         f.view.JetpackEffect = &jetpack;
-        f.rig.match->Fueled = c.Fueled;
+        f.rig.match->SetMutator(c.Fueled ? game::MutatorType::Fueled : game::MutatorType::None);
         c.Local ? f.SetUpLocal() : f.SetUpOther(game::GameTeam::Team2);
         f.Flag(PawnFlag::Jetpacking, true);
         EXPECT_EQ(jetpack.Showing(), c.Shows) << "local " << c.Local << " fueled " << c.Fueled;

@@ -345,8 +345,8 @@ TEST(PawnViewStates, WhatEachStateShows) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         PawnViewRig fixture;
-        fixture.match->Spectating = c.spectating;
-        fixture.match->Survival = c.survival;
+        fixture.match->SetSpectating(c.spectating);
+        fixture.match->Info().IsSurvival = c.survival;
         fixture.settings->PlayerNames = c.playerNames;
         fixture.settings->ShowHealthBars = c.healthBars;
         fixture.SetUpOther(c.team, c.spectating ? T::None : T::Team1);
@@ -489,7 +489,7 @@ TEST_F(PawnViewTest, TheGroundRaySizesTheShadowAndReportsTheDistance) {
     EXPECT_EQ(match->GroundRays, rays + 1);
 
     // Without an arena the shadow keeps its last state.
-    match->Arena = false;
+    match->SetInRoom(false);
     match->Ground.reset();
     facade->GetTransform().SetPosition({5.0f, 0.0f, 0.0f});
     view->Tick();
@@ -538,7 +538,7 @@ TEST(PawnViewStates, OutlineFollowsTheStateOfThePawn) {
     {
         SCOPED_TRACE("enemy charging in a versus-environment mode");
         PawnViewRig f;
-        f.match->PvE = true;
+        f.match->Info().IsPvE = true;
         f.match->Wall = 12.0f;
         f.SetUpOther(game::GameTeam::Team2);
         f.spawned->Fire(false, false, false);
@@ -562,7 +562,7 @@ TEST(PawnViewStates, OutlineFollowsTheStateOfThePawn) {
         EXPECT_EQ(f.parts->Effects->ViewLine, 30.0f);
         EXPECT_EQ(f.match->ViewRays, 2);
         // Not in such a mode: no warning.
-        f.match->PvE = false;
+        f.match->Info().IsPvE = false;
         f.view->LateTick();
         EXPECT_FALSE(f.parts->Effects->ViewLine);
         EXPECT_EQ(f.Outline(), own);
@@ -622,8 +622,8 @@ TEST(PawnViewStates, TeamColoursCountTeamOneAsFriendWhileSpectatingAndMaskEnemie
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         PawnViewRig f;
-        f.match->Spectating = c.spectating;
-        f.match->Blackout = c.blackout;
+        f.match->SetSpectating(c.spectating);
+        f.match->SetMutator(c.blackout ? game::MutatorType::Blackout : game::MutatorType::None);
         f.SetUpOther(c.team, c.spectating ? T::None : T::Team1);
         EXPECT_EQ(f.view->IsFriendlyToLocalPlayer(), c.friendly);
         EXPECT_EQ(f.parts->NameTag->Friendly, c.friendly);

@@ -245,7 +245,7 @@ TEST(PawnViewWeaponMaterial, UnderBlackoutOnlyAnEnemysWeaponMaterialGetsTheEnemy
                           Case{"enemy without Blackout", false, game::GameTeam::Team2, false}}) {
         SCOPED_TRACE(c.name);
         PawnViewRig rig;
-        rig.match->Blackout = c.blackout;
+        rig.match->SetMutator(c.blackout ? game::MutatorType::Blackout : game::MutatorType::None);
         rig.SetUpOther(c.team);
         engine::Material material("Sprites/Default");
         rig.primary->Material.Invoke(material);

@@ -163,7 +163,7 @@ protected:
         blood = std::make_shared<RagdollBloodFactory>(&RagdollBloodTemplate(), 3);
         blood->Initialize();
         r.BloodFactory = blood;
-        r.Match = match;
+        r.Match = match->Service;
         r.UserSettings = settings;
         r.Seed = seed;
         r.Initialize();
@@ -292,7 +292,7 @@ TEST_F(RagdollTest, TheBodyLiesFadesAndResetsOnTime) {
     };
     for (const Case c : {Case{false, 40}, Case{true, 32}}) {
         SCOPED_TRACE(c.survival);
-        match->Survival = c.survival;
+        match->Info().IsSurvival = c.survival;
         begins = completes = 0;
         Make({0.0f, 0.6f, 0.0f});
         ragdoll->StartRagdoll({0.0f, 0.0f}, false);

@@ -26,6 +26,7 @@
 #include "presentation/world/WorldSprites.h"
 #include "rendering/Lights.h"
 #include "support/EngineTestSupport.h"
+#include "support/online/FakeClientService.h"
 
 namespace skyrend::presentation::test {
 namespace {
@@ -290,13 +291,13 @@ TEST_F(EffectsContainerTest, ThePilotsJetpackLightRisesWhileHeIsShownAndFadesOut
 
 // A local Team1 pilot in a running round beside the enemy's capture point at (10, 0); what the arrow points
 // at is set by each case.
-class ArrowMatch final : public IBombObjectiveMatch {
+class ArrowScene final : public online::IViewportProjection {
 public:
     bool CarryingBomb = false;
     std::vector<engine::Vector2> Bombs;
     std::vector<ObjectiveCarrier> Carriers;
 
-    const ObjectiveScene& Scene(bool isLocalPlayer) override {
+    const ObjectiveScene& Scene(bool isLocalPlayer) {
         _scene = {.HasLocalPawn = true,
                   .IsLocalPlayer = isLocalPlayer,
                   .PawnAlive = true,
@@ -308,9 +309,8 @@ public:
                   .Carriers = Carriers};
         return _scene;
     }
-    game::GameTeam LocalPlayerTeam() const override { return game::GameTeam::Team1; }
-    std::optional<engine::Vector2> ViewportPoint(engine::Vector2) const override {
-        return engine::Vector2{1.5f, 0.5f};
+    std::optional<game::Vector2D> ViewportPoint(game::Vector2D) const override {
+        return game::Vector2D{1.5f, 0.5f};
     }
 
 private:
@@ -326,34 +326,34 @@ TEST_F(StatusEffectsTest, TheObjectiveArrowsHeadIsTintedByItsControllerForTheTea
     const auto colour = [](const engine::Color& c) { return engine::Color{c.r, c.g, c.b, c.a}; };
     struct Case {
         const char* Name;
-        void (*Set)(ArrowMatch&);
+        void (*Set)(ArrowScene&);
         engine::Color Head;
     };
     const Case cases[] = {
-        {"carrying the bomb to the enemy point", [](ArrowMatch& m) { m.CarryingBomb = true; },
+        {"carrying the bomb to the enemy point", [](ArrowScene& m) { m.CarryingBomb = true; },
          colour(palette.Red())},
         {"an ally carries the bomb",
-         [](ArrowMatch& m) {
+         [](ArrowScene& m) {
              m.Carriers = {{7, game::GameTeam::Team1, engine::Vector2{0.0f, 8.0f}}};
          },
          colour(palette.Blue())},
         {"an enemy carries the bomb",
-         [](ArrowMatch& m) {
+         [](ArrowScene& m) {
              m.Carriers = {{8, game::GameTeam::Team2, engine::Vector2{0.0f, -8.0f}}};
          },
          colour(palette.Red())},
         {"a loose bomb",
-         [](ArrowMatch& m) {
+         [](ArrowScene& m) {
              m.Bombs = {{-6.0f, 2.0f}};
          },
          engine::Color::White()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
-        auto match = std::make_shared<ArrowMatch>();
+        auto match = std::make_shared<ArrowScene>();
         c.Set(*match);
         PilotViewParts parts(std::make_shared<zarvo::CustomColors>(palette), nullptr);
-        parts.SetObjectiveMatch(match);
+        parts.SetObjectiveMatch(std::make_shared<online::test::FakeClientService>());
         parts.SetEffectsAtlas(EffectsAtlas());
         parts.SetEffectsController(
             PilotEffectsControllers{PublishedEffectsController(),
@@ -373,7 +373,7 @@ TEST_F(StatusEffectsTest, TheObjectiveArrowsHeadIsTintedByItsControllerForTheTea
         ASSERT_NE(animator, nullptr);
         ASSERT_TRUE(animator->Controller());
         for (int frame = 0; frame < 20; ++frame) {
-            arrow->Step(1.0f / 30.0f);
+            arrow->Step(match->Scene(true), game::GameTeam::Team1, *match, 1.0f / 30.0f);
             animator->Update(1.0f / 30.0f);
         }
         const engine::Color head =

@@ -11,8 +11,11 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "foundation/logging/GlobalLogger.h"
+#include "presentation/world/BombFacade.h"
 #include "presentation/world/BombObjectiveArrow.h"
+#include "presentation/world/BombObjectivesFacades.h"
 #include "support/RecordingLog.h"
+#include "support/online/FakeClientService.h"
 
 namespace skyrend::presentation::test {
 namespace {
@@ -21,7 +24,7 @@ using game::GameTeam;
 
 // A local Team1 pilot at the origin, alive in a running round, its own capture point far left, the enemy's
 // at (10, 0), a spawner above; everything on screen unless a test says otherwise.
-class FakeObjectiveMatch final : public IBombObjectiveMatch {
+class FakeObjectiveScene final : public online::IViewportProjection {
 public:
     std::vector<ObjectiveCapturePoint> Points{{GameTeam::Team1, false, {-30.0f, 0.0f}},
                                               {GameTeam::Team2, false, {10.0f, 0.0f}}};
@@ -32,7 +35,7 @@ public:
         .HasLocalPawn = true, .PawnAlive = true, .RoundInProgress = true, .PawnTeam = GameTeam::Team1};
     bool OnScreen = true;
 
-    const ObjectiveScene& Scene(bool isLocalPlayer) override {
+    const ObjectiveScene& Scene(bool isLocalPlayer) {
         _scene = State;
         _scene.IsLocalPlayer = isLocalPlayer;
         _scene.CapturePoints = Points;
@@ -41,9 +44,8 @@ public:
         _scene.Spawners = Spawners;
         return _scene;
     }
-    GameTeam LocalPlayerTeam() const override { return GameTeam::Team1; }
-    std::optional<engine::Vector2> ViewportPoint(engine::Vector2) const override {
-        return OnScreen ? engine::Vector2{0.5f, 0.5f} : engine::Vector2{1.5f, 0.5f};
+    std::optional<game::Vector2D> ViewportPoint(game::Vector2D) const override {
+        return OnScreen ? game::Vector2D{0.5f, 0.5f} : game::Vector2D{1.5f, 0.5f};
     }
 
 private:
@@ -63,7 +65,6 @@ protected:
         arrow->_arrowPivot = &pivot.GetTransform();
         arrow->_arrow = &head.GetTransform();
         arrow->_lineSprite = &line.GetTransform();
-        arrow->Match = match;
         arrow->IsLocalPlayer = true;
         effects.SetActive(true);
     }
@@ -77,9 +78,13 @@ protected:
     bool HeadShown() const { return Head().GetGameObject().ActiveSelf(); }
     bool LineShown() const { return Line().GetGameObject().ActiveSelf(); }
     float HeadX() const { return Head().GetPosition().x; }
+    // One late frame over the fake's scene, seen by the local Team1 player.
+    void Step(float deltaTime) const {
+        arrow->Step(match->Scene(arrow->IsLocalPlayer), GameTeam::Team1, *match, deltaTime);
+    }
 
     engine::Engine engine;
-    std::shared_ptr<FakeObjectiveMatch> match = std::make_shared<FakeObjectiveMatch>();
+    std::shared_ptr<FakeObjectiveScene> match = std::make_shared<FakeObjectiveScene>();
     BombObjectiveArrow* arrow = nullptr;
 };
 
@@ -88,26 +93,26 @@ TEST_F(BombObjectiveArrowTest, WakesHiddenWithItsRadiusAndHidesWheneverThePilotC
     EXPECT_FALSE(HeadShown());
     struct Case {
         const char* Name;
-        void (*Spoil)(FakeObjectiveMatch&, BombObjectiveArrow&);
+        void (*Spoil)(FakeObjectiveScene&, BombObjectiveArrow&);
     };
     const Case cases[] = {
-        {"no local pawn", [](FakeObjectiveMatch& m, BombObjectiveArrow&) { m.State.HasLocalPawn = false; }},
-        {"not the local pilot", [](FakeObjectiveMatch&, BombObjectiveArrow& a) { a.IsLocalPlayer = false; }},
-        {"ghosted", [](FakeObjectiveMatch& m, BombObjectiveArrow&) { m.State.PawnGhosted = true; }},
-        {"dead", [](FakeObjectiveMatch& m, BombObjectiveArrow&) { m.State.PawnAlive = false; }},
+        {"no local pawn", [](FakeObjectiveScene& m, BombObjectiveArrow&) { m.State.HasLocalPawn = false; }},
+        {"not the local pilot", [](FakeObjectiveScene&, BombObjectiveArrow& a) { a.IsLocalPlayer = false; }},
+        {"ghosted", [](FakeObjectiveScene& m, BombObjectiveArrow&) { m.State.PawnGhosted = true; }},
+        {"dead", [](FakeObjectiveScene& m, BombObjectiveArrow&) { m.State.PawnAlive = false; }},
         {"round not running",
-         [](FakeObjectiveMatch& m, BombObjectiveArrow&) { m.State.RoundInProgress = false; }},
+         [](FakeObjectiveScene& m, BombObjectiveArrow&) { m.State.RoundInProgress = false; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
-        *match = FakeObjectiveMatch{};
+        *match = FakeObjectiveScene{};
         arrow->IsLocalPlayer = true;
         match->State.CarryingBomb = true;
-        arrow->Step(0.15f);
+        Step(0.15f);
         ASSERT_TRUE(HeadShown());
         ASSERT_TRUE(LineShown());
         c.Spoil(*match, *arrow);
-        arrow->Step(0.15f);
+        Step(0.15f);
         EXPECT_FALSE(HeadShown());
         EXPECT_FALSE(LineShown());
         EXPECT_EQ(arrow->LastObjective(), BombObjective::None);
@@ -120,7 +125,7 @@ TEST_F(BombObjectiveArrowTest, ACarrierSeesTheArrowSlideToTheEnemyPointEverySixT
     // Start (1, 0), end (9.2, 0): 8.2 units of slide.
     const float phases[] = {0.25f, 0.5f, 0.75f, 0.0f, 0.25f};
     for (float phase : phases) {
-        arrow->Step(0.15f);
+        Step(0.15f);
         SCOPED_TRACE(phase);
         EXPECT_EQ(arrow->LastObjective(), BombObjective::CapturePoint);
         EXPECT_NEAR(arrow->Phase(), phase, 1e-4f);
@@ -132,7 +137,7 @@ TEST_F(BombObjectiveArrowTest, ACarrierSeesTheArrowSlideToTheEnemyPointEverySixT
     EXPECT_NEAR(Head().GetEulerAngles().z, 0.0f, 1e-3f);
 
     match->OnScreen = false;
-    arrow->Step(0.15f);
+    Step(0.15f);
     EXPECT_TRUE(HeadShown());
     EXPECT_FLOAT_EQ(HeadX(), 1.0f) << "off screen it waits at the start point";
     EXPECT_FLOAT_EQ(arrow->Phase(), 0.0f);
@@ -141,14 +146,14 @@ TEST_F(BombObjectiveArrowTest, ACarrierSeesTheArrowSlideToTheEnemyPointEverySixT
 
 TEST_F(BombObjectiveArrowTest, OtherObjectivesAreHeldAtTheStartAndAChangeRestartsTheSlide) {
     match->State.CarryingBomb = true;
-    arrow->Step(0.15f);
-    arrow->Step(0.15f);
+    Step(0.15f);
+    Step(0.15f);
     ASSERT_NEAR(arrow->Phase(), 0.5f, 1e-4f);
 
     // Dropped: the loose bomb above the pilot.
     match->State.CarryingBomb = false;
     match->Bombs = {{0.0f, 4.0f}};
-    arrow->Step(0.15f);
+    Step(0.15f);
     EXPECT_EQ(arrow->LastObjective(), BombObjective::Bomb);
     EXPECT_FLOAT_EQ(arrow->Phase(), 0.0f);
     EXPECT_NEAR(Head().GetPosition().y, 1.0f, 1e-4f);
@@ -159,13 +164,13 @@ TEST_F(BombObjectiveArrowTest, OtherObjectivesAreHeldAtTheStartAndAChangeRestart
     // Picked up again: the slide starts over.
     match->Bombs.clear();
     match->State.CarryingBomb = true;
-    arrow->Step(0.15f);
+    Step(0.15f);
     EXPECT_NEAR(arrow->Phase(), 0.25f, 1e-4f);
 
     // Too close to bother: the arrow goes, the objective stays.
     match->State.CarryingBomb = false;
     match->Spawners = {{1.2f, 0.0f}};
-    arrow->Step(0.15f);
+    Step(0.15f);
     EXPECT_EQ(arrow->LastObjective(), BombObjective::Spawner);
     EXPECT_FALSE(HeadShown());
     EXPECT_FALSE(LineShown());
@@ -173,10 +178,10 @@ TEST_F(BombObjectiveArrowTest, OtherObjectivesAreHeldAtTheStartAndAChangeRestart
 
 TEST_F(BombObjectiveArrowTest, NothingToPointAtKeepsTheArrowAndACarrierWithoutAModelIsReported) {
     match->State.CarryingBomb = true;
-    arrow->Step(0.15f);
+    Step(0.15f);
     const float x = HeadX();
     match->Points = {{GameTeam::Team1, false, {-30.0f, 0.0f}}};
-    arrow->Step(0.15f);
+    Step(0.15f);
     EXPECT_TRUE(HeadShown());
     EXPECT_FLOAT_EQ(HeadX(), x) << "no enemy point: left as it was";
     EXPECT_EQ(arrow->LastObjective(), BombObjective::CapturePoint);
@@ -186,7 +191,7 @@ TEST_F(BombObjectiveArrowTest, NothingToPointAtKeepsTheArrowAndACarrierWithoutAM
     match->State.CarryingBomb = false;
     match->Carriers = {{7, GameTeam::Team2, std::nullopt},
                        {8, GameTeam::Team2, engine::Vector2{0.0f, -6.0f}}};
-    arrow->Step(0.15f);
+    Step(0.15f);
     zarvo::GlobalLogger::ClearIfCurrent(&log);
     EXPECT_EQ(log.Texts(), std::vector<std::string>{"pawn 7 has the bomb but no bomb model"});
     EXPECT_EQ(arrow->LastObjective(), BombObjective::Pawn);
@@ -213,13 +218,57 @@ TEST_F(BombObjectiveArrowTest, AHolderWithoutAModelIsReportedOnceWhileItStaysSo)
     for (std::size_t i = 0; i < frames.size(); ++i) {
         match->Carriers = frames[i].carriers;
         const std::size_t before = log.Texts().size();
-        arrow->Step(0.15f);
+        Step(0.15f);
         const std::vector<std::string> texts = log.Texts();
         EXPECT_EQ(std::vector<std::string>(texts.begin() + std::ptrdiff_t(before), texts.end()),
                   frames[i].logged)
             << "frame " << i;
     }
     zarvo::GlobalLogger::ClearIfCurrent(&log);
+}
+
+// The running game's path: the arrow reads the client game service's facade lists. Outside a room no pawn
+// plays, so it stays hidden; a frame's lists are read afresh.
+TEST(ObjectiveSceneReaderTest, ReadsTheServicesBombsAndSpawnersAndHidesTheArrowWithoutAPlayingPawn) {
+    engine::Engine engine;
+    auto service = std::make_shared<online::test::FakeClientService>();
+    engine::GameObject& bombObject = engine::GameObject::Create("Bomb");
+    bombObject.GetTransform().SetPosition({3.0f, 4.0f, 0.0f});
+    auto& bomb = bombObject.AddComponent<BombFacade>();
+    engine::GameObject& spawnerObject = engine::GameObject::Create("Spawner");
+    spawnerObject.GetTransform().SetPosition({-2.0f, 1.0f, 0.0f});
+    auto& spawner = spawnerObject.AddComponent<BombSpawnerFacade>();
+    online::test::InertFacade other;
+    service->BombFacadeList = {{nullptr, &bomb}, {nullptr, &other}};
+    service->BombSpawnerFacadeList = {{nullptr, &spawner}};
+
+    ObjectiveSceneReader reader;
+    const ObjectiveScene& scene = reader.Read(*service, true);
+    EXPECT_TRUE(scene.IsLocalPlayer);
+    EXPECT_FALSE(scene.HasLocalPawn) << "no local pawn facade";
+    EXPECT_FALSE(scene.RoundInProgress) << "no core";
+    ASSERT_EQ(scene.Bombs.size(), 1u) << "only bomb facades count";
+    EXPECT_FLOAT_EQ(scene.Bombs[0].x, 3.0f);
+    EXPECT_FLOAT_EQ(scene.Bombs[0].y, 4.0f);
+    ASSERT_EQ(scene.Spawners.size(), 1u);
+    EXPECT_FLOAT_EQ(scene.Spawners[0].x, -2.0f);
+    EXPECT_TRUE(scene.CapturePoints.empty());
+    EXPECT_TRUE(scene.Carriers.empty());
+    service->BombFacadeList.clear();
+    EXPECT_TRUE(reader.Read(*service, false).Bombs.empty());
+
+    engine::GameObject& effects = engine::GameObject::Create("Effects");
+    auto& arrow = effects.AddComponent<BombObjectiveArrow>();
+    engine::GameObject& head = engine::GameObject::Create("Arrow");
+    head.GetTransform().SetParent(&effects.GetTransform(), false);
+    head.GetTransform().SetLocalPosition({1.0f, 0.0f, 0.0f});
+    arrow._arrow = &head.GetTransform();
+    arrow.IsLocalPlayer = true;
+    arrow.Match = service;
+    head.SetActive(true);
+    arrow.Step(0.15f);
+    EXPECT_FALSE(head.ActiveSelf());
+    EXPECT_EQ(arrow.LastObjective(), BombObjective::None);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // and pawn, the room data, the MatchInfo value and the arena's queries. Calls that steer it are counted or
 // kept, so a test can see what a consumer asked for.
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -19,19 +20,26 @@ class FakeArenaQueries final : public IArenaQueries {
 public:
     // The answer of every ray; the hit is left as it is.
     bool RayHits = false;
+    // When set, answers each ray (and fills its hit) in place of RayHits.
+    std::function<bool(game::Vector2D start, game::Vector2D end, game::RayHit2D& hit)> RayAnswer;
     std::vector<std::pair<game::Vector2D, game::Vector2D>> Edges;
     std::optional<game::AABB2D> ArenaBounds;
+    // How often each query was asked.
+    mutable int Raycasts = 0, LineOfSightQueries = 0, EdgeQueries = 0;
 
-    bool Raycast(game::Vector2D, game::Vector2D, std::int32_t, game::RayHit2D&) const override {
-        return RayHits;
+    bool Raycast(game::Vector2D start, game::Vector2D end, std::int32_t, game::RayHit2D& hit) const override {
+        ++Raycasts;
+        return RayAnswer ? RayAnswer(start, end, hit) : RayHits;
     }
     bool HasLineOfSightOnScreen(game::Vector2D, game::Vector2D to,
                                 const IViewportProjection& view) const override {
+        ++LineOfSightQueries;
         if (!ArenaBounds || RayHits) return false;
         const std::optional<game::Vector2D> point = view.ViewportPoint(to);
         return point && point->X > 0.0f && point->X < 1.0f && point->Y > 0.0f && point->Y < 1.0f;
     }
     void StaticEdges(std::vector<std::pair<game::Vector2D, game::Vector2D>>& edges) const override {
+        ++EdgeQueries;
         edges = Edges;
     }
     std::optional<game::AABB2D> Bounds() const override { return ArenaBounds; }
