@@ -84,7 +84,7 @@ public:
     std::function<std::optional<GamepadReading>()> Gamepad;
     std::function<float()> GameTime;       // scaled seconds
     std::function<void()> SelectionSound;  // highlighting and selecting
-    // Each selection is a tutorial step: the first loadout pick before any finished match, a free-play pick after.
+    // Each selection is a tutorial step: the first pick before any finished match, a free-play pick after.
     std::shared_ptr<app::ITelemetryService> Telemetry;
     std::function<std::int32_t()> TotalGames;  // the signed-in user's finished matches
 
