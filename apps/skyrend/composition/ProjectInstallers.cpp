@@ -431,17 +431,8 @@ void NetcodeServiceInstaller::InstallBindings(zarvo::IContainer& container) {
 }
 
 void MatchClocksInstaller::InstallBindings(zarvo::IContainer& container) {
-    if (Clocks.Network) {
-        container.Bind<vireo::IClock>().AsSingle(Clocks.Network);
-        zarvo::BindMade<vireo::GameClient>(container, [clock = Clocks.Network](zarvo::IContainer& c) {
-            vireo::GameClientOptions options;
-            options.Clock = clock;
-            auto client =
-                std::make_shared<vireo::GameClient>(false, c.Get<zarvo::IZarvoLog>(), std::move(options));
-            game::ServerContent::RegisterEntityTemplates(client->EntityTable());
-            return client;
-        });
-    }
+    // The netcode service and its game client both take the bound clock.
+    if (Clocks.Network) container.Bind<vireo::IClock>().AsSingle(Clocks.Network);
     if (Clocks.Room) {
         zarvo::BindMade<RoomClockLink>(container, [room = Clocks.Room](zarvo::IContainer& c) {
             if (auto loopback = std::dynamic_pointer_cast<online::SkyrendLoopbackService>(

@@ -108,8 +108,8 @@ public:
 };
 
 // The in-process match on the clocks a test steps, installed after the netcode and client installers: the
-// netcode service takes the network clock through its constructor, the game client is bound again with it
-// (as the netcode installer makes it otherwise), and the loopback service makes each room on the room clock.
+// network clock is bound for the netcode service and its game client, and the loopback service makes each
+// room on the room clock.
 class MatchClocksInstaller final : public zarvo::MonoInstaller {
 public:
     MatchClocks Clocks;

@@ -9,7 +9,8 @@ namespace vireo {
 
 namespace {
 
-// The game client, made on first resolution with automatic pumping off and the container's logger.
+// The game client, made on first resolution with automatic pumping off, the container's logger and its
+// clock when one is bound (the netcode service takes the same one), else the steady clock.
 class GameClientProvider final : public zarvo::ProviderBase<GameClient, GameClient> {
 public:
     GameClientProvider(zarvo::IContainer& container, const EntityRegistry* classes,
@@ -20,6 +21,7 @@ public:
     zarvo::ObjectRef Create() override {
         GameClientOptions options;
         options.EntityClasses = _classes;
+        options.Clock = _container->Get<IClock>();
         auto client =
             std::make_shared<GameClient>(false, _container->Get<zarvo::IZarvoLog>(), std::move(options));
         if (_templates) _templates(client->EntityTable());
