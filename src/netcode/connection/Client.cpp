@@ -109,6 +109,7 @@ void Client::Connect(std::span<const std::uint8_t> connectToken, bool autoTick) 
         }
         _keepAliveTimer = 0;
         _confirmingMove = false;
+        _challengeAnswered = false;
         _connectServers.clear();
         _replayProtection.Reset();
         _pendingSends.Clear();
@@ -239,7 +240,8 @@ void Client::StartReconnect() {
     if (InHandshake(_state)) {
         // Servers refuse reassign packets for a connection that has not answered its challenge, so the
         // handshake starts over, from the same local port when it can be had again (the server's token
-        // history accepts the token again only from the endpoint that first used it).
+        // history accepts the token again only from the endpoint that first used it). The server may have
+        // taken a response sent before: it then ignores the requests and its keep-alive ends the handshake.
         DebugLog("Restarting handshake with " + server.ToString());
         {
             std::lock_guard lock(_threadMutex);
@@ -364,6 +366,7 @@ void Client::ProcessDatagram(const Datagram& datagram) {
                 break;
             }
             std::copy_n(plain.begin(), _challengeResponse.size(), _challengeResponse.begin());
+            _challengeAnswered = true;
             _timer = 0;
             _connectionTimer = 0;
             SetState(ClientState::SendingChallengeResponse);
@@ -388,7 +391,8 @@ void Client::ProcessDatagram(const Datagram& datagram) {
                     _reassignRetryTimer = 0;
                     SetState(ClientState::Connected);
                 }
-            } else if (state == ClientState::SendingChallengeResponse) {
+            } else if (state == ClientState::SendingChallengeResponse ||
+                       (state == ClientState::SendingConnectionRequest && _challengeAnswered)) {
                 _lastResponseTime = _time;
                 _clientIndex = keepAlive->ClientIndex;
                 _maxSlots = keepAlive->MaxSlots;
@@ -525,6 +529,7 @@ void Client::MoveToNextServer() {
     }
     const Endpoint next = _connectServers.front();
     _connectServers.pop_front();
+    _challengeAnswered = false;
     auto socket = MakeSocket(next);
     {
         std::lock_guard lock(_threadMutex);

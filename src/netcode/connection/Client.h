@@ -155,6 +155,9 @@ private:
     bool _confirmingMove = false;
     double _confirmTimer = 0;
     double _reassignRetryTimer = 0;
+    // Set once a challenge of the current server was answered: a handshake restarted after that may find
+    // the server already connected, answering with keep-alives.
+    bool _challengeAnswered = false;
     std::deque<Endpoint> _connectServers;
     PacketIO::ConnectionRequestBytes _connectionRequest{};
     std::array<std::uint8_t, PacketIO::ChallengeBodyBytes> _challengeResponse{};

@@ -13,12 +13,12 @@ void ConnectTokenHistory::Clear() {
 }
 
 bool ConnectTokenHistory::FindOrAddConnectToken(std::span<const std::uint8_t> mac, const Endpoint& sender,
-                                                double time) {
+                                                double time, const InUse& inUse) {
     const bool v6 = sender.IsIPv6();
     for (auto& entry : _entries) {
         if (entry.used && MiscUtils::CompareHMACConstantTime(entry.mac, mac)) {
             auto& slot = v6 ? entry.endpointV6 : entry.endpointV4;
-            if (!slot) {
+            if (!slot || (*slot != sender && inUse && !inUse(*slot))) {
                 slot = sender;
                 return true;
             }

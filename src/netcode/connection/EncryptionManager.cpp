@@ -164,7 +164,7 @@ bool EncryptionManager::AddEncryptionMapping(const Endpoint& address, const Netc
                                              std::span<const std::uint8_t> privateToken, double now,
                                              double expireTime, int timeoutSeconds, std::uint32_t clientID,
                                              std::uint64_t challengeSequenceMin) {
-    const auto fill = [&](int i) {
+    const auto fill = [&](int i, std::uint64_t sequenceMin) {
         Clear(i);
         SetAddress(i, address);
         Entry& e = _entries[static_cast<std::size_t>(i)];
@@ -176,7 +176,7 @@ bool EncryptionManager::AddEncryptionMapping(const Endpoint& address, const Netc
         e.ReceiveKey = receiveKey;
         std::copy_n(privateToken.begin(), std::min(privateToken.size(), e.PrivateToken.size()),
                     e.PrivateToken.begin());
-        e.ChallengeSequenceMin = challengeSequenceMin;
+        e.ChallengeSequenceMin = sequenceMin;
     };
     // A negative time-out would make "LastAccessTime + time-out >= now" fail for every entry, so that each
     // retried request of a never-expiring token took a new entry; such tokens reuse any live entry instead.
@@ -187,20 +187,27 @@ bool EncryptionManager::AddEncryptionMapping(const Endpoint& address, const Netc
         }
         return timeoutSeconds >= 0 ? e.LastAccessTime + timeoutSeconds >= now : IsLive(i, now);
     };
+    const auto sameToken = [&](int i) {
+        return MiscUtils::CompareByteArraysConstantTime(_entries[static_cast<std::size_t>(i)].PrivateToken,
+                                                        privateToken);
+    };
     if (const int sameAddress = FirstIndexed(_byAddress, address, reusable); sameAddress >= 0) {
-        fill(sameAddress);
+        // A repeated request of the handshake under way (a retry sent before the challenge came back, a
+        // restart on the same socket): answers to the challenges it was already sent still count.
+        const bool sameHandshake = IsLive(sameAddress, now) && sameToken(sameAddress);
+        fill(sameAddress, sameHandshake ? _entries[static_cast<std::size_t>(sameAddress)].ChallengeSequenceMin
+                                        : challengeSequenceMin);
         return true;
     }
     for (int i = 0; i < _used; ++i) {
-        if (reusable(i) && MiscUtils::CompareByteArraysConstantTime(
-                               _entries[static_cast<std::size_t>(i)].PrivateToken, privateToken)) {
-            fill(i);
+        if (reusable(i) && sameToken(i)) {
+            fill(i, challengeSequenceMin);
             return true;
         }
     }
     for (int i = 0; i < Capacity(); ++i) {
         if (!IsLive(i, now)) {
-            fill(i);
+            fill(i, challengeSequenceMin);
             _used = std::max(_used, i + 1);
             return true;
         }

@@ -73,7 +73,9 @@ public:
     bool HasEncryptionMapping(const Endpoint& address, double now) const;
 
     // Overwrites a live pending entry of the same address (or else the same token), else takes the first
-    // entry that is not live. An entry of a connected client is never overwritten. False when full.
+    // entry that is not live. An entry of a connected client is never overwritten. A live pending entry
+    // of the same address and token keeps its ChallengeSequenceMin (the same handshake asked again).
+    // False when full.
     bool AddEncryptionMapping(const Endpoint& address, const NetcodeKey& sendKey,
                               const NetcodeKey& receiveKey, std::span<const std::uint8_t> privateToken,
                               double now, double expireTime, int timeoutSeconds, std::uint32_t clientID,

@@ -320,6 +320,74 @@ TEST_F(ClientServerTimingTest, ResumeDuringTheHandshakeRestartsIt) {
     EXPECT_EQ(CountSent(NetcodePacketType::ReassignEndpoint), 0u);
 }
 
+TEST_F(ClientServerTimingTest, ANetworkChangeAtAnyHandshakeStageStillConnectsWithinTheRetryBudget) {
+    // Where the handshake stands when the client's socket is put to sleep and woken: the steps taken
+    // before, each ticking the client and, when true, the server after it.
+    struct Case {
+        const char* stage;
+        std::vector<bool> serverTicks;
+        ClientState state;
+    };
+    const Case cases[] = {
+        {"nothing sent", {}, ClientState::SendingConnectionRequest},
+        {"request answered, challenge unread", {true}, ClientState::SendingConnectionRequest},
+        {"challenge answered, response unread", {true, false}, ClientState::SendingChallengeResponse},
+        {"response taken, keep-alive unread", {true, true}, ClientState::SendingChallengeResponse},
+    };
+    std::uint64_t clientID = 40;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stage);
+        server.reset();
+        server = MakeServer(ServerAt, 4);
+        connected.clear();
+        disconnected.clear();
+        auto client = MakeClient();
+        client->Connect(test::MakeToken({ServerAt}, ++clientID), false);
+        for (const bool tickServer : c.serverTicks) {
+            Step({client.get()}, 0.05, tickServer);
+        }
+        ASSERT_EQ(client->State(), c.state);
+        const int port = client->Port();
+
+        client->SuspendClient();
+        ASSERT_TRUE(client->ResumeClient());
+        EXPECT_EQ(client->State(), ClientState::SendingConnectionRequest);
+        EXPECT_EQ(client->Port(), port);
+        EXPECT_TRUE(StepUntil(
+            {client.get()}, [&] { return client->State() == ClientState::Connected && !connected.empty(); },
+            Client::PreConnectTimeoutSeconds));
+        for (int i = 0; i < 20; ++i) {
+            Step({client.get()});
+        }
+        EXPECT_EQ(client->State(), ClientState::Connected);
+        EXPECT_EQ(connected.size(), 1u);
+        for (const auto& remote : connected) {
+            EXPECT_EQ(remote->RemoteEndpoint().Port(), port);
+        }
+        EXPECT_TRUE(disconnected.empty());
+        EXPECT_EQ(server->NumConnectedClients(), 1);
+    }
+}
+
+TEST_F(ClientServerTimingTest, AHandshakeWhoseRoundTripOutlastsTheRequestIntervalConnects) {
+    // 160 ms there and back: the client asks again before the first challenge is back, and answers that
+    // first challenge while the server has issued a second.
+    manager->LatencyMS = 80;
+    auto client = MakeClient();
+    client->Connect(test::MakeToken({ServerAt}, 30), false);
+    ASSERT_TRUE(StepUntil(
+        {client.get()}, [&] { return client->State() == ClientState::Connected && !connected.empty(); },
+        Client::PreConnectTimeoutSeconds));
+    EXPECT_GE(CountSent(NetcodePacketType::ConnectionChallenge), 2u);
+    EXPECT_FALSE(log->Contains("Stale challenge response"));
+    for (int i = 0; i < 20; ++i) {
+        Step({client.get()});
+    }
+    EXPECT_EQ(client->State(), ClientState::Connected);
+    EXPECT_EQ(connected.size(), 1u);
+    EXPECT_TRUE(disconnected.empty());
+}
+
 TEST_F(ClientServerTimingTest, RequestsAreRefusedForExpiredTokensAndOtherServers) {
     struct Case {
         ConnectTokenBytes token;
@@ -356,6 +424,45 @@ TEST_F(ClientServerTimingTest, OneTokenServesOneEndpointPerFamily) {
     Step({});
     EXPECT_EQ(CountSent(NetcodePacketType::ConnectionChallenge, second), 0u);
     EXPECT_TRUE(log->Contains("Token already used"));
+}
+
+TEST_F(ClientServerTimingTest, ATokenMovesToANewEndpointOnceItsOldHandshakeHasTimedOut) {
+    // The old endpoint left its handshake half-open, or connected and fell silent (a client whose socket
+    // lost its port mid-handshake leaves either behind).
+    for (const bool oldConnected : {false, true}) {
+        SCOPED_TRACE(oldConnected ? "connected" : "half-open");
+        ConnectTokenBytes token{};
+        std::unique_ptr<Client> client;
+        Endpoint old = AttackerAt;
+        if (oldConnected) {
+            client = Connected(51, &token);
+            old = connected.back()->RemoteEndpoint();
+        } else {
+            token = test::MakeToken({ServerAt}, 50);
+            manager->Deliver(old, ServerAt, RequestOf(token));
+            Step({});
+        }
+        const Endpoint moved = old.WithPort(static_cast<std::uint16_t>(old.Port() + 100));
+        const auto challenges = [&](const Endpoint& to) {
+            return CountSent(NetcodePacketType::ConnectionChallenge, to);
+        };
+        const std::size_t oldChallenges = challenges(old);
+        const double left = now;
+        while (now - left < NETCODE_TIMEOUT_SECONDS - 0.5) {
+            manager->Deliver(moved, ServerAt, RequestOf(token));
+            Step({}, 0.5);
+        }
+        EXPECT_EQ(challenges(moved), 0u) << "refused while the old endpoint holds the token";
+        while (now - left < NETCODE_TIMEOUT_SECONDS + 0.5) {
+            Step({}, 0.5);
+        }
+        manager->Deliver(moved, ServerAt, RequestOf(token));
+        Step({});
+        EXPECT_EQ(challenges(moved), 1u);
+        manager->Deliver(old, ServerAt, RequestOf(token));
+        Step({});
+        EXPECT_EQ(challenges(old), oldChallenges) << "the new endpoint holds it now";
+    }
 }
 
 TEST_F(ClientServerTimingTest, ReassignOfAClientThatNeverAnsweredItsChallengeIsRefused) {

@@ -325,6 +325,18 @@ TEST(ConnectTokenHistoryTest, OneIPv4AndOneIPv6EndpointPerToken) {
     EXPECT_FALSE(history.FindOrAddConnectToken(mac, A.WithPort(1001), 6));
 }
 
+TEST(ConnectTokenHistoryTest, AnEndpointThatNoLongerHoldsItsTokenGivesWay) {
+    ConnectTokenHistory history(4);
+    const std::array<std::uint8_t, 16> mac{4, 5, 6};
+    const auto held = [](const Endpoint&) { return true; };
+    const auto gone = [](const Endpoint&) { return false; };
+    EXPECT_TRUE(history.FindOrAddConnectToken(mac, A, 1, held));
+    EXPECT_FALSE(history.FindOrAddConnectToken(mac, B, 2, held));
+    EXPECT_TRUE(history.FindOrAddConnectToken(mac, B, 3, gone));
+    EXPECT_FALSE(history.FindOrAddConnectToken(mac, A, 4)) << "B holds it now";
+    EXPECT_TRUE(history.FindOrAddConnectToken(mac, B, 5, held));
+}
+
 TEST(ConnectTokenHistoryTest, OldestEntryMakesRoom) {
     ConnectTokenHistory history(2);
     const std::array<std::uint8_t, 16> first{1};
