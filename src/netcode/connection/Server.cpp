@@ -648,9 +648,11 @@ void Server::ProcessEndpointUpdate(std::span<const std::uint8_t> bytes, const Ne
             NetcodePrivateConnectToken::Decrypt(request->ConnectTokenBytes, _protocolID, request->Expiration,
                                                 request->TokenSequenceNum, _privateKey);
         const std::uint32_t slot = _encryptionManager.GetEntry(mapping).ClientID;
+        // A client that answered its challenge may move before the server has heard from it as connected
+        // (its network changed as the handshake ended): the move still needs a packet with its keys.
         const std::shared_ptr<RemoteClient> client =
             slot < static_cast<std::uint32_t>(_maxSlots) ? _clientSlots[slot] : nullptr;
-        if (!token || !client || !client->Confirmed() || token->ClientID != client->ClientID()) {
+        if (!token || !client || token->ClientID != client->ClientID()) {
             LogAt(NetcodeLogLevel::Debug, "Failed to find client");
             return;
         }

@@ -322,17 +322,26 @@ TEST_F(ClientServerTimingTest, ResumeDuringTheHandshakeRestartsIt) {
 
 TEST_F(ClientServerTimingTest, ANetworkChangeAtAnyHandshakeStageStillConnectsWithinTheRetryBudget) {
     // Where the handshake stands when the client's socket is put to sleep and woken: the steps taken
-    // before, each ticking the client and, when true, the server after it.
+    // before, each ticking the client and, when true, the server after it. A client still in its handshake
+    // starts it over on the same port; a connected one moves to a new port, here before the server has
+    // heard from it as connected.
     struct Case {
         const char* stage;
         std::vector<bool> serverTicks;
         ClientState state;
+        ClientState resumedInto;
     };
+    constexpr ClientState requesting = ClientState::SendingConnectionRequest;
+    constexpr ClientState responding = ClientState::SendingChallengeResponse;
     const Case cases[] = {
-        {"nothing sent", {}, ClientState::SendingConnectionRequest},
-        {"request answered, challenge unread", {true}, ClientState::SendingConnectionRequest},
-        {"challenge answered, response unread", {true, false}, ClientState::SendingChallengeResponse},
-        {"response taken, keep-alive unread", {true, true}, ClientState::SendingChallengeResponse},
+        {"nothing sent", {}, requesting, requesting},
+        {"request answered, challenge unread", {true}, requesting, requesting},
+        {"challenge answered, response unread", {true, false}, responding, requesting},
+        {"response taken, keep-alive unread", {true, true}, responding, requesting},
+        {"keep-alive read, server not yet confirmed",
+         {true, true, false},
+         ClientState::Connected,
+         ClientState::Reconnecting},
     };
     std::uint64_t clientID = 40;
     for (const auto& c : cases) {
@@ -351,8 +360,8 @@ TEST_F(ClientServerTimingTest, ANetworkChangeAtAnyHandshakeStageStillConnectsWit
 
         client->SuspendClient();
         ASSERT_TRUE(client->ResumeClient());
-        EXPECT_EQ(client->State(), ClientState::SendingConnectionRequest);
-        EXPECT_EQ(client->Port(), port);
+        EXPECT_EQ(client->State(), c.resumedInto);
+        EXPECT_EQ(client->Port() == port, c.resumedInto == requesting);
         EXPECT_TRUE(StepUntil(
             {client.get()}, [&] { return client->State() == ClientState::Connected && !connected.empty(); },
             Client::PreConnectTimeoutSeconds));
@@ -362,7 +371,7 @@ TEST_F(ClientServerTimingTest, ANetworkChangeAtAnyHandshakeStageStillConnectsWit
         EXPECT_EQ(client->State(), ClientState::Connected);
         EXPECT_EQ(connected.size(), 1u);
         for (const auto& remote : connected) {
-            EXPECT_EQ(remote->RemoteEndpoint().Port(), port);
+            EXPECT_EQ(remote->RemoteEndpoint().Port(), client->Port());
         }
         EXPECT_TRUE(disconnected.empty());
         EXPECT_EQ(server->NumConnectedClients(), 1);
