@@ -352,9 +352,10 @@ void Server::ProcessConnectionRequest(std::span<const std::uint8_t> bytes, const
     const auto mac = std::span<const std::uint8_t>(request->ConnectTokenBytes).last(MAC_SIZE);
     // A client whose address changed during its handshake (its socket lost its port, its network
     // changed) may use the token from the new address once the old handshake or connection has timed
-    // out or ended; until then the old address keeps it.
-    const auto inUse = [this, now](const Endpoint& used) {
-        return FindClientByEndpoint(used) >= 0 || _encryptionManager.HasEncryptionMapping(used, now);
+    // out or ended; until then the old address keeps it, as it does while the token's client is
+    // connected from anywhere.
+    const auto inUse = [&](const Endpoint& used) {
+        return FindClientByID(token->ClientID) >= 0 || _encryptionManager.HasEncryptionMapping(used, now);
     };
     if (!_connectTokenHistory.FindOrAddConnectToken(mac, sender, now, inUse)) {
         LogAt(NetcodeLogLevel::Debug, "Token already used");

@@ -436,38 +436,45 @@ TEST_F(ClientServerTimingTest, OneTokenServesOneEndpointPerFamily) {
 }
 
 TEST_F(ClientServerTimingTest, ATokenMovesToANewEndpointOnceItsOldHandshakeHasTimedOut) {
-    // The old endpoint left its handshake half-open, or connected and fell silent (a client whose socket
-    // lost its port mid-handshake leaves either behind).
-    for (const bool oldConnected : {false, true}) {
-        SCOPED_TRACE(oldConnected ? "connected" : "half-open");
+    // What the token's first endpoint left behind: a half-open handshake, a connection that fell silent
+    // (a client whose socket lost its port mid-handshake leaves either), or a connection that moved away
+    // by reassign and fell silent there.
+    enum class Left { HalfOpen, Connection, MovedConnection };
+    for (const Left left : {Left::HalfOpen, Left::Connection, Left::MovedConnection}) {
+        SCOPED_TRACE(static_cast<int>(left));
         ConnectTokenBytes token{};
         std::unique_ptr<Client> client;
         Endpoint old = AttackerAt;
-        if (oldConnected) {
-            client = Connected(51, &token);
-            old = connected.back()->RemoteEndpoint();
-        } else {
+        if (left == Left::HalfOpen) {
             token = test::MakeToken({ServerAt}, 50);
             manager->Deliver(old, ServerAt, RequestOf(token));
             Step({});
+        } else {
+            client = Connected(left == Left::Connection ? 51 : 52, &token);
+            const std::shared_ptr<RemoteClient> remote = connected.back();
+            old = remote->RemoteEndpoint();
+            if (left == Left::MovedConnection) {
+                const Endpoint moved = ResumeOnNewPort(*client);
+                ASSERT_TRUE(StepUntil({client.get()}, [&] { return remote->RemoteEndpoint() == moved; }));
+            }
         }
-        const Endpoint moved = old.WithPort(static_cast<std::uint16_t>(old.Port() + 100));
+        const Endpoint next = old.WithPort(static_cast<std::uint16_t>(old.Port() + 100));
         const auto challenges = [&](const Endpoint& to) {
             return CountSent(NetcodePacketType::ConnectionChallenge, to);
         };
         const std::size_t oldChallenges = challenges(old);
-        const double left = now;
-        while (now - left < NETCODE_TIMEOUT_SECONDS - 0.5) {
-            manager->Deliver(moved, ServerAt, RequestOf(token));
+        const double since = now;
+        while (now - since < NETCODE_TIMEOUT_SECONDS - 0.5) {
+            manager->Deliver(next, ServerAt, RequestOf(token));
             Step({}, 0.5);
         }
-        EXPECT_EQ(challenges(moved), 0u) << "refused while the old endpoint holds the token";
-        while (now - left < NETCODE_TIMEOUT_SECONDS + 0.5) {
+        EXPECT_EQ(challenges(next), 0u) << "refused while the old endpoint or the client holds the token";
+        while (now - since < NETCODE_TIMEOUT_SECONDS + 0.5) {
             Step({}, 0.5);
         }
-        manager->Deliver(moved, ServerAt, RequestOf(token));
+        manager->Deliver(next, ServerAt, RequestOf(token));
         Step({});
-        EXPECT_EQ(challenges(moved), 1u);
+        EXPECT_EQ(challenges(next), 1u);
         manager->Deliver(old, ServerAt, RequestOf(token));
         Step({});
         EXPECT_EQ(challenges(old), oldChallenges) << "the new endpoint holds it now";
