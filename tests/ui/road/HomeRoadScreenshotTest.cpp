@@ -4,7 +4,7 @@
 // bots until its time runs out, and the menus back on the home screen. Once with the keyboard and the mouse
 // (mouse clicks on the buttons, Return on the home screen), once with a gamepad (an SDL virtual game
 // controller steering the menus' gamepad cursor with its stick and pressing with its south button). Each
-// screen is written as a PNG and probed at its buttons' places.
+// screen is written as a PNG and probed at its buttons' places. The road runs on a display of its own.
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,6 +22,7 @@
 #include <vector>
 
 #include "BuildPaths.h"
+#include "OwnDisplay.h"
 #include "app/audio/MusicSignals.h"
 #include "app/audio/PublishedAudio.h"
 #include "app/scenes/SceneNames.h"
@@ -272,6 +274,8 @@ public:
     void PadPress(const engine::GameObject& target) {
         auto* module = engine::FindObjectOfType<engine::ui::GamepadPointerInputModule>();
         ASSERT_NE(module, nullptr) << "the menus' gamepad cursor";
+        // SDL drops a controller's presses and moves while no window of the process has the keyboard focus.
+        ASSERT_NE(SDL_GetKeyboardFocus(), nullptr) << "the road's window has the keyboard focus";
         const Box box = BoxOf(target);
         const int marginX = std::max(2, (box.right - box.left) / 4);
         const int marginY = std::max(2, (box.top - box.bottom) / 4);
@@ -311,6 +315,11 @@ private:
 
 class HomeRoadTest : public ::testing::Test {
 protected:
+    void SetUp() override {
+        static const skyrend::test::OwnDisplay display;
+        if (display.Name().empty()) std::cerr << "the road shares the display: " << display.Failure() << "\n";
+    }
+
     // Frames until `done`, at most `limitSeconds` of engine time (see FixedFrames).
     bool StepUntil(Window&, const std::function<bool()>& done, double limitSeconds) {
         return frames->Until(done, limitSeconds);
