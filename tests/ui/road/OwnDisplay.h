@@ -57,8 +57,12 @@ public:
             prctl(PR_SET_PDEATHSIG, SIGTERM);
             if (getppid() != parent) _exit(127);
             fcntl(ready[1], F_SETFD, 0);
+            // Quiet: it reports each display number it finds taken on its way to a free one.
             const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
-            if (null >= 0) dup2(null, STDOUT_FILENO);
+            if (null >= 0) {
+                dup2(null, STDOUT_FILENO);
+                dup2(null, STDERR_FILENO);
+            }
             execv(argv[0], argv.data());
             _exit(127);
         }
