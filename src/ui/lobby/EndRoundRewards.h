@@ -143,6 +143,7 @@ public:
     virtual CurrentWeaponTypes WeaponTypes() const = 0;
     virtual std::int32_t LocalPlayerAvatarID() const = 0;
     virtual std::uint16_t LocalPlayerPlayerID() const = 0;
+    // The match player's weapon, else the profile's first loadout's primary; 0 when neither is known.
     virtual std::int32_t LocalPlayerWeaponID() const = 0;
     virtual std::int32_t RoundShards() const = 0;
     virtual std::int32_t PlayerLevelUpShards() const = 0;

@@ -156,8 +156,11 @@ void EndRoundRewardsMenu::Populate() {
             _awaitingPilot = true;
             _pilotRequestedAt = Game();
             const engine::ObjectRef<EndRoundRewardsMenu> self(this);
+            // A player with no weapon known (no match player, a profile without loadouts) stands empty
+            // handed.
+            const std::int32_t weapon = ViewModel->LocalPlayerWeaponID();
             showcase->SetAvatarAndWeapon(
-                ViewModel->LocalPlayerAvatarID(), ViewModel->LocalPlayerWeaponID(),
+                ViewModel->LocalPlayerAvatarID(), weapon > 0 ? weapon : -1,
                 [self](MenuAvatar&) {
                     if (EndRoundRewardsMenu* screen = self.Get()) screen->OnPilotLoaded();
                 },

@@ -4,7 +4,8 @@
 // bots until its time runs out, and the menus back on the home screen. Once with the keyboard and the mouse
 // (mouse clicks on the buttons, Return on the home screen), once with a gamepad (an SDL virtual game
 // controller steering the menus' gamepad cursor with its stick and pressing with its south button). Each
-// screen is written as a PNG and probed at its buttons' places.
+// screen is written as a PNG and probed at its buttons' places. The road runs on a display of its own and
+// logs no error line.
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -14,13 +15,17 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <iostream>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "BuildPaths.h"
+#include "OwnDisplay.h"
 #include "app/audio/MusicSignals.h"
 #include "app/audio/PublishedAudio.h"
 #include "app/scenes/SceneNames.h"
@@ -31,6 +36,7 @@
 #include "data/staticdata/Level.h"
 #include "data/webservices/ProfileData.h"
 #include "data/webservices/UserData.h"
+#include "engine/Console.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
@@ -152,6 +158,47 @@ MenuView* Screen(ScreenId screen) {
     return controller ? controller->GetMenuById(screen) : nullptr;
 }
 
+// The error lines the process logs, each passed on to the console as before: the roads log none. Installed
+// once, before the game's logger, which chains to the handler in force when it is made.
+class ErrorLines final : public engine::ILogHandler {
+public:
+    static ErrorLines& Watch() {
+        static ErrorLines lines;
+        return lines;
+    }
+    ~ErrorLines() override {
+        if (&engine::Console::GetLogHandler() == this) engine::Console::SetLogHandler(nullptr);
+    }
+
+    void LogFormat(engine::LogType type, const engine::Object* context, std::string_view message) override {
+        if (type == engine::LogType::Error || type == engine::LogType::Assert ||
+            type == engine::LogType::Exception) {
+            const std::lock_guard lock(_mutex);
+            _lines.push_back(std::string(engine::ToString(type)) + ": " + std::string(message));
+        }
+        engine::Console::DefaultLogHandler().LogFormat(type, context, message);
+    }
+    void LogException(const std::exception& exception, const engine::Object* context) override {
+        {
+            const std::lock_guard lock(_mutex);
+            _lines.push_back(std::string("Exception: ") + exception.what());
+        }
+        engine::Console::DefaultLogHandler().LogException(exception, context);
+    }
+
+    // The lines since the last call.
+    std::vector<std::string> Take() {
+        const std::lock_guard lock(_mutex);
+        return std::exchange(_lines, {});
+    }
+
+private:
+    ErrorLines() { engine::Console::SetLogHandler(this); }
+
+    std::mutex _mutex;
+    std::vector<std::string> _lines;
+};
+
 // The road's frames: each one is 1/60 s of engine time and of the in-process match's time: the newest
 // room's loop runs one pass, the game client's and the netcode service's clock follows, and the client takes
 // the snapshot the room sent before the engine steps. So a screen's transitions, a click's press and release
@@ -272,6 +319,8 @@ public:
     void PadPress(const engine::GameObject& target) {
         auto* module = engine::FindObjectOfType<engine::ui::GamepadPointerInputModule>();
         ASSERT_NE(module, nullptr) << "the menus' gamepad cursor";
+        // SDL drops a controller's presses and moves while no window of the process has the keyboard focus.
+        ASSERT_NE(SDL_GetKeyboardFocus(), nullptr) << "the road's window has the keyboard focus";
         const Box box = BoxOf(target);
         const int marginX = std::max(2, (box.right - box.left) / 4);
         const int marginY = std::max(2, (box.top - box.bottom) / 4);
@@ -311,6 +360,15 @@ private:
 
 class HomeRoadTest : public ::testing::Test {
 protected:
+    void SetUp() override {
+        static const skyrend::test::OwnDisplay display;
+        if (display.Name().empty()) std::cerr << "the road shares the display: " << display.Failure() << "\n";
+        ErrorLines::Watch().Take();
+    }
+    void TearDown() override {
+        for (const std::string& line : ErrorLines::Watch().Take()) ADD_FAILURE() << "logged " << line;
+    }
+
     // Frames until `done`, at most `limitSeconds` of engine time (see FixedFrames).
     bool StepUntil(Window&, const std::function<bool()>& done, double limitSeconds) {
         return frames->Until(done, limitSeconds);
