@@ -38,18 +38,18 @@ function(skyrend_register_test_suites target)
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${base}_include.cmake)
 endfunction()
 
-# skyrend_add_game_window_test(<target> <source> ... [LIBS lib ...])
+# skyrend_add_game_window_test(<target> <source> ... [LIBS lib ...] [TIMEOUT seconds])
 # A suite that drives the composed game in a real window: its own executable, since it needs a display
 # (scripts/test.sh runs ctest under xvfb-run), on the installed content, with the menus' window support.
 # Leak checking is off as for the other window suites.
 function(skyrend_add_game_window_test target)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT" "LIBS" ${ARGN})
   find_package(GTest REQUIRED)
   add_executable(${target} ${ARG_UNPARSED_ARGUMENTS})
   add_dependencies(${target} generated_content)
   target_link_libraries(${target} PRIVATE skyrend_menus_window_support ${ARG_LIBS} GTest::gtest
     GTest::gtest_main)
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${CMAKE_BINARY_DIR}/generated)
-  skyrend_register_test_suites(${target}
+  skyrend_register_test_suites(${target} TIMEOUT ${ARG_TIMEOUT}
     ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0" "SKYREND_CONTENT_DIR=${SKYREND_CONTENT_DIR}")
 endfunction()

@@ -2,23 +2,21 @@
 // loader brings the gameplay scene up, and its HUD answers the pointer through the scene's own event system,
 // opens its chat input and emoji picker from the button row and holds the scoreboard's game-over place. The
 // pause panel's leave asks in the message box drawn over the match, which the pointer and the keys answer.
+// The match is stepped with the frames, so it plays the same however loaded the machine is.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "BuildPaths.h"
-#include "WallClockSteps.h"
 #include "app/audio/AudioEvent.h"
 #include "app/audio/AudioEventLibrary.h"
 #include "app/audio/AudioSlots.h"
@@ -89,6 +87,7 @@
 #include "support/EngineTestSupport.h"
 #include "support/HeadlessUiEngine.h"
 #include "support/PlatformEvents.h"
+#include "support/online/ComposedSteppedFrames.h"
 #include "ui/layout/UiLayoutBuilder.h"
 #include "ui/lobby/EndRoundRewardsScreen.h"
 #include "ui/settings/InMatchSettings.h"
@@ -116,18 +115,17 @@ protected:
         return engine::test::MakeUiEngine(
             input, engine::HeadlessBackend::Options{ScreenWidth, ScreenHeight, false}, &backend);
     }
-    static bool Register() {
-        RegisterComposition();
+    bool Register() {
+        RegisterComposition({}, frames.Clocks());
         return true;
     }
 
-    // Frames at the wall clock's pace (the room runs on its own thread) until `done`, at most `seconds`.
+    // Stepped frames (each 1/60 s of the engine's and the match's time) until `done`, at most `seconds` of
+    // engine time.
     bool StepUntil(const std::function<bool()>& done, double seconds) {
-        return StepAtWallClockUntil(*engine, done, seconds);
+        return frames.Until(*engine, done, seconds);
     }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) engine->Step(1.0f / 60.0f);
-    }
+    void Frames(int n) { frames.Frames(*engine, n); }
     // A left click at the centre of `rect`, through the platform's event queue.
     void Click(const engine::ui::RectTransform& rect) {
         const auto corners = rect.GetWorldCorners();
@@ -238,6 +236,8 @@ protected:
 
     TempDir data;
     ScopedEnv dataEnv{"SKYREND_DATA_DIR", data.Path().string()};
+    // The in-process match's clocks, stepped with the frames.
+    online::test::ComposedSteppedFrames frames;
     engine::InputSystem input;  // outlives the engine, as in the game
     engine::HeadlessBackend* backend = nullptr;
     std::unique_ptr<engine::Engine> engine = MakeEngine(input, backend);

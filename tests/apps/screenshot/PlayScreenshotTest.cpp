@@ -2,13 +2,14 @@
 // menus' "Play" starts it against bots on the in-process server, the gameplay scene loads with its arena,
 // the local pilot spawns, and the match is drawn. The picture is written as PNG for a person to look at.
 // Then two short matches in a row, each started with the Return key through the window's event queue, each
-// played to game over and back to the menus.
+// played to game over and back to the menus. The match is stepped with the frames.
 
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -39,6 +40,7 @@
 #include "online/client/SkyrendClientService.h"
 #include "skyrend/composition/Composition.h"
 #include "support/EngineTestSupport.h"
+#include "support/online/ComposedSteppedFrames.h"
 
 namespace skyrend::app {
 namespace {
@@ -46,7 +48,21 @@ namespace {
 using namespace engine;
 using namespace engine::screenshot;
 
-TEST(PlayScreenshotTest, PlayInTheMenusStartsAnOfflineMatchThatIsDrawn) {
+// The game's own composition with its in-process match stepped with the window's frames, so that it plays
+// the same however loaded the machine is.
+class PlayScreenshotTest : public ::testing::Test {
+protected:
+    // Stepped frames (each 1/60 s of the engine's and the match's time) until `done`, at most `limitSeconds`
+    // of engine time; `before` runs before every frame.
+    bool StepUntil(Window& window, const std::function<bool()>& done, double limitSeconds,
+                   const std::function<void()>& before = {}) {
+        return frames.Until(*window.engine, done, limitSeconds, before);
+    }
+
+    online::test::ComposedSteppedFrames frames;
+};
+
+TEST_F(PlayScreenshotTest, PlayInTheMenusStartsAnOfflineMatchThatIsDrawn) {
     engine::test::TempDir data;
     engine::test::ScopedEnv dataEnv{"SKYREND_DATA_DIR", data.Path().string()};
     engine::test::ScopedEnv contentEnv{"SKYREND_CONTENT_DIR", SKYREND_INSTALLED_CONTENT_DIR};
@@ -56,7 +72,7 @@ TEST(PlayScreenshotTest, PlayInTheMenusStartsAnOfflineMatchThatIsDrawn) {
     AnimationSystem animation;
     OPEN_WINDOW_OR_SKIP(window, std::make_unique<ui::UiSystem>(), &animation);
     SetEngineAudio(audio.get());
-    RegisterComposition();
+    RegisterComposition({}, frames.Clocks());
     SceneManager::LoadScene(scenes::Boot);
     ASSERT_TRUE(StepUntil(
         window, [] { return SceneManager::GetActiveScene().GetName() == scenes::Menus; }, 30))
@@ -117,8 +133,11 @@ bool InMenus() {
            SceneManager::GetSceneByName(scenes::LoadingScreen) == nullptr;
 }
 
-TEST(PlayScreenshotTest,
-     TwoOfflineMatchesInARowEachStartedFromTheMenusThroughTheReturnKeyAndTheLocalGameScreen) {
+// Two matches in a row: a suite of its own, so that it runs beside the first.
+class PlayAgainScreenshotTest : public PlayScreenshotTest {};
+
+TEST_F(PlayAgainScreenshotTest,
+       TwoOfflineMatchesInARowEachStartedFromTheMenusThroughTheReturnKeyAndTheLocalGameScreen) {
     engine::test::TempDir data;
     engine::test::ScopedEnv dataEnv{"SKYREND_DATA_DIR", data.Path().string()};
     engine::test::ScopedEnv contentEnv{"SKYREND_CONTENT_DIR", SKYREND_INSTALLED_CONTENT_DIR};
@@ -130,7 +149,7 @@ TEST(PlayScreenshotTest,
     OPEN_WINDOW_OR_SKIP(window, std::move(ui), &animation);
     window.sdl->AttachInput(input);
     SetEngineAudio(audio.get());
-    RegisterComposition();
+    RegisterComposition({}, frames.Clocks());
     SceneManager::LoadScene(scenes::Boot);
     ASSERT_TRUE(StepUntil(window, InMenus, 30)) << "the boot reaches the menus";
     // Short rounds against bots, with the damage that makes a tie (and so overtime) unlikely: the match is

@@ -3,13 +3,13 @@
 // hold the scoreboard key and tap to respawn, against bots on the in-process server with a short time
 // limit, until the round's end hands over to the menus and the player is back in them. Screenshots at the
 // spawn, mid-fight and game over are written as PNG and checked at probe points on the local pilot's health
-// bar and the scoreboard's round timer and team scores, found through their rect transforms.
+// bar and the scoreboard's round timer and team scores, found through their rect transforms. The match is
+// stepped with the frames, so it plays the same however loaded the machine is.
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -20,7 +20,6 @@
 #include <set>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -31,7 +30,6 @@
 #include "app/scenes/MenuPlay.h"
 #include "app/scenes/SceneNames.h"
 #include "app/scenes/SceneSignals.h"
-#include "apps/screenshot/WindowSteps.h"
 #include "data/settings/BuildSettings.h"
 #include "engine/Camera.h"
 #include "engine/Console.h"
@@ -70,6 +68,7 @@
 #include "presentation/pawns/PawnView.h"
 #include "skyrend/composition/Composition.h"
 #include "support/EngineTestSupport.h"
+#include "support/online/ComposedSteppedFrames.h"
 
 namespace skyrend::hud {
 namespace {
@@ -335,11 +334,11 @@ private:
 
 class MatchScreenshotTest : public ::testing::Test {
 protected:
-    // Frames at the wall clock's pace (the room runs in real time on its own thread) until `done`, at most
-    // `limitSeconds`; `each` runs before every frame.
+    // Stepped frames (each 1/60 s of the engine's and the match's time) until `done`, at most `limitSeconds`
+    // of engine time; `each` runs before every frame.
     bool StepUntil(Window& window, const std::function<bool()>& done, double limitSeconds,
                    const std::function<void()>& each = {}) {
-        return app::StepUntil(window, done, limitSeconds, each, [this] { observer.Observe(); });
+        return frames.Until(*window.engine, done, limitSeconds, each, [this] { observer.Observe(); });
     }
 
     // Boots the game in `window` to the menus and presses play for a round against bots on the in-process
@@ -349,7 +348,7 @@ protected:
         window.sdl->AttachInput(input);
         player = std::make_unique<ScriptedPlayer>();
         app::SetEngineAudio(audio.get());
-        app::RegisterComposition();
+        app::RegisterComposition({}, frames.Clocks());
         engine::SceneManager::LoadScene(app::scenes::Boot);
         ASSERT_TRUE(StepUntil(
             window, [] { return engine::SceneManager::GetActiveScene().GetName() == app::scenes::Menus; },
@@ -423,6 +422,7 @@ protected:
     engine::AnimationSystem animation;
     engine::InputSystem input;
     std::unique_ptr<ScriptedPlayer> player;
+    online::test::ComposedSteppedFrames frames;
     MatchObserver observer;
     ConsoleErrors errors;
 };

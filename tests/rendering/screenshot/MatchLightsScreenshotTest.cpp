@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -16,7 +17,6 @@
 #include "app/scenes/MenuPlay.h"
 #include "app/scenes/SceneNames.h"
 #include "apps/screenshot/MatchQueries.h"
-#include "apps/screenshot/WindowSteps.h"
 #include "data/staticdata/IDataService.h"
 #include "effects/BezierRibbon.h"
 #include "engine/Camera.h"
@@ -25,6 +25,7 @@
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
 #include "engine/Shader.h"
+#include "engine/Time.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/screenshot/LookProbes.h"
 #include "engine/screenshot/ScreenshotSupport.h"
@@ -34,6 +35,7 @@
 #include "game/core/SkyrendGameCore.h"
 #include "game/entities/PawnEntity.h"
 #include "game/entities/PlayerEntity.h"
+#include "netcode/service/VireoSignals.h"
 #include "online/client/SkyrendClientService.h"
 #include "presentation/pawns/PawnFacade.h"
 #include "presentation/pawns/PawnView.h"
@@ -44,6 +46,7 @@
 #include "rendering/PostEffects.h"
 #include "skyrend/composition/Composition.h"
 #include "support/EngineTestSupport.h"
+#include "support/online/ComposedSteppedFrames.h"
 
 namespace skyrend::presentation {
 namespace {
@@ -102,7 +105,8 @@ float MeanBrightness(const std::vector<std::uint8_t>& pixels, const Camera& came
 }
 
 // The game in a window over the installed content, its offline match of the menus' "Play" started, the
-// local pilot spawned holding its weapon's light and a moment played.
+// local pilot spawned holding its weapon's light and a moment played. The match is stepped with the frames,
+// so it plays the same however loaded the machine is.
 class OfflineMatchWindow : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -112,38 +116,57 @@ protected:
         ASSERT_NO_FATAL_FAILURE(PlayOfflineMatch());
     }
 
+    // Stepped frames (each 1/60 s of the engine's and the match's time) until `done`, at most `limitSeconds`
+    // of engine time; `before` runs before every frame.
+    bool StepUntil(const std::function<bool()>& done, double limitSeconds,
+                   const std::function<void()>& before = {}) {
+        return frames.Until(*window.engine, done, limitSeconds, before);
+    }
+
     void PlayOfflineMatch() {
         app::SetEngineAudio(audio.get());
-        app::RegisterComposition();
+        app::RegisterComposition({}, frames.Clocks());
         SceneManager::LoadScene(app::scenes::Boot);
-        ASSERT_TRUE(app::StepUntil(
-            window, [] { return SceneManager::GetActiveScene().GetName() == app::scenes::Menus; }, 30))
+        ASSERT_TRUE(
+            StepUntil([] { return SceneManager::GetActiveScene().GetName() == app::scenes::Menus; }, 30))
             << "the boot reaches the menus";
         // Offline, the home screen's Play opens the local game screen, whose create button starts the match
         // (asked until the menus' controller, which starts with their first frame, has taken it).
         const auto request = zarvo::ProjectContext::ProjectContainer().Get<app::RequestActiveMenuSignal>();
-        ASSERT_TRUE(app::StepUntil(
-            window, [] { return FindObjectOfType<app::MenuPlay>() != nullptr; }, 5,
+        ASSERT_TRUE(StepUntil(
+            [] { return FindObjectOfType<app::MenuPlay>() != nullptr; }, 5,
             [&] { request->Fire(app::ScreenTransitionType::Push, vireo::ScreenId::Loopback, nullptr); }));
         auto* play = FindObjectOfType<app::MenuPlay>();
         ASSERT_NE(play, nullptr);
         play->Press();
-        ASSERT_TRUE(app::StepUntil(
-            window,
+        ASSERT_TRUE(StepUntil(
             [] { return SceneManager::GetSceneByName(app::scenes::Gameplay) != nullptr && LocalPawn(); }, 60))
             << "the gameplay scene loads and the local pilot exists";
         ClientService()->OnCozyBarPressed();
-        ASSERT_TRUE(app::StepUntil(
-            window,
-            [] {
-                return ClientService()->GameModeState() ==
-                           static_cast<std::int32_t>(game::GameState::Progress) &&
-                       LocalPawn() != nullptr && LocalPawn()->IsAlive() && LocalMuzzleLight() != nullptr;
+        // Once the round runs the player picks a loadout, as the HUD's loadout screen asks (at most once a
+        // second): the pilot spawns then, not after a human's respawn time.
+        const auto pick = zarvo::ProjectContext::ProjectContainer().Get<vireo::RequestLoadoutSignal>();
+        ASSERT_TRUE(pick);
+        const auto inProgress = [] {
+            return ClientService()->GameModeState() == static_cast<std::int32_t>(game::GameState::Progress);
+        };
+        float picked = -10.0f;
+        ASSERT_TRUE(StepUntil(
+            [&] {
+                return inProgress() && LocalPawn() != nullptr && LocalPawn()->IsAlive() &&
+                       LocalMuzzleLight() != nullptr;
             },
-            40))
+            40,
+            [&] {
+                const float now = Time::UnscaledTime();
+                if (inProgress() && (LocalPawn() == nullptr || !LocalPawn()->IsAlive()) &&
+                    now - picked >= 1.0f) {
+                    picked = now;
+                    pick->Fire(0);
+                }
+            }))
             << "the match starts and the local pilot spawns with its weapon's light";
-        ASSERT_FALSE(app::StepUntil(
-            window, [] { return false; }, 1.0));  // a moment of play
+        ASSERT_FALSE(StepUntil([] { return false; }, 1.0));  // a moment of play
     }
 
     engine::test::TempDir data;
@@ -152,6 +175,7 @@ protected:
     // The game's sound, silent, and its animators outlive the engine, as in the game.
     const std::unique_ptr<AudioSystem> audio = app::MakeGameAudio(true);
     AnimationSystem animation;
+    online::test::ComposedSteppedFrames frames;
     Window window;
 };
 
@@ -170,7 +194,7 @@ TEST_F(MatchLightsScreenshotTest, AMuzzleLightBrightensTheMatchAroundTheBarrel) 
     AnimatedPointLight* muzzle = LocalMuzzleLight();
     ASSERT_NE(muzzle, nullptr);
     muzzle->ShowLight(false);
-    for (int i = 0; i < 10; ++i) window.engine->Step(1.0f / 60.0f);
+    frames.Frames(*window.engine, 10);
     ASSERT_GT(muzzle->Intensity(), 0.0f);
     const std::vector<ILight*> active = LightController::ActiveLights();
     ASSERT_NE(std::find(active.begin(), active.end(), muzzle), active.end()) << "the camera sees the light";
@@ -225,11 +249,7 @@ TEST_F(MatchTrailsScreenshotTest, AShotsTracerAndABeamAreDrawnFromTheLocalPilots
         if (slot->ConfigureWeapon(rows->GetWeapon(weaponID), visuals->GetWeaponVisualData(weaponID),
                                   local != nullptr ? local->Team : game::GameTeam::None))
             slot->LoadWeapon();
-        return app::StepUntil(
-            window, [&] { return slot->Trail() != nullptr; }, 5.0);
-    };
-    const auto frames = [this](int n) {
-        for (int i = 0; i < n; ++i) window.engine->Step(1.0f / 60.0f);
+        return StepUntil([&] { return slot->Trail() != nullptr; }, 5.0);
     };
 
     // The rifle's shot, flown for a tenth of a second (its firing window is 0.16 s).
@@ -237,7 +257,7 @@ TEST_F(MatchTrailsScreenshotTest, AShotsTracerAndABeamAreDrawnFromTheLocalPilots
     auto* tracer = dynamic_cast<BulletTracerTrail*>(slot->Trail());
     ASSERT_NE(tracer, nullptr);
     view->ShowMuzzleFlash(true, true);
-    frames(5);
+    frames.Frames(*window.engine, 5);
     const std::vector<std::uint8_t> traced = Capture(window);
     Save(traced, "rendering_match_tracer.png");
     ASSERT_TRUE(tracer->_spriteRenderer->IsEnabled()) << "the shot lit the tracer";
@@ -260,11 +280,10 @@ TEST_F(MatchTrailsScreenshotTest, AShotsTracerAndABeamAreDrawnFromTheLocalPilots
     ASSERT_TRUE(arm(49)) << "the beam rifle's beam arrives";
     auto* beam = dynamic_cast<LightningTrail*>(slot->Trail());
     ASSERT_NE(beam, nullptr);
-    ASSERT_TRUE(app::StepUntil(
-        window, [&] { return slot->LightningBoltEffect() != nullptr; }, 5.0));
+    ASSERT_TRUE(StepUntil([&] { return slot->LightningBoltEffect() != nullptr; }, 5.0));
     view->ShowMuzzleFlash(true, true);
     if (slot->LightningBoltEffect()->ribbon != nullptr) slot->LightningBoltEffect()->ribbon->Clear();
-    frames(1);
+    frames.Frames(*window.engine, 1);
     ASSERT_TRUE(beam->Firing()) << "the shot lit the beam";
     slot->ShowWeapon(false);
     beam->GetGameObject().SetActive(true);
