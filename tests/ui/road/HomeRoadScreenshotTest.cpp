@@ -56,7 +56,7 @@
 #include "online/client/RoundEndStats.h"
 #include "skyrend/composition/Composition.h"
 #include "support/EngineTestSupport.h"
-#include "support/online/ComposedSteppedMatch.h"
+#include "support/online/ComposedSteppedFrames.h"
 #include "ui/home/HomeScreens.h"
 #include "ui/layout/UiLayouts.h"
 #include "ui/lobby/EndRoundRewardsScreen.h"
@@ -207,43 +207,24 @@ private:
 // of the wall clock; waits count engine seconds.
 class FixedFrames {
 public:
-    static constexpr float Step = 1.0f / 60.0f;
+    static constexpr float Step = online::test::ComposedSteppedFrames::Step;
 
     explicit FixedFrames(Window& window) : _window(window) {}
 
     Window& GetWindow() { return _window; }
     // The clocks the composition runs the in-process match on.
-    app::MatchClocks Clocks() const { return _match.Clocks(); }
+    app::MatchClocks Clocks() const { return _frames.Clocks(); }
 
-    void Frame() {
-        using Clock = std::chrono::steady_clock;
-        std::this_thread::sleep_until(
-            _last + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<float>(Step)));
-        _last = Clock::now();
-        EXPECT_TRUE(_match.Advance(Step)) << "the composed match";
-        _engineSeconds += Step;
-        _window.engine->Step(Step);
-    }
-
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) Frame();
-    }
-
+    void Frame() { _frames.Frame(*_window.engine); }
+    void Frames(int n) { _frames.Frames(*_window.engine, n); }
     // Frames until `done`; false once `limitSeconds` of engine time pass first.
     bool Until(const std::function<bool()>& done, double limitSeconds) {
-        const double start = _engineSeconds;
-        while (!done()) {
-            if (_engineSeconds - start > limitSeconds) return false;
-            Frame();
-        }
-        return true;
+        return _frames.Until(*_window.engine, done, limitSeconds);
     }
 
 private:
     Window& _window;
-    online::test::ComposedSteppedMatch _match;
-    std::chrono::steady_clock::time_point _last = std::chrono::steady_clock::now();
-    double _engineSeconds = 0.0;
+    online::test::ComposedSteppedFrames _frames;
 };
 
 // The hands on the devices: every input goes into the window's event queue (or, for the virtual game
