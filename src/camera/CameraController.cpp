@@ -69,13 +69,14 @@ void CameraController::PlayerOffsetPoint::Detach() {
 }
 
 CameraController::CameraController(CameraRig& rig, std::shared_ptr<const app::GameSettings> settings,
-                                   std::shared_ptr<ICameraMatch> match, std::shared_ptr<ICameraClock> clock,
-                                   SceneValues scene, CameraControllerSignals signals,
-                                   std::shared_ptr<ICameraShaker> shaker, std::uint32_t seed,
-                                   CameraComponents components)
+                                   std::shared_ptr<online::ISkyrendClientService> match,
+                                   std::shared_ptr<ICameraClock> clock, SceneValues scene,
+                                   CameraControllerSignals signals, std::shared_ptr<ICameraShaker> shaker,
+                                   std::uint32_t seed, CameraComponents components)
     : _rig(rig),
       _settings(std::move(settings)),
       _match(std::move(match)),
+      _pawns(_match),
       _clock(std::move(clock)),
       _scene(std::move(scene)),
       _signals(std::move(signals)),
@@ -145,6 +146,8 @@ void CameraController::Initialize() {
     _enemyPositions.reserve(16);
     _enemyDistances.reserve(16);
     bool joined = false;
+    // The pawns already listed are known from the start.
+    _pawns.Refresh([](const online::IClientPawn*) {});
     if (_match) {
         UpdateArenaBounds(true);
         joined = _match->LocalPlayerHasJoined();
@@ -279,18 +282,18 @@ void CameraController::ZoomToSpectate() {
 void CameraController::InitSpectateModeZoomSetting() {
     const auto* camera = Camera();
     if (camera == nullptr || !_match) return;
-    const std::optional<std::string> asset = _match->MapAsset();
+    const std::optional<std::string_view> asset = _match->Match().MapAsset;
     if (!asset) {
         engine::Console::LogError("Map object was null during InitSpectateModeZoomSetting");
         return;
     }
-    _currentZoomSetting = camera->GetArenaSpecateSoundSetting(*asset);
+    _currentZoomSetting = camera->GetArenaSpecateSoundSetting(std::string(*asset));
     if (_components.AudioMirror != nullptr) _components.AudioMirror->RatioZ = _currentZoomSetting;
 }
 
 void CameraController::UpdateArenaBounds(bool resetCamera) {
     if (!_match) return;
-    const auto bounds = _match->MapBounds();
+    const auto bounds = _match->Arena().Bounds();
     if (!bounds) return;
     const engine::Vector2 center{bounds->Center.X, bounds->Center.Y + _currentCameraTilt * 0.5f};
     _mapRect = game::AABB2D({center.x, center.y}, bounds->Extents);
@@ -301,8 +304,8 @@ void CameraController::UpdateArenaBounds(bool resetCamera) {
                               center.x - bounds->Extents.X, center.x + bounds->Extents.X, true};
     if (resetCamera) {
         if (const auto spawn = _match->CameraSpawnPosition()) {
-            _positionCache.Position = {spawn->x, spawn->y, _positionCache.Position.z};
-            _rig.MoveInstantly(*spawn);
+            _positionCache.Position = {spawn->X, spawn->Y, _positionCache.Position.z};
+            _rig.MoveInstantly({spawn->X, spawn->Y});
         }
     }
 }
@@ -366,7 +369,8 @@ void CameraController::Enter(CameraState state, bool spectateRequested) {
             _positionCache.Position = {_mapCenter.x, _mapCenter.y, _positionCache.Position.z};
             _rig.Zoom(_mapRect.Extents.Y * 2.0f, 0.0f, CameraEase::InOut);
             if (_match) {
-                if (const auto spawn = _match->CameraSpawnPosition()) _rig.MoveInstantly(*spawn);
+                if (const auto spawn = _match->CameraSpawnPosition())
+                    _rig.MoveInstantly({spawn->X, spawn->Y});
             }
             if (_components.AudioMirror != nullptr) _components.AudioMirror->RatioZ = _currentZoomSetting;
             EaseOutInfluences();
@@ -448,7 +452,7 @@ bool CameraController::SpawnCinematicPlaying() const {
 }
 
 bool CameraController::ReplaySpectating() const {
-    return _match && _match->IsReplay() && _currentState == CameraState::Spectate;
+    return _currentState == CameraState::Spectate && _match && _match->ReplayMode() && _match->Match().InRoom;
 }
 
 PawnPoint& CameraController::PointOf(online::IClientPawn& pawn) {
@@ -641,13 +645,13 @@ bool CameraController::PickAt(engine::Vector2 screen) {
     const auto hit = [&point](const std::optional<game::AABB2D>& bounds) {
         return bounds && bounds->Contains(point);
     };
-    for (std::size_t bomb = 0; bomb < _match->Bombs().size(); ++bomb) {
-        if (hit(_match->BombBounds(bomb))) {
+    for (const online::FacadeEntry& bomb : _match->BombFacades()) {
+        if (_components.BombBounds && hit(_components.BombBounds(bomb.Facade))) {
             DoBallCam();
             return true;
         }
     }
-    for (online::IClientPawn* pawn : _match->Pawns()) {
+    for (online::IClientPawn* pawn : _pawns.Pawns()) {
         if (pawn == nullptr || !pawn->IsAlive()) continue;
         if (pawn->IsCarryingBomb() && hit(pawn->BombBounds())) {
             DoBallCam();
@@ -664,25 +668,29 @@ bool CameraController::PickAt(engine::Vector2 screen) {
 void CameraController::UpdateBallCam() {
     if (!_match) return;
     std::optional<engine::Vector3> holder;
-    for (const online::IClientPawn* pawn : _match->Pawns()) {
+    for (const online::IClientPawn* pawn : _pawns.Pawns()) {
         if (pawn != nullptr && pawn->IsAlive() && !pawn->IsGhosted() && pawn->IsCarryingBomb()) {
             holder = pawn->Position();
             break;
         }
     }
-    if (!holder && !_match->Bombs().empty()) holder = _match->Bombs().front().Position;
+    using Kind = online::ISkyrendClientService::BallSiteKind;
     if (!holder) {
-        for (const ICameraMatch::BallSite& point : _match->CapturePoints()) {
+        const auto bombs = _match->BallSites(Kind::Bomb);
+        if (!bombs.empty()) holder = bombs.front().Position;
+    }
+    if (!holder) {
+        for (const auto& point : _match->BallSites(Kind::CapturePoint)) {
             if (point.HasBomb) {
                 holder = point.Position;
                 break;
             }
         }
     }
-    if (const auto left = _match->BombRespawnTimeLeft(); !holder && left) {
+    if (const auto left = _match->Match().BombRespawnTimeLeft; !holder && left) {
         // A ball about to come counts as held by its spawner.
         const bool due = *left > std::numeric_limits<float>::min() && *left < BallCamSpawnerLead;
-        for (const ICameraMatch::BallSite& spawner : _match->BombSpawners()) {
+        for (const auto& spawner : _match->BallSites(Kind::BombSpawner)) {
             if (spawner.HasBomb || due) {
                 holder = spawner.Position;
                 break;
@@ -737,7 +745,7 @@ void CameraController::OnLocalPawnEvent(const online::PawnEvent& event) {
 }
 
 void CameraController::OnLocalPlayerCreated(vireo::IEntityFacade* const& facade) {
-    online::IClientPawn* pawn = _match ? _match->PawnOf(facade) : nullptr;
+    online::IClientPawn* pawn = _match ? _pawns.PawnOf(facade) : nullptr;
     if (pawn == nullptr) return;
     SubscribeLocal(false);
     _localPlayer = &PointOf(*pawn);
@@ -795,7 +803,7 @@ void CameraController::OnLocalPlayerKilled(const online::LocalPlayerKilledInfo& 
         return;
     }
     if (!_match) return;
-    for (online::IClientPawn* pawn : _match->Pawns()) {
+    for (online::IClientPawn* pawn : _pawns.Pawns()) {
         if (pawn != nullptr && pawn->PlayerID() == info.Instigator->PlayerID) {
             if (!_settings) return;
             // Entered by hand: a kill while already following a killer restarts the routine.
@@ -841,7 +849,7 @@ void CameraController::OnArenaLoaded() {
 }
 
 void CameraController::OnPlayerCreated(vireo::IEntityFacade* const& facade) {
-    if (ReplaySpectating() || !_match || !_match->IsLocalPlayer(facade)) return;
+    if (ReplaySpectating() || !_match || !_match->IsLocalPlayerFacade(facade)) return;
     // A spectator who joins the match loses free spectating.
     ListenTouches(false);
     UnlockSpectateModeTarget();
@@ -857,7 +865,7 @@ void CameraController::OnWeaponFired(vireo::IEntityFacade* const& facade) {
     const auto* camera = Camera();
     const online::IClientPawn* local = LocalPawn();
     if (camera == nullptr || local == nullptr || !_match) return;
-    const online::IClientPawn* shooter = _match->PawnOf(facade);
+    const online::IClientPawn* shooter = _pawns.PawnOf(facade);
     if (shooter == nullptr || shooter->PlayerID() != local->PlayerID()) return;
     const data::Weapon* weapon = local->WeaponIn(online::PawnWeapon::Current);
     if (weapon == nullptr || weapon->Recoil <= 0.0f) return;
@@ -871,7 +879,7 @@ void CameraController::OnWeaponFired(vireo::IEntityFacade* const& facade) {
 void CameraController::OnProjectileExploded(vireo::IEntityFacade* const& facade) {
     const auto* camera = Camera();
     if (!_match || camera == nullptr) return;
-    const auto explosion = _match->ExplosionOf(facade);
+    const auto explosion = _components.BlastOf ? _components.BlastOf(facade) : std::nullopt;
     if (!explosion) {
         engine::Console::LogError("Projectile entity is null when during OnProjectileExploded");
         return;
@@ -918,6 +926,7 @@ void CameraController::PerformShake(engine::Vector3 position, float effectiveRad
 // ---- per frame ----
 
 void CameraController::LateTick() {
+    _pawns.Refresh([this](const online::IClientPawn* pawn) { ForgetPawn(pawn); });
     const float dt = _clock ? std::max(0.0f, _clock->DeltaTime()) : 0.0f;
     if (_killerFocusAt && _clock && _clock->GameTime() >= *_killerFocusAt) FocusKiller();
     if (_currentState == CameraState::FollowPlayer) {
@@ -1024,7 +1033,7 @@ void CameraController::UpdateInputInfluences() {
     float maxD = 0.0f;
     float minD = r2;
     const engine::Vector3 self = local->Position();
-    for (const online::IClientPawn* pawn : _match->Pawns()) {
+    for (const online::IClientPawn* pawn : _pawns.Pawns()) {
         if (pawn == nullptr || pawn == local || !pawn->IsAlive() || pawn->IsGhosted() ||
             pawn->SameTeam(*local)) {
             continue;

@@ -5,11 +5,11 @@
 // keeps the arena bounds and the view's tilt in step, pulls the view on the local pawn's recoil and
 // shakes it on nearby explosions.
 //
-// The match is reached through ICameraMatch and its pawns through the client's one pawn model
-// (online::IClientPawn), so the controller runs on the client game service in play and on a recording rig
-// in tests. The rig follows the controller's own point on each pawn (PawnPoint), which stays where the pawn
-// was last seen once it is gone. Main thread only; the late tick
-// allocates nothing (the enemy scan reuses its lists).
+// The match is read through the client game service's one interface (its MatchInfo, arena and lists) and
+// its pawns through the client's one pawn model (online::IClientPawn, listed by CameraPawns), so the
+// controller runs on the client game service in play and on the shared fakes in tests. The rig follows the
+// controller's own point on each pawn (PawnPoint), which stays where the pawn was last seen once it is gone.
+// Main thread only; the late tick allocates nothing (the enemy scan reuses its lists).
 
 #include <cstdint>
 #include <functional>
@@ -22,6 +22,7 @@
 
 #include "app/content/GameSettings.h"
 #include "camera/CameraCinematics.h"
+#include "camera/CameraPawns.h"
 #include "camera/CameraRig.h"
 #include "camera/MirrorPosition.h"
 #include "camera/PawnPoint.h"
@@ -52,48 +53,6 @@ enum class CameraState : std::int32_t {
 };
 
 const char* CameraStateName(CameraState state);
-
-// The running match as the camera needs it.
-class ICameraMatch {
-public:
-    virtual ~ICameraMatch() = default;
-    // None without a running core.
-    virtual std::optional<game::AABB2D> MapBounds() const = 0;
-    virtual std::optional<engine::Vector2> CameraSpawnPosition() const = 0;
-    virtual bool LocalPlayerHasJoined() const = 0;
-    virtual bool IsReplay() const = 0;
-    // Every live pawn of the match, in the client service's order.
-    virtual std::span<online::IClientPawn* const> Pawns() const = 0;
-    // The pawn presented by a facade; none for other facades.
-    virtual online::IClientPawn* PawnOf(const vireo::IEntityFacade* facade) const = 0;
-    // The damage radius, knockback, instigator and position of an ended projectile; none without entity.
-    struct Explosion {
-        engine::Vector3 Position;
-        float DamageRadius = 0.0f;
-        float HitKnockback = 0.0f;
-        std::uint16_t InstigatorID = 0;
-    };
-    virtual std::optional<Explosion> ExplosionOf(const vireo::IEntityFacade* projectile) const = 0;
-
-    // A battle-ball object the ball camera may watch: its world position and whether it holds the ball.
-    struct BallSite {
-        engine::Vector3 Position;
-        bool HasBomb = false;
-    };
-    // The present bomb, capture-point and bomb-spawner facades, in the client service's order; each list
-    // holds until it is asked for again.
-    virtual std::span<const BallSite> Bombs() const { return {}; }
-    // The world rectangle Bombs()[bomb] is drawn in, for a spectator's tap; none when not drawn.
-    virtual std::optional<game::AABB2D> BombBounds(std::size_t /*bomb*/) const { return std::nullopt; }
-    virtual std::span<const BallSite> CapturePoints() const { return {}; }
-    virtual std::span<const BallSite> BombSpawners() const { return {}; }
-    // Seconds until the battle-ball mode brings the next ball; none when another mode runs.
-    virtual std::optional<double> BombRespawnTimeLeft() const { return std::nullopt; }
-    // The asset name of the running session's map record; none without a record.
-    virtual std::optional<std::string> MapAsset() const { return std::nullopt; }
-    // Whether a player facade is the locally owned player's.
-    virtual bool IsLocalPlayer(const vireo::IEntityFacade* /*facade*/) const { return false; }
-};
 
 class ICameraClock {
 public:
@@ -161,6 +120,11 @@ struct CameraComponents {
     MirrorPosition* AudioMirror = nullptr;
     // The loaded arena scene's view, asked for once the arena is in; none when there is none.
     std::function<const ArenaView*()> FindArena;
+    // What the controller reads of view objects: an ended projectile's blast and the rectangle a bomb is
+    // drawn in (a spectator's tap); the presentation facades' unless replaced.
+    std::function<std::optional<ProjectileBlast>(const vireo::IEntityFacade*)> BlastOf =
+        BlastOfProjectileFacade;
+    std::function<std::optional<game::AABB2D>(const vireo::IEntityFacade*)> BombBounds = DrawnBombBounds;
 };
 
 class CameraController final : public IGameplayCameraView {
@@ -191,8 +155,8 @@ public:
     };
 
     CameraController(CameraRig& rig, std::shared_ptr<const app::GameSettings> settings,
-                     std::shared_ptr<ICameraMatch> match, std::shared_ptr<ICameraClock> clock,
-                     SceneValues scene, CameraControllerSignals signals,
+                     std::shared_ptr<online::ISkyrendClientService> match,
+                     std::shared_ptr<ICameraClock> clock, SceneValues scene, CameraControllerSignals signals,
                      std::shared_ptr<ICameraShaker> shaker = nullptr, std::uint32_t seed = 1,
                      CameraComponents components = {});
     ~CameraController();
@@ -245,6 +209,8 @@ public:
     // MapCenter once the arena's bounds are in.
     std::optional<engine::Vector2> MapBoundsCenter() const override;
     bool HasMapBounds() const { return _hasMapBounds; }
+    // The pawns followed so far, in the service's order.
+    const CameraPawns& Pawns() const { return _pawns; }
     // The match dropped a pawn (perhaps destroyed; only its address is used): nothing may follow it any
     // more, and its point goes.
     void ForgetPawn(const online::IClientPawn* pawn);
@@ -352,7 +318,8 @@ private:
 
     CameraRig& _rig;
     std::shared_ptr<const app::GameSettings> _settings;
-    std::shared_ptr<ICameraMatch> _match;
+    std::shared_ptr<online::ISkyrendClientService> _match;
+    CameraPawns _pawns;
     std::shared_ptr<ICameraClock> _clock;
     SceneValues _scene;
     CameraControllerSignals _signals;

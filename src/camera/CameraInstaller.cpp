@@ -42,13 +42,12 @@ GameplayCamera::GameplayCamera(Parts parts)
       _map(std::move(parts.Map)),
       _slot(std::move(parts.Slot)),
       _shaker(std::make_shared<CameraShaker>(parts.Seed)),
-      _match(std::make_shared<ClientCameraMatch>(std::move(parts.Service))),
       _listenerFollower(parts.Listener != nullptr ? parts.Listener->Position() : engine::Vector3{}) {
     _rig.AttachCamera(_camera);
     _rig.SetViewOffset(_shaker.get());
     _controller = std::make_unique<CameraController>(
-        _rig, std::move(parts.Settings), _match, std::move(parts.Clock), std::move(parts.Scene),
-        std::move(parts.Signals), _shaker, parts.Seed,
+        _rig, std::move(parts.Settings), std::move(parts.Service), std::move(parts.Clock),
+        std::move(parts.Scene), std::move(parts.Signals), _shaker, parts.Seed,
         CameraComponents{&_cinematic, &_panAndZoom, _listener != nullptr ? &_listenerFollower : nullptr,
                          SceneArena});
     // The listener hears from the camera: all three axes, fully.
@@ -70,7 +69,6 @@ void GameplayCamera::Initialize() {
 }
 
 void GameplayCamera::LateTick() {
-    _match->Refresh([this](const online::IClientPawn* pawn) { _controller->ForgetPawn(pawn); });
     _controller->LateTick();
     if (_map) {
         _map->MapCenter = _controller->MapCenter();

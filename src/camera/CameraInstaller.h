@@ -1,6 +1,6 @@
 #pragma once
 // The gameplay scene's camera: binds the arena's MapContext and one GameplayCamera (rig, shaker, spawn
-// cinematic, the spectator's pan and pinch, the match over the client game service, the controller and
+// cinematic, the spectator's pan and pinch, the controller over the client game service and
 // the audio-listener follower), built and initialised with the container; while it lives its controller is
 // in the run's GameplayCameraSlot. The installer, a scene component, drives the bundle every late update.
 
@@ -10,7 +10,6 @@
 #include "camera/CameraController.h"
 #include "camera/CameraRig.h"
 #include "camera/CameraShaker.h"
-#include "camera/ClientCameraMatch.h"
 #include "camera/MirrorPosition.h"
 #include "camera/TouchPanAndZoom.h"
 #include "engine/audio/AudioSystem.h"
@@ -86,7 +85,6 @@ private:
     std::shared_ptr<MapContext> _map;
     std::shared_ptr<GameplayCameraSlot> _slot;
     std::shared_ptr<CameraShaker> _shaker;
-    std::shared_ptr<ClientCameraMatch> _match;
     std::unique_ptr<CameraController> _controller;
     ViewPoint _viewPoint{*this};
     MirrorPosition _listenerFollower;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -80,45 +81,6 @@ public:
     bool SupportsEntityType(std::type_index) const override { return false; }
 };
 
-class FakeMatch final : public ICameraMatch {
-public:
-    game::AABB2D Bounds{{0.0f, 0.0f}, {40.0f, 20.0f}};
-    bool Joined = true, Replay = false;
-    std::vector<online::IClientPawn*> List;
-    std::optional<Explosion> NextExplosion;
-
-    std::optional<game::AABB2D> MapBounds() const override { return Bounds; }
-    std::optional<engine::Vector2> SpawnPoint;
-    std::optional<engine::Vector2> CameraSpawnPosition() const override { return SpawnPoint; }
-    bool LocalPlayerHasJoined() const override { return Joined; }
-    bool IsReplay() const override { return Replay; }
-    std::span<online::IClientPawn* const> Pawns() const override { return List; }
-    online::IClientPawn* PawnOf(const vireo::IEntityFacade* facade) const override {
-        for (online::IClientPawn* pawn : List) {
-            if (static_cast<const vireo::IEntityFacade*>(static_cast<FakePawn*>(pawn)) == facade) return pawn;
-        }
-        return nullptr;
-    }
-    std::optional<Explosion> ExplosionOf(const vireo::IEntityFacade*) const override { return NextExplosion; }
-    std::optional<std::string> Asset = "Canyon";
-    std::optional<std::string> MapAsset() const override { return Asset; }
-
-    std::vector<BallSite> BombList, PointList, SpawnerList;
-    std::optional<double> RespawnLeft;  // none: not a battle-ball match
-    std::span<const BallSite> Bombs() const override { return BombList; }
-    std::vector<std::optional<game::AABB2D>> BombBoundsList;
-    std::optional<game::AABB2D> BombBounds(std::size_t bomb) const override {
-        return bomb < BombBoundsList.size() ? BombBoundsList[bomb] : std::nullopt;
-    }
-    std::span<const BallSite> CapturePoints() const override { return PointList; }
-    std::span<const BallSite> BombSpawners() const override { return SpawnerList; }
-    std::optional<double> BombRespawnTimeLeft() const override { return RespawnLeft; }
-    const vireo::IEntityFacade* LocalPlayerFacade = nullptr;
-    bool IsLocalPlayer(const vireo::IEntityFacade* facade) const override {
-        return facade != nullptr && facade == LocalPlayerFacade;
-    }
-};
-
 class FakeTouches final : public input::ITouchInputService {
 public:
     engine::Event<const input::InputEventData&> Down, Up, Drag;
@@ -144,6 +106,8 @@ public:
     void Shake(const CameraShake& shake) override { Shakes.push_back(shake); }
 };
 
+using Site = online::ISkyrendClientService::BallSite;
+
 // A controller on a rig with recording collaborators and the match signals.
 struct Rig {
     explicit Rig(bool joined = true, float aspect = 16.0f / 9.0f,
@@ -151,7 +115,10 @@ struct Rig {
                  CameraController::SceneValues scene = {},
                  std::shared_ptr<ICameraShaker> appliedShaker = nullptr, bool realTouches = false)
         : rig(aspect) {
-        match->Joined = joined;
+        match->HasJoined = joined;
+        match->Info.InRoom = true;
+        match->Info.MapAsset = "Canyon";
+        match->ArenaAnswers.ArenaBounds = game::AABB2D{{0.0f, 0.0f}, {40.0f, 20.0f}};
         signals.LocalPawnCreated = std::make_shared<online::LocalPawnCreatedSignal>();
         signals.LocalPawnDestroyed = std::make_shared<online::LocalPawnDestroyedSignal>();
         signals.PlayerShotFired = std::make_shared<online::PlayerShotFiredSignal>();
@@ -172,12 +139,11 @@ struct Rig {
         scene.ShakePresets = {
             CameraShakePreset{0.8f, {2.0f, 1.0f}, 12, 45.0f, {1.0f, 1.0f, 1.0f}, 0.1f, false}};
         rig.HorizontalFollowSmoothness = rig.VerticalFollowSmoothness = 0.05f;
-        controller =
-            std::make_unique<CameraController>(rig, std::move(settings), match, clock, scene, signals,
-                                               appliedShaker ? std::move(appliedShaker) : shaker, 1,
-                                               CameraComponents{&cinematic, &pan, &mirror, {}});
+        controller = std::make_unique<CameraController>(
+            rig, std::move(settings), match, clock, scene, signals,
+            appliedShaker ? std::move(appliedShaker) : shaker, 1, Components());
+        List({&local, &killer, &ally});
         controller->Initialize();
-        match->List = {&local, &killer, &ally};
     }
 
     // The local pawn appears and spawns.
@@ -198,6 +164,31 @@ struct Rig {
         signals.LocalPlayerKilled->Fire(info);
     }
     float ViewX() const { return rig.ViewCenter().x; }
+    // The service lists these pawns' facades (each pawn is its own facade), in this order.
+    void List(std::initializer_list<FakePawn*> pawns) {
+        match->PawnFacadeList.clear();
+        for (FakePawn* pawn : pawns) Add(*pawn);
+    }
+    void Add(FakePawn& pawn) { match->PawnFacadeList.push_back({nullptr, &pawn}); }
+    // The listed bombs: one view object per site, drawn in `bounds` (by index; none past its end).
+    void SetBombs(std::vector<Site> sites, std::vector<std::optional<game::AABB2D>> bounds = {}) {
+        match->BombSites = std::move(sites);
+        bombViews.resize(match->BombSites.size());
+        match->BombFacadeList.clear();
+        for (auto& view : bombViews) match->BombFacadeList.push_back({nullptr, &view});
+        bombBounds = std::move(bounds);
+    }
+    CameraComponents Components() {
+        CameraComponents parts{&cinematic, &pan, &mirror, {}};
+        parts.BlastOf = [this](const vireo::IEntityFacade*) { return nextBlast; };
+        parts.BombBounds = [this](const vireo::IEntityFacade* bomb) -> std::optional<game::AABB2D> {
+            for (std::size_t i = 0; i < match->BombFacadeList.size() && i < bombBounds.size(); ++i) {
+                if (match->BombFacadeList[i].Facade == bomb) return bombBounds[i];
+            }
+            return std::nullopt;
+        };
+        return parts;
+    }
     // The rig follows the controller's point on the pawn.
     bool Follows(const online::IClientPawn& pawn) const {
         const IFollowPoint* point = controller->FollowPointOf(pawn);
@@ -205,7 +196,12 @@ struct Rig {
     }
 
     CameraRig rig;
-    std::shared_ptr<FakeMatch> match = std::make_shared<FakeMatch>();
+    std::shared_ptr<online::test::FakeClientService> match =
+        std::make_shared<online::test::FakeClientService>();
+    // The blast every ended projectile reports; none: its facade has no projectile.
+    std::optional<ProjectileBlast> nextBlast;
+    std::deque<online::test::InertFacade> bombViews;
+    std::vector<std::optional<game::AABB2D>> bombBounds;
     std::shared_ptr<SteppedCameraClock> clock = std::make_shared<SteppedCameraClock>();
     std::shared_ptr<RecordingShaker> shaker = std::make_shared<RecordingShaker>();
     std::shared_ptr<FakeTouches> touches = std::make_shared<FakeTouches>();
@@ -351,7 +347,7 @@ TEST(CameraControllerTest, ADisconnectEndsInLastPlayerPositionFromAnyState) {
 
 TEST(CameraControllerTest, ReplaySpectatingIgnoresTheLocalPawnsSpawnAndDeath) {
     Rig r;
-    r.match->Replay = true;
+    r.match->InReplay = true;
     r.Spawn();
     game::PlayerEntity instigator;
     instigator.PlayerID = r.killer.Player;
@@ -450,8 +446,8 @@ TEST(CameraControllerTest, EnemyScanCountsLivingEnemiesStrictlyInsideTheDistance
     // An enemy on top of the pawn is skipped instead of dividing by zero.
     FakePawn onTop{4, 2}, near{5, 2};
     near.At = {5.0f, 0.0f, 0.0f};
-    r.match->List.push_back(&onTop);
-    r.match->List.push_back(&near);
+    r.Add(onTop);
+    r.Add(near);
     r.Run(Frame);
     const engine::Vector3 scan = r.controller->EnemyScanInfluence().TargetOffset();
     EXPECT_FALSE(std::isnan(scan.x));
@@ -487,7 +483,7 @@ TEST(CameraControllerTest, ExplosionsShakeByDistanceAndNeverDuringTheSpawnCinema
     EXPECT_NEAR(r.shaker->Shakes[1].InitialAngle, 180.0f, 1.0f);
 
     // The local pawn's own projectile: radius and intensity × 1.5.
-    r.match->NextExplosion = ICameraMatch::Explosion{{10.0f, 0.0f, 0.0f}, 4.0f, 32.0f, r.local.Player};
+    r.nextBlast = ProjectileBlast{{10.0f, 0.0f, 0.0f}, 4.0f, 32.0f, r.local.Player};
     r.signals.ProjectileDestroyed->Fire(nullptr);
     ASSERT_EQ(r.shaker->Shakes.size(), 3u);
     r.local.Raise(online::PawnEventKind::GhostChanged, true);
@@ -497,7 +493,7 @@ TEST(CameraControllerTest, ExplosionsShakeByDistanceAndNeverDuringTheSpawnCinema
 
     // A projectile without entity is reported and shakes nothing.
     engine::test::LogCapture log;
-    r.match->NextExplosion.reset();
+    r.nextBlast.reset();
     r.signals.ProjectileDestroyed->Fire(nullptr);
     EXPECT_TRUE(log.Contains(engine::LogType::Error, "Projectile entity is null"));
 }
@@ -592,7 +588,7 @@ TEST(CameraControllerTest, AGoneLocalPawnLeavesItsLastPlaceAndANewOneIsFollowed)
 
     FakePawn next{9, 1};
     next.At = {-4.0f, 0.0f, 0.0f};
-    r.match->List.push_back(&next);
+    r.Add(next);
     r.signals.LocalPawnCreated->Fire(static_cast<vireo::IEntityFacade*>(&next));
     r.Run(1.0f);
     EXPECT_NEAR(r.ViewX(), -4.0f, 0.05f);
@@ -610,9 +606,9 @@ TEST(CameraControllerTest, TheLocalPlayerJoiningEndsFreeSpectating) {
         SCOPED_TRACE(c.name);
         Rig r(/*joined=*/false);
         r.controller->FollowSpectate(r.killer);
-        r.match->Replay = c.replay;
+        r.match->InReplay = c.replay;
         FakePawn player{9, 1};  // stands in for the player's facade
-        if (c.local) r.match->LocalPlayerFacade = &player;
+        if (c.local) r.match->LocalPlayerView = &player;
         r.signals.PlayerCreated->Fire(static_cast<vireo::IEntityFacade*>(&player));
 
         EXPECT_EQ(r.controller->SpectateAllowed(), !c.ends);
@@ -757,7 +753,7 @@ TEST(CameraEndToEndTest, TheViewFollowsAMovingPawnAndANearbyBlastShakesItUntilTh
 
     // A blast beside the pawn, heard through the projectile's end, shakes the view around the followed
     // place, harder at first than near the end, and the view is back on it when the shake is over.
-    r.match->NextExplosion = ICameraMatch::Explosion{{14.0f, 3.0f, 0.0f}, 4.0f, 32.0f, r.killer.Player};
+    r.nextBlast = ProjectileBlast{{14.0f, 3.0f, 0.0f}, 4.0f, 32.0f, r.killer.Player};
     r.signals.ProjectileDestroyed->Fire(nullptr);
     ASSERT_TRUE(applied->IsShaking());
     float early = 0.0f, late = 0.0f, elapsed = 0.0f;
@@ -778,7 +774,7 @@ TEST(CameraEndToEndTest, TheViewFollowsAMovingPawnAndANearbyBlastShakesItUntilTh
 TEST(CameraBallCamTest, TheBallCamSpectatesAtItsOwnSmoothnessAndLeavingSpectateRestoresTheRigs) {
     Rig r;
     r.Spawn();
-    r.match->BombList = {{{10.0f, 4.0f, 0.0f}, true}};
+    r.SetBombs({{{10.0f, 4.0f, 0.0f}, true}});
     r.controller->DoBallCam();
     EXPECT_EQ(r.controller->State(), CameraState::Spectate);
     EXPECT_TRUE(r.controller->IsBallCam());
@@ -840,8 +836,7 @@ protected:
 
 TEST_F(CameraSpectatorTouchTest, ATapOnTheBallOrItsCarrierWatchesTheBallAndATapOnAPawnFollowsIt) {
     ASSERT_TRUE(r.controller->SpectateAllowed());
-    r.match->BombList = {{{0.0f, 0.0f, 0.0f}, false}};
-    r.match->BombBoundsList = {Under(200.0f, 200.0f)};
+    r.SetBombs({{{0.0f, 0.0f, 0.0f}, false}}, {Under(200.0f, 200.0f)});
     r.killer.Body = Under(1000.0f, 400.0f);
     r.ally.Body = Under(600.0f, 600.0f);
     r.ally.Alive = false;  // the dead are not picked
@@ -911,7 +906,6 @@ TEST_F(CameraSpectatorTouchTest, OnlyAFreeSpectatorHearsTouches) {
 }
 
 TEST(CameraBallCamTest, TheBallsHolderIsSearchedCarrierLooseBallCapturePointThenBattleBallSpawner) {
-    using Site = ICameraMatch::BallSite;
     const engine::Vector3 carrier{1.0f, 1.0f, 0.0f}, ball{2.0f, 2.0f, 0.0f}, point{3.0f, 3.0f, 0.0f},
         spawner{4.0f, 4.0f, 0.0f}, idleSpawner{5.0f, 5.0f, 0.0f};
     struct Case {
@@ -992,10 +986,10 @@ TEST(CameraBallCamTest, TheBallsHolderIsSearchedCarrierLooseBallCapturePointThen
         r.ally.CarryingBomb = c.carrying;
         r.ally.Alive = c.alive;
         r.ally.Ghosted = c.ghosted;
-        r.match->BombList = c.bombs;
-        r.match->PointList = c.points;
-        r.match->SpawnerList = c.spawners;
-        r.match->RespawnLeft = c.respawnLeft;
+        r.SetBombs(c.bombs);
+        r.match->CapturePointSites = c.points;
+        r.match->BombSpawnerSites = c.spawners;
+        r.match->Info.BombRespawnTimeLeft = c.respawnLeft;
         r.controller->LateTick();
         EXPECT_EQ(r.controller->PositionCache().Position, c.expected.value_or(before));
     }
@@ -1094,8 +1088,8 @@ TEST(CameraArenaLoadedTest, ANewArenaIsShownWholeFromItsSpawnPointWithItsSpectat
             ASSERT_EQ(r.controller->State(), CameraState::FollowPlayer);
         }
         r.mirror.RatioZ = 1.0f;
-        r.match->Bounds = {{100.0f, 50.0f}, {30.0f, 15.0f}};
-        r.match->SpawnPoint = engine::Vector2{110.0f, 45.0f};
+        r.match->ArenaAnswers.ArenaBounds = game::AABB2D{{100.0f, 50.0f}, {30.0f, 15.0f}};
+        r.match->CameraSpawn = online::Vector2D{110.0f, 45.0f};
         r.signals.ArenaLoaded->Fire();
 
         EXPECT_EQ(r.controller->State(), CameraState::Spectate);
@@ -1132,7 +1126,7 @@ TEST(CameraArenaLoadedTest, TheSpectateAudioRatioComesFromTheSessionsMapRecord) 
         SCOPED_TRACE(c.name);
         Rig r;
         engine::test::LogCapture log;
-        r.match->Asset = c.asset;
+        r.match->Info.MapAsset = c.asset;
         r.signals.ArenaLoaded->Fire();
         EXPECT_FLOAT_EQ(r.controller->SpectateAudioRatio(), c.ratio);
         EXPECT_FLOAT_EQ(r.mirror.RatioZ, c.ratio);
@@ -1313,7 +1307,7 @@ TEST_F(CameraSpectatorPanTest, APinchZoomsBetweenPlaySizeAndTheOverviewAndOneFin
 
 TEST_F(CameraSpectatorPanTest, AfterJoiningASpectateGrantPinchesAndPansAgainAndAMenuHoldsThemWhileOpen) {
     FakePawn player{9, 1};  // stands in for the player's facade
-    r.match->LocalPlayerFacade = &player;
+    r.match->LocalPlayerView = &player;
     r.signals.PlayerCreated->Fire(static_cast<vireo::IEntityFacade*>(&player));
     ASSERT_FALSE(r.controller->SpectateAllowed());
     r.signals.SpectateRequestGranted->Fire();

@@ -1,5 +1,7 @@
 #include "hud/overlays/EmojiBubble.h"
 
+#include <algorithm>
+
 #include "app/boot/BootUi.h"
 #include "engine/Object.h"
 #include "engine/WaitInstructions.h"
@@ -8,8 +10,9 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "game/entities/PawnEntity.h"
+#include "online/client/IClientPawn.h"
 #include "online/client/ISkyrendClientService.h"
-#include "presentation/pawns/PawnFacade.h"
+#include "presentation/pawns/IEmojiBubbleHost.h"
 
 namespace skyrend::hud {
 
@@ -96,11 +99,18 @@ EmojiSenderLookup ClientEmojiSenders(std::shared_ptr<online::ISkyrendClientServi
     return [client = std::move(client)](
                const online::EmojiMessageReceivedInfo& info) -> std::optional<EmojiSenderPawn> {
         if (!client || info.Player == nullptr) return std::nullopt;
-        auto* facade = dynamic_cast<presentation::PawnFacade*>(client->GetPlayerFacade(info.PlayerID));
-        if (facade == nullptr || facade->Entity() == nullptr || !facade->IsAlive() || facade->IsGhosted() ||
-            facade->Entity()->Owner() != info.Player)
-            return std::nullopt;
-        return EmojiSenderPawn{&facade->GetTransform(), &facade->EmojiChatBubble};
+        vireo::IEntityFacade* facade = client->GetPlayerFacade(info.PlayerID);
+        online::IClientPawn* pawn = online::ClientPawnOf(facade);
+        auto* host = dynamic_cast<presentation::IEmojiBubbleHost*>(pawn);
+        if (host == nullptr || !pawn->IsAlive() || pawn->IsGhosted()) return std::nullopt;
+        // Still the sender's: the listed pawn entity behind the facade is owned by the sending player.
+        const auto listed = client->PawnFacades();
+        const auto entry = std::find_if(listed.begin(), listed.end(), [facade](const online::FacadeEntry& e) {
+            return e.Facade == facade;
+        });
+        auto* entity = entry != listed.end() ? dynamic_cast<game::PawnEntity*>(entry->Entity) : nullptr;
+        if (entity == nullptr || entity->Owner() != info.Player) return std::nullopt;
+        return EmojiSenderPawn{&host->EmojiAnchor(), &host->EmojiBubbleSlot()};
     };
 }
 

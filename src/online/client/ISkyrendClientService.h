@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Math.h"
 #include "game/core/AABB2D.h"
 #include "netcode/entities/GameEntity.h"
 #include "netcode/service/IClientMatchState.h"
@@ -105,6 +106,21 @@ public:
     // ---- the match as one value, and its arena ----
     virtual MatchInfo Match() const = 0;
     virtual const IArenaQueries& Arena() const = 0;
+
+    // ---- the battle-ball objects as drawn, and the local player's view object ----
+    // A battle-ball object: where its view object is drawn and whether it holds the ball.
+    struct BallSite {
+        engine::Vector3 Position;
+        bool HasBomb = false;
+        bool operator==(const BallSite&) const = default;
+    };
+    enum class BallSiteKind : std::uint8_t { Bomb, CapturePoint, BombSpawner };
+    // The listed view objects of a kind, in their list's order. A spawner holds the ball while a loose
+    // ball (one of no team) is listed. The span holds until the kind is asked for again; its storage is
+    // reused, so a frame allocates nothing once it has grown to the match's size.
+    virtual std::span<const BallSite> BallSites(BallSiteKind kind) const = 0;
+    // Whether a view object is the locally owned player's.
+    virtual bool IsLocalPlayerFacade(const vireo::IEntityFacade* facade) const = 0;
 };
 
 }  // namespace skyrend::online

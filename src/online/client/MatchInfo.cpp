@@ -2,10 +2,12 @@
 
 #include <typeinfo>
 
+#include "data/staticdata/Map.h"
 #include "game/core/GameModeType.h"
 #include "game/core/SessionEntity.h"
 #include "game/core/SkyrendGameCore.h"
 #include "game/entities/PlayerEntity.h"
+#include "game/modes/GameModeBattleBall.h"
 #include "game/modes/GameModePractice.h"
 #include "game/modes/GameModeSurvival.h"
 #include "game/modes/IGameMode.h"
@@ -34,6 +36,7 @@ MatchInfo MatchInfo::Of(const game::SkyrendGameCore* core, const game::PlayerEnt
         info.AllowSpectatorsPastSkirmish = session->AllowSpectatorsPastSkirmish;
         info.ModeType =
             game::GameModeTypeExtensions::ToGameModeType(core->GameData().GetGameMode(session->ModeID).get());
+        if (const auto map = core->GameData().GetMap(session->MapID)) info.MapAsset = map->Asset;
     }
     if (localPlayer != nullptr) info.LocalPlayerTeam = localPlayer->Team;
     const game::IGameMode* mode = core->GameMode();
@@ -58,6 +61,8 @@ MatchInfo MatchInfo::Of(const game::SkyrendGameCore* core, const game::PlayerEnt
     info.IsTied = mode->IsTied();
     info.LocalPlayerIsWinning = localPlayer != nullptr && mode->IsPlayerWinning(*localPlayer);
     info.LocalPlayerCanUsePerk = localPlayer != nullptr && localPlayer->CanUsePerk();
+    if (modeClass == typeid(game::GameModeBattleBall))
+        info.BombRespawnTimeLeft = static_cast<const game::GameModeBattleBall&>(*mode).BombRespawnTimeLeft();
     if (info.IsSurvival) {
         const auto& survival = static_cast<const game::GameModeSurvival&>(*mode);
         info.Wave = survival.Wave;

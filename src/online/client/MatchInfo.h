@@ -61,6 +61,13 @@ struct MatchInfo {
     // The room's server id; it stays valid until the client joins or leaves a room.
     std::string_view ServerID;
 
+    // ---- the battle-ball respawn and the session's map record ----
+    // Seconds until the battle-ball mode brings the next ball; none when another mode runs.
+    std::optional<double> BombRespawnTimeLeft;
+    // The asset name of the session's map record; none without a session or record. It stays valid while
+    // the core's game data holds the record.
+    std::optional<std::string_view> MapAsset;
+
     game::MutatorType Mutator() const { return static_cast<game::MutatorType>(MutatorType); }
 
     // The one reading of a client core (none outside a room) and its local player (none for a spectator).

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "engine/Component.h"
+#include "engine/Transform.h"
 #include "game/ai/SentryRobotBase.h"
 #include "game/arena/Arena.h"
 #include "game/arena/CollisionUtils.h"
@@ -627,6 +629,40 @@ void SkyrendClientService::OnClientInputDelayed(const bool& delayed) {
         Fire(_signals.Reconnecting, true);
     else
         Fire(_signals.Reconnected);
+}
+
+// ---- the battle-ball objects as drawn, and the local player's view object ----
+
+std::span<const ISkyrendClientService::BallSite> SkyrendClientService::BallSites(BallSiteKind kind) const {
+    std::vector<BallSite>& sites = _ballSites[static_cast<std::size_t>(kind)];
+    sites.clear();
+    const std::vector<FacadeEntry>& entries = kind == BallSiteKind::Bomb           ? _bombFacades
+                                              : kind == BallSiteKind::CapturePoint ? _capturePointFacades
+                                                                                   : _bombSpawnerFacades;
+    const bool looseBall =
+        kind == BallSiteKind::BombSpawner &&
+        std::any_of(_bombFacades.begin(), _bombFacades.end(), [](const FacadeEntry& entry) {
+            const auto* bomb = dynamic_cast<const game::BombEntity*>(entry.Entity);
+            return bomb != nullptr && bomb->Team == game::GameTeam::None;
+        });
+    for (const FacadeEntry& entry : entries) {
+        const auto* view = dynamic_cast<const engine::Component*>(entry.Facade);
+        if (view == nullptr) continue;
+        bool hasBomb = true;
+        if (kind == BallSiteKind::CapturePoint) {
+            const auto* point = dynamic_cast<const game::BombCapturePointEntity*>(entry.Entity);
+            hasBomb = point != nullptr && point->HasBomb();
+        } else if (kind == BallSiteKind::BombSpawner) {
+            hasBomb = looseBall;
+        }
+        sites.push_back({view->GetTransform().GetPosition(), hasBomb});
+    }
+    return sites;
+}
+
+bool SkyrendClientService::IsLocalPlayerFacade(const vireo::IEntityFacade* facade) const {
+    return facade != nullptr && _localPlayer != nullptr && VireoService &&
+           VireoService->GetEntityFacade(*_localPlayer) == facade;
 }
 
 }  // namespace skyrend::online

@@ -10,6 +10,7 @@
 // only after it has announced leaving it or losing the server, a core that goes away is retired and
 // destroyed at the next frame step, join or dispose, never inside those announcements.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -382,6 +383,15 @@ private:
     float _replayDelay = 0.0f;
     bool _initialized = false;
     ArenaQueries _arena{*this};
+
+public:
+    // ---- the battle-ball objects as drawn, and the local player's view object ----
+    std::span<const BallSite> BallSites(BallSiteKind kind) const override;
+    bool IsLocalPlayerFacade(const vireo::IEntityFacade* facade) const override;
+
+private:
+    // One reused list per BallSiteKind.
+    mutable std::array<std::vector<BallSite>, 3> _ballSites;
 };
 
 }  // namespace skyrend::online

@@ -42,6 +42,7 @@
 #include "online/client/IClientPawn.h"
 #include "online/client/ISkyrendClientService.h"
 #include "presentation/Interpolator.h"
+#include "presentation/pawns/IEmojiBubbleHost.h"
 #include "presentation/pawns/IPawnView.h"
 #include "presentation/pawns/PawnJetTrail.h"
 #include "presentation/pawns/PawnJetpackDeath.h"
@@ -111,7 +112,8 @@ class PawnFacade : public zarvo::ZarvoBehaviour,
                    public zarvo::ILateTickable,
                    public zarvo::IDisposable,
                    public online::IClientPawn,
-                   public IFogOfWarPawn {
+                   public IFogOfWarPawn,
+                   public IEmojiBubbleHost {
 public:
     static constexpr double LocalDodgeInterval = 1.0;
     static constexpr std::int32_t DefaultPerkChargeTier = 3;
@@ -344,6 +346,10 @@ private:
 public:
     // ---- the owner, as the HUD shows it ----
     game::GameTeam OwnerTeam() const override { return Team(); }
+
+    // ---- the squad emoji bubble's place: the facade's own object and its EmojiChatBubble ----
+    engine::Transform& EmojiAnchor() override { return GetTransform(); }
+    IEmojiChatBubble*& EmojiBubbleSlot() override { return EmojiChatBubble; }
 };
 
 }  // namespace skyrend::presentation

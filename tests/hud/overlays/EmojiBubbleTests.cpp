@@ -5,8 +5,14 @@
 
 #include "engine/GameObject.h"
 #include "engine/Object.h"
+#include "game/entities/PawnEntity.h"
+#include "game/netstate/PawnEntityNetState.h"
 #include "hud/overlays/EmojiBubble.h"
 #include "hud/state/HudStateTestSupport.h"
+#include "presentation/pawns/PawnFacade.h"
+#include "support/online/FakeClientService.h"
+
+#include "../../presentation/world/ClientMatch.h"
 
 namespace skyrend::hud {
 namespace {
@@ -79,6 +85,58 @@ TEST_F(AnimatedEmojiControllerTest, AnUnknownEmojiClosesTheBubbleAndAnUnseenSend
     visible = false;  // dead, ghosted, or no longer the sender's pawn
     Send(1);
     EXPECT_FALSE(Shown());
+}
+
+// The running game's lookup: the sender's pawn facade, found through the client's pawn model, gives its own
+// object and its bubble slot while it shows the sender's live, visible pilot.
+TEST(ClientEmojiSendersTest, TheSendersLivePawnFacadeLendsItsObjectAndBubbleSlot) {
+    presentation::test::ClientMatch match;  // outlives the engine and the facade with it
+    auto engine = test::MakeHeadlessEngine();
+    game::PlayerEntity& sender = match.AddPlayer(3, game::GameTeam::Team1);
+    game::PlayerEntity& other = match.AddPlayer(4, game::GameTeam::Team2);
+    game::PawnEntity& pawn = match.Add<game::PawnEntity>();
+    auto& facade = engine::GameObject::Create("pawn").AddComponent<presentation::PawnFacade>();
+    facade.SetEntity(pawn);
+    online::test::InertFacade notAPawn;
+    auto client = std::make_shared<online::test::FakeClientService>();
+    client->PawnFacadeList = {{&pawn, &facade}};
+    const EmojiSenderLookup senders = ClientEmojiSenders(client);
+
+    struct Case {
+        const char* Name;
+        std::uint16_t Health;
+        bool Ghosted;
+        game::PlayerEntity* Sender;
+        vireo::IEntityFacade* Facade;
+        bool Shown;
+    };
+    const Case cases[] = {
+        {"the sender's live pilot", 100, false, &sender, &facade, true},
+        {"a dead pilot", 0, false, &sender, &facade, false},
+        {"a ghosted pilot", 100, true, &sender, &facade, false},
+        {"no longer the sender's pilot", 100, false, &other, &facade, false},
+        {"a view object that is not a pilot", 100, false, &sender, &notAPawn, false},
+        {"no view object", 100, false, &sender, nullptr, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        game::PawnEntityNetState state;
+        state.OwnerID = 3;
+        state.Health = c.Health;
+        state.MaxHealth = 100;
+        state.IsGhosted = c.Ghosted;
+        pawn.SetState(state, 0.0);
+        client->PawnFacadeOfPlayer = {{3, c.Facade}};
+        online::EmojiMessageReceivedInfo info;
+        info.PlayerID = 3;
+        info.Player = c.Sender;
+        info.EmojiID = 1;
+        const std::optional<EmojiSenderPawn> found = senders(info);
+        ASSERT_EQ(found.has_value(), c.Shown);
+        if (!found) continue;
+        EXPECT_EQ(found->Anchor, &facade.GetTransform());
+        EXPECT_EQ(found->Bubble, &facade.EmojiChatBubble) << "the facade keeps the bubble";
+    }
 }
 
 TEST(EmojiLabelTest, ThePickersFourEmojisHaveTheirWordsAndNoOtherIdHasOne) {

@@ -4,16 +4,24 @@
 #include <gtest/gtest.h>
 
 #include "data/staticdata/StaticData.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/MonoBehaviour.h"
 #include "game/core/PlayerDamageMessage.h"
 #include "game/core/SessionEntity.h"
+#include "game/entities/BombEntity.h"
 #include "game/entities/FlameEntity.h"
 #include "game/entities/HealthPickup.h"
 #include "game/entities/PawnEntity.h"
 #include "game/entities/ProjectileEntity.h"
+#include "game/modes/BombCapturePointEntity.h"
+#include "game/modes/BombSpawnerEntity.h"
+#include "game/netstate/BombCapturePointNetState.h"
 #include "game/netstate/PawnEntityNetState.h"
 #include "online/client/ClientServiceTestSupport.h"
 #include "online/client/ProjectilePlayerHit.h"
 #include "online/client/SignalJournal.h"
+#include "support/online/FakeClientService.h"
 
 namespace skyrend::online::test {
 namespace {
@@ -211,6 +219,62 @@ TEST_F(ClientEntitiesTest, InputStallWithoutALivePawnReportsReconnected) {
     journal.Lines.clear();
     f.service->OnClientInputDelayed(true);
     EXPECT_EQ(journal.Lines, (Lines{"Reconnected"}));
+}
+
+// A view object that is a scene component, standing where its object stands.
+class SceneView final : public engine::MonoBehaviour, public InertFacade {};
+
+// The battle-ball objects as drawn: each listed view object's position, whether its entity holds the ball
+// (a spawner does while a ball of no team is listed), in list order; a view that is no scene object is
+// skipped. The local player's view object is the one of the owned player.
+TEST_F(ClientEntitiesTest, BallSitesAreTheListedViewsPlacesAndWhatTheirEntitiesHold) {
+    engine::Engine engine;
+    const auto view = [&](vireo::GameEntity& entity, engine::Vector3 at) -> SceneView& {
+        auto& component = engine::GameObject::Create("view").AddComponent<SceneView>();
+        component.GetTransform().SetPosition(at);
+        f.vireo->Facades[&entity] = &component;
+        f.signals.PostFacadeSpawned->Fire(Ref(entity));
+        return component;
+    };
+    auto& ball = Spawn<game::BombEntity>(50);
+    view(ball, {1.0f, 2.0f, 0.0f});
+    auto& unseen = Spawn<game::BombEntity>(51);
+    TestFacade notInTheScene;
+    f.vireo->Facades[&unseen] = &notInTheScene;
+    f.signals.PostFacadeSpawned->Fire(Ref(unseen));
+    auto& holding = Spawn<game::BombCapturePointEntity>(52);
+    game::BombCapturePointNetState held;
+    held.HasBomb = true;
+    static_cast<vireo::INetworkedEntity&>(holding).SetState(held, 0.0);
+    view(holding, {-5.0f, 0.0f, 0.0f});
+    auto& empty = Spawn<game::BombCapturePointEntity>(53);
+    view(empty, {5.0f, 0.0f, 0.0f});
+    auto& spawner = Spawn<game::BombSpawnerEntity>(54);
+    view(spawner, {0.0f, 8.0f, 0.0f});
+
+    using Kind = ISkyrendClientService::BallSiteKind;
+    using Sites = std::vector<ISkyrendClientService::BallSite>;
+    const auto sites = [&](Kind kind) {
+        const auto span = f.service->BallSites(kind);
+        return Sites(span.begin(), span.end());
+    };
+    EXPECT_EQ(f.service->BombFacades().size(), 2u);
+    EXPECT_EQ(sites(Kind::Bomb), (Sites{{{1.0f, 2.0f, 0.0f}, true}}));
+    EXPECT_EQ(sites(Kind::CapturePoint), (Sites{{{-5.0f, 0.0f, 0.0f}, true}, {{5.0f, 0.0f, 0.0f}, false}}));
+    EXPECT_EQ(sites(Kind::BombSpawner), (Sites{{{0.0f, 8.0f, 0.0f}, true}})) << "a loose ball";
+    ball.Team = GameTeam::Team1;
+    unseen.Team = GameTeam::Team2;
+    EXPECT_EQ(sites(Kind::BombSpawner), (Sites{{{0.0f, 8.0f, 0.0f}, false}})) << "every ball has a team";
+    f.signals.EntityFacadeRemoved->Fire(Ref(ball));
+    EXPECT_TRUE(sites(Kind::Bomb).empty());
+
+    PlayerEntity* other = f.AddPlayer(2, false, GameTeam::Team2);
+    PlayerEntity* local = f.AddPlayer(1, true, GameTeam::Team1);
+    SceneView& otherView = view(*other, {});
+    SceneView& localView = view(*local, {});
+    EXPECT_TRUE(f.service->IsLocalPlayerFacade(&localView));
+    EXPECT_FALSE(f.service->IsLocalPlayerFacade(&otherView));
+    EXPECT_FALSE(f.service->IsLocalPlayerFacade(nullptr));
 }
 
 }  // namespace

@@ -4,12 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 
+#include "BuildPaths.h"
 #include "game/core/SessionEntity.h"
+#include "game/modes/GameModeBattleBall.h"
 #include "game/modes/GameModeFFA.h"
 #include "game/modes/GameModePractice.h"
 #include "game/modes/GameModeSurvival.h"
+#include "game/server/ServerContent.h"
 #include "online/client/ClientServiceTestSupport.h"
 #include "support/online/LoopbackMatchFixture.h"
 
@@ -90,6 +95,40 @@ TEST(MatchInfoTest, TheRunningModeSessionAndLocalPlayerAreReadInOnePlace) {
         EXPECT_EQ(info.Mutator(), game::MutatorType::Blackout) << c.Name;
         EXPECT_EQ(info.LocalPlayerTeam, GameTeam::Team2) << c.Name;
         EXPECT_EQ(info.ServerID, "srv-7") << c.Name;
+    }
+}
+
+// The battle-ball mode's wait for its next ball, and the session map record's asset from the shipped data
+// (the session plays map 3).
+TEST(MatchInfoTest, TheBallModesRespawnWaitAndTheSessionMapsAssetAreRead) {
+    struct Case {
+        const char* Name;
+        std::function<void(ClientServiceFixture&)> Run;
+        bool BallMode;
+        std::int32_t MapID;
+        std::optional<std::string_view> Asset;
+    };
+    const Case cases[] = {
+        {"battle ball", RunMode<game::GameModeBattleBall>, true, 3, "Skyline"},
+        {"free for all", RunMode<game::GameModeFFA>, false, 3, "Skyline"},
+        {"a map without a record", RunMode<game::GameModeFFA>, false, 9999, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ClientServiceFixture f;
+        f.service->DataService = game::ServerContent::LoadStaticData(SKYREND_CONTENT_DIR, f.log);
+        f.JoinRoom();
+        EXPECT_FALSE(f.service->Match().MapAsset) << "no session yet";
+        SpawnSession(f).MapID = c.MapID;
+        c.Run(f);
+        const MatchInfo info = f.service->Match();
+        EXPECT_EQ(info.MapAsset, c.Asset);
+        ASSERT_EQ(info.BombRespawnTimeLeft.has_value(), c.BallMode);
+        if (c.BallMode) {
+            const auto& mode =
+                static_cast<const game::GameModeBattleBall&>(*f.service->GameInstance()->GameMode());
+            EXPECT_EQ(*info.BombRespawnTimeLeft, mode.BombRespawnTimeLeft());
+        }
     }
 }
 

@@ -157,6 +157,24 @@ public:
     }
     MatchInfo Match() const override { return Info; }
     const IArenaQueries& Arena() const override { return ArenaAnswers; }
+
+    // ---- the battle-ball objects as drawn, and the local player's view object ----
+    std::vector<BallSite> BombSites, CapturePointSites, BombSpawnerSites;
+    const vireo::IEntityFacade* LocalPlayerView = nullptr;
+    std::span<const BallSite> BallSites(BallSiteKind kind) const override {
+        switch (kind) {
+            case BallSiteKind::Bomb:
+                return BombSites;
+            case BallSiteKind::CapturePoint:
+                return CapturePointSites;
+            case BallSiteKind::BombSpawner:
+                return BombSpawnerSites;
+        }
+        return {};
+    }
+    bool IsLocalPlayerFacade(const vireo::IEntityFacade* facade) const override {
+        return facade != nullptr && facade == LocalPlayerView;
+    }
 };
 
 }  // namespace skyrend::online::test

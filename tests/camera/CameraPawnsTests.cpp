@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "camera/ClientCameraMatch.h"
+#include "camera/CameraPawns.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "game/entities/ProjectileEntity.h"
@@ -16,18 +16,17 @@
 namespace skyrend::presentation::test {
 namespace {
 
-TEST(ClientCameraMatchTest, AnEndedProjectileIsReadFromItsFacadeWhileTheFacadeHasItsEntity) {
+TEST(CameraPawnsTest, AnEndedProjectileIsReadFromItsFacadeWhileTheFacadeHasItsEntity) {
     game::ProjectileEntity entity;  // outlives the facade, which lets go of it when destroyed
     engine::Engine engine;
-    ClientCameraMatch match(nullptr);
     auto& facade = engine::GameObject::Create("Shot").AddComponent<ProjectileFacade>();
-    EXPECT_FALSE(match.ExplosionOf(nullptr));
-    EXPECT_FALSE(match.ExplosionOf(&facade)) << "a facade without its projectile tells nothing";
+    EXPECT_FALSE(BlastOfProjectileFacade(nullptr));
+    EXPECT_FALSE(BlastOfProjectileFacade(&facade)) << "a facade without its projectile tells nothing";
 
     entity.SetInstigatorID(7);
     facade.SetEntity(entity);
     facade.GetTransform().SetLocalPosition({3.0f, -2.0f, 0.0f});
-    const auto explosion = match.ExplosionOf(&facade);
+    const auto explosion = BlastOfProjectileFacade(&facade);
     ASSERT_TRUE(explosion);
     EXPECT_EQ(explosion->Position, (engine::Vector3{3.0f, -2.0f, 0.0f}));
     EXPECT_EQ(explosion->InstigatorID, 7);
@@ -37,14 +36,14 @@ TEST(ClientCameraMatchTest, AnEndedProjectileIsReadFromItsFacadeWhileTheFacadeHa
 
 // The service's pawn facades are the camera's pawns, in the service's order; a destroyed one is skipped at
 // once and reported by the next refresh, as is one the service no longer lists.
-TEST(ClientCameraMatchTest, PawnsAreTheListedPawnFacadesUntilDestroyedOrNoLongerListed) {
+TEST(CameraPawnsTest, PawnsAreTheListedPawnFacadesUntilDestroyedOrNoLongerListed) {
     engine::Engine engine;
     auto service = std::make_shared<online::test::FakeClientService>();
     auto& first = engine::GameObject::Create("First").AddComponent<PawnFacade>();
     auto& second = engine::GameObject::Create("Second").AddComponent<PawnFacade>();
     online::test::InertFacade notAPawn;
     service->PawnFacadeList = {{nullptr, &second}, {nullptr, &notAPawn}, {nullptr, &first}};
-    ClientCameraMatch match(service);
+    CameraPawns match(service);
     std::vector<const online::IClientPawn*> removed;
     const auto refresh = [&] {
         match.Refresh([&](const online::IClientPawn* pawn) { removed.push_back(pawn); });
