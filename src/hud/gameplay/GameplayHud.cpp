@@ -65,7 +65,6 @@
 #include "localization/catalogue/Loc.h"
 #include "online/client/ISkyrendClientService.h"
 #include "presentation/pawns/NameTagView.h"
-#include "presentation/pawns/PawnFacade.h"
 
 namespace skyrend::hud {
 
