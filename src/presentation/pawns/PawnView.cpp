@@ -2,13 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <type_traits>
 
 #include "app/content/GameSettings.h"
 #include "effects/AE_BurstParticles.h"
 #include "effects/JetpackEffect.h"
 #include "engine/GameObject.h"
-#include "engine/ParticleSystem.h"
 #include "engine/Prefab.h"
 #include "engine/Time.h"
 #include "engine/animation/Animator.h"
@@ -16,7 +14,7 @@
 #include "foundation/signals/FireIfBound.h"
 #include "game/core/SkyrendGameCore.h"
 #include "game/modes/IGameMode.h"
-#include "presentation/world/BombFacade.h"
+#include "presentation/pawns/PullIfBound.h"
 #include "rendering/RenderIds.h"
 
 namespace skyrend::presentation {
@@ -82,15 +80,6 @@ engine::Vector3 PawnView::ParentPosition() {
 
 // ---- lifecycle ----
 
-namespace {
-
-template <class T>
-void PullIfBound(zarvo::IContainer& container, std::shared_ptr<T>& field) {
-    if (auto bound = container.Get<std::remove_const_t<T>>()) field = std::move(bound);
-}
-
-}  // namespace
-
 void PawnView::PullInject(zarvo::IContainer& c) {
     PullIfBound(c, Parts);
     PullIfBound(c, Match);
@@ -116,15 +105,14 @@ void PawnView::PullInject(zarvo::IContainer& c) {
     PullIfBound(c, CrosshairColorChanged);
     PullIfBound(c, ShowCrosshair);
     PullIfBound(c, AimAssist);
-    PullIfBound(c, AutoAimTargetChanged);
-    PullStatus(c);
+    Status.Pull(c);
     PullInjectWeapons(c);
     PullDeathCollaborators(c);
 }
 
 void PawnView::Initialize() {
     _rand.seed(Seed);
-    InitializeStatus();
+    Status.Initialize();
     if (PrimaryWeapon) PrimaryWeapon->UpdateFiringTrailEffect(false);
     if (SecondaryWeapon) SecondaryWeapon->UpdateFiringTrailEffect(false);
     ConnectWeapons(true);
@@ -150,8 +138,7 @@ void PawnView::Listen(bool add) {
     zarvo::ListenIfBound(CrosshairColorChanged, {this, &PawnView::OnCrosshairColorChanged}, add);
     zarvo::ListenIfBound(ShowCrosshair, {this, &PawnView::OnShowCrosshairChanged}, add);
     zarvo::ListenIfBound(AimAssist, {this, &PawnView::OnAimAssistChanged}, add);
-    zarvo::ListenIfBound(AutoAimTargetChanged, {this, &PawnView::OnAutoAimTargetUpdated}, add);
-    ListenStatus(add);
+    Status.Listen(add);
     ListenWeapons(add);
     ListenDeath(add);
 }
@@ -166,12 +153,7 @@ void PawnView::OnDestroy() {
 void PawnView::Dispose() {
     Listen(false);
     DisposeDeath();
-    // A looping flag sound (a jetpack, a fire) must not outlive the pawn.
-    for (PawnFlagAudio& record : _flaggedEffects) {
-        if (record.EffectAudioId == app::ISoundPlayer::NoSound) continue;
-        if (Sounds) Sounds->Stop(record.EffectAudioId);
-        record.EffectAudioId = app::ISoundPlayer::NoSound;
-    }
+    Status.StopFlagSounds();
     _jetTrailPart.Release();
     // Only the local pilot's view has seekers in flight.
     if (_playerSeekingEffectRoutines) StopPlayerSeekingEffects();
@@ -198,7 +180,7 @@ void PawnView::Dispose() {
     CrosshairColorChanged.reset();
     ShowCrosshair.reset();
     AimAssist.reset();
-    AutoAimTargetChanged.reset();
+    Status.AutoAimTargetChanged.reset();
     PlayerShotFired.reset();
     PawnAmmoChanged.reset();
     WeaponChargeChanged.reset();
@@ -206,18 +188,23 @@ void PawnView::Dispose() {
     UpdateWeaponFill.reset();
 }
 
+void PawnView::OnPawnFlagChanged(const PawnFlag& flag, const bool& on) {
+    if (flag == PawnFlag::WeaponHoldingFire || flag == PawnFlag::WeaponOverheating)
+        OnWeaponFlagChanged(flag, on);
+    Status.OnPawnFlagChanged(flag, on);
+}
+
 // ---- visibility ----
 
 void PawnView::Show(bool show, bool justDied, bool ragdollActive) {
     _visible = show;
     _knockbackOffset = {};
-    if (_killStreakEmitter != nullptr) _killStreakEmitter->GetGameObject().SetActive(show && _killstreakIsOn);
+    Status.OnShown(show);
     if (Renderer != nullptr) Renderer->SetEnabled(!_isGhosted && (_visible || ragdollActive));
     if (PrimaryWeapon && SecondaryWeapon) {
         PrimaryWeapon->ShowWeapon(_visible && !_isGhosted);
         SecondaryWeapon->ShowWeapon(_visible && !_isGhosted);
     }
-    if (_bombBackpack != nullptr) _bombBackpack->GetGameObject().SetActive(show && _isCarryingBomb);
     if (_isLocalPlayer) {
         // The next fuel update below full shows the gauge again.
         if (_fuelGauge) _fuelGauge->SetActive(false);
@@ -243,7 +230,7 @@ void PawnView::Show(bool show, bool justDied, bool ragdollActive) {
         if (animator != nullptr) {
             if (!_visible)
                 for (int trigger : p.HiddenTriggers) animator->ResetTrigger(trigger);
-            animator->SetBool(p.Zombie, _isZombie);
+            animator->SetBool(p.Zombie, Status.IsZombie());
             animator->SetBool(p.Ghosted, _isGhosted);
         }
         _effectsContainer->Show(_visible);
@@ -262,9 +249,7 @@ void PawnView::Spawn() {
     if (effects::AE_BurstParticles* footstep = _footstepEffect.Get()) footstep->SetEnabled(true);
     Show(true, false, false);
     RefreshAliasVisibility();
-    if (_isGhosted) PlaySpawnEffect();
-    // The death took the bounty marker off; a target that comes back carries it again.
-    if (_bountyTargetID == _ownerID) SetOverheadBountyEffect(true);
+    Status.OnSpawned(_isGhosted);
     if (!_isGhosted && _actorShadowInstance) {
         _lastGroundInclineRayCastTime = 0.0;
         _actorShadowInstance->SetActive(true);
@@ -272,20 +257,20 @@ void PawnView::Spawn() {
 }
 
 bool PawnView::HiddenByInvisibility() const {
-    return !_isFriendlyToLocalPlayer && !_isLocalPlayerSpectating && _isInvisible;
+    return !_isFriendlyToLocalPlayer && !_isLocalPlayerSpectating && Status.IsInvisible();
 }
 
 void PawnView::RefreshAliasVisibility() {
     if (!_aliasTextInstance || !UserSettings) return;
     const bool hidden = HiddenByInvisibility();
-    _aliasTextInstance->SetActive(_visible && !_isGhosted && !_isZombie && !hidden &&
+    _aliasTextInstance->SetActive(_visible && !_isGhosted && !Status.IsZombie() && !hidden &&
                                   UserSettings->PlayerNames && !(_isSurvival && !_isFriendlyToLocalPlayer));
     if (_cellCounter) _cellCounter->SetInvisible(hidden);
 }
 
 void PawnView::RefreshHealthBarVisibility() {
     if (!_healthBarMeter || !UserSettings) return;
-    _healthBarMeter->SetActive(_visible && !_isGhosted && !_isDowned && !_isZombie &&
+    _healthBarMeter->SetActive(_visible && !_isGhosted && !Status.IsDowned() && !Status.IsZombie() &&
                                UserSettings->ShowHealthBars);
 }
 
@@ -353,15 +338,7 @@ void PawnView::InitializePlayerVFXContainer() {
     // when the container is built again after a dispose.
     const engine::Prefab* pack = _effectsContainer ? _effectsContainer->BombBackpackTemplate() : nullptr;
     engine::Transform* bone = PlayerBones ? PlayerBones->Backpack() : nullptr;
-    if (_bombBackpack == nullptr && pack != nullptr && bone != nullptr) {
-        engine::GameObject& made = engine::Object::Instantiate(*pack, bone);
-        _bombBackpack = made.GetComponent<BombBackpack>();
-        if (_bombBackpack == nullptr) engine::Object::Destroy(made);
-    }
-    if (_bombBackpack != nullptr) {
-        _bombBackpack->GetGameObject().SetActive(false);
-        _bombModelOriginalPosition = _bombBackpack->GetTransform().GetLocalPosition();
-    }
+    Status.MakeBombBackpack(pack, bone);
 }
 
 void PawnView::ToggleTypingEffect(bool enabled) {
@@ -536,10 +513,10 @@ void PawnView::SetShields(std::int32_t shield, std::int32_t maxShield, std::int3
 void PawnView::UpdateFuel(float fraction) {
     const float shown = _visible ? fraction : 1.0f;
     if (JetpackEffect != nullptr && !_jetpackDeathJetShown)
-        JetpackEffect->Display(_isJetpacking && _visible && !_isGhosted && fraction > 0.0f, _isLocalPlayer,
-                               _isFriendlyToLocalPlayer);
+        JetpackEffect->Display(Status.IsJetpacking() && _visible && !_isGhosted && fraction > 0.0f,
+                               _isLocalPlayer, _isFriendlyToLocalPlayer);
     if (_isLocalPlayer && _fuelGauge) {
-        _fuelGauge->SetJetpacking(_isJetpacking);
+        _fuelGauge->SetJetpacking(Status.IsJetpacking());
         _fuelGauge->SetFuel(shown);
     }
 }
@@ -687,9 +664,9 @@ void PawnView::LateTick() {
     if (JetpackEffect != nullptr) JetpackEffect->GetTransform().SetRotation(engine::Quaternion::Identity());
     engine::Color colour = CustomColors ? CustomColors->OwnOutline() : engine::Color::White();
     float width = GameSettings ? GameSettings->PlayerSettings().OutlineWidth() : 0.0f;
-    if (_visible && !_isInvisible) {
+    if (_visible && !Status.IsInvisible()) {
         if (_isLocalPlayer) {
-            if (_isZombie && CustomColors) colour = WithAlpha(CustomColors->YellowName(), 0.5f);
+            if (Status.IsZombie() && CustomColors) colour = WithAlpha(CustomColors->YellowName(), 0.5f);
         } else if (!_isFriendlyToLocalPlayer && _effectsContainer) {
             const online::MatchInfo match = MatchNow();
             const bool pve = match.HasGameMode && match.IsPvE;
@@ -723,12 +700,10 @@ void PawnView::LateTick() {
                 _effectsContainer->HideViewDirection();
             }
         }
-        if (_isDowned) {
+        if (Status.IsDowned()) {
             if (CustomColors) colour = WithAlpha(CustomColors->YellowName(), colour.a);
             width *= 3.0f;
-            _downedTime += dt;
-            if (_downedTime > 1.0f) _downedTime = 0.0f;
-            colour.a = 1.0f - _downedTime;
+            colour.a = Status.AdvanceDownedBlink(dt);
         }
     }
     if (_hideShadowsOnDeath) {
@@ -746,20 +721,9 @@ void PawnView::LateTick() {
         _propertyBlock.SetFloat(ShaderIDs::OutlineWidth, width);
         Renderer->SetPropertyBlock(_propertyBlock);
     }
-    PlaceCarriedBomb();
+    Status.PlaceCarriedBomb(PlayerBones ? PlayerBones->Prop1() : nullptr, !_isPrimaryEquipped, _isFiring);
     Transform().SetLocalPosition({_knockbackOffset.X, _knockbackOffset.Y, 0.0f});
     TickDecals();
-}
-
-void PawnView::PlaceCarriedBomb() {
-    if (!_isCarryingBomb || _bombBackpack == nullptr) return;
-    engine::Transform& backpack = _bombBackpack->GetTransform();
-    // Thrown from the hand: while the secondary slot fires, the bomb sits in it.
-    engine::Transform* hand = PlayerBones ? PlayerBones->Prop1() : nullptr;
-    if (!_isPrimaryEquipped && (_isFiring || _isFireCancel) && hand != nullptr)
-        backpack.SetPosition(hand->GetPosition());
-    else
-        backpack.SetLocalPosition(_bombModelOriginalPosition);
 }
 
 }  // namespace skyrend::presentation

@@ -13,7 +13,6 @@
 #include <array>
 #include <cstdint>
 #include <limits>
-#include <map>
 #include <memory>
 #include <optional>
 #include <random>
@@ -45,25 +44,20 @@
 #include "presentation/pawns/PawnJetTrail.h"
 #include "presentation/pawns/PawnSignals.h"
 #include "presentation/pawns/PawnStatusAudio.h"
+#include "presentation/pawns/PawnStatusEffects.h"
 #include "presentation/pawns/PawnViewParts.h"
 #include "presentation/world/SettingsSignals.h"
 
 namespace skyrend::app {
 class AudioEvent;
-class AudioService;
 class GameSettings;
 }  // namespace skyrend::app
 namespace skyrend::effects {
 class AE_BurstParticles;
 class JetpackEffect;
 }  // namespace skyrend::effects
-namespace engine {
-class ParticleSystem;
-}
 
 namespace skyrend::presentation {
-
-class BombBackpack;
 
 // The display settings the view follows (the user's gameplay settings).
 struct PawnDisplaySettings {
@@ -167,8 +161,6 @@ public:
     std::shared_ptr<CrosshairColorChangedSignal> CrosshairColorChanged;
     std::shared_ptr<ShowCrosshairSignal> ShowCrosshair;
     std::shared_ptr<input::AimAssistSignal> AimAssist;
-    // The local auto-aim's lock target (OnAutoAimTargetUpdated).
-    std::shared_ptr<input::AutoAimTargetUpdatedSignal> AutoAimTargetChanged;
     // A hit pushes the model off its place; it settles by halving every frame.
     void SetKnockback(game::Vector2D offset) { _knockbackOffset = offset; }
 
@@ -207,80 +199,12 @@ public:
     bool IsFiring() const { return _isFiring; }
     bool IsPrimaryEquipped() const { return _isPrimaryEquipped; }
 
-    // ---- status effects (PawnViewStatus.cpp): each writes the effects animator's parameters ----
-    void SetOnFireEffect(bool active);
-    void SetStunEffect(bool active);
-    void SetExoMeleeActiveEffect(bool active);
-    void SetExoReflectorActiveEffect(bool active);
-    void SetSelfHealEffect(bool active);
-    void SetSuperSpeedEffect(bool active);
-    void SetOverheadBountyEffect(bool active);
-    void SetEnterSurvivalBaseEffect(bool active);
-    void SetTargeted(bool active);
-    void SetDownedEffect(bool active);
-    void SetDoubleDamageEffect(bool active, bool isInvisible);
-    void SetDoubleDamageWeapon(bool active, bool isInvisible);
-    void SetTriggerHappyEffect(bool active);
-    void SetInvisibilityEffect(bool active);
-    void SetTeleportEffect(bool isTeleporting);
-    void SetZombieEffect(bool isZombie);
-    void SetCarryingBombEffect(bool active);
-    void SetShieldEffect(float ratio, bool suppressShieldBreak);
-    void SetSuperShieldEffect(float ratio);
-    void PlayCollectBountyEffect();
-    void PlaySpawnEffect();
-    // Stops the flag's looping sound, when one plays.
-    void TurnOffEffectAudio(PawnFlag flag);
-    // The signal listeners of the status effects.
-    void OnPlayerShieldChanged(const float& ratio) { SetShieldEffect(ratio, false); }
-    void OnPlayerSuperShieldChanged(const float& ratio) { SetSuperShieldEffect(ratio); }
-    void OnPlayerReflectorChanged(const float& ratio);
-    void OnPerkActivated(const std::int32_t& playerID, const std::int32_t& perkID);
-    void OnPerkChargeChanged(const std::int32_t& playerID, const std::int32_t& perkCharge,
-                             const std::int32_t& perkTierRequirement);
-    void OnKillStreakChanged(const std::int32_t& playerID, const std::int32_t& streak);
-    void OnFuelCellsChanged(const std::int32_t& cells);
-    void OnBountyAvailable(vireo::IEntityFacade* const& targetPlayer, const std::int32_t& rarity,
-                           const double& expirationTime, const std::int32_t& totalDuration);
-    // Every view remembers the target; the target's own view shows the marker while its pilot lives.
-    void ShowBountyTarget(std::int32_t targetID, bool targetAlive);
-    void OnBountyCompleted(vireo::IEntityFacade* const& bountyTarget);
-    void OnBountyLost(const game::BountyLostStatus& status);
-    void OnSpectateRequestGranted();
-    // The local auto-aim target changed: the player id of its pawn, none without a target.
-    void OnAutoAimTargetUpdated(const std::optional<std::int32_t>& targetPlayerID);
-
-    // Designer data: the looping sound of each flag (an absent event plays nothing).
-    std::vector<PawnFlagAudio> _flaggedEffects;
-    PawnStatusSounds StatusSounds;
-    // Where the status sounds play; none: silent.
+    // ---- status effects (PawnStatusEffects) ----
+    // Where the view's sounds play (the status, hurt, death and seeker sounds); none: silent.
     std::shared_ptr<app::ISoundPlayer> Sounds;
-    // The music's kill-streak effect follows the local pilot's streak; none: left as it is.
-    std::shared_ptr<app::AudioService> Music;
-    // Where the bounty-lost error goes; none: the global logger.
-    std::shared_ptr<zarvo::IZarvoLog> StatusLog;
-    // Parts of the pilot's template; any may be missing.
+    // Parts of the pilot's template; either may be missing.
     effects::JetpackEffect* JetpackEffect = nullptr;
-    BombBackpack* _bombBackpack = nullptr;
-    engine::ParticleSystem* _killStreakEmitter = nullptr;
-    // The match-wide and per-pawn signals the status effects hear.
-    std::shared_ptr<PawnShieldChangedSignal> ShieldChanged;
-    std::shared_ptr<PawnSuperShieldChangedSignal> SuperShieldChanged;
-    std::shared_ptr<PawnReflectorChangedSignal> ReflectorChanged;
-    std::shared_ptr<PawnPerkChargeChangedSignal> PerkChargeChanged;
-    std::shared_ptr<PawnKillStreakChangedSignal> KillStreakChanged;
-    std::shared_ptr<PawnFuelCellsChangedSignal> FuelCellsChanged;
-    std::shared_ptr<online::PerkActivatedSignal> PerkActivated;
-    std::shared_ptr<online::BountyAvailableSignal> BountyAvailable;
-    std::shared_ptr<online::BountyCompletedSignal> BountyCompleted;
-    std::shared_ptr<online::BountyLostSignal> BountyLost;
-    std::shared_ptr<online::SpectateRequestGrantedSignal> SpectateRequestGranted;
-
-    bool IsDoubleDamage() const { return _isDoubleDamage; }
-    bool IsShielded() const { return _isShielded; }
-    bool IsTargeted() const { return _isTargeted; }
-    bool KillStreakIsOn() const { return _killstreakIsOn; }
-    std::int32_t BountyTargetID() const { return _bountyTargetID; }
+    PawnStatusEffects Status{*this};
 
     // ---- hurt and death (PawnViewDeath.cpp) ----
     static constexpr float BloodFadeInDuration = BloodDecalRing::FadeInDuration;
@@ -383,12 +307,12 @@ public:
     void UpdateTrajectory(const WeaponRecord& weapon, game::Vector2D start, bool aiming, bool firing,
                           float charge, float ammoFraction, float speed, float angle) override;
     std::optional<game::AABB2D> BodyBounds() const override { return DrawnRect(Renderer); }
-    std::optional<game::AABB2D> BombBounds() const override;
+    std::optional<game::AABB2D> BombBounds() const override { return Status.BombBounds(); }
     game::Vector2D GroundInclineCollisionNormal() const override { return _groundNormal; }
     float DistanceFromGround() const override { return _distanceFromGround; }
     engine::Renderer* MainRenderer() const override { return Renderer; }
-    engine::Transform* BombTransform() const override;
-    engine::Renderer* BombRenderer() const override;
+    engine::Transform* BombTransform() const override { return Status.BombTransform(); }
+    engine::Renderer* BombRenderer() const override { return Status.BombRenderer(); }
     engine::Event<>& PrimaryWeaponLoaded() override { return _primaryWeaponLoaded; }
     engine::Event<>& SecondaryWeaponLoaded() override { return _secondaryWeaponLoaded; }
 
@@ -412,6 +336,7 @@ protected:
     void OnDestroy() override;
 
 private:
+    friend class PawnStatusEffects;
     JetTrailAttachment _jetTrailPart{JetTrails, PlayerBones, JetpackEffect};
 
     double Now() const;
@@ -422,8 +347,6 @@ private:
     engine::Vector3 ParentPosition();
     bool HiddenByInvisibility() const;
     void UpdateShadow();
-    // The carried bomb sits on the backpack, or in the hand while the secondary slot fires.
-    void PlaceCarriedBomb();
     void OnPawnFlagChanged(const PawnFlag& flag, const bool& on);
     void Listen(bool add);
 
@@ -447,13 +370,7 @@ private:
     game::GameTeam _localPlayerTeam = game::GameTeam::None;
     bool _isLocalPlayerSpectating = false;
     bool _isSurvival = false;
-    bool _isJetpacking = false;
     bool _isGhosted = false;
-    bool _isCarryingBomb = false;
-    bool _isInvisible = false;
-    bool _isFireCancel = false;
-    bool _isDowned = false;
-    float _downedTime = 0.0f;
     std::int32_t _ownerID = 0;
     engine::Vector3 _lastKnownPosition;
     double _lastPrimaryShotTime = -1.0e9;
@@ -467,11 +384,9 @@ private:
     float _originalShadowSize = 0.0f;
     float _originalShadowFarClipPlane = 0.0f;
     engine::Vector3 _originalShadowLocalPosition;
-    engine::Vector3 _bombModelOriginalPosition;
     std::int32_t _bloodHealthSpawnAmount = 0;
     bool _isHoldingFire = false;
     std::mt19937 _rand;
-    bool _isZombie = false;
     float _outlineWidthPulseFactor = 0.0f;
     bool _hideShadowsOnDeath = false;
     bool _showGore = true;
@@ -484,28 +399,6 @@ private:
     engine::Event<> _secondaryWeaponLoaded;
     engine::EventToken _primaryLoadedToken = 0;
     engine::EventToken _secondaryLoadedToken = 0;
-
-    // ---- status effects state ----
-    void InitializeStatus();
-    void PullStatus(zarvo::IContainer& container);
-    void ListenStatus(bool add);
-    void OnStatusFlagChanged(PawnFlag flag, bool value);
-    PawnFlagAudio* FlagAudio(PawnFlag flag);
-    int PlayAtPawn(const AudioEventRef& sound, bool localOutput);
-    int PlayFollowing(const AudioEventRef& sound, bool localOutput);
-    void PlayUnplaced(const AudioEventRef& first, const AudioEventRef& second);
-    // Through StatusLog when set, else the view's own log.
-    void LogStatus(zarvo::LogLevel level, std::string_view format, const zarvo::LogArgs& args) const;
-    std::map<PawnFlag, std::size_t> _flagEffectMap;
-    bool _isDoubleDamage = false;
-    bool _isTriggerHappy = false;
-    bool _isShielded = false;
-    bool _isSuperShielded = false;
-    bool _isTargeted = false;
-    bool _killstreakIsOn = false;
-    float _killStreakBaseLifetime = 1.0f;
-    float _previousReflectorChargeRatio = 0.0f;
-    std::int32_t _bountyTargetID = -1;
 
     // ---- seekers state ----
     struct PlayerSeekingEffectRoutine {

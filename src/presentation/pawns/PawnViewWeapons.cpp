@@ -7,6 +7,7 @@
 #include "foundation/util/MathUtility.h"
 #include "presentation/pawns/PawnFacade.h"
 #include "presentation/pawns/PawnView.h"
+#include "presentation/pawns/PullIfBound.h"
 #include "rendering/RenderIds.h"
 
 namespace skyrend::presentation {
@@ -22,19 +23,14 @@ struct WeaponParams {
     }
 };
 
-template <class T>
-void PullWeaponSignal(zarvo::IContainer& container, std::shared_ptr<T>& field) {
-    if (auto bound = container.Get<T>()) field = std::move(bound);
-}
-
 }  // namespace
 
 void PawnView::PullInjectWeapons(zarvo::IContainer& c) {
-    PullWeaponSignal(c, PlayerShotFired);
-    PullWeaponSignal(c, PawnAmmoChanged);
-    PullWeaponSignal(c, WeaponChargeChanged);
-    PullWeaponSignal(c, WeaponCooldownChanged);
-    PullWeaponSignal(c, UpdateWeaponFill);
+    PullIfBound(c, PlayerShotFired);
+    PullIfBound(c, PawnAmmoChanged);
+    PullIfBound(c, WeaponChargeChanged);
+    PullIfBound(c, WeaponCooldownChanged);
+    PullIfBound(c, UpdateWeaponFill);
 }
 
 void PawnView::ConnectWeapons(bool connect) {
@@ -121,10 +117,10 @@ void PawnView::OnPlayerWeaponChanged(const bool& primary, const WeaponRecord& we
                                      const WeaponVisualRecord& visual) {
     if (primary)
         CreatePrimaryWeapon(weapon, visual);
-    else if (!_isCarryingBomb)
+    else if (!Status.IsCarryingBomb())
         CreateSecondaryWeapon(weapon, visual);
     if (PrimaryWeapon) PrimaryWeapon->ShowWeapon(primary && _visible);
-    if (SecondaryWeapon) SecondaryWeapon->ShowWeapon(!_isCarryingBomb && !primary && _visible);
+    if (SecondaryWeapon) SecondaryWeapon->ShowWeapon(!Status.IsCarryingBomb() && !primary && _visible);
     _isPrimaryEquipped = primary;
     _equippedWeapon = weapon;
 }
