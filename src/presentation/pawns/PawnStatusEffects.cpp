@@ -389,7 +389,8 @@ void PawnStatusEffects::SetDoubleDamageEffect(bool active, bool isInvisible) {
 }
 
 void PawnStatusEffects::SetDoubleDamageWeapon(bool active, bool isInvisible) {
-    for (const std::shared_ptr<IPawnWeapon>& weapon : {_view.PrimaryWeapon, _view.SecondaryWeapon}) {
+    for (const std::shared_ptr<IPawnWeapon>& weapon :
+         {_view.Weapons.PrimaryWeapon, _view.Weapons.SecondaryWeapon}) {
         if (!weapon) continue;
         weapon->SetDoubleDamageEffect(active, isInvisible);
         weapon->SetIsDoubleDamage(active);
@@ -406,14 +407,16 @@ engine::Renderer* PawnStatusEffects::BombRenderer() const {
 }
 
 void PawnStatusEffects::SetTriggerHappyEffect(bool active) {
-    for (const std::shared_ptr<IPawnWeapon>& weapon : {_view.PrimaryWeapon, _view.SecondaryWeapon})
+    for (const std::shared_ptr<IPawnWeapon>& weapon :
+         {_view.Weapons.PrimaryWeapon, _view.Weapons.SecondaryWeapon})
         if (weapon) weapon->SetTriggerHappyEffect(active);
 }
 
 void PawnStatusEffects::SetInvisibilityEffect(bool active) {
     SetBoolIfAnimated(Animator(), StatusParams::Get().Invisible, active);
     if (_view.JetpackEffect != nullptr) _view.JetpackEffect->SetTranslucent(active);
-    for (const std::shared_ptr<IPawnWeapon>& weapon : {_view.PrimaryWeapon, _view.SecondaryWeapon}) {
+    for (const std::shared_ptr<IPawnWeapon>& weapon :
+         {_view.Weapons.PrimaryWeapon, _view.Weapons.SecondaryWeapon}) {
         if (!weapon) continue;
         weapon->SetIsInvisible(active);
         if (active)

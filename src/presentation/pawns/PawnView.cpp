@@ -84,11 +84,8 @@ void PawnView::PullInject(zarvo::IContainer& c) {
     PullIfBound(c, Parts);
     PullIfBound(c, Match);
     PullIfBound(c, ActorAnimator);
-    // Weapon views and bones given directly are kept; otherwise the context makes them.
-    if (!PrimaryWeapon) PullIfBound(c, PrimaryWeapon);
-    if (!SecondaryWeapon) PullIfBound(c, SecondaryWeapon);
+    // Bones given directly are kept; otherwise the context makes them.
     if (!PlayerBones) PullIfBound(c, PlayerBones);
-    PullIfBound(c, LaserSight);
     PullIfBound(c, CustomColors);
     PullIfBound(c, GameSettings);
     PullIfBound(c, UserSettings);
@@ -96,7 +93,6 @@ void PawnView::PullInject(zarvo::IContainer& c) {
     PullIfBound(c, ActorSpawned);
     PullIfBound(c, ActorAngleChanged);
     PullIfBound(c, PawnFlagChanged);
-    PullIfBound(c, PawnWeaponChanged);
     PullIfBound(c, JetTrails);
     PullIfBound(c, ShowAlias);
     PullIfBound(c, ShowHealthBars);
@@ -106,16 +102,14 @@ void PawnView::PullInject(zarvo::IContainer& c) {
     PullIfBound(c, ShowCrosshair);
     PullIfBound(c, AimAssist);
     Status.Pull(c);
-    PullInjectWeapons(c);
+    Weapons.Pull(c);
     PullDeathCollaborators(c);
 }
 
 void PawnView::Initialize() {
     _rand.seed(Seed);
     Status.Initialize();
-    if (PrimaryWeapon) PrimaryWeapon->UpdateFiringTrailEffect(false);
-    if (SecondaryWeapon) SecondaryWeapon->UpdateFiringTrailEffect(false);
-    ConnectWeapons(true);
+    Weapons.Initialize();
     Listen(true);
     _isGhosted = true;
     if (UserSettings) {
@@ -127,7 +121,6 @@ void PawnView::Initialize() {
 void PawnView::Listen(bool add) {
     if (add == _listening) return;
     _listening = add;
-    zarvo::ListenIfBound(PawnWeaponChanged, {this, &PawnView::OnPlayerWeaponChanged}, add);
     zarvo::ListenIfBound(ActorSpawned, {this, &PawnView::OnActorSpawned}, add);
     zarvo::ListenIfBound(ActorAngleChanged, {this, &PawnView::OnPlayerAngleChanged}, add);
     zarvo::ListenIfBound(PawnFlagChanged, {this, &PawnView::OnPawnFlagChanged}, add);
@@ -139,7 +132,7 @@ void PawnView::Listen(bool add) {
     zarvo::ListenIfBound(ShowCrosshair, {this, &PawnView::OnShowCrosshairChanged}, add);
     zarvo::ListenIfBound(AimAssist, {this, &PawnView::OnAimAssistChanged}, add);
     Status.Listen(add);
-    ListenWeapons(add);
+    Weapons.Listen(add);
     ListenDeath(add);
 }
 
@@ -166,13 +159,10 @@ void PawnView::Dispose() {
     _playerChatUI.reset();
     _actorShadowInstance.reset();
     _effectsContainer.reset();
-    ConnectWeapons(false);
-    PrimaryWeapon.reset();
-    SecondaryWeapon.reset();
+    Weapons.Dispose();
     ActorSpawned.reset();
     ActorAngleChanged.reset();
     PawnFlagChanged.reset();
-    PawnWeaponChanged.reset();
     ShowAlias.reset();
     ShowHealthBars.reset();
     ShowGore.reset();
@@ -181,16 +171,11 @@ void PawnView::Dispose() {
     ShowCrosshair.reset();
     AimAssist.reset();
     Status.AutoAimTargetChanged.reset();
-    PlayerShotFired.reset();
-    PawnAmmoChanged.reset();
-    WeaponChargeChanged.reset();
-    WeaponCooldownChanged.reset();
-    UpdateWeaponFill.reset();
 }
 
 void PawnView::OnPawnFlagChanged(const PawnFlag& flag, const bool& on) {
     if (flag == PawnFlag::WeaponHoldingFire || flag == PawnFlag::WeaponOverheating)
-        OnWeaponFlagChanged(flag, on);
+        Weapons.OnWeaponFlagChanged(flag, on);
     Status.OnPawnFlagChanged(flag, on);
 }
 
@@ -201,10 +186,7 @@ void PawnView::Show(bool show, bool justDied, bool ragdollActive) {
     _knockbackOffset = {};
     Status.OnShown(show);
     if (Renderer != nullptr) Renderer->SetEnabled(!_isGhosted && (_visible || ragdollActive));
-    if (PrimaryWeapon && SecondaryWeapon) {
-        PrimaryWeapon->ShowWeapon(_visible && !_isGhosted);
-        SecondaryWeapon->ShowWeapon(_visible && !_isGhosted);
-    }
+    Weapons.OnShown(_visible);
     if (_isLocalPlayer) {
         // The next fuel update below full shows the gauge again.
         if (_fuelGauge) _fuelGauge->SetActive(false);
@@ -214,8 +196,6 @@ void PawnView::Show(bool show, bool justDied, bool ragdollActive) {
     RefreshHealthBarVisibility();
     RefreshAliasVisibility();
     if (_playerChatUI) _playerChatUI->SetActive(_visible && !_isGhosted);
-    // The sight is shared: another pilot's view going away must not switch it off.
-    if (!_visible && _isLocalPlayer && LaserSight) LaserSight->ToggleLaserSight(false);
     if (!_visible && JetpackEffect != nullptr) {
         JetpackEffect->Display(false, _isLocalPlayer, _isFriendlyToLocalPlayer);
         JetpackEffect->ClearJetPack();
@@ -464,8 +444,7 @@ void PawnView::SetTeamColor(game::GameTeam team, game::GameTeam localTeam) {
     if (_cellCounter) _cellCounter->SetTeamColor(_isFriendlyToLocalPlayer, _isLocalPlayer);
     if (engine::Animator* animator = EffectsAnimator())
         animator->SetBool(EffectParams::Get().Enemy, !_isFriendlyToLocalPlayer);
-    if (PrimaryWeapon) PrimaryWeapon->SetTrailFriendly(_isFriendlyToLocalPlayer);
-    if (SecondaryWeapon) SecondaryWeapon->SetTrailFriendly(_isFriendlyToLocalPlayer);
+    Weapons.SetTrailFriendly(_isFriendlyToLocalPlayer);
     RefreshAliasVisibility();
 }
 
@@ -530,7 +509,7 @@ void PawnView::PlayDodgeEffect(bool meleeDodge, game::Vector2D velocity) {
 }
 
 void PawnView::DisableSecondary() {
-    if (SecondaryWeapon) SecondaryWeapon->ShowWeapon(false);
+    Weapons.DisableSecondary();
 }
 
 void PawnView::SetWeaponOffset(float offset) {
@@ -538,16 +517,11 @@ void PawnView::SetWeaponOffset(float offset) {
 }
 
 void PawnView::CancelChargeEffects() {
-    _isHoldingFire = false;
-    if (PrimaryWeapon) PrimaryWeapon->CancelChargeSound();
-    if (SecondaryWeapon) SecondaryWeapon->CancelChargeSound();
+    Weapons.CancelChargeEffects();
 }
 
 void PawnView::ShowMuzzleFlash(bool owned, bool primary) {
-    if (const std::shared_ptr<IPawnWeapon>& weapon = primary ? PrimaryWeapon : SecondaryWeapon)
-        weapon->FireMuzzleFlash(_angle, owned, _isFriendlyToLocalPlayer);
-    // The body's shooting animation follows the shot signal (OnShotFired).
-    if (primary) _lastPrimaryShotTime = Now();
+    Weapons.ShowMuzzleFlash(owned, primary, Now());
 }
 
 void PawnView::SetStuckAlert(bool stuck) {
@@ -573,23 +547,16 @@ void PawnView::AttachJetTrail(const HeldJetTrail& trail) {
 }
 
 void PawnView::SetWeaponOwner(game::PawnEntity* pawn) {
-    if (PrimaryWeapon) PrimaryWeapon->SetOwner(pawn);
-    if (SecondaryWeapon) SecondaryWeapon->SetOwner(pawn);
+    Weapons.SetWeaponOwner(pawn);
 }
 
 void PawnView::ChangeWeaponSkin(const WeaponVisualRecord& visual) {
-    if (PrimaryWeapon) PrimaryWeapon->LoadWeaponSkin(visual);
+    Weapons.ChangeWeaponSkin(visual);
 }
 
 void PawnView::UpdateTrajectory(const WeaponRecord& weapon, game::Vector2D start, bool aiming, bool firing,
                                 float charge, float ammoFraction, float /*speed*/, float angle) {
-    if (!LaserSight) return;
-    if (!aiming && !firing) {
-        LaserSight->ToggleLaserSight(false);
-        return;
-    }
-    LaserSight->ToggleLaserSight(true);
-    if (weapon) LaserSight->UpdateTrajectory(*weapon, {start.X, start.Y}, charge, ammoFraction, angle);
+    Weapons.UpdateTrajectory(weapon, start, aiming, firing, charge, ammoFraction, angle);
 }
 
 // ---- per frame ----
@@ -597,9 +564,7 @@ void PawnView::UpdateTrajectory(const WeaponRecord& weapon, game::Vector2D start
 void PawnView::Tick() {
     if (_visible) {
         _lastKnownPosition = Transform().GetPosition();
-        if (PrimaryWeapon)
-            PrimaryWeapon->UpdateFiringTrailEffect(_isPrimaryEquipped &&
-                                                   Now() < _lastPrimaryShotTime + MinimumTrailEffectDuration);
+        Weapons.Tick(Now());
         if (_knockbackOffset.X != 0.0f || _knockbackOffset.Y != 0.0f) {
             _knockbackOffset = {_knockbackOffset.X * 0.5f, _knockbackOffset.Y * 0.5f};
             if (std::abs(_knockbackOffset.X) < 0.01f && std::abs(_knockbackOffset.Y) < 0.01f)
@@ -672,10 +637,8 @@ void PawnView::LateTick() {
             const bool pve = match.HasGameMode && match.IsPvE;
             if (_isGhosted) {
                 _effectsContainer->HideViewDirection();
-            } else if (_isHoldingFire && pve) {
-                // A saw-tooth from 1 to 0 in a third of a second.
-                _outlineWidthPulseFactor -= 3.0f * dt;
-                if (_outlineWidthPulseFactor <= 0.0f) _outlineWidthPulseFactor = 1.0f;
+            } else if (Weapons.IsHoldingFire() && pve) {
+                const float pulse = Weapons.AdvanceChargePulse(dt);
                 if (CustomColors) colour = CustomColors->TargetedOutline();
                 const engine::Vector3 position = ParentPosition();
                 const double now = Now();
@@ -695,7 +658,7 @@ void PawnView::LateTick() {
                 }
                 const float flicker = 0.1f + 0.2f * std::uniform_real_distribution<float>(0.0f, 1.0f)(_rand);
                 _effectsContainer->ShowViewDirection(_viewDirectionDistance, _angle, flicker);
-                width *= _outlineWidthPulseFactor * 4.0f;
+                width *= pulse * 4.0f;
             } else {
                 _effectsContainer->HideViewDirection();
             }
@@ -721,7 +684,8 @@ void PawnView::LateTick() {
         _propertyBlock.SetFloat(ShaderIDs::OutlineWidth, width);
         Renderer->SetPropertyBlock(_propertyBlock);
     }
-    Status.PlaceCarriedBomb(PlayerBones ? PlayerBones->Prop1() : nullptr, !_isPrimaryEquipped, _isFiring);
+    Status.PlaceCarriedBomb(PlayerBones ? PlayerBones->Prop1() : nullptr, !Weapons.IsPrimaryEquipped(),
+                            Weapons.IsFiring());
     Transform().SetLocalPosition({_knockbackOffset.X, _knockbackOffset.Y, 0.0f});
     TickDecals();
 }

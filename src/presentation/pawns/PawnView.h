@@ -30,13 +30,11 @@
 #include "foundation/di/ZarvoCoroutine.h"
 #include "foundation/tickers/ITickable.h"
 #include "foundation/util/CustomColors.h"
-#include "input/AmmoChargeController.h"
 #include "input/InputSettingsSignals.h"
 #include "online/client/ISkyrendClientService.h"
 #include "presentation/pawns/BloodDecalRing.h"
 #include "presentation/pawns/IPawnView.h"
 #include "presentation/pawns/JetTrailAttachment.h"
-#include "presentation/pawns/LaserSight.h"
 #include "presentation/pawns/NameTag.h"
 #include "presentation/pawns/PawnAnimator.h"
 #include "presentation/pawns/PawnBones.h"
@@ -46,6 +44,7 @@
 #include "presentation/pawns/PawnStatusAudio.h"
 #include "presentation/pawns/PawnStatusEffects.h"
 #include "presentation/pawns/PawnViewParts.h"
+#include "presentation/pawns/PawnWeaponViews.h"
 #include "presentation/world/SettingsSignals.h"
 
 namespace skyrend::app {
@@ -84,7 +83,6 @@ public:
     static constexpr int MinBloodDecals = BloodDecalRing::MinDecals;
     static constexpr int MaxBloodDecals = BloodDecalRing::MaxDecals;
     static constexpr int BloodDamageSpawnRequirement = 40;
-    static constexpr float MinimumTrailEffectDuration = 0.16f;
     static constexpr float LocalPlayerChatYOffset = 0.5f;
     static constexpr float GroundInclineRayCastInterval = 0.1f;
     static constexpr float MaxGroundInclineRayCastDistance = 4.0f;
@@ -104,10 +102,6 @@ public:
     std::shared_ptr<IPawnViewParts> Parts;
     // The running match: its kind and mutator, and the arena's rays.
     std::shared_ptr<online::ISkyrendClientService> Match;
-    std::shared_ptr<IPawnWeapon> PrimaryWeapon;
-    std::shared_ptr<IPawnWeapon> SecondaryWeapon;
-    // Shared by every view; only the local pilot's drives it.
-    std::shared_ptr<ILaserSight> LaserSight;
     std::shared_ptr<IActorAnimator> ActorAnimator;
     std::shared_ptr<const IPawnBones> PlayerBones;
     std::shared_ptr<const zarvo::CustomColors> CustomColors;
@@ -117,7 +111,6 @@ public:
     std::shared_ptr<ActorSpawnedSignal> ActorSpawned;
     std::shared_ptr<ActorAngleChangedSignal> ActorAngleChanged;
     std::shared_ptr<PawnFlagChangedSignal> PawnFlagChanged;
-    std::shared_ptr<PawnWeaponChangedSignal> PawnWeaponChanged;
     // Seeds the view's random numbers (the view-line flicker, the blood decals' angles).
     std::uint32_t Seed = std::random_device{}();
 
@@ -164,40 +157,8 @@ public:
     // A hit pushes the model off its place; it settles by halving every frame.
     void SetKnockback(game::Vector2D offset) { _knockbackOffset = offset; }
 
-    // ---- weapons (PawnViewWeapons.cpp) ----
-    // The match-wide shot and local-weapon fill signals and the pawn's own ammo signal; any may be absent.
-    std::shared_ptr<PlayerShotFiredSignal> PlayerShotFired;
-    std::shared_ptr<PawnAmmoChangedSignal> PawnAmmoChanged;
-    std::shared_ptr<WeaponChargeChangedSignal> WeaponChargeChanged;
-    std::shared_ptr<input::WeaponCooldownChangedSignal> WeaponCooldownChanged;
-    std::shared_ptr<input::UpdateWeaponFillSignal> UpdateWeaponFill;
-    // Configures the slot's weapon and loads its model when it changed.
-    void CreatePrimaryWeapon(const WeaponRecord& weapon, const WeaponVisualRecord& visual);
-    void CreateSecondaryWeapon(const WeaponRecord& weapon, const WeaponVisualRecord& visual);
-    // A slot's model arrived: shown as the pawn is, then PrimaryWeaponLoaded / SecondaryWeaponLoaded.
-    void OnPrimaryWeaponLoaded();
-    void OnSecondaryWeaponLoaded();
-    // Under Blackout an enemy's weapon is drawn only where the enemy stencil test passes.
-    void OnWeaponMaterialLoaded(engine::Material& material);
-    // The bomb takes the secondary slot: while carrying it a secondary change loads nothing.
-    void OnPlayerWeaponChanged(const bool& primary, const WeaponRecord& weapon,
-                               const WeaponVisualRecord& visual);
-    // The charge, cancel and cooldown effects of the weapon flags (WeaponHoldingFire, WeaponOverheating).
-    void OnWeaponFlagChanged(PawnFlag flag, bool value);
-    // A charge starts: the enemy outline pulse restarts.
-    void ChargeWeapon();
-    void UnChargeWeapon();
-    void WeaponCooldown();
-    void WeaponCooldownComplete(bool isPrimary);
-    void OnShotFired(vireo::IEntityFacade* const& player);
-    void OnAmmoChanged(const bool& isPrimary, const float& ratio);
-    // The local player's weapon fills (0..1), for the aim ring.
-    void OnWeaponChargeChanged(const bool& primary, const float& fill);
-    void OnWeaponCooldownChanged(const bool& isPrimary, const float& fill);
-    void OnUpdateWeaponFillChanged(const bool& isPrimary, const float& fill);
-    bool IsHoldingFire() const { return _isHoldingFire; }
-    bool IsFiring() const { return _isFiring; }
-    bool IsPrimaryEquipped() const { return _isPrimaryEquipped; }
+    // ---- weapons (PawnWeaponViews) ----
+    PawnWeaponViews Weapons{*this};
 
     // ---- status effects (PawnStatusEffects) ----
     // Where the view's sounds play (the status, hurt, death and seeker sounds); none: silent.
@@ -313,8 +274,8 @@ public:
     engine::Renderer* MainRenderer() const override { return Renderer; }
     engine::Transform* BombTransform() const override { return Status.BombTransform(); }
     engine::Renderer* BombRenderer() const override { return Status.BombRenderer(); }
-    engine::Event<>& PrimaryWeaponLoaded() override { return _primaryWeaponLoaded; }
-    engine::Event<>& SecondaryWeaponLoaded() override { return _secondaryWeaponLoaded; }
+    engine::Event<>& PrimaryWeaponLoaded() override { return Weapons.PrimaryWeaponLoaded(); }
+    engine::Event<>& SecondaryWeaponLoaded() override { return Weapons.SecondaryWeaponLoaded(); }
 
     // ---- state (tests and the other parts of the view) ----
     bool IsVisible() const { return _visible; }
@@ -337,6 +298,7 @@ protected:
 
 private:
     friend class PawnStatusEffects;
+    friend class PawnWeaponViews;
     JetTrailAttachment _jetTrailPart{JetTrails, PlayerBones, JetpackEffect};
 
     double Now() const;
@@ -361,10 +323,8 @@ private:
     PawnPart<IPlayerChatUI> _playerChatUI;
     PawnPart<IShadowProjector> _actorShadowInstance;
     PawnPart<IPlayerEffectsContainer> _effectsContainer;
-    bool _isPrimaryEquipped = true;
     float _angle = 0.0f;
     bool _isLocalPlayer = false;
-    bool _isFiring = false;
     bool _isFriendlyToLocalPlayer = false;
     game::GameTeam _team = game::GameTeam::None;
     game::GameTeam _localPlayerTeam = game::GameTeam::None;
@@ -373,7 +333,6 @@ private:
     bool _isGhosted = false;
     std::int32_t _ownerID = 0;
     engine::Vector3 _lastKnownPosition;
-    double _lastPrimaryShotTime = -1.0e9;
     game::Vector2D _groundNormal;
     float _distanceFromGround = std::numeric_limits<float>::max();
     engine::Vector3 _playerPreviousGroundInclinePosition;
@@ -385,9 +344,7 @@ private:
     float _originalShadowFarClipPlane = 0.0f;
     engine::Vector3 _originalShadowLocalPosition;
     std::int32_t _bloodHealthSpawnAmount = 0;
-    bool _isHoldingFire = false;
     std::mt19937 _rand;
-    float _outlineWidthPulseFactor = 0.0f;
     bool _hideShadowsOnDeath = false;
     bool _showGore = true;
     bool _showDecals = true;
@@ -395,10 +352,6 @@ private:
     bool _listening = false;
     online::KillInfo _killInfo;
     engine::MaterialPropertyBlock _propertyBlock;
-    engine::Event<> _primaryWeaponLoaded;
-    engine::Event<> _secondaryWeaponLoaded;
-    engine::EventToken _primaryLoadedToken = 0;
-    engine::EventToken _secondaryLoadedToken = 0;
 
     // ---- seekers state ----
     struct PlayerSeekingEffectRoutine {
@@ -410,21 +363,6 @@ private:
     void RemoveSeekingEffect(const effects::PlayerSeeker* seeker);
     // The local pilot's only (made by InitializeLocalPlayerUI).
     std::optional<std::vector<PlayerSeekingEffectRoutine>> _playerSeekingEffectRoutines;
-
-    // ---- weapons state ----
-    void PullInjectWeapons(zarvo::IContainer& container);
-    // Subscribes to (or leaves) the weapons' loaded events and the weapon signals.
-    void ConnectWeapons(bool connect);
-    void ListenWeapons(bool add);
-    IPawnWeapon* EquippedWeapon() const;
-    bool EquippedHasAmmo() const;
-    // Shown and not ghosted: the pawn's weapon effects are seen.
-    bool WeaponShown() const;
-    WeaponRecord _equippedWeapon;
-    bool _primaryHasAmmo = true;
-    bool _secondaryHasAmmo = true;
-    engine::EventToken _primaryMaterialToken = 0;
-    engine::EventToken _secondaryMaterialToken = 0;
 
     // ---- hurt and death state ----
     // Hooks of the view's lifecycle into the hurt and death parts.

@@ -141,13 +141,10 @@ void PawnView::OnActorDiedSignal(const ActorDeathInfo& deathInfo) {
     const bool goreGib = deathInfo.IsGibbed && _showGore;
     if (goreGib) _hideShadowsOnDeath = true;
     if (effects::AE_BurstParticles* footstep = _footstepEffect.Get()) footstep->SetEnabled(false);
-    _isFiring = false;
-    _isHoldingFire = false;
     Status.EndOnDeath();
 
     if (deathInfo.IsTeleported) PlayEnterPortalEffect();
-    if (PrimaryWeapon) PrimaryWeapon->UpdateFiringTrailEffect(false);
-    if (SecondaryWeapon) SecondaryWeapon->UpdateFiringTrailEffect(false);
+    Weapons.EndOnDeath();
     if (deathInfo.IsJetpackDeath && Sounds) {
         const engine::Vector3 position = Transform().GetPosition();
         StopJetpackDeathSounds();

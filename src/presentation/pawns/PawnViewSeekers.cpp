@@ -102,8 +102,7 @@ engine::Routine PawnView::RunPlayerSeekingEffect(engine::ObjectRef<effects::Play
         Status.PlayCollectBountyEffect();
         arrival = &_bountySeekerCollectAudio;
     } else if (type == effects::PlayerSeekerType::XPCoin) {
-        if (IPawnWeapon* weapon = _isPrimaryEquipped ? PrimaryWeapon.get() : SecondaryWeapon.get())
-            weapon->PlayXPEffect();
+        if (IPawnWeapon* weapon = Weapons.EquippedWeapon()) weapon->PlayXPEffect();
         arrival = &_xpAudio;
     }
     if (arrival != nullptr && *arrival && Sounds) Sounds->PlayAt(**arrival, _lastKnownPosition, true);

@@ -60,8 +60,8 @@ struct StatusRig {
     explicit StatusRig(std::vector<PawnFlagAudio> extraFlagSounds = {}) {
         view.Sounds = sounds;
         view.Status.StatusLog = log;
-        view.PrimaryWeapon = primary;
-        view.SecondaryWeapon = secondary;
+        view.Weapons.PrimaryWeapon = primary;
+        view.Weapons.SecondaryWeapon = secondary;
         view.Status.StatusSounds.ShieldAudio = Sound("shield");
         view.Status.StatusSounds.ShieldBreakAudio = Sound("shieldBreak");
         view.Status.StatusSounds.BombTossAudio = Sound("bombToss");

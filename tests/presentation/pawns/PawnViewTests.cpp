@@ -192,7 +192,7 @@ TEST_F(PawnViewBombTest, TheCarriedBombIsMadeOnThePackAndSitsInTheHandWhileTheSe
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        view->OnPlayerWeaponChanged(c.primary, nullptr, nullptr);
+        view->Weapons.OnPlayerWeaponChanged(c.primary, nullptr, nullptr);
         flags->Fire(PawnFlag::FireCancel, c.cancelling);
         view->LateTick();
         EXPECT_FLOAT_EQ(bombAt().x, c.at.x);
@@ -542,7 +542,7 @@ TEST(PawnViewStates, OutlineFollowsTheStateOfThePawn) {
         f.match->Wall = 12.0f;
         f.SetUpOther(game::GameTeam::Team2);
         f.spawned->Fire(false, false, false);
-        f.view->ChargeWeapon();
+        f.view->Weapons.ChargeWeapon();
         f.view->OnPlayerAngleChanged(90.0f);
         f.facade->GetTransform().SetPosition({1.0f, 0.0f, 0.0f});
         f.view->LateTick();

@@ -502,12 +502,12 @@ TEST_F(PilotVisualsTest, TheAttachedViewTakesItsTwoSlotsAndItsBonesFromItsContex
     ASSERT_NE(view, nullptr);
     auto* pose = view->GetGameObject().GetComponent<PilotPose>();
     ASSERT_NE(pose, nullptr);
-    EXPECT_FALSE(view->PrimaryWeapon) << "nothing before the view is injected";
+    EXPECT_FALSE(view->Weapons.PrimaryWeapon) << "nothing before the view is injected";
     view->AttachTo(engine::GameObject::Create("Pawn").GetTransform());
     ASSERT_TRUE(pose->_primary && pose->_secondary);
-    EXPECT_EQ(view->PrimaryWeapon.get(), pose->_primary.get());
-    EXPECT_EQ(view->SecondaryWeapon.get(), pose->_secondary.get());
-    EXPECT_NE(view->PrimaryWeapon, view->SecondaryWeapon);
+    EXPECT_EQ(view->Weapons.PrimaryWeapon.get(), pose->_primary.get());
+    EXPECT_EQ(view->Weapons.SecondaryWeapon.get(), pose->_secondary.get());
+    EXPECT_NE(view->Weapons.PrimaryWeapon, view->Weapons.SecondaryWeapon);
     EXPECT_EQ(view->PlayerBones.get(), view->GetGameObject().GetComponent<PawnBones>());
 }
 
