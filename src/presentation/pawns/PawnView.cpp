@@ -157,7 +157,7 @@ void PawnView::Dispose() {
     _healthBarMeter.reset();
     _cellCounter.reset();
     _playerChatUI.reset();
-    _actorShadowInstance.reset();
+    _shadow.Clear();
     _effectsContainer.reset();
     Weapons.Dispose();
     ActorSpawned.reset();
@@ -200,10 +200,7 @@ void PawnView::Show(bool show, bool justDied, bool ragdollActive) {
         JetpackEffect->Display(false, _isLocalPlayer, _isFriendlyToLocalPlayer);
         JetpackEffect->ClearJetPack();
     }
-    if (_actorShadowInstance) {
-        _lastGroundInclineRayCastTime = 0.0;
-        _actorShadowInstance->SetActive(_visible);
-    }
+    _shadow.SetActive(_visible);
     if (_effectsContainer) {
         engine::Animator* animator = _effectsContainer->EffectsAnimator();
         const EffectParams& p = EffectParams::Get();
@@ -230,10 +227,7 @@ void PawnView::Spawn() {
     Show(true, false, false);
     RefreshAliasVisibility();
     Status.OnSpawned(_isGhosted);
-    if (!_isGhosted && _actorShadowInstance) {
-        _lastGroundInclineRayCastTime = 0.0;
-        _actorShadowInstance->SetActive(true);
-    }
+    if (!_isGhosted) _shadow.SetActive(true);
 }
 
 bool PawnView::HiddenByInvisibility() const {
@@ -395,14 +389,7 @@ void PawnView::InitializePawnView(std::int32_t, const std::string& ownerName, ga
 }
 
 void PawnView::InitializePlayerData(std::int32_t visualID, std::int32_t playerID) {
-    if (!_actorShadowInstance && Parts) {
-        _actorShadowInstance = Parts->CreateShadow(Transform());
-        if (_actorShadowInstance) {
-            _originalShadowLocalPosition = _actorShadowInstance->Transform().GetLocalPosition();
-            _originalShadowSize = _actorShadowInstance->OrthographicSize();
-            _originalShadowFarClipPlane = _actorShadowInstance->FarClipPlane();
-        }
-    }
+    if (Parts) _shadow.Make(*Parts, Transform());
     InitializeDeath(visualID);
     if (effects::AE_BurstParticles* footstep = _footstepEffect.Get())
         footstep->Initialize(Sounds, _isLocalPlayer);
@@ -469,7 +456,7 @@ void PawnView::SetHealth(std::int32_t health, std::int32_t maxHealth) {
                                  : std::uniform_int_distribution<int>(170, 189)(_rand);
         const int pitch = std::uniform_int_distribution<int>(80, 89)(_rand);
         const engine::Vector3 position = Transform().GetPosition();
-        if (_distanceFromGround < 2.0f)
+        if (_shadow.DistanceFromGround() < 2.0f)
             SpawnBloodDecal(
                 position, engine::Quaternion::Euler(static_cast<float>(pitch), 0.0f, static_cast<float>(yaw)),
                 health < 1 ? BloodDecalType::FloorDeath : BloodDecalType::FloorSpill);
@@ -575,52 +562,8 @@ void PawnView::Tick() {
 }
 
 void PawnView::UpdateShadow() {
-    if (!_actorShadowInstance) return;
-    // A dead pawn's shadow stays under its ragdoll while the ragdoll shows.
-    const bool ragdollShowing = _ragdoll != nullptr && _ragdoll->IsShowing();
-    if (!_visible && !ragdollShowing) {
-        _actorShadowInstance->SetActive(false);
-        return;
-    }
-    _actorShadowInstance->SetActive(true);
-    engine::Vector3 point;
-    engine::Transform* ragdollRoot = ragdollShowing ? _ragdoll->RagdollRoot() : nullptr;
-    if (ragdollRoot != nullptr) {
-        point = ragdollRoot->GetPosition();
-        _actorShadowInstance->Transform().SetPosition({point.x + _originalShadowLocalPosition.x,
-                                                       point.y + _originalShadowLocalPosition.y,
-                                                       point.z + _originalShadowLocalPosition.z});
-    } else {
-        point = ParentPosition();
-        _actorShadowInstance->Transform().SetLocalPosition(_originalShadowLocalPosition);
-    }
-    // Outside a room (no arena bounds) the shadow keeps its last state.
-    if (!Match || !Match->Arena().Bounds()) return;
-    const double now = Now();
-    if (SquaredDistance(point, _playerPreviousGroundInclinePosition) > 0.01f ||
-        now > _lastGroundInclineRayCastTime + GroundInclineRayCastInterval) {
-        _playerPreviousGroundInclinePosition = point;
-        _lastGroundInclineRayCastTime = now;
-        game::RayHit2D hit;
-        if (Match->Arena().Raycast({point.x, point.y}, {point.x, point.y - MaxGroundInclineRayCastDistance},
-                                   -1, hit)) {
-            _actorShadowInstance->SetEnabled(true);
-            float size = _originalShadowSize * ((MaxGroundInclineRayCastDistance - hit.Distance) * 0.25f);
-            if (hit.Distance < 1.2f) size *= 1.5f;
-            _actorShadowInstance->SetOrthographicSize(size);
-            _groundNormal = hit.Normal;
-            _distanceFromGround = hit.Distance;
-        } else {
-            _actorShadowInstance->SetEnabled(false);
-            _distanceFromGround = std::numeric_limits<float>::max();
-        }
-    }
-    float farClipPlane = _originalShadowFarClipPlane;
-    if (_hideShadowsOnDeath)
-        farClipPlane = 0.0f;
-    else if (_ragdollIsDespawning && _ragdoll != nullptr)
-        farClipPlane *= 1.0f - _ragdoll->FadePercent();
-    _actorShadowInstance->SetFarClipPlane(farClipPlane);
+    _shadow.Tick({_visible, _ragdoll, _ragdollIsDespawning, _hideShadowsOnDeath, ParentPosition(), Now()},
+                 Match ? &Match->Arena() : nullptr);
 }
 
 void PawnView::LateTick() {

@@ -12,7 +12,6 @@
 
 #include <array>
 #include <cstdint>
-#include <limits>
 #include <memory>
 #include <optional>
 #include <random>
@@ -39,6 +38,7 @@
 #include "presentation/pawns/PawnAnimator.h"
 #include "presentation/pawns/PawnBones.h"
 #include "presentation/pawns/PawnDeathParts.h"
+#include "presentation/pawns/PawnGroundShadow.h"
 #include "presentation/pawns/PawnJetTrail.h"
 #include "presentation/pawns/PawnSignals.h"
 #include "presentation/pawns/PawnStatusAudio.h"
@@ -84,8 +84,8 @@ public:
     static constexpr int MaxBloodDecals = BloodDecalRing::MaxDecals;
     static constexpr int BloodDamageSpawnRequirement = 40;
     static constexpr float LocalPlayerChatYOffset = 0.5f;
-    static constexpr float GroundInclineRayCastInterval = 0.1f;
-    static constexpr float MaxGroundInclineRayCastDistance = 4.0f;
+    static constexpr float GroundInclineRayCastInterval = PawnGroundShadow::RayCastInterval;
+    static constexpr float MaxGroundInclineRayCastDistance = PawnGroundShadow::MaxRayCastDistance;
     static constexpr float ViewDirectionRayCastInterval = 0.1f;
     static constexpr float MaxViewDirectionRayCastDistance = 100.0f;
     static constexpr int BlackoutStencilReference = 10;
@@ -269,8 +269,8 @@ public:
                           float charge, float ammoFraction, float speed, float angle) override;
     std::optional<game::AABB2D> BodyBounds() const override { return DrawnRect(Renderer); }
     std::optional<game::AABB2D> BombBounds() const override { return Status.BombBounds(); }
-    game::Vector2D GroundInclineCollisionNormal() const override { return _groundNormal; }
-    float DistanceFromGround() const override { return _distanceFromGround; }
+    game::Vector2D GroundInclineCollisionNormal() const override { return _shadow.GroundNormal(); }
+    float DistanceFromGround() const override { return _shadow.DistanceFromGround(); }
     engine::Renderer* MainRenderer() const override { return Renderer; }
     engine::Transform* BombTransform() const override { return Status.BombTransform(); }
     engine::Renderer* BombRenderer() const override { return Status.BombRenderer(); }
@@ -290,7 +290,7 @@ public:
     IPawnWidget* MoveRing() const { return _moveRing.get(); }
     IAimRing* AimRing() const { return _aimRing.get(); }
     ICellCounter* CellCounter() const { return _cellCounter.get(); }
-    IShadowProjector* Shadow() const { return _actorShadowInstance.get(); }
+    IShadowProjector* Shadow() const { return _shadow.Projector(); }
     IPlayerEffectsContainer* EffectsContainer() const { return _effectsContainer.get(); }
 
 protected:
@@ -321,7 +321,7 @@ private:
     PawnPart<IHealthBarMeter> _healthBarMeter;
     PawnPart<ICellCounter> _cellCounter;
     PawnPart<IPlayerChatUI> _playerChatUI;
-    PawnPart<IShadowProjector> _actorShadowInstance;
+    PawnGroundShadow _shadow;
     PawnPart<IPlayerEffectsContainer> _effectsContainer;
     float _angle = 0.0f;
     bool _isLocalPlayer = false;
@@ -333,16 +333,9 @@ private:
     bool _isGhosted = false;
     std::int32_t _ownerID = 0;
     engine::Vector3 _lastKnownPosition;
-    game::Vector2D _groundNormal;
-    float _distanceFromGround = std::numeric_limits<float>::max();
-    engine::Vector3 _playerPreviousGroundInclinePosition;
     engine::Vector3 _playerPreviousViewDirectionPosition;
-    double _lastGroundInclineRayCastTime = 0.0;
     double _lastViewDirectionCastTime = 0.0;
     float _viewDirectionDistance = MaxViewDirectionRayCastDistance;
-    float _originalShadowSize = 0.0f;
-    float _originalShadowFarClipPlane = 0.0f;
-    engine::Vector3 _originalShadowLocalPosition;
     std::int32_t _bloodHealthSpawnAmount = 0;
     std::mt19937 _rand;
     bool _hideShadowsOnDeath = false;

@@ -154,7 +154,7 @@ void PawnView::OnActorDiedSignal(const ActorDeathInfo& deathInfo) {
             _jetpackDeathSFXHandle = Sounds->PlayAt(*_jetpackDeathSFXAudio, position, false);
     }
     if (JetpackEffect != nullptr) JetpackEffect->ClearJetPack();
-    if (_actorShadowInstance) _actorShadowInstance->SetActive(false);
+    if (IShadowProjector* shadow = _shadow.Projector()) shadow->SetActive(false);
     Status.StopKillStreakGlow();
 
     // The main renderer stays on only for a body that falls as a ragdoll: without one, a body left on
