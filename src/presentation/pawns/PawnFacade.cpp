@@ -5,7 +5,6 @@
 #include <limits>
 #include <utility>
 
-#include "effects/JetpackEffect.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "foundation/util/MathUtility.h"
@@ -126,7 +125,7 @@ void PawnFacade::Dispose() {
         VireoService->UnregisterFacade(*entity);
     ReleaseView();
     // No view took the kept trail: its record goes back with it, not only its object with the facade's.
-    GiveBackKeptJetTrail();
+    ViewLoader.GiveBackKeptJetTrail();
     _entity = nullptr;
     _entityReference = {};
     HasSpawned = false;
@@ -135,7 +134,7 @@ void PawnFacade::Dispose() {
 }
 
 void PawnFacade::OnDestroy() {
-    *_alive = nullptr;
+    ViewLoader.Close();
     Dispose();
     ZarvoBehaviour::OnDestroy();
 }
@@ -143,10 +142,7 @@ void PawnFacade::OnDestroy() {
 void PawnFacade::ReleaseView() {
     // Before the view goes: its body may still hang on the projectile.
     _jetpackDeath.LetGo();
-    if (_weaponLoadedEvent != nullptr) _weaponLoadedEvent->Remove(_weaponLoadedToken);
-    _weaponLoadedEvent = nullptr;
-    if (_visualAsset != nullptr && Visuals) Visuals->ReleaseInGameAvatar(_visualAvatarID, *_visualAsset);
-    _visualAsset = nullptr;
+    ViewLoader.Release();
 }
 
 // ---- small reads ----
@@ -297,13 +293,13 @@ float PawnFacade::SecondaryWeaponRegenMultiplier() const {
     return MultiplierOf(SecondaryWeaponContext(), &game::IWeaponContext::RegenMultiplier);
 }
 engine::Renderer* PawnFacade::PlayerRenderer() const {
-    return _visualAsset != nullptr ? _visualAsset->MainRenderer() : nullptr;
+    return View() != nullptr ? View()->MainRenderer() : nullptr;
 }
 engine::Transform* PawnFacade::BombTransform() const {
-    return _visualAsset != nullptr ? _visualAsset->BombTransform() : nullptr;
+    return View() != nullptr ? View()->BombTransform() : nullptr;
 }
 engine::Renderer* PawnFacade::BombRenderer() const {
-    return _visualAsset != nullptr ? _visualAsset->BombRenderer() : nullptr;
+    return View() != nullptr ? View()->BombRenderer() : nullptr;
 }
 float PawnFacade::WeaponOffset() const {
     return _entity != nullptr ? _entity->GetWeaponOffset(_entity->EquippedWeapon().get()) : 0.0f;
@@ -312,7 +308,7 @@ float PawnFacade::Fuel() const {
     return _entity != nullptr ? _entity->FuelPercent() : 0.0f;
 }
 float PawnFacade::DistanceFromGround() const {
-    return _visualAsset != nullptr ? _visualAsset->DistanceFromGround() : 0.0f;
+    return View() != nullptr ? View()->DistanceFromGround() : 0.0f;
 }
 
 bool PawnFacade::CompareTeam(const PawnFacade* other) const {
@@ -326,13 +322,13 @@ bool PawnFacade::CompareTeam(const PawnFacade* other) const {
 }
 
 void PawnFacade::SetTeamColor(game::GameTeam team, game::GameTeam localTeam) {
-    if (_visualAsset != nullptr) _visualAsset->SetTeamColor(team, localTeam);
+    if (View() != nullptr) View()->SetTeamColor(team, localTeam);
 }
 void PawnFacade::HidePlayerUI() {
-    if (_visualAsset != nullptr) _visualAsset->HidePlayerUI();
+    if (View() != nullptr) View()->HidePlayerUI();
 }
 void PawnFacade::ShowPlayerUI() {
-    if (_visualAsset != nullptr) _visualAsset->ShowPlayerUI();
+    if (View() != nullptr) View()->ShowPlayerUI();
 }
 
 // ---- entity facade ----
@@ -349,7 +345,7 @@ void PawnFacade::SetEntity(vireo::INetworkedEntity& entity) {
 void PawnFacade::OnEntitySpawned() {
     if (_entity == nullptr) return;
     RefreshSize(_entity->Radius());
-    LoadAvatar(_entity->VisualID);
+    ViewLoader.Load(_entity->VisualID);
 }
 
 void PawnFacade::OnEntityDespawned() {
@@ -421,9 +417,9 @@ void PawnFacade::Spawn(bool isGhosted, bool isInitialSpawn) {
     Fire(Signals.ActorSpawned, isGhosted, EntityIsOwned(), isInitialSpawn);
     Raise({online::PawnEventKind::GhostChanged, isGhosted});
     Raise({online::PawnEventKind::Respawned});
-    if (_visualAsset != nullptr) {
-        _visualAsset->DisableSecondary();
-        _visualAsset->SetWeaponOffset(WeaponOffset());
+    if (View() != nullptr) {
+        View()->DisableSecondary();
+        View()->SetWeaponOffset(WeaponOffset());
     }
     Raise({online::PawnEventKind::AmmoChanged, false, 0, 1.0f});
     Fire(Signals.PawnAmmoChanged, false, 1.0f);
@@ -441,61 +437,19 @@ void PawnFacade::Despawn(game::Vector2D velocity, bool isGibbed, bool isJetpackD
 }
 
 void PawnFacade::LoadSkin(std::int32_t avatarID) {
-    if (_visualAsset != nullptr) {
-        if (std::optional<HeldJetTrail> trail = _visualAsset->DetachJetTrail();
-            trail && trail->Object != nullptr)
-            KeepJetTrail(*trail);
-    }
-    ReleaseView();
-    LoadAvatar(avatarID);
-}
-
-void PawnFacade::KeepJetTrail(const HeldJetTrail& trail) {
-    GiveBackKeptJetTrail();
-    // Off the view's bones, which go with the view. Its jet stops (sound and flame) and it is not drawn
-    // while no view carries it.
-    if (trail.Effect != nullptr) {
-        trail.Effect->Display(false, false, false);
-        trail.Effect->ClearJetPack();
-    }
-    trail.Object->GetTransform().SetParent(&Transform(), false);
-    trail.Object->SetActive(false);
-    _cachedJetpack = trail;
-}
-
-void PawnFacade::GiveBackKeptJetTrail() {
-    if (!_cachedJetpack) return;
-    const HeldJetTrail kept = *std::exchange(_cachedJetpack, std::nullopt);
-    if (JetTrails)
-        JetTrails->ReleaseJetTrail(kept.JetTrailID, kept.Object);
-    else if (engine::IsAlive(kept.Object))
-        engine::Object::Destroy(*kept.Object);
+    // Before the view goes: its body may still hang on the projectile.
+    _jetpackDeath.LetGo();
+    ViewLoader.Reload(avatarID);
 }
 
 void PawnFacade::ChangeWeaponSkin() {
-    const WeaponRecord equipped = CurrentWeapon();
-    const data::RowListView<data::Weapon> weapons = DataService ? DataService->Weapons() : nullptr;
-    if (!equipped || !weapons) return;
-    const auto sameType = [&equipped](const std::shared_ptr<data::Weapon>& weapon) {
-        return weapon && weapon->WeaponTypeID == equipped->WeaponTypeID;
-    };
-    const auto count = static_cast<std::size_t>(std::count_if(weapons->begin(), weapons->end(), sameType));
-    if (count == 0) return;
-    std::size_t pick =
-        PickSkin ? PickSkin(count) : std::uniform_int_distribution<std::size_t>(0, count - 1)(_skinRandom);
-    pick = std::min(pick, count - 1);
-    for (const std::shared_ptr<data::Weapon>& weapon : *weapons) {
-        if (!sameType(weapon) || pick-- != 0) continue;
-        const WeaponVisualRecord visual = Visuals ? Visuals->GetWeaponVisualData(weapon->ID) : nullptr;
-        if (_visualAsset != nullptr && visual) _visualAsset->ChangeWeaponSkin(visual);
-        return;
-    }
+    ViewLoader.ChangeWeaponSkin(CurrentWeapon(), DataService ? DataService->Weapons() : nullptr);
 }
 
 void PawnFacade::FireShot(bool isPrimary) {
-    if (_visualAsset != nullptr) {
-        _visualAsset->CancelChargeEffects();
-        if (IsAlive() && !IsGhosted()) _visualAsset->ShowMuzzleFlash(EntityIsOwned(), isPrimary);
+    if (View() != nullptr) {
+        View()->CancelChargeEffects();
+        if (IsAlive() && !IsGhosted()) View()->ShowMuzzleFlash(EntityIsOwned(), isPrimary);
     }
     Fire(Signals.PawnShotFired, static_cast<vireo::IEntityFacade*>(this));
 }
@@ -516,45 +470,14 @@ void PawnFacade::ReportAmmo(bool primary, float fraction) {
     Fire(Signals.PawnAmmoChanged, primary, fraction);
 }
 
-void PawnFacade::LoadAvatar(std::int32_t avatarID) {
-    if (avatarID <= 0) {
-        LogError("Invalid visual ID! VisualID: {0}", avatarID);
-        return;
-    }
-    if (!Visuals) return;
-    _visualAvatarID = avatarID;
-    const std::uint32_t load = ++_avatarLoad;
-    std::weak_ptr<PawnFacade*> alive = _alive;
-    std::weak_ptr<IPawnVisuals> visuals = Visuals;
-    const bool started = Visuals->LoadInGameAvatar(
-        avatarID, [alive, visuals, load, avatarID](IPawnView* view, bool fullyLoaded) {
-            const auto facade = alive.lock();
-            if (!facade || *facade == nullptr) {
-                // The pawn went while its view was on the way: a view left behind would stand in the
-                // arena, never injected.
-                if (auto owner = visuals.lock(); owner && view != nullptr)
-                    owner->ReleaseInGameAvatar(avatarID, *view);
-                return;
-            }
-            PawnFacade& self = **facade;
-            if (load == self._avatarLoad) {
-                self.OnAssetLoaded(view, fullyLoaded);
-            } else if (view != nullptr && self.Visuals) {
-                // A later skin load replaced this one while it was under way.
-                self.Visuals->ReleaseInGameAvatar(avatarID, *view);
-            }
-        });
-    if (!started) LogError("Unable to load the in-game avatar of VisualID: {0}", avatarID);
-}
-
 void PawnFacade::OnAssetLoaded(IPawnView* view, bool) {
     if (view == nullptr || _entity == nullptr) {
         LogError("Unable to take the pawn view from its bundle. VisualID: {0}",
                  _entity != nullptr ? static_cast<std::int32_t>(_entity->VisualID) : -9999);
-        if (view != nullptr && Visuals) Visuals->ReleaseInGameAvatar(_visualAvatarID, *view);
+        if (view != nullptr) ViewLoader.GiveBack(*view);
         return;
     }
-    _visualAsset = view;
+    ViewLoader.Take(*view);
     view->AttachTo(Transform());
     const game::GameTeam localTeam = LocalTeam();
     game::PlayerEntity* owner = Owner();
@@ -618,20 +541,17 @@ void PawnFacade::OnAssetLoaded(IPawnView* view, bool) {
     view->InitializePlayerData(_entity->VisualID, PlayerID());
     view->SetHealth(_entity->Health(), _entity->MaxHealth);
     view->SetTeamColor(owner != nullptr ? owner->Team : game::GameTeam::None, localTeam);
-    if (_cachedJetpack) {
-        const HeldJetTrail kept = *std::exchange(_cachedJetpack, std::nullopt);
-        kept.Object->SetActive(true);
-        view->AttachJetTrail(kept);
-    } else if (owner != nullptr) {
-        view->AssignJetTrail(owner->JetpackID);
-    } else {
-        LogError("Couldn't assign jet trail, entity owner is null");
+    // A trail kept over a skin reload goes on the new view; otherwise the owner's own is loaded.
+    if (!ViewLoader.HandKeptJetTrail(*view)) {
+        if (owner != nullptr)
+            view->AssignJetTrail(owner->JetpackID);
+        else
+            LogError("Couldn't assign jet trail, entity owner is null");
     }
 
     const WeaponRecord equipped = _entity->EquippedWeapon();
     const bool equippedIsPrimary = equipped == _entity->PrimaryWeapon();
-    _weaponLoadedEvent = equippedIsPrimary ? &view->PrimaryWeaponLoaded() : &view->SecondaryWeaponLoaded();
-    _weaponLoadedToken = _weaponLoadedEvent->Add([this] { OnWeaponViewLoaded(); });
+    ViewLoader.WatchWeaponLoaded(equippedIsPrimary, [this] { OnWeaponViewLoaded(); });
     UpdateWeaponChanged(equippedIsPrimary, equipped ? equipped->ID : 0);
 
     if (!Signals.PawnFlagChanged) LogError("PawnFlagChangedSignal was null.");
@@ -648,17 +568,15 @@ void PawnFacade::OnAssetLoaded(IPawnView* view, bool) {
 
 void PawnFacade::OnWeaponViewLoaded() {
     Fire(Signals.PawnAssetsLoaded);
-    if (_visualAsset != nullptr) _visualAsset->SetWeaponOwner(_entity);
-    if (_weaponLoadedEvent != nullptr) _weaponLoadedEvent->Remove(_weaponLoadedToken);
-    _weaponLoadedEvent = nullptr;
+    if (View() != nullptr) View()->SetWeaponOwner(_entity);
+    ViewLoader.StopWatchingWeapon();
 }
 
 // ---- listeners ----
 
 void PawnFacade::OnPawnStuckChanged(vireo::IEntityFacade* const&, const std::int32_t& playerID,
                                     const bool& stuck) {
-    if (_visualAsset != nullptr && Owner() != nullptr && playerID == PlayerID())
-        _visualAsset->SetStuckAlert(stuck);
+    if (View() != nullptr && Owner() != nullptr && playerID == PlayerID()) View()->SetStuckAlert(stuck);
 }
 
 void PawnFacade::OnWeaponChargeChanged(const bool&, const float& charge) {
@@ -667,33 +585,33 @@ void PawnFacade::OnWeaponChargeChanged(const bool&, const float& charge) {
 
 void PawnFacade::OnChatMessageReceived(game::PlayerEntity* const& player, const std::string&,
                                        const std::string& message, const std::int32_t& userID) {
-    if (_visualAsset == nullptr || player == nullptr || player != Owner()) return;
+    if (View() == nullptr || player == nullptr || player != Owner()) return;
     const bool own = EntityIsOwned() || (PlayerCache && userID != 0 && userID == PlayerCache->UserID());
     const engine::Color colour =
         CustomColor ? (own ? CustomColor->Yellow() : CustomColor->White())
                     : (own ? engine::Color{1.0f, 0.92f, 0.016f, 1.0f} : engine::Color::White());
-    _visualAsset->SetChatMessage(zarvo::PlayerText::Chat(message), colour);
+    View()->SetChatMessage(zarvo::PlayerText::Chat(message), colour);
 }
 
 void PawnFacade::OnChatWindowToggled(game::PlayerEntity* const& player, const bool& enabled) {
-    if (_visualAsset == nullptr || _entity == nullptr || player == nullptr || player != Owner()) return;
-    _visualAsset->ToggleTypingEffect(enabled);
+    if (View() == nullptr || _entity == nullptr || player == nullptr || player != Owner()) return;
+    View()->ToggleTypingEffect(enabled);
 }
 
 void PawnFacade::OnPawnKilled(game::PlayerEntity* const& victim, game::PlayerEntity* const& instigator,
                               const online::KillInfo& killInfo) {
-    if (_visualAsset == nullptr || _entity == nullptr) return;
+    if (View() == nullptr || _entity == nullptr) return;
     game::PlayerEntity* owner = Owner();
     if (victim != nullptr && victim == owner) {
-        _visualAsset->SetKilledInfo(killInfo);
-        if (instigator != nullptr && instigator->IsOwner()) _visualAsset->PlayKillConfirmed();
+        View()->SetKilledInfo(killInfo);
+        if (instigator != nullptr && instigator->IsOwner()) View()->PlayKillConfirmed();
     }
     // Experience flies from another player's pawn that this pawn's (local) owner killed.
     if (!IsOwner() || instigator == nullptr || instigator != owner || victim == nullptr ||
         victim == instigator)
         return;
     if (const auto* victimPawn = dynamic_cast<const game::PawnEntity*>(victim->ControlledPawn()))
-        _visualAsset->PlayXPEffect(victimPawn->Position());
+        View()->PlayXPEffect(victimPawn->Position());
 }
 
 void PawnFacade::OnPredictedProjectileSpawned(game::ProjectileEntity* const& projectile) {
@@ -735,7 +653,7 @@ void PawnFacade::LateTick() {
     }
     PawnFrameData frame = Interpolate();
     if (DrawsLocalAim()) frame.Angle = zarvo::MathUtility::ConvertVireoToYUpAngle(_lookAngle);
-    if (_entity != nullptr && _visualAsset != nullptr) {
+    if (_entity != nullptr && View() != nullptr) {
         PlaceAt(_entity->IsGhosted ? _entity->Position() : frame.Pos);
         _serverVelocity = _entity->Velocity();
         if (EntityIsOwned()) UpdateLaserSight(frame);
@@ -754,7 +672,7 @@ void PawnFacade::UpdateLaserSight(const PawnFrameData& frame) {
     const bool firing = able && input.Fire && !input.FireCancel;
     WeaponRecord weapon = entity.EquippedWeapon();
     _vectorCache = {frame.Pos.X, frame.Pos.Y + entity.GetWeaponOffset(weapon.get())};
-    if (!weapon || _visualAsset == nullptr) return;
+    if (!weapon || View() == nullptr) return;
     game::IWeaponContext* context =
         weapon == entity.PrimaryWeapon() ? entity.PrimaryWeaponContext() : entity.SecondaryWeaponContext();
     float fraction = context != nullptr && weapon->Ammo > 0
@@ -766,8 +684,8 @@ void PawnFacade::UpdateLaserSight(const PawnFrameData& frame) {
         fraction = 1.0f;
         if (!weapon) return;
     }
-    _visualAsset->UpdateTrajectory(weapon, _vectorCache, aiming, firing, _weaponCharge, fraction,
-                                   entity.Velocity().Magnitude(), frame.Angle);
+    View()->UpdateTrajectory(weapon, _vectorCache, aiming, firing, _weaponCharge, fraction,
+                             entity.Velocity().Magnitude(), frame.Angle);
 }
 
 void PawnFacade::Tick() {
@@ -790,8 +708,8 @@ void PawnFacade::Tick() {
     }
     if (!entity.IsGrounded()) {
         Fire(Signals.ActorCurrentVelocity, _serverVelocity, EntityIsOwned());
-    } else if (_visualAsset != nullptr) {
-        const game::Vector2D normal = _visualAsset->GroundInclineCollisionNormal();
+    } else if (View() != nullptr) {
+        const game::Vector2D normal = View()->GroundInclineCollisionNormal();
         Fire(Signals.ActorInclineChanged,
              zarvo::MathUtility::ToDegrees(std::atan2(normal.Y, normal.X)) - 180.0f);
     }
@@ -824,7 +742,7 @@ void PawnFacade::LocalTick(game::PawnEntity& entity) {
         _previousEquippedWeaponID = weapon->ID;
         UpdateWeaponChanged(primary, weapon->ID);
         Raise({online::PawnEventKind::WeaponSwitched, primary, weapon->ID});
-        if (_visualAsset != nullptr) _visualAsset->SetWeaponOffset(WeaponOffset());
+        if (View() != nullptr) View()->SetWeaponOffset(WeaponOffset());
     }
     const bool wasHolding = previous.Fire && !previous.FireCancel;
     const bool holding = input.Fire && !input.FireCancel;
@@ -847,7 +765,7 @@ void PawnFacade::LocalTick(game::PawnEntity& entity) {
         _nextAllowedDodgeTime = now + LocalDodgeInterval;
         const bool melee =
             entity.IsPerkActive() && PerkID() == static_cast<std::int32_t>(game::PerkType::Melee);
-        if (_visualAsset != nullptr) _visualAsset->PlayDodgeEffect(melee, _serverVelocity);
+        if (View() != nullptr) View()->PlayDodgeEffect(melee, _serverVelocity);
         Raise({online::PawnEventKind::Dodged});
     }
     const bool teleporting = entity.IsTeleporting();

@@ -12,10 +12,8 @@
 // Main thread only; allocates nothing per frame.
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
-#include <random>
 #include <string>
 #include <typeindex>
 
@@ -47,6 +45,7 @@
 #include "presentation/pawns/PawnJetTrail.h"
 #include "presentation/pawns/PawnJetpackDeath.h"
 #include "presentation/pawns/PawnSignals.h"
+#include "presentation/pawns/PawnViewLoader.h"
 #include "rendering/FogOfWarPawn.h"
 
 namespace skyrend::effects {
@@ -162,7 +161,7 @@ public:
 
     // ---- queries (neutral values without entity, owner or view) ----
     game::PawnEntity* Entity() const { return _entity; }
-    IPawnView* View() const { return _visualAsset; }
+    IPawnView* View() const { return ViewLoader.View(); }
     // Escaped and capped for display; empty without owner.
     std::string OwnerName() const;
     std::uint16_t PlayerID() const override;
@@ -234,10 +233,13 @@ public:
     void LoadSkin(std::int32_t avatarID);
     // Shows the look of a random skin of the equipped weapon's type on the primary weapon.
     void ChangeWeaponSkin();
-    // Picks the skin's index among the candidates (default: uniform); tests fix it.
-    std::function<std::size_t(std::size_t count)> PickSkin;
 
-    // The view's completion of LoadAvatar.
+    // ---- the view ----
+    // Loads, holds and gives back the pilot's view (and the trail kept over a skin reload).
+    PawnViewLoader ViewLoader{*this, Visuals, JetTrails, [this](IPawnView* view, bool fullyLoaded) {
+                                  OnAssetLoaded(view, fullyLoaded);
+                              }};
+    // An arrived view: attached, set up as the owner's and brought to the pawn's state.
     void OnAssetLoaded(IPawnView* view, bool fullyLoaded);
 
     // The jetpack-death projectile exploded: the hanging body lets go and bursts at the projectile.
@@ -273,17 +275,12 @@ private:
     void FireShot(bool isPrimary);
     void RefreshSize(float size);
     void UpdateWeaponChanged(bool primary, std::int32_t weaponID);
-    void LoadAvatar(std::int32_t avatarID);
     void ReportAmmo(bool primary, float fraction);
     void LocalTick(game::PawnEntity& entity);
     // The local pawn is drawn at the input's aim of this frame (not its interpolated angle).
     bool DrawsLocalAim() const;
     void UpdateLaserSight(const PawnFrameData& frame);
     void ReleaseView();
-    // Keeps the trail the view let go of off its bones, inactive, until the next view carries it.
-    void KeepJetTrail(const HeldJetTrail& trail);
-    // Gives a kept trail back through JetTrails.
-    void GiveBackKeptJetTrail();
     void StartJetpackDeath();
 
     void OnPostGameTick(const float& step);
@@ -304,10 +301,6 @@ private:
     // The same entity, checked before the facade unregisters it: a facade torn down with its scene may
     // outlive an entity that was never despawned through it.
     vireo::GameEntityReference<vireo::GameEntity> _entityReference;
-    IPawnView* _visualAsset = nullptr;
-    std::int32_t _visualAvatarID = 0;
-    // Counts avatar loads; a view arriving for an older load than the latest is given back.
-    std::uint32_t _avatarLoad = 0;
     Interpolator<PawnFrameData> _interpolator{0.0f};
     engine::Vector3 _position;
     game::Vector2D _serverVelocity;
@@ -317,13 +310,11 @@ private:
     game::PlayerInputState _previousInput;
     bool _wasGrounded = false;
     std::int32_t _previousPerkChargeAmount = 0;
-    // The jet trail kept over a skin reload until the new view takes it, or the facade gives it back.
-    std::optional<HeldJetTrail> _cachedJetpack;
     game::Vector2D _vectorCache;
     std::int32_t _previousKillStreak = 0;
     std::int32_t _previousFuelCells = 0;
     // The view's body hanging on the jetpack-death projectile while its death plays.
-    PawnJetpackDeath _jetpackDeath{*this, _visualAsset};
+    PawnJetpackDeath _jetpackDeath{*this, ViewLoader.ViewField()};
     bool _isDead = false;
     bool _isJetpackDeath = false;
     bool _isGibbed = false;
@@ -337,11 +328,6 @@ private:
     bool _wasTeleporting = false;
     bool _wasStunned = false;
     bool _listening = false;
-    engine::EventToken _weaponLoadedToken = 0;
-    engine::Event<>* _weaponLoadedEvent = nullptr;
-    // Cut the view-load completion off once the facade is gone.
-    std::shared_ptr<PawnFacade*> _alive = std::make_shared<PawnFacade*>(this);
-    std::mt19937 _skinRandom{std::random_device{}()};
 
 public:
     // ---- the owner, as the HUD shows it ----

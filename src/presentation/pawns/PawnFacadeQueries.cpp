@@ -29,11 +29,11 @@ float PawnFacade::InputJoystickAngle() const {
 }
 
 std::optional<game::AABB2D> PawnFacade::BodyBounds() const {
-    return _visualAsset != nullptr ? _visualAsset->BodyBounds() : std::nullopt;
+    return View() != nullptr ? View()->BodyBounds() : std::nullopt;
 }
 
 std::optional<game::AABB2D> PawnFacade::BombBounds() const {
-    return _visualAsset != nullptr ? _visualAsset->BombBounds() : std::nullopt;
+    return View() != nullptr ? View()->BombBounds() : std::nullopt;
 }
 
 const data::Weapon* PawnFacade::WeaponIn(online::PawnWeapon slot) const {

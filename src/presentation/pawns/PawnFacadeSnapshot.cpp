@@ -52,9 +52,9 @@ void PawnFacade::OnPreSnapshotReceived(const vireo::ISerializable* previous,
     const bool replay = IsReplay();
 
     // 5. The local view.
-    if (!P.IsOwner && N.IsOwner && _visualAsset != nullptr && Core() != nullptr) {
-        _visualAsset->InitializeLocalPlayerUI();
-        _visualAsset->SetTeamColor(Team(), LocalTeam());
+    if (!P.IsOwner && N.IsOwner && View() != nullptr && Core() != nullptr) {
+        View()->InitializeLocalPlayerUI();
+        View()->SetTeamColor(Team(), LocalTeam());
         Fire(Signals.LoadoutConfirmed, static_cast<std::int32_t>(N.PrimaryWeaponID), true);
         Fire(Signals.LoadoutConfirmed, static_cast<std::int32_t>(N.SecondaryWeaponID), false);
     }
@@ -180,26 +180,25 @@ void PawnFacade::OnPreSnapshotReceived(const vireo::ISerializable* previous,
     }
 
     // 11. Presentation of the new state.
-    if (P._Fuel != N._Fuel && _visualAsset != nullptr) {
+    if (P._Fuel != N._Fuel && View() != nullptr) {
         const game::PlayerEntity* owner = Owner();
         const auto pilot = owner != nullptr ? owner->AvatarType() : nullptr;
-        if (pilot && pilot->Fuel > 0) _visualAsset->UpdateFuel(N.Fuel() / static_cast<float>(pilot->Fuel));
+        if (pilot && pilot->Fuel > 0) View()->UpdateFuel(N.Fuel() / static_cast<float>(pilot->Fuel));
     }
-    if (!owned && !P.IsDodging && N.IsDodging && _visualAsset != nullptr) {
+    if (!owned && !P.IsDodging && N.IsDodging && View() != nullptr) {
         const bool melee = _entity != nullptr && _entity->IsPerkActive() &&
                            PerkID() == static_cast<std::int32_t>(game::PerkType::Melee);
-        _visualAsset->PlayDodgeEffect(melee, _serverVelocity);
+        View()->PlayDodgeEffect(melee, _serverVelocity);
         Raise({online::PawnEventKind::Dodged});
     }
     if (P.Health != N.Health || P.MaxHealth != N.MaxHealth) {
         if (owned)
             Fire(Signals.PlayerHealthChanged, static_cast<std::int32_t>(N.Health),
                  static_cast<std::int32_t>(N.MaxHealth));
-        if (_visualAsset != nullptr) _visualAsset->SetHealth(N.Health, N.MaxHealth);
+        if (View() != nullptr) View()->SetHealth(N.Health, N.MaxHealth);
     }
-    if (_visualAsset != nullptr && _entity != nullptr &&
-        (P.Shield != N.Shield || P.SuperShield != N.SuperShield))
-        _visualAsset->SetShields(N.Shield, _entity->MaxShield(), N.SuperShield, _entity->MaxShield());
+    if (View() != nullptr && _entity != nullptr && (P.Shield != N.Shield || P.SuperShield != N.SuperShield))
+        View()->SetShields(N.Shield, _entity->MaxShield(), N.SuperShield, _entity->MaxShield());
 
     // 12. The bomb.
     if (P.IsCarryingBomb != N.IsCarryingBomb || spawned) {

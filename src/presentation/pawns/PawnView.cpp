@@ -2,13 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <type_traits>
 
 #include "app/content/GameSettings.h"
 #include "effects/AE_BurstParticles.h"
 #include "effects/JetpackEffect.h"
 #include "engine/GameObject.h"
-#include "engine/ParticleSystem.h"
 #include "engine/Prefab.h"
 #include "engine/Time.h"
 #include "engine/animation/Animator.h"
@@ -16,7 +14,7 @@
 #include "foundation/signals/FireIfBound.h"
 #include "game/core/SkyrendGameCore.h"
 #include "game/modes/IGameMode.h"
-#include "presentation/world/BombFacade.h"
+#include "presentation/pawns/PullIfBound.h"
 #include "rendering/RenderIds.h"
 
 namespace skyrend::presentation {
@@ -82,24 +80,12 @@ engine::Vector3 PawnView::ParentPosition() {
 
 // ---- lifecycle ----
 
-namespace {
-
-template <class T>
-void PullIfBound(zarvo::IContainer& container, std::shared_ptr<T>& field) {
-    if (auto bound = container.Get<std::remove_const_t<T>>()) field = std::move(bound);
-}
-
-}  // namespace
-
 void PawnView::PullInject(zarvo::IContainer& c) {
     PullIfBound(c, Parts);
     PullIfBound(c, Match);
     PullIfBound(c, ActorAnimator);
-    // Weapon views and bones given directly are kept; otherwise the context makes them.
-    if (!PrimaryWeapon) PullIfBound(c, PrimaryWeapon);
-    if (!SecondaryWeapon) PullIfBound(c, SecondaryWeapon);
+    // Bones given directly are kept; otherwise the context makes them.
     if (!PlayerBones) PullIfBound(c, PlayerBones);
-    PullIfBound(c, LaserSight);
     PullIfBound(c, CustomColors);
     PullIfBound(c, GameSettings);
     PullIfBound(c, UserSettings);
@@ -107,7 +93,6 @@ void PawnView::PullInject(zarvo::IContainer& c) {
     PullIfBound(c, ActorSpawned);
     PullIfBound(c, ActorAngleChanged);
     PullIfBound(c, PawnFlagChanged);
-    PullIfBound(c, PawnWeaponChanged);
     PullIfBound(c, JetTrails);
     PullIfBound(c, ShowAlias);
     PullIfBound(c, ShowHealthBars);
@@ -116,18 +101,15 @@ void PawnView::PullInject(zarvo::IContainer& c) {
     PullIfBound(c, CrosshairColorChanged);
     PullIfBound(c, ShowCrosshair);
     PullIfBound(c, AimAssist);
-    PullIfBound(c, AutoAimTargetChanged);
-    PullStatus(c);
-    PullInjectWeapons(c);
+    Status.Pull(c);
+    Weapons.Pull(c);
     PullDeathCollaborators(c);
 }
 
 void PawnView::Initialize() {
     _rand.seed(Seed);
-    InitializeStatus();
-    if (PrimaryWeapon) PrimaryWeapon->UpdateFiringTrailEffect(false);
-    if (SecondaryWeapon) SecondaryWeapon->UpdateFiringTrailEffect(false);
-    ConnectWeapons(true);
+    Status.Initialize();
+    Weapons.Initialize();
     Listen(true);
     _isGhosted = true;
     if (UserSettings) {
@@ -139,7 +121,6 @@ void PawnView::Initialize() {
 void PawnView::Listen(bool add) {
     if (add == _listening) return;
     _listening = add;
-    zarvo::ListenIfBound(PawnWeaponChanged, {this, &PawnView::OnPlayerWeaponChanged}, add);
     zarvo::ListenIfBound(ActorSpawned, {this, &PawnView::OnActorSpawned}, add);
     zarvo::ListenIfBound(ActorAngleChanged, {this, &PawnView::OnPlayerAngleChanged}, add);
     zarvo::ListenIfBound(PawnFlagChanged, {this, &PawnView::OnPawnFlagChanged}, add);
@@ -150,9 +131,8 @@ void PawnView::Listen(bool add) {
     zarvo::ListenIfBound(CrosshairColorChanged, {this, &PawnView::OnCrosshairColorChanged}, add);
     zarvo::ListenIfBound(ShowCrosshair, {this, &PawnView::OnShowCrosshairChanged}, add);
     zarvo::ListenIfBound(AimAssist, {this, &PawnView::OnAimAssistChanged}, add);
-    zarvo::ListenIfBound(AutoAimTargetChanged, {this, &PawnView::OnAutoAimTargetUpdated}, add);
-    ListenStatus(add);
-    ListenWeapons(add);
+    Status.Listen(add);
+    Weapons.Listen(add);
     ListenDeath(add);
 }
 
@@ -166,12 +146,7 @@ void PawnView::OnDestroy() {
 void PawnView::Dispose() {
     Listen(false);
     DisposeDeath();
-    // A looping flag sound (a jetpack, a fire) must not outlive the pawn.
-    for (PawnFlagAudio& record : _flaggedEffects) {
-        if (record.EffectAudioId == app::ISoundPlayer::NoSound) continue;
-        if (Sounds) Sounds->Stop(record.EffectAudioId);
-        record.EffectAudioId = app::ISoundPlayer::NoSound;
-    }
+    Status.StopFlagSounds();
     _jetTrailPart.Release();
     // Only the local pilot's view has seekers in flight.
     if (_playerSeekingEffectRoutines) StopPlayerSeekingEffects();
@@ -182,15 +157,12 @@ void PawnView::Dispose() {
     _healthBarMeter.reset();
     _cellCounter.reset();
     _playerChatUI.reset();
-    _actorShadowInstance.reset();
+    _shadow.Clear();
     _effectsContainer.reset();
-    ConnectWeapons(false);
-    PrimaryWeapon.reset();
-    SecondaryWeapon.reset();
+    Weapons.Dispose();
     ActorSpawned.reset();
     ActorAngleChanged.reset();
     PawnFlagChanged.reset();
-    PawnWeaponChanged.reset();
     ShowAlias.reset();
     ShowHealthBars.reset();
     ShowGore.reset();
@@ -198,12 +170,13 @@ void PawnView::Dispose() {
     CrosshairColorChanged.reset();
     ShowCrosshair.reset();
     AimAssist.reset();
-    AutoAimTargetChanged.reset();
-    PlayerShotFired.reset();
-    PawnAmmoChanged.reset();
-    WeaponChargeChanged.reset();
-    WeaponCooldownChanged.reset();
-    UpdateWeaponFill.reset();
+    Status.AutoAimTargetChanged.reset();
+}
+
+void PawnView::OnPawnFlagChanged(const PawnFlag& flag, const bool& on) {
+    if (flag == PawnFlag::WeaponHoldingFire || flag == PawnFlag::WeaponOverheating)
+        Weapons.OnWeaponFlagChanged(flag, on);
+    Status.OnPawnFlagChanged(flag, on);
 }
 
 // ---- visibility ----
@@ -211,13 +184,9 @@ void PawnView::Dispose() {
 void PawnView::Show(bool show, bool justDied, bool ragdollActive) {
     _visible = show;
     _knockbackOffset = {};
-    if (_killStreakEmitter != nullptr) _killStreakEmitter->GetGameObject().SetActive(show && _killstreakIsOn);
+    Status.OnShown(show);
     if (Renderer != nullptr) Renderer->SetEnabled(!_isGhosted && (_visible || ragdollActive));
-    if (PrimaryWeapon && SecondaryWeapon) {
-        PrimaryWeapon->ShowWeapon(_visible && !_isGhosted);
-        SecondaryWeapon->ShowWeapon(_visible && !_isGhosted);
-    }
-    if (_bombBackpack != nullptr) _bombBackpack->GetGameObject().SetActive(show && _isCarryingBomb);
+    Weapons.OnShown(_visible);
     if (_isLocalPlayer) {
         // The next fuel update below full shows the gauge again.
         if (_fuelGauge) _fuelGauge->SetActive(false);
@@ -227,23 +196,18 @@ void PawnView::Show(bool show, bool justDied, bool ragdollActive) {
     RefreshHealthBarVisibility();
     RefreshAliasVisibility();
     if (_playerChatUI) _playerChatUI->SetActive(_visible && !_isGhosted);
-    // The sight is shared: another pilot's view going away must not switch it off.
-    if (!_visible && _isLocalPlayer && LaserSight) LaserSight->ToggleLaserSight(false);
     if (!_visible && JetpackEffect != nullptr) {
         JetpackEffect->Display(false, _isLocalPlayer, _isFriendlyToLocalPlayer);
         JetpackEffect->ClearJetPack();
     }
-    if (_actorShadowInstance) {
-        _lastGroundInclineRayCastTime = 0.0;
-        _actorShadowInstance->SetActive(_visible);
-    }
+    _shadow.SetActive(_visible);
     if (_effectsContainer) {
         engine::Animator* animator = _effectsContainer->EffectsAnimator();
         const EffectParams& p = EffectParams::Get();
         if (animator != nullptr) {
             if (!_visible)
                 for (int trigger : p.HiddenTriggers) animator->ResetTrigger(trigger);
-            animator->SetBool(p.Zombie, _isZombie);
+            animator->SetBool(p.Zombie, Status.IsZombie());
             animator->SetBool(p.Ghosted, _isGhosted);
         }
         _effectsContainer->Show(_visible);
@@ -262,30 +226,25 @@ void PawnView::Spawn() {
     if (effects::AE_BurstParticles* footstep = _footstepEffect.Get()) footstep->SetEnabled(true);
     Show(true, false, false);
     RefreshAliasVisibility();
-    if (_isGhosted) PlaySpawnEffect();
-    // The death took the bounty marker off; a target that comes back carries it again.
-    if (_bountyTargetID == _ownerID) SetOverheadBountyEffect(true);
-    if (!_isGhosted && _actorShadowInstance) {
-        _lastGroundInclineRayCastTime = 0.0;
-        _actorShadowInstance->SetActive(true);
-    }
+    Status.OnSpawned(_isGhosted);
+    if (!_isGhosted) _shadow.SetActive(true);
 }
 
 bool PawnView::HiddenByInvisibility() const {
-    return !_isFriendlyToLocalPlayer && !_isLocalPlayerSpectating && _isInvisible;
+    return !_isFriendlyToLocalPlayer && !_isLocalPlayerSpectating && Status.IsInvisible();
 }
 
 void PawnView::RefreshAliasVisibility() {
     if (!_aliasTextInstance || !UserSettings) return;
     const bool hidden = HiddenByInvisibility();
-    _aliasTextInstance->SetActive(_visible && !_isGhosted && !_isZombie && !hidden &&
+    _aliasTextInstance->SetActive(_visible && !_isGhosted && !Status.IsZombie() && !hidden &&
                                   UserSettings->PlayerNames && !(_isSurvival && !_isFriendlyToLocalPlayer));
     if (_cellCounter) _cellCounter->SetInvisible(hidden);
 }
 
 void PawnView::RefreshHealthBarVisibility() {
     if (!_healthBarMeter || !UserSettings) return;
-    _healthBarMeter->SetActive(_visible && !_isGhosted && !_isDowned && !_isZombie &&
+    _healthBarMeter->SetActive(_visible && !_isGhosted && !Status.IsDowned() && !Status.IsZombie() &&
                                UserSettings->ShowHealthBars);
 }
 
@@ -353,15 +312,7 @@ void PawnView::InitializePlayerVFXContainer() {
     // when the container is built again after a dispose.
     const engine::Prefab* pack = _effectsContainer ? _effectsContainer->BombBackpackTemplate() : nullptr;
     engine::Transform* bone = PlayerBones ? PlayerBones->Backpack() : nullptr;
-    if (_bombBackpack == nullptr && pack != nullptr && bone != nullptr) {
-        engine::GameObject& made = engine::Object::Instantiate(*pack, bone);
-        _bombBackpack = made.GetComponent<BombBackpack>();
-        if (_bombBackpack == nullptr) engine::Object::Destroy(made);
-    }
-    if (_bombBackpack != nullptr) {
-        _bombBackpack->GetGameObject().SetActive(false);
-        _bombModelOriginalPosition = _bombBackpack->GetTransform().GetLocalPosition();
-    }
+    Status.MakeBombBackpack(pack, bone);
 }
 
 void PawnView::ToggleTypingEffect(bool enabled) {
@@ -438,14 +389,7 @@ void PawnView::InitializePawnView(std::int32_t, const std::string& ownerName, ga
 }
 
 void PawnView::InitializePlayerData(std::int32_t visualID, std::int32_t playerID) {
-    if (!_actorShadowInstance && Parts) {
-        _actorShadowInstance = Parts->CreateShadow(Transform());
-        if (_actorShadowInstance) {
-            _originalShadowLocalPosition = _actorShadowInstance->Transform().GetLocalPosition();
-            _originalShadowSize = _actorShadowInstance->OrthographicSize();
-            _originalShadowFarClipPlane = _actorShadowInstance->FarClipPlane();
-        }
-    }
+    if (Parts) _shadow.Make(*Parts, Transform());
     InitializeDeath(visualID);
     if (effects::AE_BurstParticles* footstep = _footstepEffect.Get())
         footstep->Initialize(Sounds, _isLocalPlayer);
@@ -487,8 +431,7 @@ void PawnView::SetTeamColor(game::GameTeam team, game::GameTeam localTeam) {
     if (_cellCounter) _cellCounter->SetTeamColor(_isFriendlyToLocalPlayer, _isLocalPlayer);
     if (engine::Animator* animator = EffectsAnimator())
         animator->SetBool(EffectParams::Get().Enemy, !_isFriendlyToLocalPlayer);
-    if (PrimaryWeapon) PrimaryWeapon->SetTrailFriendly(_isFriendlyToLocalPlayer);
-    if (SecondaryWeapon) SecondaryWeapon->SetTrailFriendly(_isFriendlyToLocalPlayer);
+    Weapons.SetTrailFriendly(_isFriendlyToLocalPlayer);
     RefreshAliasVisibility();
 }
 
@@ -513,7 +456,7 @@ void PawnView::SetHealth(std::int32_t health, std::int32_t maxHealth) {
                                  : std::uniform_int_distribution<int>(170, 189)(_rand);
         const int pitch = std::uniform_int_distribution<int>(80, 89)(_rand);
         const engine::Vector3 position = Transform().GetPosition();
-        if (_distanceFromGround < 2.0f)
+        if (_shadow.DistanceFromGround() < 2.0f)
             SpawnBloodDecal(
                 position, engine::Quaternion::Euler(static_cast<float>(pitch), 0.0f, static_cast<float>(yaw)),
                 health < 1 ? BloodDecalType::FloorDeath : BloodDecalType::FloorSpill);
@@ -536,10 +479,10 @@ void PawnView::SetShields(std::int32_t shield, std::int32_t maxShield, std::int3
 void PawnView::UpdateFuel(float fraction) {
     const float shown = _visible ? fraction : 1.0f;
     if (JetpackEffect != nullptr && !_jetpackDeathJetShown)
-        JetpackEffect->Display(_isJetpacking && _visible && !_isGhosted && fraction > 0.0f, _isLocalPlayer,
-                               _isFriendlyToLocalPlayer);
+        JetpackEffect->Display(Status.IsJetpacking() && _visible && !_isGhosted && fraction > 0.0f,
+                               _isLocalPlayer, _isFriendlyToLocalPlayer);
     if (_isLocalPlayer && _fuelGauge) {
-        _fuelGauge->SetJetpacking(_isJetpacking);
+        _fuelGauge->SetJetpacking(Status.IsJetpacking());
         _fuelGauge->SetFuel(shown);
     }
 }
@@ -553,7 +496,7 @@ void PawnView::PlayDodgeEffect(bool meleeDodge, game::Vector2D velocity) {
 }
 
 void PawnView::DisableSecondary() {
-    if (SecondaryWeapon) SecondaryWeapon->ShowWeapon(false);
+    Weapons.DisableSecondary();
 }
 
 void PawnView::SetWeaponOffset(float offset) {
@@ -561,16 +504,11 @@ void PawnView::SetWeaponOffset(float offset) {
 }
 
 void PawnView::CancelChargeEffects() {
-    _isHoldingFire = false;
-    if (PrimaryWeapon) PrimaryWeapon->CancelChargeSound();
-    if (SecondaryWeapon) SecondaryWeapon->CancelChargeSound();
+    Weapons.CancelChargeEffects();
 }
 
 void PawnView::ShowMuzzleFlash(bool owned, bool primary) {
-    if (const std::shared_ptr<IPawnWeapon>& weapon = primary ? PrimaryWeapon : SecondaryWeapon)
-        weapon->FireMuzzleFlash(_angle, owned, _isFriendlyToLocalPlayer);
-    // The body's shooting animation follows the shot signal (OnShotFired).
-    if (primary) _lastPrimaryShotTime = Now();
+    Weapons.ShowMuzzleFlash(owned, primary, Now());
 }
 
 void PawnView::SetStuckAlert(bool stuck) {
@@ -596,23 +534,16 @@ void PawnView::AttachJetTrail(const HeldJetTrail& trail) {
 }
 
 void PawnView::SetWeaponOwner(game::PawnEntity* pawn) {
-    if (PrimaryWeapon) PrimaryWeapon->SetOwner(pawn);
-    if (SecondaryWeapon) SecondaryWeapon->SetOwner(pawn);
+    Weapons.SetWeaponOwner(pawn);
 }
 
 void PawnView::ChangeWeaponSkin(const WeaponVisualRecord& visual) {
-    if (PrimaryWeapon) PrimaryWeapon->LoadWeaponSkin(visual);
+    Weapons.ChangeWeaponSkin(visual);
 }
 
 void PawnView::UpdateTrajectory(const WeaponRecord& weapon, game::Vector2D start, bool aiming, bool firing,
                                 float charge, float ammoFraction, float /*speed*/, float angle) {
-    if (!LaserSight) return;
-    if (!aiming && !firing) {
-        LaserSight->ToggleLaserSight(false);
-        return;
-    }
-    LaserSight->ToggleLaserSight(true);
-    if (weapon) LaserSight->UpdateTrajectory(*weapon, {start.X, start.Y}, charge, ammoFraction, angle);
+    Weapons.UpdateTrajectory(weapon, start, aiming, firing, charge, ammoFraction, angle);
 }
 
 // ---- per frame ----
@@ -620,9 +551,7 @@ void PawnView::UpdateTrajectory(const WeaponRecord& weapon, game::Vector2D start
 void PawnView::Tick() {
     if (_visible) {
         _lastKnownPosition = Transform().GetPosition();
-        if (PrimaryWeapon)
-            PrimaryWeapon->UpdateFiringTrailEffect(_isPrimaryEquipped &&
-                                                   Now() < _lastPrimaryShotTime + MinimumTrailEffectDuration);
+        Weapons.Tick(Now());
         if (_knockbackOffset.X != 0.0f || _knockbackOffset.Y != 0.0f) {
             _knockbackOffset = {_knockbackOffset.X * 0.5f, _knockbackOffset.Y * 0.5f};
             if (std::abs(_knockbackOffset.X) < 0.01f && std::abs(_knockbackOffset.Y) < 0.01f)
@@ -633,52 +562,8 @@ void PawnView::Tick() {
 }
 
 void PawnView::UpdateShadow() {
-    if (!_actorShadowInstance) return;
-    // A dead pawn's shadow stays under its ragdoll while the ragdoll shows.
-    const bool ragdollShowing = _ragdoll != nullptr && _ragdoll->IsShowing();
-    if (!_visible && !ragdollShowing) {
-        _actorShadowInstance->SetActive(false);
-        return;
-    }
-    _actorShadowInstance->SetActive(true);
-    engine::Vector3 point;
-    engine::Transform* ragdollRoot = ragdollShowing ? _ragdoll->RagdollRoot() : nullptr;
-    if (ragdollRoot != nullptr) {
-        point = ragdollRoot->GetPosition();
-        _actorShadowInstance->Transform().SetPosition({point.x + _originalShadowLocalPosition.x,
-                                                       point.y + _originalShadowLocalPosition.y,
-                                                       point.z + _originalShadowLocalPosition.z});
-    } else {
-        point = ParentPosition();
-        _actorShadowInstance->Transform().SetLocalPosition(_originalShadowLocalPosition);
-    }
-    // Outside a room (no arena bounds) the shadow keeps its last state.
-    if (!Match || !Match->Arena().Bounds()) return;
-    const double now = Now();
-    if (SquaredDistance(point, _playerPreviousGroundInclinePosition) > 0.01f ||
-        now > _lastGroundInclineRayCastTime + GroundInclineRayCastInterval) {
-        _playerPreviousGroundInclinePosition = point;
-        _lastGroundInclineRayCastTime = now;
-        game::RayHit2D hit;
-        if (Match->Arena().Raycast({point.x, point.y}, {point.x, point.y - MaxGroundInclineRayCastDistance},
-                                   -1, hit)) {
-            _actorShadowInstance->SetEnabled(true);
-            float size = _originalShadowSize * ((MaxGroundInclineRayCastDistance - hit.Distance) * 0.25f);
-            if (hit.Distance < 1.2f) size *= 1.5f;
-            _actorShadowInstance->SetOrthographicSize(size);
-            _groundNormal = hit.Normal;
-            _distanceFromGround = hit.Distance;
-        } else {
-            _actorShadowInstance->SetEnabled(false);
-            _distanceFromGround = std::numeric_limits<float>::max();
-        }
-    }
-    float farClipPlane = _originalShadowFarClipPlane;
-    if (_hideShadowsOnDeath)
-        farClipPlane = 0.0f;
-    else if (_ragdollIsDespawning && _ragdoll != nullptr)
-        farClipPlane *= 1.0f - _ragdoll->FadePercent();
-    _actorShadowInstance->SetFarClipPlane(farClipPlane);
+    _shadow.Tick({_visible, _ragdoll, _ragdollIsDespawning, _hideShadowsOnDeath, ParentPosition(), Now()},
+                 Match ? &Match->Arena() : nullptr);
 }
 
 void PawnView::LateTick() {
@@ -687,18 +572,16 @@ void PawnView::LateTick() {
     if (JetpackEffect != nullptr) JetpackEffect->GetTransform().SetRotation(engine::Quaternion::Identity());
     engine::Color colour = CustomColors ? CustomColors->OwnOutline() : engine::Color::White();
     float width = GameSettings ? GameSettings->PlayerSettings().OutlineWidth() : 0.0f;
-    if (_visible && !_isInvisible) {
+    if (_visible && !Status.IsInvisible()) {
         if (_isLocalPlayer) {
-            if (_isZombie && CustomColors) colour = WithAlpha(CustomColors->YellowName(), 0.5f);
+            if (Status.IsZombie() && CustomColors) colour = WithAlpha(CustomColors->YellowName(), 0.5f);
         } else if (!_isFriendlyToLocalPlayer && _effectsContainer) {
             const online::MatchInfo match = MatchNow();
             const bool pve = match.HasGameMode && match.IsPvE;
             if (_isGhosted) {
                 _effectsContainer->HideViewDirection();
-            } else if (_isHoldingFire && pve) {
-                // A saw-tooth from 1 to 0 in a third of a second.
-                _outlineWidthPulseFactor -= 3.0f * dt;
-                if (_outlineWidthPulseFactor <= 0.0f) _outlineWidthPulseFactor = 1.0f;
+            } else if (Weapons.IsHoldingFire() && pve) {
+                const float pulse = Weapons.AdvanceChargePulse(dt);
                 if (CustomColors) colour = CustomColors->TargetedOutline();
                 const engine::Vector3 position = ParentPosition();
                 const double now = Now();
@@ -718,17 +601,15 @@ void PawnView::LateTick() {
                 }
                 const float flicker = 0.1f + 0.2f * std::uniform_real_distribution<float>(0.0f, 1.0f)(_rand);
                 _effectsContainer->ShowViewDirection(_viewDirectionDistance, _angle, flicker);
-                width *= _outlineWidthPulseFactor * 4.0f;
+                width *= pulse * 4.0f;
             } else {
                 _effectsContainer->HideViewDirection();
             }
         }
-        if (_isDowned) {
+        if (Status.IsDowned()) {
             if (CustomColors) colour = WithAlpha(CustomColors->YellowName(), colour.a);
             width *= 3.0f;
-            _downedTime += dt;
-            if (_downedTime > 1.0f) _downedTime = 0.0f;
-            colour.a = 1.0f - _downedTime;
+            colour.a = Status.AdvanceDownedBlink(dt);
         }
     }
     if (_hideShadowsOnDeath) {
@@ -746,20 +627,10 @@ void PawnView::LateTick() {
         _propertyBlock.SetFloat(ShaderIDs::OutlineWidth, width);
         Renderer->SetPropertyBlock(_propertyBlock);
     }
-    PlaceCarriedBomb();
+    Status.PlaceCarriedBomb(PlayerBones ? PlayerBones->Prop1() : nullptr, !Weapons.IsPrimaryEquipped(),
+                            Weapons.IsFiring());
     Transform().SetLocalPosition({_knockbackOffset.X, _knockbackOffset.Y, 0.0f});
     TickDecals();
-}
-
-void PawnView::PlaceCarriedBomb() {
-    if (!_isCarryingBomb || _bombBackpack == nullptr) return;
-    engine::Transform& backpack = _bombBackpack->GetTransform();
-    // Thrown from the hand: while the secondary slot fires, the bomb sits in it.
-    engine::Transform* hand = PlayerBones ? PlayerBones->Prop1() : nullptr;
-    if (!_isPrimaryEquipped && (_isFiring || _isFireCancel) && hand != nullptr)
-        backpack.SetPosition(hand->GetPosition());
-    else
-        backpack.SetLocalPosition(_bombModelOriginalPosition);
 }
 
 }  // namespace skyrend::presentation

@@ -12,8 +12,6 @@
 
 #include <array>
 #include <cstdint>
-#include <limits>
-#include <map>
 #include <memory>
 #include <optional>
 #include <random>
@@ -31,39 +29,34 @@
 #include "foundation/di/ZarvoCoroutine.h"
 #include "foundation/tickers/ITickable.h"
 #include "foundation/util/CustomColors.h"
-#include "input/AmmoChargeController.h"
 #include "input/InputSettingsSignals.h"
 #include "online/client/ISkyrendClientService.h"
 #include "presentation/pawns/BloodDecalRing.h"
 #include "presentation/pawns/IPawnView.h"
 #include "presentation/pawns/JetTrailAttachment.h"
-#include "presentation/pawns/LaserSight.h"
 #include "presentation/pawns/NameTag.h"
 #include "presentation/pawns/PawnAnimator.h"
 #include "presentation/pawns/PawnBones.h"
 #include "presentation/pawns/PawnDeathParts.h"
+#include "presentation/pawns/PawnGroundShadow.h"
 #include "presentation/pawns/PawnJetTrail.h"
 #include "presentation/pawns/PawnSignals.h"
 #include "presentation/pawns/PawnStatusAudio.h"
+#include "presentation/pawns/PawnStatusEffects.h"
 #include "presentation/pawns/PawnViewParts.h"
+#include "presentation/pawns/PawnWeaponViews.h"
 #include "presentation/world/SettingsSignals.h"
 
 namespace skyrend::app {
 class AudioEvent;
-class AudioService;
 class GameSettings;
 }  // namespace skyrend::app
 namespace skyrend::effects {
 class AE_BurstParticles;
 class JetpackEffect;
 }  // namespace skyrend::effects
-namespace engine {
-class ParticleSystem;
-}
 
 namespace skyrend::presentation {
-
-class BombBackpack;
 
 // The display settings the view follows (the user's gameplay settings).
 struct PawnDisplaySettings {
@@ -90,10 +83,9 @@ public:
     static constexpr int MinBloodDecals = BloodDecalRing::MinDecals;
     static constexpr int MaxBloodDecals = BloodDecalRing::MaxDecals;
     static constexpr int BloodDamageSpawnRequirement = 40;
-    static constexpr float MinimumTrailEffectDuration = 0.16f;
     static constexpr float LocalPlayerChatYOffset = 0.5f;
-    static constexpr float GroundInclineRayCastInterval = 0.1f;
-    static constexpr float MaxGroundInclineRayCastDistance = 4.0f;
+    static constexpr float GroundInclineRayCastInterval = PawnGroundShadow::RayCastInterval;
+    static constexpr float MaxGroundInclineRayCastDistance = PawnGroundShadow::MaxRayCastDistance;
     static constexpr float ViewDirectionRayCastInterval = 0.1f;
     static constexpr float MaxViewDirectionRayCastDistance = 100.0f;
     static constexpr int BlackoutStencilReference = 10;
@@ -110,10 +102,6 @@ public:
     std::shared_ptr<IPawnViewParts> Parts;
     // The running match: its kind and mutator, and the arena's rays.
     std::shared_ptr<online::ISkyrendClientService> Match;
-    std::shared_ptr<IPawnWeapon> PrimaryWeapon;
-    std::shared_ptr<IPawnWeapon> SecondaryWeapon;
-    // Shared by every view; only the local pilot's drives it.
-    std::shared_ptr<ILaserSight> LaserSight;
     std::shared_ptr<IActorAnimator> ActorAnimator;
     std::shared_ptr<const IPawnBones> PlayerBones;
     std::shared_ptr<const zarvo::CustomColors> CustomColors;
@@ -123,7 +111,6 @@ public:
     std::shared_ptr<ActorSpawnedSignal> ActorSpawned;
     std::shared_ptr<ActorAngleChangedSignal> ActorAngleChanged;
     std::shared_ptr<PawnFlagChangedSignal> PawnFlagChanged;
-    std::shared_ptr<PawnWeaponChangedSignal> PawnWeaponChanged;
     // Seeds the view's random numbers (the view-line flicker, the blood decals' angles).
     std::uint32_t Seed = std::random_device{}();
 
@@ -167,120 +154,18 @@ public:
     std::shared_ptr<CrosshairColorChangedSignal> CrosshairColorChanged;
     std::shared_ptr<ShowCrosshairSignal> ShowCrosshair;
     std::shared_ptr<input::AimAssistSignal> AimAssist;
-    // The local auto-aim's lock target (OnAutoAimTargetUpdated).
-    std::shared_ptr<input::AutoAimTargetUpdatedSignal> AutoAimTargetChanged;
     // A hit pushes the model off its place; it settles by halving every frame.
     void SetKnockback(game::Vector2D offset) { _knockbackOffset = offset; }
 
-    // ---- weapons (PawnViewWeapons.cpp) ----
-    // The match-wide shot and local-weapon fill signals and the pawn's own ammo signal; any may be absent.
-    std::shared_ptr<PlayerShotFiredSignal> PlayerShotFired;
-    std::shared_ptr<PawnAmmoChangedSignal> PawnAmmoChanged;
-    std::shared_ptr<WeaponChargeChangedSignal> WeaponChargeChanged;
-    std::shared_ptr<input::WeaponCooldownChangedSignal> WeaponCooldownChanged;
-    std::shared_ptr<input::UpdateWeaponFillSignal> UpdateWeaponFill;
-    // Configures the slot's weapon and loads its model when it changed.
-    void CreatePrimaryWeapon(const WeaponRecord& weapon, const WeaponVisualRecord& visual);
-    void CreateSecondaryWeapon(const WeaponRecord& weapon, const WeaponVisualRecord& visual);
-    // A slot's model arrived: shown as the pawn is, then PrimaryWeaponLoaded / SecondaryWeaponLoaded.
-    void OnPrimaryWeaponLoaded();
-    void OnSecondaryWeaponLoaded();
-    // Under Blackout an enemy's weapon is drawn only where the enemy stencil test passes.
-    void OnWeaponMaterialLoaded(engine::Material& material);
-    // The bomb takes the secondary slot: while carrying it a secondary change loads nothing.
-    void OnPlayerWeaponChanged(const bool& primary, const WeaponRecord& weapon,
-                               const WeaponVisualRecord& visual);
-    // The charge, cancel and cooldown effects of the weapon flags (WeaponHoldingFire, WeaponOverheating).
-    void OnWeaponFlagChanged(PawnFlag flag, bool value);
-    // A charge starts: the enemy outline pulse restarts.
-    void ChargeWeapon();
-    void UnChargeWeapon();
-    void WeaponCooldown();
-    void WeaponCooldownComplete(bool isPrimary);
-    void OnShotFired(vireo::IEntityFacade* const& player);
-    void OnAmmoChanged(const bool& isPrimary, const float& ratio);
-    // The local player's weapon fills (0..1), for the aim ring.
-    void OnWeaponChargeChanged(const bool& primary, const float& fill);
-    void OnWeaponCooldownChanged(const bool& isPrimary, const float& fill);
-    void OnUpdateWeaponFillChanged(const bool& isPrimary, const float& fill);
-    bool IsHoldingFire() const { return _isHoldingFire; }
-    bool IsFiring() const { return _isFiring; }
-    bool IsPrimaryEquipped() const { return _isPrimaryEquipped; }
+    // ---- weapons (PawnWeaponViews) ----
+    PawnWeaponViews Weapons{*this};
 
-    // ---- status effects (PawnViewStatus.cpp): each writes the effects animator's parameters ----
-    void SetOnFireEffect(bool active);
-    void SetStunEffect(bool active);
-    void SetExoMeleeActiveEffect(bool active);
-    void SetExoReflectorActiveEffect(bool active);
-    void SetSelfHealEffect(bool active);
-    void SetSuperSpeedEffect(bool active);
-    void SetOverheadBountyEffect(bool active);
-    void SetEnterSurvivalBaseEffect(bool active);
-    void SetTargeted(bool active);
-    void SetDownedEffect(bool active);
-    void SetDoubleDamageEffect(bool active, bool isInvisible);
-    void SetDoubleDamageWeapon(bool active, bool isInvisible);
-    void SetTriggerHappyEffect(bool active);
-    void SetInvisibilityEffect(bool active);
-    void SetTeleportEffect(bool isTeleporting);
-    void SetZombieEffect(bool isZombie);
-    void SetCarryingBombEffect(bool active);
-    void SetShieldEffect(float ratio, bool suppressShieldBreak);
-    void SetSuperShieldEffect(float ratio);
-    void PlayCollectBountyEffect();
-    void PlaySpawnEffect();
-    // Stops the flag's looping sound, when one plays.
-    void TurnOffEffectAudio(PawnFlag flag);
-    // The signal listeners of the status effects.
-    void OnPlayerShieldChanged(const float& ratio) { SetShieldEffect(ratio, false); }
-    void OnPlayerSuperShieldChanged(const float& ratio) { SetSuperShieldEffect(ratio); }
-    void OnPlayerReflectorChanged(const float& ratio);
-    void OnPerkActivated(const std::int32_t& playerID, const std::int32_t& perkID);
-    void OnPerkChargeChanged(const std::int32_t& playerID, const std::int32_t& perkCharge,
-                             const std::int32_t& perkTierRequirement);
-    void OnKillStreakChanged(const std::int32_t& playerID, const std::int32_t& streak);
-    void OnFuelCellsChanged(const std::int32_t& cells);
-    void OnBountyAvailable(vireo::IEntityFacade* const& targetPlayer, const std::int32_t& rarity,
-                           const double& expirationTime, const std::int32_t& totalDuration);
-    // Every view remembers the target; the target's own view shows the marker while its pilot lives.
-    void ShowBountyTarget(std::int32_t targetID, bool targetAlive);
-    void OnBountyCompleted(vireo::IEntityFacade* const& bountyTarget);
-    void OnBountyLost(const game::BountyLostStatus& status);
-    void OnSpectateRequestGranted();
-    // The local auto-aim target changed: the player id of its pawn, none without a target.
-    void OnAutoAimTargetUpdated(const std::optional<std::int32_t>& targetPlayerID);
-
-    // Designer data: the looping sound of each flag (an absent event plays nothing).
-    std::vector<PawnFlagAudio> _flaggedEffects;
-    PawnStatusSounds StatusSounds;
-    // Where the status sounds play; none: silent.
+    // ---- status effects (PawnStatusEffects) ----
+    // Where the view's sounds play (the status, hurt, death and seeker sounds); none: silent.
     std::shared_ptr<app::ISoundPlayer> Sounds;
-    // The music's kill-streak effect follows the local pilot's streak; none: left as it is.
-    std::shared_ptr<app::AudioService> Music;
-    // Where the bounty-lost error goes; none: the global logger.
-    std::shared_ptr<zarvo::IZarvoLog> StatusLog;
-    // Parts of the pilot's template; any may be missing.
+    // Parts of the pilot's template; either may be missing.
     effects::JetpackEffect* JetpackEffect = nullptr;
-    BombBackpack* _bombBackpack = nullptr;
-    engine::ParticleSystem* _killStreakEmitter = nullptr;
-    // The match-wide and per-pawn signals the status effects hear.
-    std::shared_ptr<PawnShieldChangedSignal> ShieldChanged;
-    std::shared_ptr<PawnSuperShieldChangedSignal> SuperShieldChanged;
-    std::shared_ptr<PawnReflectorChangedSignal> ReflectorChanged;
-    std::shared_ptr<PawnPerkChargeChangedSignal> PerkChargeChanged;
-    std::shared_ptr<PawnKillStreakChangedSignal> KillStreakChanged;
-    std::shared_ptr<PawnFuelCellsChangedSignal> FuelCellsChanged;
-    std::shared_ptr<online::PerkActivatedSignal> PerkActivated;
-    std::shared_ptr<online::BountyAvailableSignal> BountyAvailable;
-    std::shared_ptr<online::BountyCompletedSignal> BountyCompleted;
-    std::shared_ptr<online::BountyLostSignal> BountyLost;
-    std::shared_ptr<online::SpectateRequestGrantedSignal> SpectateRequestGranted;
-
-    bool IsDoubleDamage() const { return _isDoubleDamage; }
-    bool IsShielded() const { return _isShielded; }
-    bool IsTargeted() const { return _isTargeted; }
-    bool KillStreakIsOn() const { return _killstreakIsOn; }
-    std::int32_t BountyTargetID() const { return _bountyTargetID; }
+    PawnStatusEffects Status{*this};
 
     // ---- hurt and death (PawnViewDeath.cpp) ----
     static constexpr float BloodFadeInDuration = BloodDecalRing::FadeInDuration;
@@ -383,14 +268,14 @@ public:
     void UpdateTrajectory(const WeaponRecord& weapon, game::Vector2D start, bool aiming, bool firing,
                           float charge, float ammoFraction, float speed, float angle) override;
     std::optional<game::AABB2D> BodyBounds() const override { return DrawnRect(Renderer); }
-    std::optional<game::AABB2D> BombBounds() const override;
-    game::Vector2D GroundInclineCollisionNormal() const override { return _groundNormal; }
-    float DistanceFromGround() const override { return _distanceFromGround; }
+    std::optional<game::AABB2D> BombBounds() const override { return Status.BombBounds(); }
+    game::Vector2D GroundInclineCollisionNormal() const override { return _shadow.GroundNormal(); }
+    float DistanceFromGround() const override { return _shadow.DistanceFromGround(); }
     engine::Renderer* MainRenderer() const override { return Renderer; }
-    engine::Transform* BombTransform() const override;
-    engine::Renderer* BombRenderer() const override;
-    engine::Event<>& PrimaryWeaponLoaded() override { return _primaryWeaponLoaded; }
-    engine::Event<>& SecondaryWeaponLoaded() override { return _secondaryWeaponLoaded; }
+    engine::Transform* BombTransform() const override { return Status.BombTransform(); }
+    engine::Renderer* BombRenderer() const override { return Status.BombRenderer(); }
+    engine::Event<>& PrimaryWeaponLoaded() override { return Weapons.PrimaryWeaponLoaded(); }
+    engine::Event<>& SecondaryWeaponLoaded() override { return Weapons.SecondaryWeaponLoaded(); }
 
     // ---- state (tests and the other parts of the view) ----
     bool IsVisible() const { return _visible; }
@@ -405,13 +290,15 @@ public:
     IPawnWidget* MoveRing() const { return _moveRing.get(); }
     IAimRing* AimRing() const { return _aimRing.get(); }
     ICellCounter* CellCounter() const { return _cellCounter.get(); }
-    IShadowProjector* Shadow() const { return _actorShadowInstance.get(); }
+    IShadowProjector* Shadow() const { return _shadow.Projector(); }
     IPlayerEffectsContainer* EffectsContainer() const { return _effectsContainer.get(); }
 
 protected:
     void OnDestroy() override;
 
 private:
+    friend class PawnStatusEffects;
+    friend class PawnWeaponViews;
     JetTrailAttachment _jetTrailPart{JetTrails, PlayerBones, JetpackEffect};
 
     double Now() const;
@@ -422,8 +309,6 @@ private:
     engine::Vector3 ParentPosition();
     bool HiddenByInvisibility() const;
     void UpdateShadow();
-    // The carried bomb sits on the backpack, or in the hand while the secondary slot fires.
-    void PlaceCarriedBomb();
     void OnPawnFlagChanged(const PawnFlag& flag, const bool& on);
     void Listen(bool add);
 
@@ -436,43 +321,23 @@ private:
     PawnPart<IHealthBarMeter> _healthBarMeter;
     PawnPart<ICellCounter> _cellCounter;
     PawnPart<IPlayerChatUI> _playerChatUI;
-    PawnPart<IShadowProjector> _actorShadowInstance;
+    PawnGroundShadow _shadow;
     PawnPart<IPlayerEffectsContainer> _effectsContainer;
-    bool _isPrimaryEquipped = true;
     float _angle = 0.0f;
     bool _isLocalPlayer = false;
-    bool _isFiring = false;
     bool _isFriendlyToLocalPlayer = false;
     game::GameTeam _team = game::GameTeam::None;
     game::GameTeam _localPlayerTeam = game::GameTeam::None;
     bool _isLocalPlayerSpectating = false;
     bool _isSurvival = false;
-    bool _isJetpacking = false;
     bool _isGhosted = false;
-    bool _isCarryingBomb = false;
-    bool _isInvisible = false;
-    bool _isFireCancel = false;
-    bool _isDowned = false;
-    float _downedTime = 0.0f;
     std::int32_t _ownerID = 0;
     engine::Vector3 _lastKnownPosition;
-    double _lastPrimaryShotTime = -1.0e9;
-    game::Vector2D _groundNormal;
-    float _distanceFromGround = std::numeric_limits<float>::max();
-    engine::Vector3 _playerPreviousGroundInclinePosition;
     engine::Vector3 _playerPreviousViewDirectionPosition;
-    double _lastGroundInclineRayCastTime = 0.0;
     double _lastViewDirectionCastTime = 0.0;
     float _viewDirectionDistance = MaxViewDirectionRayCastDistance;
-    float _originalShadowSize = 0.0f;
-    float _originalShadowFarClipPlane = 0.0f;
-    engine::Vector3 _originalShadowLocalPosition;
-    engine::Vector3 _bombModelOriginalPosition;
     std::int32_t _bloodHealthSpawnAmount = 0;
-    bool _isHoldingFire = false;
     std::mt19937 _rand;
-    bool _isZombie = false;
-    float _outlineWidthPulseFactor = 0.0f;
     bool _hideShadowsOnDeath = false;
     bool _showGore = true;
     bool _showDecals = true;
@@ -480,32 +345,6 @@ private:
     bool _listening = false;
     online::KillInfo _killInfo;
     engine::MaterialPropertyBlock _propertyBlock;
-    engine::Event<> _primaryWeaponLoaded;
-    engine::Event<> _secondaryWeaponLoaded;
-    engine::EventToken _primaryLoadedToken = 0;
-    engine::EventToken _secondaryLoadedToken = 0;
-
-    // ---- status effects state ----
-    void InitializeStatus();
-    void PullStatus(zarvo::IContainer& container);
-    void ListenStatus(bool add);
-    void OnStatusFlagChanged(PawnFlag flag, bool value);
-    PawnFlagAudio* FlagAudio(PawnFlag flag);
-    int PlayAtPawn(const AudioEventRef& sound, bool localOutput);
-    int PlayFollowing(const AudioEventRef& sound, bool localOutput);
-    void PlayUnplaced(const AudioEventRef& first, const AudioEventRef& second);
-    // Through StatusLog when set, else the view's own log.
-    void LogStatus(zarvo::LogLevel level, std::string_view format, const zarvo::LogArgs& args) const;
-    std::map<PawnFlag, std::size_t> _flagEffectMap;
-    bool _isDoubleDamage = false;
-    bool _isTriggerHappy = false;
-    bool _isShielded = false;
-    bool _isSuperShielded = false;
-    bool _isTargeted = false;
-    bool _killstreakIsOn = false;
-    float _killStreakBaseLifetime = 1.0f;
-    float _previousReflectorChargeRatio = 0.0f;
-    std::int32_t _bountyTargetID = -1;
 
     // ---- seekers state ----
     struct PlayerSeekingEffectRoutine {
@@ -517,21 +356,6 @@ private:
     void RemoveSeekingEffect(const effects::PlayerSeeker* seeker);
     // The local pilot's only (made by InitializeLocalPlayerUI).
     std::optional<std::vector<PlayerSeekingEffectRoutine>> _playerSeekingEffectRoutines;
-
-    // ---- weapons state ----
-    void PullInjectWeapons(zarvo::IContainer& container);
-    // Subscribes to (or leaves) the weapons' loaded events and the weapon signals.
-    void ConnectWeapons(bool connect);
-    void ListenWeapons(bool add);
-    IPawnWeapon* EquippedWeapon() const;
-    bool EquippedHasAmmo() const;
-    // Shown and not ghosted: the pawn's weapon effects are seen.
-    bool WeaponShown() const;
-    WeaponRecord _equippedWeapon;
-    bool _primaryHasAmmo = true;
-    bool _secondaryHasAmmo = true;
-    engine::EventToken _primaryMaterialToken = 0;
-    engine::EventToken _secondaryMaterialToken = 0;
 
     // ---- hurt and death state ----
     // Hooks of the view's lifecycle into the hurt and death parts.

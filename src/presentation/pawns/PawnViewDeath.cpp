@@ -3,15 +3,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <type_traits>
 #include <utility>
 
-#include "app/audio/AudioService.h"
 #include "app/content/GameSettings.h"
 #include "effects/AE_BurstParticles.h"
 #include "effects/JetpackEffect.h"
 #include "engine/GameObject.h"
-#include "engine/ParticleSystem.h"
 #include "engine/animation/Animator.h"
 #include "foundation/logging/GlobalLogger.h"
 #include "foundation/signals/FireIfBound.h"
@@ -19,6 +16,7 @@
 #include "game/core/MathUtils.h"
 #include "game/entities/PlayerEntity.h"
 #include "presentation/pawns/PawnView.h"
+#include "presentation/pawns/PullIfBound.h"
 
 namespace skyrend::presentation {
 
@@ -45,18 +43,12 @@ constexpr float DegreesPerRadian = 57.29577951308232f;
 // Contacts whose normal points further down than this are ceilings: blood does not stick there.
 constexpr float CeilingNormalY = -0.7f;
 
-template <class T>
-void PullIfBound(zarvo::IContainer& container, std::shared_ptr<T>& field) {
-    if (auto bound = container.Get<std::remove_const_t<T>>()) field = std::move(bound);
-}
-
 }  // namespace
 
 // ---- lifecycle hooks ----
 
 void PawnView::PullDeathCollaborators(zarvo::IContainer& c) {
     PullIfBound(c, Sounds);
-    PullIfBound(c, Music);
     PullIfBound(c, DeathVisuals);
     PullIfBound(c, XPCoinFactory);
     PullIfBound(c, BountyIndicatorFactory);
@@ -106,7 +98,7 @@ void PawnView::ListenRagdoll(bool add) {
 void PawnView::DisposeDeath() {
     ListenRagdoll(false);
     StopJetpackDeathSounds();
-    if (_isLocalPlayer && Music) Music->SetLocalPlayerKillStreak(0);
+    Status.EndKillStreakMusic();
     _bloodDecals.Clear();
     _ragdoll = nullptr;
     ActorDied.reset();
@@ -149,31 +141,10 @@ void PawnView::OnActorDiedSignal(const ActorDeathInfo& deathInfo) {
     const bool goreGib = deathInfo.IsGibbed && _showGore;
     if (goreGib) _hideShadowsOnDeath = true;
     if (effects::AE_BurstParticles* footstep = _footstepEffect.Get()) footstep->SetEnabled(false);
-    _killstreakIsOn = false;
-    _isDoubleDamage = false;
-    _isFiring = false;
-    _isJetpacking = false;
-    _isHoldingFire = false;
-
-    SetOnFireEffect(false);
-    SetDoubleDamageEffect(false, false);
-    SetCarryingBombEffect(false);
-    SetShieldEffect(0.0f, true);
-    SetSuperShieldEffect(0.0f);
-    SetInvisibilityEffect(false);
-    SetOverheadBountyEffect(false);
-    SetStunEffect(false);
-    SetExoMeleeActiveEffect(false);
-    SetExoReflectorActiveEffect(false);
-    SetSuperSpeedEffect(false);
-    SetTriggerHappyEffect(false);
-    SetSelfHealEffect(false);
-    SetTargeted(false);
-    SetEnterSurvivalBaseEffect(false);
+    Status.EndOnDeath();
 
     if (deathInfo.IsTeleported) PlayEnterPortalEffect();
-    if (PrimaryWeapon) PrimaryWeapon->UpdateFiringTrailEffect(false);
-    if (SecondaryWeapon) SecondaryWeapon->UpdateFiringTrailEffect(false);
+    Weapons.EndOnDeath();
     if (deathInfo.IsJetpackDeath && Sounds) {
         const engine::Vector3 position = Transform().GetPosition();
         StopJetpackDeathSounds();
@@ -183,11 +154,8 @@ void PawnView::OnActorDiedSignal(const ActorDeathInfo& deathInfo) {
             _jetpackDeathSFXHandle = Sounds->PlayAt(*_jetpackDeathSFXAudio, position, false);
     }
     if (JetpackEffect != nullptr) JetpackEffect->ClearJetPack();
-    if (_actorShadowInstance) _actorShadowInstance->SetActive(false);
-    if (_killStreakEmitter != nullptr) {
-        _killStreakEmitter->Stop(true, engine::ParticleSystemStopBehavior::StopEmittingAndClear);
-        _killStreakEmitter->emissionEnabled = false;
-    }
+    if (IShadowProjector* shadow = _shadow.Projector()) shadow->SetActive(false);
+    Status.StopKillStreakGlow();
 
     // The main renderer stays on only for a body that falls as a ragdoll: without one, a body left on
     // would hang frozen where the pawn died.
@@ -223,7 +191,7 @@ void PawnView::SetKilledInfo(const online::KillInfo& killInfo) {
         if (auto effect = DeathVisuals->KillEffect(killInfo.Weapon->ID))
             DeathVisuals->PlayEffect(effect, position, _isLocalPlayer, true);
     }
-    if (_isLocalPlayer && Music) Music->SetLocalPlayerKillStreak(0);
+    Status.EndKillStreakMusic();
     if (!Sounds) return;
     const std::shared_ptr<const app::AudioEvent>& sound =
         _isLocalPlayer ? _deathSounds.LocalPlayerDeath : _deathSounds.Death;
@@ -281,11 +249,12 @@ void PawnView::OnServerPlayerDamaged(game::PlayerEntity* const& victim, game::Pl
     } else if (animator != nullptr) {
         animator->SetTrigger(p.HitOther);
     }
-    if (_isShielded || _isSuperShielded) {
+    if (Status.IsAnyShielded()) {
         if (animator != nullptr) animator->SetTrigger(p.HitShield);
         if (Sounds && _shieldHitAudio) Sounds->Play(*_shieldHitAudio, Transform(), false);
     }
-    if (_healthBarMeter && !victim->CompareTeam(_localPlayerTeam)) _healthBarMeter->RegisterHit(_isInvisible);
+    if (_healthBarMeter && !victim->CompareTeam(_localPlayerTeam))
+        _healthBarMeter->RegisterHit(Status.IsInvisible());
 }
 
 void PawnView::OnLocalHealthChanged(const std::int32_t& health, const std::int32_t&) {

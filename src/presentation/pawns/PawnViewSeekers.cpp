@@ -7,10 +7,8 @@
 #include "engine/Time.h"
 #include "engine/WaitInstructions.h"
 #include "foundation/logging/GlobalLogger.h"
-#include "game/entities/PawnEntity.h"
 #include "game/entities/PlayerEntity.h"
 #include "presentation/pawns/PawnView.h"
-#include "presentation/pawns/PlayerFacade.h"
 
 namespace skyrend::presentation {
 
@@ -101,11 +99,10 @@ engine::Routine PawnView::RunPlayerSeekingEffect(engine::ObjectRef<effects::Play
 
     const AudioEventRef* arrival = nullptr;
     if (type == effects::PlayerSeekerType::BountyIndicator) {
-        PlayCollectBountyEffect();
+        Status.PlayCollectBountyEffect();
         arrival = &_bountySeekerCollectAudio;
     } else if (type == effects::PlayerSeekerType::XPCoin) {
-        if (IPawnWeapon* weapon = _isPrimaryEquipped ? PrimaryWeapon.get() : SecondaryWeapon.get())
-            weapon->PlayXPEffect();
+        if (IPawnWeapon* weapon = Weapons.EquippedWeapon()) weapon->PlayXPEffect();
         arrival = &_xpAudio;
     }
     if (arrival != nullptr && *arrival && Sounds) Sounds->PlayAt(**arrival, _lastKnownPosition, true);
@@ -122,20 +119,6 @@ engine::Routine PawnView::RunPlayerSeekingEffect(engine::ObjectRef<effects::Play
     }
     RemoveSeekingEffect(seeker);
     seeker->Release();
-}
-
-void PawnView::OnBountyCompleted(vireo::IEntityFacade* const& bountyTarget) {
-    if (_isLocalPlayer) {
-        const auto* target = dynamic_cast<PlayerFacade*>(bountyTarget);
-        const game::PlayerEntity* player = target != nullptr ? target->Entity() : nullptr;
-        if (const auto* pawn =
-                player != nullptr ? dynamic_cast<const game::PawnEntity*>(player->ControlledPawn()) : nullptr)
-            PlayBountyKillEffect(pawn->Position());
-    } else if (_bountyTargetID == _ownerID) {
-        SetOverheadBountyEffect(false);
-        PlayUnplaced(StatusSounds.BountyAcquiredAudio, StatusSounds.BountyAcquiredVOAudio);
-    }
-    _bountyTargetID = -1;
 }
 
 }  // namespace skyrend::presentation

@@ -715,7 +715,7 @@ void GiveMatchSounds(engine::GameObject& root, PawnView& view, Ragdoll& ragdoll,
         .Give("Pawn.JetpackDeathSFX", view._jetpackDeathSFXAudio)
         .Give("Pawn.Xp", view._xpAudio)
         .Give("Pawn.BountySeekerCollect", view._bountySeekerCollectAudio);
-    PawnStatusSounds& status = view.StatusSounds;
+    PawnStatusSounds& status = view.Status.StatusSounds;
     slots.Give("Pawn.BombToss", status.BombTossAudio)
         .Give("Pawn.BombPickedUpFriendly", status.BombPickedUpFriendlyAudio)
         .Give("Pawn.BombPickedUpEnemy", status.BombPickedUpEnemyAudio)
@@ -732,10 +732,10 @@ void GiveMatchSounds(engine::GameObject& root, PawnView& view, Ragdoll& ragdoll,
         .Give("Pawn.BountyExpired", status.BountyExpiredAudio)
         .Give("Pawn.BountyExpiredVO", status.BountyExpiredVOAudio);
     // Sized once, so the slots' fields stay where they are.
-    view._flaggedEffects.resize(FlagSounds.size());
+    view.Status._flaggedEffects.resize(FlagSounds.size());
     for (std::size_t i = 0; i < FlagSounds.size(); ++i) {
-        view._flaggedEffects[i].Flag = FlagSounds[i].first;
-        slots.Give(FlagSounds[i].second, view._flaggedEffects[i].EffectAudio);
+        view.Status._flaggedEffects[i].Flag = FlagSounds[i].first;
+        slots.Give(FlagSounds[i].second, view.Status._flaggedEffects[i].EffectAudio);
     }
     slots.Give("Ragdoll.Gib", ragdoll._gibAudioEvent).Give("Ragdoll.Limb", ragdoll._limbAudioEvent);
 }
@@ -892,7 +892,7 @@ engine::Prefab PilotViewRecipe(const PilotParts& parts) {
         view.Renderer = main;
         view._uiContainer = &ui.GetTransform();
         view._footstepEffect = &AddFootstepEffect(root, animator, context);
-        view._killStreakEmitter = &AddKillStreakEmitter(root);
+        view.Status._killStreakEmitter = &AddKillStreakEmitter(root);
         pose._primary = std::make_shared<PilotWeapon>(primarySlot, weapons, flashes, sounds);
         pose._secondary = std::make_shared<PilotWeapon>(secondarySlot, weapons, flashes, sounds);
         // The view takes its bones and weapon views from its context when it is injected: the first two

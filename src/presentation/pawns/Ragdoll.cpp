@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <string>
-#include <type_traits>
 #include <utility>
 
 #include "app/content/GameSettings.h"
@@ -13,6 +12,7 @@
 #include "engine/WaitInstructions.h"
 #include "online/client/ISkyrendClientService.h"
 #include "presentation/pawns/PawnView.h"
+#include "presentation/pawns/PullIfBound.h"
 
 namespace skyrend::presentation {
 
@@ -31,11 +31,6 @@ constexpr float SteepDownThrow = -10.0f;
 int JiggleParam() {
     static const int id = engine::Animator::StringToHash("Jiggle");
     return id;
-}
-
-template <class T>
-void PullIfBound(zarvo::IContainer& container, std::shared_ptr<T>& field) {
-    if (auto bound = container.Get<std::remove_const_t<T>>()) field = std::move(bound);
 }
 
 // The turn about the depth axis of a rotation made only of such turns, in (-pi, pi].

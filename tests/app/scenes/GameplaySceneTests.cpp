@@ -612,11 +612,11 @@ TEST_F(InstalledGameplaySceneTest, TheLocalPilotsWeaponDrawsTheTrailItsRecordNam
             auto* facade = dynamic_cast<presentation::PawnFacade*>(service->LocalPawnFacade());
             view = facade != nullptr ? dynamic_cast<presentation::PawnView*>(facade->View()) : nullptr;
             return service->GameModeState() == static_cast<std::int32_t>(game::GameState::Progress) &&
-                   view != nullptr && view->PrimaryWeapon != nullptr && facade->IsAlive();
+                   view != nullptr && view->Weapons.PrimaryWeapon != nullptr && facade->IsAlive();
         },
         40))
         << "the match starts and the local pilot spawns with its view";
-    auto* slot = dynamic_cast<presentation::PilotWeapon*>(view->PrimaryWeapon.get());
+    auto* slot = dynamic_cast<presentation::PilotWeapon*>(view->Weapons.PrimaryWeapon.get());
     ASSERT_NE(slot, nullptr);
     ASSERT_TRUE(StepUntil([&] { return slot->IsShown(); }, 20))
         << "out of the spawn's ghost, the weapon shows";

@@ -164,7 +164,7 @@ TEST(PawnViewLaserSight, OnOnlyWhileAimingOrFiringAndOffWhenTheLocalPilotHides) 
         SCOPED_TRACE(c.Name);
         PawnViewRig rig;
         auto sight = std::make_shared<RecordingSight>();
-        rig.view->LaserSight = sight;
+        rig.view->Weapons.LaserSight = sight;
         rig.view->UpdateTrajectory(c.Weapon, {3.0f, 4.0f}, c.Aiming, c.Firing, 0.25f, 1.0f, 7.0f, 45.0f);
         EXPECT_EQ(sight->Calls, c.Calls);
         if (c.Calls.size() == 2) {
@@ -176,7 +176,7 @@ TEST(PawnViewLaserSight, OnOnlyWhileAimingOrFiringAndOffWhenTheLocalPilotHides) 
         SCOPED_TRACE(local);
         PawnViewRig rig;
         auto sight = std::make_shared<RecordingSight>();
-        rig.view->LaserSight = sight;
+        rig.view->Weapons.LaserSight = sight;
         local ? rig.SetUpLocal() : rig.SetUpOther(game::GameTeam::Team2);
         sight->Calls.clear();
         rig.view->Show(false, false, false);

@@ -1226,7 +1226,7 @@ TEST_F(PawnFacadeTest, AWeaponSkinChangePicksAmongTheRowsOfTheEquippedWeaponsTyp
 
     std::size_t candidates = 0;
     for (const std::size_t pick : {0u, 1u, 2u}) {
-        facade->PickSkin = [&candidates, pick](std::size_t count) {
+        facade->ViewLoader.PickSkin = [&candidates, pick](std::size_t count) {
             candidates = count;
             return pick;
         };

@@ -131,7 +131,7 @@ struct DeathRig : RagdollHolder, PawnViewRig {
     explicit DeathRig(bool withRagdoll = true) {
         if (withRagdoll) view->_ragdoll = &ragdoll;
         view->Sounds = sounds;
-        view->Music = music.service;
+        view->Status.Music = music.service;
         view->DeathVisuals = visuals;
         view->_hitConfirmAudio = Sound("HitConfirm");
         view->_meleeHitAudio = Sound("MeleeHit");
@@ -828,7 +828,7 @@ TEST_F(PawnViewSeekerTest, WithoutAPoolOrATargetNothingFlies) {
     view->PlayBountyKillEffect({1.0f, 1.0f});
     // A completed bounty without the target's pilot sends nothing.
     view->BountyIndicatorFactory = bounties;
-    view->OnBountyCompleted(nullptr);
+    view->Status.OnBountyCompleted(nullptr);
     zarvo::GlobalLogger::ClearIfCurrent(&global);
     ASSERT_EQ(global.Entries().size(), 1u);
     EXPECT_EQ(global.Entries()[0].Text, "BountyIndicatorFactory is null!");

@@ -374,8 +374,8 @@ struct PawnViewRig {
         view->UserSettings = settings;
         view->CustomColors = colors;
         view->GameSettings = gameSettings;
-        view->PrimaryWeapon = primary;
-        view->SecondaryWeapon = secondary;
+        view->Weapons.PrimaryWeapon = primary;
+        view->Weapons.SecondaryWeapon = secondary;
         view->ActorSpawned = spawned;
         view->PawnFlagChanged = flags;
         view->ActorAngleChanged = angles;

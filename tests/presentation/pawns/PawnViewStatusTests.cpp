@@ -59,20 +59,21 @@ struct StatusRig {
     // `extraFlagSounds` come after the usual flag sounds.
     explicit StatusRig(std::vector<PawnFlagAudio> extraFlagSounds = {}) {
         view.Sounds = sounds;
-        view.StatusLog = log;
-        view.PrimaryWeapon = primary;
-        view.SecondaryWeapon = secondary;
-        view.StatusSounds.ShieldAudio = Sound("shield");
-        view.StatusSounds.ShieldBreakAudio = Sound("shieldBreak");
-        view.StatusSounds.BombTossAudio = Sound("bombToss");
-        view.StatusSounds.BombPickedUpFriendlyAudio = Sound("bombFriendly");
-        view.StatusSounds.BombPickedUpEnemyAudio = Sound("bombEnemy");
-        view.StatusSounds.BountyLostAudio = Sound("bountyLost");
-        view.StatusSounds.BountyLostVOAudio = Sound("bountyLostVO");
+        view.Status.StatusLog = log;
+        view.Weapons.PrimaryWeapon = primary;
+        view.Weapons.SecondaryWeapon = secondary;
+        view.Status.StatusSounds.ShieldAudio = Sound("shield");
+        view.Status.StatusSounds.ShieldBreakAudio = Sound("shieldBreak");
+        view.Status.StatusSounds.BombTossAudio = Sound("bombToss");
+        view.Status.StatusSounds.BombPickedUpFriendlyAudio = Sound("bombFriendly");
+        view.Status.StatusSounds.BombPickedUpEnemyAudio = Sound("bombEnemy");
+        view.Status.StatusSounds.BountyLostAudio = Sound("bountyLost");
+        view.Status.StatusSounds.BountyLostVOAudio = Sound("bountyLostVO");
         for (PawnFlag flag : {PawnFlag::OnFire, PawnFlag::IsSuperSpeed, PawnFlag::IsSuperShield,
                               PawnFlag::Jump, PawnFlag::IsCarryingBomb})
-            view._flaggedEffects.push_back({flag, Sound("flag" + std::to_string(static_cast<int>(flag)))});
-        for (PawnFlagAudio& extra : extraFlagSounds) view._flaggedEffects.push_back(std::move(extra));
+            view.Status._flaggedEffects.push_back(
+                {flag, Sound("flag" + std::to_string(static_cast<int>(flag)))});
+        for (PawnFlagAudio& extra : extraFlagSounds) view.Status._flaggedEffects.push_back(std::move(extra));
         // Designer data is read when the view starts.
         view.Initialize();
     }
@@ -299,7 +300,7 @@ TEST(PawnViewStatusTest, TheBombBackpackTakesTheCarriersSideColour) {
         BombHighlight& highlight = AddBombHighlight(pack.GetTransform(), {}, 1.0f, 0);
         backpack._bombHighlight = &highlight;
         pack.SetActive(false);
-        f.view._bombBackpack = &backpack;
+        f.view.Status._bombBackpack = &backpack;
         if (c.Local) {
             f.SetUpLocal();
         } else {
@@ -327,23 +328,23 @@ TEST(PawnViewStatusTest, TheBombBackpackTakesTheCarriersSideColour) {
 TEST(PawnViewStatusTest, TheLocalShieldHumsWhileUpAndEveryShieldBreaksAudibly) {
     StatusRig r;
     r.SetUpLocal();
-    r.view.OnPlayerShieldChanged(0.5f);
+    r.view.Status.OnPlayerShieldChanged(0.5f);
     EXPECT_TRUE(r.Effects().GetBool("HasShield"));
     EXPECT_FLOAT_EQ(r.Effects().GetFloat("ShieldStrength"), 0.5f);
     EXPECT_EQ(r.sounds->Names(), std::vector<std::string>{"shield"});
-    r.view.OnPlayerShieldChanged(0.3f);
+    r.view.Status.OnPlayerShieldChanged(0.3f);
     EXPECT_EQ(r.sounds->Plays.size(), 1u) << "a weaker shield is no new shield";
-    r.view.OnPlayerShieldChanged(0.0f);
+    r.view.Status.OnPlayerShieldChanged(0.0f);
     EXPECT_FALSE(r.Effects().GetBool("HasShield"));
     EXPECT_EQ(r.sounds->StoppedAll, std::vector<std::string>{"shield"});
     EXPECT_EQ(r.sounds->Names().back(), "shieldBreak");
     EXPECT_FALSE(r.sounds->Plays.back().Local);
 
-    r.view.OnPlayerShieldChanged(1.0f);
+    r.view.Status.OnPlayerShieldChanged(1.0f);
     const std::size_t before = r.sounds->Plays.size();
-    r.view.SetShieldEffect(0.0f, true);
+    r.view.Status.SetShieldEffect(0.0f, true);
     EXPECT_EQ(r.sounds->Plays.size(), before) << "a suppressed break is silent";
-    EXPECT_FALSE(r.view.IsShielded());
+    EXPECT_FALSE(r.view.Status.IsShielded());
 }
 
 TEST(PawnViewStatusTest, TheKillStreakGlowLengthensWithTheChargeUpToTen) {
@@ -351,68 +352,68 @@ TEST(PawnViewStatusTest, TheKillStreakGlowLengthensWithTheChargeUpToTen) {
     engine::GameObject& glow = engine::GameObject::Create("Glow");
     auto& emitter = glow.AddComponent<engine::ParticleSystem>();
     emitter.startLifetimeMultiplier = 2.0f;
-    r.view._killStreakEmitter = &emitter;
+    r.view.Status._killStreakEmitter = &emitter;
     r.view.Initialize();
     r.SetUpOther(game::GameTeam::Team2);
     const float ratio = r.rig.gameSettings->PlayerSettings().KillStreakParticleExtendRatio();
 
-    r.view.OnPerkChargeChanged(4, 14, 3);
-    EXPECT_TRUE(r.view.KillStreakIsOn());
+    r.view.Status.OnPerkChargeChanged(4, 14, 3);
+    EXPECT_TRUE(r.view.Status.KillStreakIsOn());
     EXPECT_TRUE(glow.ActiveSelf());
     EXPECT_FLOAT_EQ(emitter.startLifetimeMultiplier, 2.0f + ratio * 2.0f * 7.0f) << "14 counts as 10";
-    r.view.OnPerkChargeChanged(4, 10, 3);
+    r.view.Status.OnPerkChargeChanged(4, 10, 3);
     EXPECT_FLOAT_EQ(emitter.startLifetimeMultiplier, 2.0f + ratio * 2.0f * 7.0f);
-    r.view.OnPerkChargeChanged(9, 1, 3);
-    EXPECT_TRUE(r.view.KillStreakIsOn()) << "another player's charge";
+    r.view.Status.OnPerkChargeChanged(9, 1, 3);
+    EXPECT_TRUE(r.view.Status.KillStreakIsOn()) << "another player's charge";
 
-    r.view.OnPerkChargeChanged(4, 2, 3);
-    EXPECT_FALSE(r.view.KillStreakIsOn());
+    r.view.Status.OnPerkChargeChanged(4, 2, 3);
+    EXPECT_FALSE(r.view.Status.KillStreakIsOn());
     EXPECT_FALSE(glow.ActiveSelf());
     EXPECT_FALSE(emitter.emissionEnabled);
     r.rig.spawned->Fire(true, false, false);
-    r.view.OnPerkChargeChanged(4, 5, 3);
-    EXPECT_FALSE(r.view.KillStreakIsOn()) << "a ghost has no glow";
+    r.view.Status.OnPerkChargeChanged(4, 5, 3);
+    EXPECT_FALSE(r.view.Status.KillStreakIsOn()) << "a ghost has no glow";
 }
 
 TEST(PawnViewStatusTest, ABountyMarkerShowsOnTheTargetAndAnUnknownLossIsLogged) {
     StatusRig r;
     r.SetUpOther(game::GameTeam::Team2);
-    r.view.ShowBountyTarget(4, true);
+    r.view.Status.ShowBountyTarget(4, true);
     EXPECT_TRUE(r.Effects().GetBool("Bounty"));
-    r.view.OnBountyLost(game::BountyLostStatus::BountyLeft);
+    r.view.Status.OnBountyLost(game::BountyLostStatus::BountyLeft);
     EXPECT_FALSE(r.Effects().GetBool("Bounty"));
     EXPECT_EQ(r.sounds->Names(), (std::vector<std::string>{"bountyLost", "bountyLostVO"}));
     EXPECT_EQ(r.sounds->Plays[0].Where, RecordingSounds::Placement::Unplaced);
-    EXPECT_EQ(r.view.BountyTargetID(), -1);
+    EXPECT_EQ(r.view.Status.BountyTargetID(), -1);
 
-    r.view.ShowBountyTarget(4, true);
-    r.view.OnBountyLost(static_cast<game::BountyLostStatus>(2));
+    r.view.Status.ShowBountyTarget(4, true);
+    r.view.Status.OnBountyLost(static_cast<game::BountyLostStatus>(2));
     ASSERT_EQ(r.log->Entries().size(), 1u);
     EXPECT_EQ(r.log->Entries()[0].Format, "Unsupported {0}: {1}");
     EXPECT_EQ(r.log->Entries()[0].Args, (std::vector<std::string>{"BountyLostStatus", "2"}));
     EXPECT_EQ(r.sounds->Plays.size(), 2u) << "an unknown loss plays nothing";
-    EXPECT_EQ(r.view.BountyTargetID(), -1);
+    EXPECT_EQ(r.view.Status.BountyTargetID(), -1);
 
     // Another pilot's bounty, or a dead target: every view remembers the target, none shows a marker.
-    r.view.ShowBountyTarget(9, true);
-    EXPECT_EQ(r.view.BountyTargetID(), 9);
-    r.view.ShowBountyTarget(4, false);
+    r.view.Status.ShowBountyTarget(9, true);
+    EXPECT_EQ(r.view.Status.BountyTargetID(), 9);
+    r.view.Status.ShowBountyTarget(4, false);
     EXPECT_FALSE(r.Effects().GetBool("Bounty"));
-    r.view.OnSpectateRequestGranted();
-    EXPECT_EQ(r.view.BountyTargetID(), -1);
+    r.view.Status.OnSpectateRequestGranted();
+    EXPECT_EQ(r.view.Status.BountyTargetID(), -1);
 }
 
 TEST(PawnViewStatusTest, TheAutoAimMarkerFollowsTheTarget) {
     StatusRig r;
     r.SetUpOther(game::GameTeam::Team2);
-    r.view.OnAutoAimTargetUpdated(4);
-    EXPECT_TRUE(r.view.IsTargeted());
+    r.view.Status.OnAutoAimTargetUpdated(4);
+    EXPECT_TRUE(r.view.Status.IsTargeted());
     EXPECT_TRUE(r.Effects().GetBool("Targeted"));
-    r.view.OnAutoAimTargetUpdated(9);
+    r.view.Status.OnAutoAimTargetUpdated(9);
     EXPECT_FALSE(r.Effects().GetBool("Targeted"));
-    r.view.OnAutoAimTargetUpdated(4);
-    r.view.OnAutoAimTargetUpdated(std::nullopt);
-    EXPECT_FALSE(r.view.IsTargeted());
+    r.view.Status.OnAutoAimTargetUpdated(4);
+    r.view.Status.OnAutoAimTargetUpdated(std::nullopt);
+    EXPECT_FALSE(r.view.Status.IsTargeted());
 }
 
 TEST(PawnViewStatusTest, AGhostedPawnIsSeenThroughItsEffectsContainerUntilItSpawnsForReal) {

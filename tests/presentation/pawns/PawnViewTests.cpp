@@ -155,7 +155,7 @@ protected:
         bones->Pack = &pack.GetTransform();
         view->PlayerBones = bones;
     }
-    engine::GameObject& Bomb() { return view->_bombBackpack->GetGameObject(); }
+    engine::GameObject& Bomb() { return view->Status._bombBackpack->GetGameObject(); }
 
     PilotViewParts pilot{colors};
     engine::GameObject& pack = engine::GameObject::Create("Backpack");
@@ -166,10 +166,10 @@ protected:
 TEST_F(PawnViewBombTest, TheCarriedBombIsMadeOnThePackAndSitsInTheHandWhileTheSecondaryFires) {
     ASSERT_NE(parts->BombBackpack, nullptr);
     SetUpOther(game::GameTeam::Team2);
-    ASSERT_NE(view->_bombBackpack, nullptr) << "made with the effects container";
+    ASSERT_NE(view->Status._bombBackpack, nullptr) << "made with the effects container";
     engine::GameObject& bomb = Bomb();
     EXPECT_EQ(bomb.GetTransform().GetParent(), &pack.GetTransform()) << "made on the pack";
-    EXPECT_EQ(facade->GetComponentInChildren<BombBackpack>(true), view->_bombBackpack)
+    EXPECT_EQ(facade->GetComponentInChildren<BombBackpack>(true), view->Status._bombBackpack)
         << "the objective arrow finds it under the facade";
     EXPECT_FALSE(bomb.ActiveSelf()) << "made hidden";
     spawned->Fire(false, false, false);
@@ -192,7 +192,7 @@ TEST_F(PawnViewBombTest, TheCarriedBombIsMadeOnThePackAndSitsInTheHandWhileTheSe
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        view->OnPlayerWeaponChanged(c.primary, nullptr, nullptr);
+        view->Weapons.OnPlayerWeaponChanged(c.primary, nullptr, nullptr);
         flags->Fire(PawnFlag::FireCancel, c.cancelling);
         view->LateTick();
         EXPECT_FLOAT_EQ(bombAt().x, c.at.x);
@@ -213,7 +213,7 @@ TEST_F(PawnViewBombTest, TheCarriedBombIsMadeOnThePackAndSitsInTheHandWhileTheSe
 TEST_F(PawnViewBombTest, APickupColoursTheHighlightAndJoltsTheBombsBody) {
     SetUpOther(game::GameTeam::Team2);
     spawned->Fire(false, false, false);
-    BombModel* model = view->_bombBackpack->Model();
+    BombModel* model = view->Status._bombBackpack->Model();
     ASSERT_NE(model, nullptr);
     engine::Animator* animator = model->_animator.Get();
     ASSERT_NE(animator, nullptr);
@@ -225,7 +225,7 @@ TEST_F(PawnViewBombTest, APickupColoursTheHighlightAndJoltsTheBombsBody) {
     const engine::Vector3 rest = body.GetLocalScale();
 
     flags->Fire(PawnFlag::IsCarryingBomb, true);
-    const BombHighlight* highlight = view->_bombBackpack->Highlight();
+    const BombHighlight* highlight = view->Status._bombBackpack->Highlight();
     ASSERT_NE(highlight, nullptr);
     const engine::Color enemy = colors->ScoreboardTeam2();
     EXPECT_FLOAT_EQ(highlight->Color().r, enemy.r);
@@ -246,21 +246,21 @@ TEST_F(PawnViewBombTest, APickupColoursTheHighlightAndJoltsTheBombsBody) {
 
 TEST_F(PawnViewTest, TheKillStreakGlowAndTheBountyMarkerComeBackWithThePawn) {
     engine::GameObject& glow = engine::GameObject::Create("Glow");
-    view->_killStreakEmitter = &glow.AddComponent<engine::ParticleSystem>();
+    view->Status._killStreakEmitter = &glow.AddComponent<engine::ParticleSystem>();
     using P = engine::AnimatorParameterType;
     SetUpOther(game::GameTeam::Team2);
     parts->Effects->Animator->SetController(
         skyrend::test::ControllerWith({{"Bounty", P::Bool}, {"Spawn", P::Trigger}}));
     spawned->Fire(false, false, false);
-    view->OnPerkChargeChanged(4, 5, 3);
+    view->Status.OnPerkChargeChanged(4, 5, 3);
     ASSERT_TRUE(glow.ActiveSelf());
 
-    view->SetTeleportEffect(true);
+    view->Status.SetTeleportEffect(true);
     EXPECT_FALSE(glow.ActiveSelf()) << "hidden while teleporting";
-    view->SetTeleportEffect(false);
+    view->Status.SetTeleportEffect(false);
     EXPECT_TRUE(glow.ActiveSelf()) << "the charge still stands";
 
-    view->ShowBountyTarget(4, true);
+    view->Status.ShowBountyTarget(4, true);
     ASSERT_TRUE(parts->Effects->Animator->GetBool("Bounty"));
     died->Fire(ActorDeathInfo{});
     EXPECT_FALSE(parts->Effects->Animator->GetBool("Bounty"));
@@ -269,7 +269,7 @@ TEST_F(PawnViewTest, TheKillStreakGlowAndTheBountyMarkerComeBackWithThePawn) {
     EXPECT_TRUE(parts->Effects->Animator->GetBool("Bounty")) << "still the bounty target";
     EXPECT_FALSE(glow.ActiveSelf()) << "a death ends the streak";
 
-    view->ShowBountyTarget(9, true);  // another pilot is the target now
+    view->Status.ShowBountyTarget(9, true);  // another pilot is the target now
     died->Fire(ActorDeathInfo{});
     spawned->Fire(false, false, false);
     EXPECT_FALSE(parts->Effects->Animator->GetBool("Bounty"));
@@ -281,7 +281,7 @@ TEST_F(PawnViewTest, TheFlagSoundsStillPlayingStopWhenTheViewGoes) {
     for (PawnFlag flag : {PawnFlag::OnFire, PawnFlag::IsStunned, PawnFlag::IsDoubleDamage}) {
         auto sound = std::make_shared<app::AudioEvent>();
         sound->_name = "flag" + std::to_string(static_cast<int>(flag));
-        view->_flaggedEffects.push_back({flag, sound});
+        view->Status._flaggedEffects.push_back({flag, sound});
     }
     view->Initialize();  // designer data is read when the view starts
     SetUpOther(game::GameTeam::Team2);
@@ -542,7 +542,7 @@ TEST(PawnViewStates, OutlineFollowsTheStateOfThePawn) {
         f.match->Wall = 12.0f;
         f.SetUpOther(game::GameTeam::Team2);
         f.spawned->Fire(false, false, false);
-        f.view->ChargeWeapon();
+        f.view->Weapons.ChargeWeapon();
         f.view->OnPlayerAngleChanged(90.0f);
         f.facade->GetTransform().SetPosition({1.0f, 0.0f, 0.0f});
         f.view->LateTick();

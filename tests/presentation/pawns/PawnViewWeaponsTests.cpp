@@ -47,22 +47,22 @@ TEST_F(PawnViewWeaponsTest, AWeaponChangeLoadsOnlyANewModelAndShowsTheEquippedSl
     view->PrimaryWeaponLoaded().Add([&primaryAnnounced] { ++primaryAnnounced; });
     view->SecondaryWeaponLoaded().Add([&secondaryAnnounced] { ++secondaryAnnounced; });
 
-    view->OnPlayerWeaponChanged(true, rifle, nullptr);
+    view->Weapons.OnPlayerWeaponChanged(true, rifle, nullptr);
     EXPECT_EQ(primary->Loads, 1);
     EXPECT_EQ(primary->Weapon, rifle);
     EXPECT_TRUE(primary->Shown);
     EXPECT_FALSE(secondary->Shown);
     EXPECT_EQ(primaryAnnounced, 1);
-    EXPECT_TRUE(view->IsPrimaryEquipped());
+    EXPECT_TRUE(view->Weapons.IsPrimaryEquipped());
 
-    view->OnPlayerWeaponChanged(false, pistol, nullptr);
+    view->Weapons.OnPlayerWeaponChanged(false, pistol, nullptr);
     EXPECT_EQ(secondary->Loads, 1);
     EXPECT_FALSE(primary->Shown);
     EXPECT_TRUE(secondary->Shown);
     EXPECT_EQ(secondaryAnnounced, 1);
-    EXPECT_FALSE(view->IsPrimaryEquipped());
+    EXPECT_FALSE(view->Weapons.IsPrimaryEquipped());
 
-    view->OnPlayerWeaponChanged(true, rifle, nullptr);
+    view->Weapons.OnPlayerWeaponChanged(true, rifle, nullptr);
     EXPECT_EQ(primary->Loads, 1) << "the same records keep the model";
     EXPECT_TRUE(primary->Shown);
     EXPECT_FALSE(secondary->Shown);
@@ -70,9 +70,9 @@ TEST_F(PawnViewWeaponsTest, AWeaponChangeLoadsOnlyANewModelAndShowsTheEquippedSl
 
 TEST_F(PawnViewWeaponsTest, EquippingTheSecondaryWhileCarryingTheBombLoadsNothingAndHidesBoth) {
     SpawnOther();
-    view->OnPlayerWeaponChanged(true, rifle, nullptr);
+    view->Weapons.OnPlayerWeaponChanged(true, rifle, nullptr);
     flags->Fire(PawnFlag::IsCarryingBomb, true);
-    view->OnPlayerWeaponChanged(false, MakeWeapon(900), nullptr);
+    view->Weapons.OnPlayerWeaponChanged(false, MakeWeapon(900), nullptr);
     EXPECT_EQ(secondary->Loads, 0);
     EXPECT_FALSE(secondary->Weapon);
     EXPECT_FALSE(primary->Shown);
@@ -81,7 +81,7 @@ TEST_F(PawnViewWeaponsTest, EquippingTheSecondaryWhileCarryingTheBombLoadsNothin
 
 TEST_F(PawnViewWeaponsTest, AModelArrivingWhileTheViewIsGhostedOrHiddenStaysHidden) {
     SetUpOther(game::GameTeam::Team2);
-    view->OnPlayerWeaponChanged(false, pistol, nullptr);
+    view->Weapons.OnPlayerWeaponChanged(false, pistol, nullptr);
     spawned->Fire(true, false, false);
     secondary->Loaded.Invoke();
     EXPECT_FALSE(secondary->Shown) << "ghosted";
@@ -93,7 +93,7 @@ TEST_F(PawnViewWeaponsTest, AModelArrivingWhileTheViewIsGhostedOrHiddenStaysHidd
 
 TEST_F(PawnViewWeaponsTest, TheFacadesWeaponCallsReachTheirSlots) {
     SpawnOther();
-    view->OnPlayerWeaponChanged(false, pistol, nullptr);
+    view->Weapons.OnPlayerWeaponChanged(false, pistol, nullptr);
     ASSERT_TRUE(secondary->Shown);
     view->DisableSecondary();
     EXPECT_FALSE(secondary->Shown);
@@ -152,27 +152,27 @@ TEST(PawnViewWeaponCharge, HoldingFireChargesWhenTheWeaponHasAmmoOrIsAnotherPlay
             rig.SetUpOther(game::GameTeam::Team2);
         }
         rig.spawned->Fire(false, c.local, false);
-        if (c.equipped) rig.view->OnPlayerWeaponChanged(true, rifle, nullptr);
-        rig.view->OnAmmoChanged(true, c.hasAmmo ? 0.5f : 0.0f);
+        if (c.equipped) rig.view->Weapons.OnPlayerWeaponChanged(true, rifle, nullptr);
+        rig.view->Weapons.OnAmmoChanged(true, c.hasAmmo ? 0.5f : 0.0f);
 
         rig.flags->Fire(PawnFlag::WeaponHoldingFire, true);
         EXPECT_EQ(rig.primary->Calls, c.pressed);
-        EXPECT_EQ(rig.view->IsFiring(), c.firing);
-        EXPECT_EQ(rig.view->IsHoldingFire(), !c.pressed.empty());
+        EXPECT_EQ(rig.view->Weapons.IsFiring(), c.firing);
+        EXPECT_EQ(rig.view->Weapons.IsHoldingFire(), !c.pressed.empty());
         rig.primary->Calls.clear();
         rig.flags->Fire(PawnFlag::WeaponHoldingFire, false);
         EXPECT_EQ(rig.primary->Calls, c.released);
-        EXPECT_FALSE(rig.view->IsFiring());
-        EXPECT_FALSE(rig.view->IsHoldingFire());
+        EXPECT_FALSE(rig.view->Weapons.IsFiring());
+        EXPECT_FALSE(rig.view->Weapons.IsHoldingFire());
     }
 }
 
 TEST_F(PawnViewWeaponsTest, AHiddenPawnChargesSilently) {
     SpawnOther();
-    view->OnPlayerWeaponChanged(true, rifle, nullptr);
+    view->Weapons.OnPlayerWeaponChanged(true, rifle, nullptr);
     view->Show(false, false, false);
     Hold(true);
-    EXPECT_TRUE(view->IsHoldingFire());
+    EXPECT_TRUE(view->Weapons.IsHoldingFire());
     Hold(false);
     EXPECT_EQ(primary->Calls, (Calls{"stop charge"}))
         << "the charge sounds of both slots end, nothing new plays";
@@ -182,21 +182,21 @@ TEST_F(PawnViewWeaponsTest, AHiddenPawnChargesSilently) {
 TEST_F(PawnViewWeaponsTest, AChargeWeaponThatOverheatsWhileHeldCancelsAndChargesAgainAfterwards) {
     SpawnLocal();
     primary->IsCharge = true;
-    view->OnPlayerWeaponChanged(true, rifle, nullptr);
+    view->Weapons.OnPlayerWeaponChanged(true, rifle, nullptr);
     Hold(true);
     primary->Calls.clear();
     Overheat(true);
     EXPECT_EQ(primary->Calls, (Calls{"stop charge", "cancel local", "decay local"}));
-    EXPECT_FALSE(view->IsHoldingFire());
+    EXPECT_FALSE(view->Weapons.IsHoldingFire());
     primary->Calls.clear();
     Overheat(false);
     EXPECT_EQ(primary->Calls, (Calls{"charge local"})) << "still held: the charge resumes";
-    EXPECT_TRUE(view->IsHoldingFire());
+    EXPECT_TRUE(view->Weapons.IsHoldingFire());
 }
 
 TEST_F(PawnViewWeaponsTest, AnOverheatCoolsAPlainWeaponDownOnlyWhileFiring) {
     SpawnOther();
-    view->OnPlayerWeaponChanged(true, rifle, nullptr);
+    view->Weapons.OnPlayerWeaponChanged(true, rifle, nullptr);
     Overheat(true);
     Overheat(false);
     EXPECT_TRUE(primary->Calls.empty()) << "not firing";
@@ -209,16 +209,16 @@ TEST_F(PawnViewWeaponsTest, AnOverheatCoolsAPlainWeaponDownOnlyWhileFiring) {
 
 TEST_F(PawnViewWeaponsTest, TheLocalCooldownFillReachesTheAimRingAndANearlyFullOneCompletes) {
     SpawnLocal();
-    view->OnPlayerWeaponChanged(true, rifle, nullptr);
+    view->Weapons.OnPlayerWeaponChanged(true, rifle, nullptr);
     ASSERT_NE(Ring(), nullptr);
-    view->OnWeaponCooldownChanged(true, 0.5f);
+    view->Weapons.OnWeaponCooldownChanged(true, 0.5f);
     EXPECT_TRUE(primary->Calls.empty());
-    view->OnWeaponCooldownChanged(true, 0.9999999f);
+    view->Weapons.OnWeaponCooldownChanged(true, 0.9999999f);
     EXPECT_EQ(primary->Calls, (Calls{"cooldown complete local"}));
-    view->OnWeaponCooldownChanged(false, 1.0f);
+    view->Weapons.OnWeaponCooldownChanged(false, 1.0f);
     EXPECT_EQ(secondary->Calls, (Calls{"cooldown complete local"})) << "the slot of the fill";
-    view->OnWeaponChargeChanged(true, 0.25f);
-    view->OnUpdateWeaponFillChanged(false, 0.75f);
+    view->Weapons.OnWeaponChargeChanged(true, 0.25f);
+    view->Weapons.OnUpdateWeaponFillChanged(false, 0.75f);
     EXPECT_EQ(Ring()->Fills,
               (Calls{"cooldown primary 0.500000", "cooldown primary 1.000000", "cooldown secondary 1.000000",
                      "charge primary 0.250000", "ammo secondary 0.750000"}));
@@ -226,9 +226,9 @@ TEST_F(PawnViewWeaponsTest, TheLocalCooldownFillReachesTheAimRingAndANearlyFullO
 
 TEST_F(PawnViewWeaponsTest, AnotherPlayersPawnIgnoresTheLocalFills) {
     SpawnOther();
-    view->OnPlayerWeaponChanged(true, rifle, nullptr);
-    view->OnWeaponCooldownChanged(true, 1.0f);
-    view->OnWeaponChargeChanged(true, 0.5f);
+    view->Weapons.OnPlayerWeaponChanged(true, rifle, nullptr);
+    view->Weapons.OnWeaponCooldownChanged(true, 1.0f);
+    view->Weapons.OnWeaponChargeChanged(true, 0.5f);
     EXPECT_TRUE(primary->Calls.empty());
     EXPECT_EQ(view->AimRing(), nullptr);
 }
@@ -265,15 +265,15 @@ TEST(PawnViewWeaponSignals, TheViewHearsTheAmmoAndFillSignalsUntilDisposed) {
     auto cooldown = std::make_shared<input::WeaponCooldownChangedSignal>();
     auto flags = std::make_shared<PawnFlagChangedSignal>();
     view.Parts = parts;
-    view.PrimaryWeapon = weapon;
-    view.PawnAmmoChanged = ammo;
-    view.WeaponCooldownChanged = cooldown;
+    view.Weapons.PrimaryWeapon = weapon;
+    view.Weapons.PawnAmmoChanged = ammo;
+    view.Weapons.WeaponCooldownChanged = cooldown;
     view.PawnFlagChanged = flags;
     view.Initialize();
     view.InitializeLocalPlayerUI();
     view.InitializePlayerData(1, 3);
     view.OnActorSpawned(false, true, false);
-    view.OnPlayerWeaponChanged(true, MakeWeapon(5), nullptr);
+    view.Weapons.OnPlayerWeaponChanged(true, MakeWeapon(5), nullptr);
 
     ammo->Fire(true, 0.0f);
     flags->Fire(PawnFlag::WeaponHoldingFire, true);

@@ -439,7 +439,7 @@ TEST_F(PilotVisualsTest, ThePilotsSoundsComeFromTheShippedSoundTableAndItCarries
     view->AttachTo(pawnObject.GetTransform());
     auto* ragdoll = dynamic_cast<Ragdoll*>(view->_ragdoll);
     ASSERT_NE(ragdoll, nullptr);
-    const PawnStatusSounds& status = view->StatusSounds;
+    const PawnStatusSounds& status = view->Status.StatusSounds;
     const struct {
         const char* slot;
         const AudioEventRef& field;
@@ -479,7 +479,7 @@ TEST_F(PilotVisualsTest, ThePilotsSoundsComeFromTheShippedSoundTableAndItCarries
     }
     // Each flag's sound is a loop the flag's off stops.
     std::vector<PawnFlag> flags;
-    for (const PawnFlagAudio& flag : view->_flaggedEffects) {
+    for (const PawnFlagAudio& flag : view->Status._flaggedEffects) {
         SCOPED_TRACE(static_cast<int>(flag.Flag));
         flags.push_back(flag.Flag);
         ASSERT_NE(flag.EffectAudio, nullptr);
@@ -487,9 +487,9 @@ TEST_F(PilotVisualsTest, ThePilotsSoundsComeFromTheShippedSoundTableAndItCarries
     }
     EXPECT_EQ(flags, (std::vector<PawnFlag>{PawnFlag::OnFire, PawnFlag::IsStunned, PawnFlag::IsSelfHeal,
                                             PawnFlag::WeaponOverheating}));
-    EXPECT_EQ(view->_flaggedEffects[0].EffectAudio, events->Assigned("Pawn.Flag.OnFire"));
+    EXPECT_EQ(view->Status._flaggedEffects[0].EffectAudio, events->Assigned("Pawn.Flag.OnFire"));
 
-    engine::ParticleSystem* glow = view->_killStreakEmitter;
+    engine::ParticleSystem* glow = view->Status._killStreakEmitter;
     ASSERT_NE(glow, nullptr);
     EXPECT_TRUE(glow->GetTransform().IsChildOf(view->GetTransform()));
     EXPECT_FALSE(glow->GetGameObject().ActiveSelf()) << "off until the perk is charged";
@@ -502,12 +502,12 @@ TEST_F(PilotVisualsTest, TheAttachedViewTakesItsTwoSlotsAndItsBonesFromItsContex
     ASSERT_NE(view, nullptr);
     auto* pose = view->GetGameObject().GetComponent<PilotPose>();
     ASSERT_NE(pose, nullptr);
-    EXPECT_FALSE(view->PrimaryWeapon) << "nothing before the view is injected";
+    EXPECT_FALSE(view->Weapons.PrimaryWeapon) << "nothing before the view is injected";
     view->AttachTo(engine::GameObject::Create("Pawn").GetTransform());
     ASSERT_TRUE(pose->_primary && pose->_secondary);
-    EXPECT_EQ(view->PrimaryWeapon.get(), pose->_primary.get());
-    EXPECT_EQ(view->SecondaryWeapon.get(), pose->_secondary.get());
-    EXPECT_NE(view->PrimaryWeapon, view->SecondaryWeapon);
+    EXPECT_EQ(view->Weapons.PrimaryWeapon.get(), pose->_primary.get());
+    EXPECT_EQ(view->Weapons.SecondaryWeapon.get(), pose->_secondary.get());
+    EXPECT_NE(view->Weapons.PrimaryWeapon, view->Weapons.SecondaryWeapon);
     EXPECT_EQ(view->PlayerBones.get(), view->GetGameObject().GetComponent<PawnBones>());
 }
 

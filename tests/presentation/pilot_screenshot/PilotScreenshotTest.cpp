@@ -133,9 +133,9 @@ TEST(PilotScreenshotTest, TwoPilotsAimingTwoWaysAreDrawnFromThePublishedContent)
     if (gun.ConfigureWeapon(firing, flashVisual, game::GameTeam::Team1)) gun.LoadWeapon();
     gun.FireMuzzleFlash(pilots[0].aim, false, true);
     // The second pilot carries the bomb; its drawing comes with the world atlas.
-    pilots[1].view->SetCarryingBombEffect(true);
-    ASSERT_NE(pilots[1].view->_bombBackpack, nullptr);
-    BombModel* bomb = pilots[1].view->_bombBackpack->Model();
+    pilots[1].view->Status.SetCarryingBombEffect(true);
+    ASSERT_NE(pilots[1].view->Status._bombBackpack, nullptr);
+    BombModel* bomb = pilots[1].view->Status._bombBackpack->Model();
     ASSERT_NE(bomb, nullptr);
     const auto* bombDrawing = dynamic_cast<const engine::SpriteRenderer*>(bomb->Renderer());
     ASSERT_NE(bombDrawing, nullptr);

@@ -237,7 +237,7 @@ TEST_F(MatchTrailsScreenshotTest, AShotsTracerAndABeamAreDrawnFromTheLocalPilots
     ASSERT_NE(camera, nullptr);
     PawnView* view = LocalView();
     ASSERT_NE(view, nullptr);
-    auto* slot = dynamic_cast<PilotWeapon*>(view->PrimaryWeapon.get());
+    auto* slot = dynamic_cast<PilotWeapon*>(view->Weapons.PrimaryWeapon.get());
     ASSERT_NE(slot, nullptr);
     zarvo::IContainer& project = zarvo::ProjectContext::ProjectContainer();
     const auto visuals = project.Get<IPawnVisuals>();
