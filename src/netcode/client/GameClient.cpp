@@ -756,6 +756,7 @@ void GameClient::ProcessSnapshot(const WorldSnapshot& snapshot) {
     CallScope scope(*this, true);
     const std::uint64_t generation = _generation.load();
     const WorldSnapshot* last = _lastProcessedSnapshot.get();
+    ++_applyPasses;
     if (last != nullptr) {
         snapshot.GetCreatedEntities(*last, _tempCreateList);
         snapshot.GetDestroyedEntities(*last, _tempDestroyList);
@@ -805,7 +806,15 @@ void GameClient::ProcessSnapshot(const WorldSnapshot& snapshot) {
     for (const WorldSnapshot::EntityState& state : snapshot.States()) {
         INetworkedEntity* entity = FindEntityByID(state._entityID);
         if (entity == nullptr) continue;
-        const ISerializable* previous = last != nullptr ? last->FindState(state._entityID) : nullptr;
+        const ISerializable* previous = nullptr;
+        if (last != nullptr) {
+            if (_lastStatesPass != _applyPasses) {
+                _lastStates.Build(last->States());
+                _lastStatesPass = _applyPasses;
+            }
+            const std::size_t at = _lastStates.Find(state._entityID);
+            if (at != EntityPositions::NotFound) previous = last->States()[at]._state.get();
+        }
         _onPreSnapshotReceived.Raise(std::ref(*entity), previous, std::cref(*state._state));
         if (generation != _generation.load()) return;
         entity->SetLastReceivedSnapshot(snapshot.Sequence());
@@ -829,6 +838,7 @@ void GameClient::ProcessSnapshot(const WorldSnapshot& snapshot) {
     } else {
         _lastProcessedSnapshot = snapshot.Copy();
     }
+    ++_applyPasses;  // the last applied snapshot changed under any apply still running below this one
 }
 
 void GameClient::ReserveEntities(std::size_t entities) {
