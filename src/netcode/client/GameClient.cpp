@@ -803,6 +803,7 @@ void GameClient::ProcessSnapshot(const WorldSnapshot& snapshot) {
 
     _tempOnPostCreateQueue.clear();
     _tempSnapshotReceivedQueue.clear();
+    GameClientPreSnapshotEvent::Run preSnapshotReceived(_onPreSnapshotReceived);
     for (const WorldSnapshot::EntityState& state : snapshot.States()) {
         INetworkedEntity* entity = FindEntityByID(state._entityID);
         if (entity == nullptr) continue;
@@ -815,7 +816,7 @@ void GameClient::ProcessSnapshot(const WorldSnapshot& snapshot) {
             const std::size_t at = _lastStates.Find(state._entityID);
             if (at != EntityPositions::NotFound) previous = last->States()[at]._state.get();
         }
-        _onPreSnapshotReceived.Raise(std::ref(*entity), previous, std::cref(*state._state));
+        preSnapshotReceived.Raise(std::ref(*entity), previous, std::cref(*state._state));
         if (generation != _generation.load()) return;
         entity->SetLastReceivedSnapshot(snapshot.Sequence());
         entity->SetState(*state._state, snapshot.Timestamp);
@@ -828,8 +829,9 @@ void GameClient::ProcessSnapshot(const WorldSnapshot& snapshot) {
         if (generation != _generation.load()) return;
     }
     _tempOnPostCreateQueue.clear();
+    GameClientEntityEvent::Run snapshotReceived(_onEntitySnapshotReceived);
     for (INetworkedEntity* entity : _tempSnapshotReceivedQueue) {
-        _onEntitySnapshotReceived.Raise(std::ref(*entity));
+        snapshotReceived.Raise(std::ref(*entity));
         if (generation != _generation.load()) return;
     }
     _tempSnapshotReceivedQueue.clear();
