@@ -215,6 +215,7 @@ void SkyrendGameCore::LoadMap(std::int32_t mapID) {
     }
     _currentMap = _data->GetMap(mapID);
     _arena = found->second;
+    _loadedArena = dynamic_cast<Arena*>(_arena.get());
     _arena->PrepareArena();
     if (IsServer() && _currentMap) _sessionBuilder.ApplyMapInfo(*_currentMap);
     for (PlayerEntity* player : _playerList) {
@@ -240,6 +241,7 @@ void SkyrendGameCore::LoadSceneFromRaw(std::span<const std::uint8_t> data) {
     arena->LoadSceneInfo(data);
     arena->PrepareArena();
     _lastSceneRawData.assign(data.begin(), data.end());
+    _loadedArena = arena.get();
     _arena = std::move(arena);
 }
 

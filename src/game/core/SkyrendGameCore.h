@@ -48,6 +48,7 @@ class IServerClient;
 
 namespace skyrend::game {
 
+class Arena;
 class FlameEntity;
 class IAirstrike;
 class ICollider;
@@ -231,6 +232,8 @@ public:
     }
     void SetGameMode(IGameMode* mode) noexcept { _mode = mode; }
     IArena& GameArena() const noexcept { return *_arena; }
+    // The arena as the loaded map's Arena, or null (the empty arena, another kind): cast once as it is set.
+    Arena* LoadedArena() const noexcept { return _loadedArena; }
     // The match's position queries for bots and robots, made on first use.
     PositionQuerySystem& PositionQuerySys();
     std::shared_ptr<const data::Map> CurrentMap() const noexcept { return _currentMap; }
@@ -326,6 +329,7 @@ private:
     IGameMode* _mode = nullptr;
     vireo::GameEntity* _modeEntity = nullptr;  // the same object as _mode
     std::shared_ptr<IArena> _arena;            // never null: an empty arena until a map is loaded
+    Arena* _loadedArena = nullptr;             // _arena as an Arena
     IInputController* _inputController = nullptr;
     IMatchRoom* _room = nullptr;
     IMatchClient* _client = nullptr;

@@ -148,7 +148,7 @@ ICollider& PawnEntity::StaticCollision() const {
 
 Arena* PawnEntity::CurrentArena() const {
     SkyrendGameCore* core = Core();
-    return core != nullptr ? dynamic_cast<Arena*>(&core->GameArena()) : nullptr;
+    return core != nullptr ? core->LoadedArena() : nullptr;
 }
 
 // ---------------------------------------------------------------------------------------------------------

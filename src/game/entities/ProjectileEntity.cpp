@@ -229,7 +229,7 @@ void ProjectileEntity::SetHomingTarget(vireo::GameEntity* target) {
 
 Arena* ProjectileEntity::CurrentArena() const {
     SkyrendGameCore* core = GameInstance();
-    return core != nullptr ? dynamic_cast<Arena*>(&core->GameArena()) : nullptr;
+    return core != nullptr ? core->LoadedArena() : nullptr;
 }
 
 float ProjectileEntity::WeaponForceScale() const {

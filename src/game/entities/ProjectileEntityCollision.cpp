@@ -206,11 +206,12 @@ bool ProjectileEntity::ProjectileHitscanFilter(ICollider& collider, GameTeam tea
         }
     }
     if (owner != nullptr && KindOf<vireo::GameEntity>(&collider) == owner->ControlledEntity()) return false;
-    if (!damageable->IsAlive() || !damageable->CanTakeDamage()) return false;
+    // Every test here only asks; the cheap team test goes first, as it turns away about half the colliders.
     if (auto* ownable = KindOf<IOwnableEntity>(&collider)) {
         const PlayerEntity* victimOwner = ownable->Owner();
         if (victimOwner != nullptr && victimOwner->CompareTeam(team)) return false;
     }
+    if (!damageable->IsAlive() || !damageable->CanTakeDamage()) return false;
     return !_tempHitList.contains(damageable);
 }
 

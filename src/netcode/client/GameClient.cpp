@@ -756,6 +756,7 @@ void GameClient::ProcessSnapshot(const WorldSnapshot& snapshot) {
     CallScope scope(*this, true);
     const std::uint64_t generation = _generation.load();
     const WorldSnapshot* last = _lastProcessedSnapshot.get();
+    ++_applyPasses;
     if (last != nullptr) {
         snapshot.GetCreatedEntities(*last, _tempCreateList);
         snapshot.GetDestroyedEntities(*last, _tempDestroyList);
@@ -802,11 +803,20 @@ void GameClient::ProcessSnapshot(const WorldSnapshot& snapshot) {
 
     _tempOnPostCreateQueue.clear();
     _tempSnapshotReceivedQueue.clear();
+    GameClientPreSnapshotEvent::Run preSnapshotReceived(_onPreSnapshotReceived);
     for (const WorldSnapshot::EntityState& state : snapshot.States()) {
         INetworkedEntity* entity = FindEntityByID(state._entityID);
         if (entity == nullptr) continue;
-        const ISerializable* previous = last != nullptr ? last->FindState(state._entityID) : nullptr;
-        _onPreSnapshotReceived.Raise(std::ref(*entity), previous, std::cref(*state._state));
+        const ISerializable* previous = nullptr;
+        if (last != nullptr) {
+            if (_lastStatesPass != _applyPasses) {
+                _lastStates.Build(last->States());
+                _lastStatesPass = _applyPasses;
+            }
+            const std::size_t at = _lastStates.Find(state._entityID);
+            if (at != EntityPositions::NotFound) previous = last->States()[at]._state.get();
+        }
+        preSnapshotReceived.Raise(std::ref(*entity), previous, std::cref(*state._state));
         if (generation != _generation.load()) return;
         entity->SetLastReceivedSnapshot(snapshot.Sequence());
         entity->SetState(*state._state, snapshot.Timestamp);
@@ -819,8 +829,9 @@ void GameClient::ProcessSnapshot(const WorldSnapshot& snapshot) {
         if (generation != _generation.load()) return;
     }
     _tempOnPostCreateQueue.clear();
+    GameClientEntityEvent::Run snapshotReceived(_onEntitySnapshotReceived);
     for (INetworkedEntity* entity : _tempSnapshotReceivedQueue) {
-        _onEntitySnapshotReceived.Raise(std::ref(*entity));
+        snapshotReceived.Raise(std::ref(*entity));
         if (generation != _generation.load()) return;
     }
     _tempSnapshotReceivedQueue.clear();
@@ -829,6 +840,7 @@ void GameClient::ProcessSnapshot(const WorldSnapshot& snapshot) {
     } else {
         _lastProcessedSnapshot = snapshot.Copy();
     }
+    ++_applyPasses;  // the last applied snapshot changed under any apply still running below this one
 }
 
 void GameClient::ReserveEntities(std::size_t entities) {

@@ -238,6 +238,12 @@ private:
     std::vector<WorldSnapshot::EntityState> _tempMergeStates;
     // A copy of the last applied snapshot: the ring may drop the original while processing is off.
     Pooled<WorldSnapshot> _lastProcessedSnapshot;
+    // The states of the last applied snapshot by id, for the apply of the next one. Each apply bumps the
+    // pass count as it begins and as it replaces that snapshot, so an apply whose handler applied another
+    // snapshot inside it finds the index stale and builds it again.
+    EntityPositions _lastStates;
+    std::uint64_t _applyPasses = 0;
+    std::uint64_t _lastStatesPass = 0;
 
     bool _hasReceivedInitialState = false;
     bool _processSnapshots = true;

@@ -3,6 +3,8 @@
 // come from T's pool and states from U's pool; subclasses extend CloneEntity to copy their template data and
 // fill or apply states in GetEntityState / SetEntityState.
 
+#include <typeinfo>
+
 #include "netcode/entities/GameEntity.h"
 #include "netcode/io/NetcodeError.h"
 #include "netcode/io/ObjectPool.h"
@@ -18,7 +20,9 @@ public:
     }
     Pooled<ISerializable> CreateState() const override { return ObjectPool<U>::Get(); }
     void SetState(const ISerializable& state, double timestamp) override {
-        const U* typed = dynamic_cast<const U*>(&state);
+        // A state is nearly always of exactly U: compared by type first, which spares the cast's search.
+        const U* typed =
+            typeid(state) == typeid(U) ? static_cast<const U*>(&state) : dynamic_cast<const U*>(&state);
         if (typed == nullptr) ThrowError(ErrorKind::InvalidCast, InvalidCastText);
         SetEntityState(*typed, timestamp);
     }

@@ -3,9 +3,12 @@
 // equal listeners are told apart by owner and operation, so one can be removed with a freshly built one).
 // Adding and removing are safe from any thread: the list is replaced, never changed in place, so a Raise
 // in progress keeps calling the listeners it started with. Listeners run on the raising thread, in the
-// order they were added; duplicates are kept and each is called.
+// order they were added; duplicates are kept and each is called. A Run raises many times in a row and takes
+// the list again only after an Add or Remove, so each of its raises calls the listeners Raise would.
 
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <utility>
@@ -27,6 +30,7 @@ public:
                               : std::make_shared<std::vector<Handler>>();
         next->push_back(handler);
         _handlers = std::move(next);
+        _version.fetch_add(1, std::memory_order_release);
     }
 
     template <class Owner, class Operation>
@@ -43,6 +47,7 @@ public:
         auto next = std::make_shared<std::vector<Handler>>(*_handlers);
         next->erase(next->begin() + (found - _handlers->begin()));
         _handlers = std::move(next);
+        _version.fetch_add(1, std::memory_order_release);
     }
 
     template <class Owner, class Operation>
@@ -66,9 +71,36 @@ public:
         for (const Handler& handler : *handlers) handler(payload...);
     }
 
+    // Raises of one caller in a row (one thread's, within one call of it).
+    class Run {
+    public:
+        explicit Run(const MulticastEvent& event) : _event(event) {}
+
+        template <class... Payload>
+        void Raise(Payload&&... payload) {
+            if (_event._version.load(std::memory_order_acquire) != _version || !_taken) {
+                std::lock_guard lock(_event._mutex);
+                _handlers = _event._handlers;
+                _version = _event._version.load(std::memory_order_relaxed);
+                _taken = true;
+            }
+            if (!_handlers) return;
+            // Only this run replaces the list it holds, so a listener's Add or Remove leaves it alive.
+            for (const Handler& handler : *_handlers) handler(payload...);
+        }
+
+    private:
+        const MulticastEvent& _event;
+        std::shared_ptr<const std::vector<Handler>> _handlers;
+        std::uint64_t _version = 0;
+        bool _taken = false;
+    };
+
 private:
     mutable std::mutex _mutex;
     std::shared_ptr<const std::vector<Handler>> _handlers;
+    // Bumped by every Add and Remove, under the lock.
+    std::atomic<std::uint64_t> _version{0};
 };
 
 }  // namespace vireo

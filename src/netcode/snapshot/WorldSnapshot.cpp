@@ -257,10 +257,12 @@ void WorldSnapshot::Deserialize(SequenceNumber sequence, DataReader& reader, con
     _states.Clear();
     _entityList.Clear();
     ReadEntityEntries(reader);
+    thread_local EntityPositions entities;
+    entities.Build(EntityList());
     const std::int32_t stateCount = ReadCount(reader);
     for (std::int32_t i = 0; i < stateCount; ++i) {
         const NetworkEntityID entityID{reader.ReadUInt32()};
-        Pooled<ISerializable> state = CreateStateFor(entityID, entityTable);
+        Pooled<ISerializable> state = CreateStateFor(entityID, entities, entityTable);
         state->Deserialize(reader);
         _states.Add({entityID, std::move(state)});
     }
@@ -284,12 +286,19 @@ void WorldSnapshot::DeserializeDelta(SequenceNumber sequence, const WorldSnapsho
         RemoveInfoByNetworkID(NetworkEntityID{reader.ReadUInt32()});
 
     const bool deltaStates = reader.ReadBool();
+    // Scratch of this thread: the entity list is complete here, and the base snapshot does not change.
+    thread_local EntityPositions entities;
+    thread_local EntityPositions bases;
+    entities.Build(EntityList());
+    if (deltaStates) bases.Build(previous.States());
     const std::int32_t stateCount = ReadCount(reader);
     for (std::int32_t i = 0; i < stateCount; ++i) {
         const NetworkEntityID entityID{reader.ReadUInt32()};
-        Pooled<ISerializable> state = CreateStateFor(entityID, entityTable);
+        Pooled<ISerializable> state = CreateStateFor(entityID, entities, entityTable);
         if (deltaStates && reader.ReadBool()) {
-            const ISerializable* base = previous.FindState(entityID);
+            const std::size_t at = bases.Find(entityID);
+            const ISerializable* base =
+                at != EntityPositions::NotFound ? previous.States()[at]._state.get() : nullptr;
             if (base == nullptr) {
                 ThrowError(ErrorKind::InvalidOperation,
                            "Failed to delta entity state - previous state not found!");
@@ -307,9 +316,10 @@ void WorldSnapshot::ReadEntityEntries(DataReader& reader) {
     for (std::int32_t i = 0; i < count; ++i) _entityList.Add(ReadEntry(reader));
 }
 
-Pooled<ISerializable> WorldSnapshot::CreateStateFor(NetworkEntityID entityID,
+Pooled<ISerializable> WorldSnapshot::CreateStateFor(NetworkEntityID entityID, const EntityPositions& entities,
                                                     const EntityTable& entityTable) const {
-    const EntityInfo* info = FindInfoByNetworkID(entityID);
+    const std::size_t at = entities.Find(entityID);
+    const EntityInfo* info = at != EntityPositions::NotFound ? &EntityList()[at] : nullptr;
     // Without its template the state's length is unknown: the rest of the message cannot be read.
     if (info == nullptr) {
         ThrowError(ErrorKind::InvalidOperation,

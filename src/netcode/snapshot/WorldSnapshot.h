@@ -29,6 +29,7 @@
 #include "netcode/io/ObjectPool.h"
 #include "netcode/io/SequenceNumber.h"
 #include "netcode/snapshot/EntityIndex.h"
+#include "netcode/snapshot/EntityPositions.h"
 
 namespace vireo {
 
@@ -156,7 +157,9 @@ public:
 private:
     void ClearContents();
     void ReadEntityEntries(DataReader& reader);
-    Pooled<ISerializable> CreateStateFor(NetworkEntityID entityID, const EntityTable& entityTable) const;
+    // `entities` indexes this snapshot's entity list.
+    Pooled<ISerializable> CreateStateFor(NetworkEntityID entityID, const EntityPositions& entities,
+                                         const EntityTable& entityTable) const;
 
     ExposableList<EntityInfo> _entityList;
     ExposableList<EntityState> _states;

@@ -115,12 +115,14 @@ TEST(SkyrendGameCoreTest, RawScenesMakeTheCoresOwnArena) {
     match.Init();
     match.Core->LoadMap(1);
     IArena* cached = &match.Core->GameArena();
-    match.Core->ReloadScene();  // nothing loaded yet
+    EXPECT_EQ(match.Core->LoadedArena(), nullptr);  // a test arena, not a map's Arena
+    match.Core->ReloadScene();                      // nothing loaded yet
     EXPECT_EQ(&match.Core->GameArena(), cached);
 
     const std::vector<std::uint8_t> unreadable{1, 2, 3};
     EXPECT_ANY_THROW(match.Core->LoadSceneFromRaw(unreadable));
     EXPECT_EQ(&match.Core->GameArena(), cached);
+    EXPECT_EQ(match.Core->LoadedArena(), nullptr);
 
     SceneInfo info;
     info.Bounds = AABB2D::FromMinMax({-10, -4}, {30, 12});
@@ -130,10 +132,14 @@ TEST(SkyrendGameCoreTest, RawScenesMakeTheCoresOwnArena) {
     EXPECT_TRUE(dynamic_cast<Arena*>(loaded)->IsPrepared());
     EXPECT_EQ(loaded->Bounds().Max(), Vector2D(30, 12));
     EXPECT_EQ(match.Arenas->at(1).get(), cached);  // the shared cache entry is untouched
+    EXPECT_EQ(match.Core->LoadedArena(), loaded);
 
     match.Core->ReloadScene();
     EXPECT_NE(&match.Core->GameArena(), loaded);
     EXPECT_EQ(match.Core->GameArena().Bounds().Min(), Vector2D(-10, -4));
+    EXPECT_EQ(match.Core->LoadedArena(), &match.Core->GameArena());
+    match.Core->LoadMap(1);
+    EXPECT_EQ(match.Core->LoadedArena(), nullptr);
 }
 
 TEST(SkyrendGameCoreTest, ResourceLoaderReadsBelowItsBase) {

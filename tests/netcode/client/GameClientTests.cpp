@@ -363,6 +363,44 @@ TEST_F(GameClientTest, AHandlerMayDisconnectInTheMiddleOfASnapshot) {
     EXPECT_EQ(events.Count("spawn 2"), 0);
 }
 
+// Each entity's previous state is the last applied snapshot's state of it, also after a handler applied a
+// snapshot inside the apply; a listener added or removed by a handler hears, or stops hearing, the entities
+// after it in the same snapshot.
+TEST_F(GameClientTest, HandlersMayApplySnapshotsAndChangeListenersInTheMiddleOfASnapshot) {
+    std::vector<ToyEntity*> toys;
+    for (std::uint32_t id = 1; id <= 4; ++id) toys.push_back(&world.AddToy(id, std::int32_t(id)));
+    Join(10, 0.0);
+    struct Meddler {
+        GameClient* Client;
+        EventLog* Late;
+        bool Meddled = false;
+        std::vector<std::string> Previous;
+        void OnPre(INetworkedEntity& e, const ISerializable* previous, const ISerializable&) {
+            const WorldSnapshot* last = Client->LastProcessedSnapshot();
+            const bool same = previous != nullptr && previous == last->FindState(e.NetworkID());
+            Previous.push_back(e.NetworkID().ToString() + (same ? " last" : " other"));
+            if (e.NetworkID().Value == 1 && !Meddled) {
+                Meddled = true;
+                Client->SetProcessSnapshots(false);
+                Client->SetProcessSnapshots(true);  // applies the newest held snapshot again, inside this one
+                Client->OnPreSnapshotReceived().Add(Late, &EventLog::PreReceived);
+            }
+            if (e.NetworkID().Value == 3)
+                Client->OnPreSnapshotReceived().Remove(Late, &EventLog::PreReceived);
+        }
+    };
+    EventLog late;
+    Meddler meddler{&client, &late, false, {}};
+    client.OnPreSnapshotReceived().Add(&meddler, &Meddler::OnPre);
+    for (ToyEntity* toy : toys) toy->X += 10;
+    Deliver(FullSnapshotMessage(*world.Snapshot(11, 1.0 / 30)));
+
+    EXPECT_EQ(meddler.Previous, (std::vector<std::string>{"1 last", "1 last", "2 last", "3 last", "4 last",
+                                                          "2 last", "3 last", "4 last"}));
+    EXPECT_EQ(late.Lines, (std::vector<std::string>{"pre 2 +prev", "pre 3 +prev"}));
+    for (std::uint32_t id = 1; id <= 4; ++id) EXPECT_EQ(ClientToy(id)->X, std::int32_t(id) + 10);
+}
+
 TEST_F(GameClientTest, SendingOutsideConnectedIsLoggedAndDropped) {
     client.Disconnect();
     client.EndMessage(client.BeginMessage(ChatType), QoSChannel::Reliable);
