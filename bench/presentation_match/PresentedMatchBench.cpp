@@ -9,11 +9,13 @@
 // server's threads are not counted), and the share of frames that allocate at all: the warm frame allocates
 // nothing, the rest come from loads the match makes when it first meets something (a projectile kind no
 // loadout holds, a pool's new high-water mark). The pools of the loadouts and the special weapons are made
-// when the match starts, as the game makes them when its gameplay scene comes up.
+// when the match starts, as the game makes them when its gameplay scene comes up. With
+// SKYREND_TRACE_ALLOCATIONS set, each allocating frame prints the call stacks of its allocations.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include "CountingAllocator.h"
@@ -72,7 +74,13 @@ void RunMatch(benchmark::State& state, presentation::test::PresentedMatch& prese
         const std::int64_t made = bench::AllocationsDuring([&] { match.Frame(); });
         cpu += bench::ThreadCpuSeconds() - start;
         allocated += made;
-        if (made > 0) ++allocatingFrames;
+        if (made > 0) {
+            ++allocatingFrames;
+            if (bench::TracingAllocations()) {
+                std::fprintf(stderr, "frame %ld: %lld allocations\n", frames, static_cast<long long>(made));
+                bench::PrintTracedAllocations(stderr);
+            }
+        }
         ++frames;
         pilots = std::max(pilots, ShownPilots(match));
     }

@@ -3,6 +3,7 @@
 // counting on; other threads are never counted.
 
 #include <cstdint>
+#include <cstdio>
 #include <utility>
 
 namespace bench {
@@ -11,6 +12,13 @@ void CountAllocations(bool on);
 // Allocations counted on this thread since the last reset.
 std::int64_t CountedAllocations();
 void ResetCountedAllocations();
+
+// While on, every counted allocation also keeps its call stack (the first few of each reset), so a benchmark
+// can say where a frame allocated. On when the environment sets SKYREND_TRACE_ALLOCATIONS.
+void TraceAllocations(bool on);
+bool TracingAllocations();
+// The stacks kept since the last reset, one block each, with the symbols the program exports.
+void PrintTracedAllocations(std::FILE* out);
 
 // The allocations `work` makes on this thread.
 template <class Work>

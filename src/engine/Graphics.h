@@ -17,7 +17,9 @@ class Renderer;
 class CommandBuffer {
 public:
     std::string name;
+    // Keeps the list's storage for the next recording.
     void Clear() { _commands.clear(); }
+    void Reserve(std::size_t commands) { _commands.reserve(commands); }
     void ClearRenderTarget(bool clearDepth, bool clearColor, Color color);
     // nullptr: the screen.
     void SetRenderTarget(std::shared_ptr<RenderTexture> target);

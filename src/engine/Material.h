@@ -38,6 +38,7 @@ public:
     bool Empty() const { return _entries.empty(); }
     std::size_t Size() const { return _entries.size(); }
     void Clear() { _entries.clear(); }
+    void Reserve(std::size_t entries) { _entries.reserve(entries); }
     std::uint32_t Version() const { return _version; }
 
     struct Entry {
@@ -128,7 +129,9 @@ private:
 class MaterialPropertyBlock final : public PropertySetters {
 public:
     void Clear() { _sheet.Clear(); }
+    void Reserve(std::size_t entries) { _sheet.Reserve(entries); }
     bool IsEmpty() const { return _sheet.Empty(); }
+    // Into this block's own storage: no allocation while it has room for the other's entries.
     void CopyFrom(const MaterialPropertyBlock& other) { _sheet = other._sheet; }
 };
 

@@ -10,11 +10,16 @@ GlowPass::GlowPass(int width, int height)
     : _targetTexture(std::make_shared<RenderTexture>(width, height, 16)),
       _downsampleWidth(std::max(width / DownsampleSize, 1)),
       _downsampleHeight(std::max(height / DownsampleSize, 1)),
+      _downsampledA(std::make_shared<RenderTexture>(_downsampleWidth, _downsampleHeight, 0)),
+      _downsampledB(std::make_shared<RenderTexture>(_downsampleWidth, _downsampleHeight, 0)),
       _brightpass("Custom/Brightpass"),
       _blurH("Custom/BlurH"),
       _blurV("Custom/BlurV"),
       _compose("Custom/Compose") {
     _targetTexture->name = "GlowTarget";
+    _downsampledA->name = "GlowDownsampledA";
+    _downsampledB->name = "GlowDownsampledB";
+    _buffer.Reserve(ReservedTargets + 2);
     const Vector4 texel{1.0f / static_cast<float>(_downsampleWidth),
                         1.0f / static_cast<float>(_downsampleHeight), 0, 0};
     _brightpass.SetVector("_TexelSize", texel);
@@ -43,8 +48,8 @@ void GlowPass::Render(const std::shared_ptr<RenderTexture>& source,
     }
     Graphics::ExecuteCommandBuffer(_buffer, view);
 
-    auto a = RenderTexture::GetTemporary(_downsampleWidth, _downsampleHeight, 0);
-    auto b = RenderTexture::GetTemporary(_downsampleWidth, _downsampleHeight, 0);
+    const std::shared_ptr<RenderTexture>& a = _downsampledA;
+    const std::shared_ptr<RenderTexture>& b = _downsampledB;
     _brightpass.SetFloat("_BlurSpread", blurSpread);
     _blurH.SetFloat("_BlurSpread", blurSpread);
     _blurV.SetFloat("_BlurSpread", blurSpread);
@@ -64,8 +69,6 @@ void GlowPass::Render(const std::shared_ptr<RenderTexture>& source,
     _compose.SetVector("_TexelSize", {1.0f / static_cast<float>(_targetTexture->Width()),
                                       1.0f / static_cast<float>(_targetTexture->Height()), 0, 0});
     Graphics::Blit(source, destination, &_compose);
-    RenderTexture::ReleaseTemporary(a);
-    RenderTexture::ReleaseTemporary(b);
 }
 
 BlackoutPass::BlackoutPass(std::shared_ptr<Material> maskMaterial)

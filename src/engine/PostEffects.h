@@ -26,6 +26,8 @@ struct GlowTarget {
 class GlowPass {
 public:
     static constexpr int DownsampleSize = 5;
+    // The targets a frame draws without growing the pass's command list.
+    static constexpr std::size_t ReservedTargets = 64;
 
     // For a glow image of width x height pixels (16-bit depth).
     GlowPass(int width, int height);
@@ -50,6 +52,10 @@ private:
     std::shared_ptr<RenderTexture> _targetTexture;
     int _downsampleWidth;
     int _downsampleHeight;
+    // The two downsampled images the blurs go through, the pass's own: a pause in glowing must not give
+    // them back to the temporaries' pool, which would make them again when glowing resumes.
+    std::shared_ptr<RenderTexture> _downsampledA;
+    std::shared_ptr<RenderTexture> _downsampledB;
     CommandBuffer _buffer;
     MaterialPropertyBlock _block;  // reused for every target, so a frame allocates nothing
     Material _brightpass;

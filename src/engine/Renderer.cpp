@@ -59,7 +59,9 @@ void GeometryWriter::AddQuadIndices(std::uint32_t base) {
     i[5] = base + 3;
 }
 
-Renderer::Renderer() = default;
+Renderer::Renderer() {
+    _block.Reserve(BlockRoom);
+}
 
 Renderer::~Renderer() {
     if (_system != nullptr) {

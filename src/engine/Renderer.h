@@ -71,6 +71,9 @@ public:
     Material& GetMaterial();
 
     // Copies the block in; an empty block removes it.
+    // Every renderer has room for BlockRoom values (the glow colour and an effect's value) from the start,
+    // so the first block set on it mid-match allocates nothing.
+    static constexpr std::size_t BlockRoom = 2;
     void SetPropertyBlock(const MaterialPropertyBlock& block);
     void GetPropertyBlock(MaterialPropertyBlock& block) const;
     bool HasPropertyBlock() const { return _hasBlock; }

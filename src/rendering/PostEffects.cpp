@@ -16,8 +16,9 @@ namespace skyrend::presentation {
 
 namespace {
 
-// The glow targets of the running engine.
+// The glow targets of the running engine, with room for a match's.
 struct GlowTargets {
+    GlowTargets() { list.reserve(engine::GlowPass::ReservedTargets); }
     std::vector<EffectTarget*> list;
 };
 
@@ -127,6 +128,7 @@ void ComposeEffects::Start() {
     const engine::Camera* host = GetGameObject().GetComponent<engine::Camera>();
     const engine::Camera& sized = host != nullptr ? *host : *_renderCamera.Get();
     _glow.emplace(sized.PixelWidth(), sized.PixelHeight());
+    _frameTargets.reserve(engine::GlowPass::ReservedTargets);
 }
 
 void ComposeEffects::OnRenderImage(const std::shared_ptr<engine::RenderTexture>& source,

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <vector>
 
 #include "RenderingTestSupport.h"
@@ -70,7 +71,13 @@ TEST_F(PostEffectsTest, AFullHdGlowBlursAtAFifthAndComposesOverTheImage) {
             temporaries.emplace_back(a.width, a.height);
         }
     }
-    EXPECT_EQ(std::count(temporaries.begin(), temporaries.end(), std::make_pair(384, 216)), 2);
+    // The blurs go through the pass's own two images at a fifth, none taken from the temporaries.
+    EXPECT_EQ(std::count(temporaries.begin(), temporaries.end(), std::make_pair(384, 216)), 0);
+    std::set<const engine::RenderTexture*> fifths;
+    for (const engine::BlitRecord& blit : frame.blits) {
+        if (blit.width == 384 && blit.height == 216) fifths.insert(blit.target);
+    }
+    EXPECT_EQ(fifths.size(), 2u);
     // The last blit adds the glow over the camera image onto the screen.
     ASSERT_FALSE(frame.blits.empty());
     const engine::BlitRecord& compose = frame.blits.back();

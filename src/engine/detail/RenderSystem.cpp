@@ -17,6 +17,8 @@ namespace engine::detail {
 namespace {
 // Temporary targets left unused this many frames are dropped.
 constexpr std::int64_t PoolKeepFrames = 3;
+// The draw items (and their sort entries, calls and quads) a frame has room for before it grows.
+constexpr std::size_t FrameItemRoom = 2048;
 }  // namespace
 
 RenderSystem::RenderSystem(IPlatformBackend& backend) : _backend(backend) {
@@ -25,6 +27,12 @@ RenderSystem::RenderSystem(IPlatformBackend& backend) : _backend(backend) {
     layerNames[2] = "Ignore Raycast";
     layerNames[4] = "Water";
     layerNames[5] = "UI";
+    // Room for a busy match's frame from the start, so its lists grow only past it.
+    _frame.items.reserve(FrameItemRoom);
+    _frame.calls.reserve(FrameItemRoom);
+    _frame.vertices.reserve(4 * FrameItemRoom);
+    _frame.indices.reserve(6 * FrameItemRoom);
+    _sort.reserve(FrameItemRoom);
 }
 
 RenderSystem::~RenderSystem() {

@@ -1,6 +1,7 @@
 #include "netcode/io/ByteBuffer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "netcode/io/NetcodeError.h"
@@ -25,6 +26,11 @@ Pooled<ByteBuffer> ByteBuffer::Get(std::span<const std::uint8_t> source, std::in
         ThrowError(ErrorKind::ArgumentOutOfRange, "size");
     }
     Pooled<ByteBuffer> buffer = Get();
+    // Pooled buffers come back in turn: each copy gets room for any packet (a power of two beyond), so the
+    // pool's buffers stop growing once they have each held one copy.
+    buffer->EnsureCapacity(size <= CopyCapacity
+                               ? CopyCapacity
+                               : std::min(std::bit_ceil(std::uint32_t(size)), std::uint32_t(MaxLength)));
     buffer->SetSize(size);
     if (size > 0) std::memcpy(buffer->_internalBuffer.data(), source.data(), std::size_t(size));
     return buffer;

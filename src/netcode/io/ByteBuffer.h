@@ -16,13 +16,16 @@ namespace vireo {
 class ByteBuffer final : public IPoolable {
 public:
     static constexpr std::int32_t MaxLength = 1 << 28;
+    // The least room of a copy made by Get(source, size): more than a transport packet.
+    static constexpr std::int32_t CopyCapacity = 2048;
 
     ByteBuffer() = default;
     explicit ByteBuffer(std::int32_t size);
     ByteBuffer(std::int32_t size, std::int32_t capacity);
 
     static Pooled<ByteBuffer> Get();
-    // A pooled buffer holding a copy of the first `size` bytes of `source`.
+    // A pooled buffer holding a copy of the first `size` bytes of `source`, with room for at least
+    // CopyCapacity bytes.
     static Pooled<ByteBuffer> Get(std::span<const std::uint8_t> source, std::int32_t size);
 
     std::int32_t Length() const noexcept { return _count; }

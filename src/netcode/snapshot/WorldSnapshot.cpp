@@ -397,6 +397,8 @@ void WorldSnapshot::Reserve(std::size_t entities) {
     _states.InternalList().reserve(entities);
     // AssignFrom trades the states' storage with this one.
     _spareStates.reserve(entities);
+    // A match's snapshots also hold the messages that arrive between two of them.
+    if (entities > 0) _capturedMessages.InternalList().reserve(CapturedMessageRoom);
 }
 
 void WorldSnapshot::ReserveEntities(std::size_t entities) {

@@ -105,6 +105,8 @@ public:
 
     // Messages beyond MaxCapturedMessages are dropped: they pile up on the newest snapshot while none arrive.
     static constexpr std::size_t MaxCapturedMessages = 4096;
+    // The captured messages a reserved snapshot has room for.
+    static constexpr std::size_t CapturedMessageRoom = 8;
     void CaptureMessage(Pooled<ByteBuffer> message, double timestamp);
 
     void Serialize(IDataWriter& writer) const;

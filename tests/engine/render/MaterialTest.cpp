@@ -45,6 +45,36 @@ TEST(MaterialTest, PropertiesResolveBlockOverMaterialOverGlobalOverShaderDefault
               0.5f);
 }
 
+// The renderer keeps its block's storage from one block to the next: none of a larger block's values stay.
+TEST(MaterialTest, ABlockSetOverALargerOneKeepsOnlyItsOwnValues) {
+    RenderFixture fixture;
+    fixture.AddCamera();
+    const auto sprite = RenderFixture::MakeAtlas("a", 1).GetSprite("a0");
+    auto& renderer = fixture.AddSprite("s", sprite, {});
+    MaterialPropertyBlock large;
+    large.SetFloat("_Wipe", 0.75f);
+    large.SetFloat("_Magnitude", 3.0f);
+    large.SetColor("_GlowColor", Color::Green());
+    renderer.SetPropertyBlock(large);
+    MaterialPropertyBlock small;
+    small.SetColor("_GlowColor", Color::Red());
+    renderer.SetPropertyBlock(small);
+
+    ASSERT_NE(renderer.PropertyBlock(), nullptr);
+    EXPECT_EQ(renderer.PropertyBlock()->Sheet().Size(), 1u);
+    const RenderFrame& frame = fixture.Frame();
+    ASSERT_EQ(frame.items.size(), 1u);
+    const DrawItem& item = frame.items[0];
+    EXPECT_EQ(AsColor(ResolveProperty("_GlowColor", *item.material, item.block, *frame.globals)),
+              Color::Red());
+    EXPECT_EQ(item.block->Sheet().Find("_Wipe"), nullptr);
+    EXPECT_EQ(item.block->Sheet().Find("_Magnitude"), nullptr);
+    MaterialPropertyBlock read;
+    read.SetFloat("_Left", 1.0f);
+    renderer.GetPropertyBlock(read);
+    EXPECT_EQ(read.Sheet().Size(), 1u);
+}
+
 TEST(MaterialTest, SharedMaterialAndPerRendererCopy) {
     RenderFixture fixture;
     const auto sprite = RenderFixture::MakeAtlas("a", 1).GetSprite("a0");

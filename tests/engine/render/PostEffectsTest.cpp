@@ -80,11 +80,17 @@ TEST(GlowPassTest, TargetsAreDrawnBlurredAtAFifthAndComposed) {
     EXPECT_EQ(frame.blits[0].width, 384);
     EXPECT_EQ(frame.blits[4].target, nullptr);
     EXPECT_FLOAT_EQ(frame.blits[4].material->GetFloat("_BloomIntensity"), 2.0f);
+    // The blurs go through the pass's own two images at a fifth: none is taken from the temporaries.
+    ASSERT_NE(frame.blits[0].target, nullptr);
+    EXPECT_EQ(frame.blits[0].target, frame.blits[1].source);
+    EXPECT_NE(frame.blits[1].target, frame.blits[0].target);
+    EXPECT_EQ(frame.blits[0].target->Width(), 384);
+    EXPECT_EQ(frame.blits[0].target->Height(), 216);
     int temporaries = 0;
     for (const AllocationRecord& a : frame.allocations) {
         temporaries += a.width == 384 && a.height == 216 ? 1 : 0;
     }
-    EXPECT_EQ(temporaries, 4);  // two taken, two given back
+    EXPECT_EQ(temporaries, 0);
 }
 
 TEST(BlackoutPassTest, MaskAtHalfSizeThenComposeThenCopy) {

@@ -67,6 +67,27 @@ TEST(ByteBuffer, ConstructionAndCopyChecks) {
     EXPECT_EQ((*copy)[1], 2);
 }
 
+// Copies share the pool in turn: a buffer that held a long message and then a short one shows only the
+// short one's bytes, and no copy up to a packet's size has to grow its array.
+TEST(ByteBuffer, PooledCopiesHaveRoomForAPacketAndShowOnlyTheirOwnBytes) {
+    const std::vector<std::uint8_t> longMessage(1500, 0xEE);
+    const std::vector<std::uint8_t> shortMessage{1, 2, 3};
+    const std::vector<std::uint8_t> large(5000, 0x11);
+    for (int round = 0; round < 3; ++round) {
+        { Pooled<ByteBuffer> copy = ByteBuffer::Get(longMessage, 1500); }
+        Pooled<ByteBuffer> copy = ByteBuffer::Get(shortMessage, 3);
+        ASSERT_EQ(copy->Length(), 3);
+        EXPECT_GE(copy->InternalBuffer().size(), std::size_t(ByteBuffer::CopyCapacity));
+        EXPECT_EQ(std::vector<std::uint8_t>(copy->Bytes().begin(), copy->Bytes().end()), shortMessage);
+        for (std::size_t i = 3; i < copy->InternalBuffer().size(); ++i)
+            ASSERT_EQ(copy->InternalBuffer()[i], 0) << "byte " << i << " of round " << round;
+    }
+    Pooled<ByteBuffer> big = ByteBuffer::Get(large, 5000);
+    EXPECT_EQ(big->Length(), 5000);
+    EXPECT_GE(big->InternalBuffer().size(), 8192u);
+    EXPECT_EQ(std::vector<std::uint8_t>(big->Bytes().begin(), big->Bytes().end()), large);
+}
+
 TEST(BufferWriterReader, WordsAreLittleEndianAndReadsStopAtTheCount) {
     ByteBuffer buffer;
     Pooled<BufferWriter> writer = BufferWriter::Get(buffer);

@@ -6,6 +6,7 @@
 #include <random>
 #include <vector>
 
+#include "netcode/io/ByteBuffer.h"
 #include "netcode/io/ExpectError.h"
 #include "netcode/snapshot/SnapshotTestWorld.h"
 #include "support/PoolTestSupport.h"
@@ -78,6 +79,8 @@ TEST_F(WorldSnapshotTest, ReservedSnapshotsComeBackEmptyWithRoomForTheEntities) 
     const WorldSnapshot* used = nullptr;
     {
         Pooled<WorldSnapshot> decoded = DecodeFull(few);
+        const std::vector<std::uint8_t> message{1, 2, 3};
+        decoded->CaptureMessage(ByteBuffer::Get(message, 3), 0.5);
         used = decoded.get();
     }
     WorldSnapshot::ReserveEntities(40);
@@ -92,6 +95,15 @@ TEST_F(WorldSnapshotTest, ReservedSnapshotsComeBackEmptyWithRoomForTheEntities) 
     ASSERT_EQ(reused->EntityList().size(), 40u);
     EXPECT_EQ(reused->EntityList().data(), room) << "the list was not moved to grow";
     EXPECT_EQ(dynamic_cast<const test::ToyState*>(reused->FindState({40}))->X, 40);
+
+    EXPECT_TRUE(reused->CapturedMessages().empty()) << "no message of the last use is left";
+    const std::vector<std::uint8_t> message{4, 5};
+    reused->CaptureMessage(ByteBuffer::Get(message, 2), 1.0);
+    const WorldSnapshot::CapturedMessage* messages = reused->CapturedMessages().data();
+    for (std::size_t i = 1; i < WorldSnapshot::CapturedMessageRoom; ++i)
+        reused->CaptureMessage(ByteBuffer::Get(message, 2), 1.0);
+    EXPECT_EQ(reused->CapturedMessages().data(), messages) << "the messages had room";
+    EXPECT_EQ(reused->CapturedMessages().size(), WorldSnapshot::CapturedMessageRoom);
 }
 
 TEST_F(WorldSnapshotTest, DeltaAgainstIdenticalSnapshotCarriesOnlyStates) {
