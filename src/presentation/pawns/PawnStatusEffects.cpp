@@ -303,7 +303,7 @@ void PawnStatusEffects::OnStatusFlagChanged(PawnFlag flag, bool value) {
         case PawnFlag::IsDowned:
             _isDowned = value;
             _downedTime = 0.0f;
-            _view.RefreshHealthBarVisibility();
+            _view.Widgets.RefreshHealthBarVisibility();
             break;
         case PawnFlag::IsExoMelee:
             SetExoMeleeActiveEffect(value);
@@ -380,7 +380,7 @@ void PawnStatusEffects::SetTargeted(bool active) {
 }
 
 void PawnStatusEffects::SetDownedEffect(bool) {
-    _view.RefreshHealthBarVisibility();
+    _view.Widgets.RefreshHealthBarVisibility();
 }
 
 void PawnStatusEffects::SetDoubleDamageEffect(bool active, bool isInvisible) {
@@ -433,7 +433,7 @@ void PawnStatusEffects::SetInvisibilityEffect(bool active) {
         if (_isDoubleDamage) SetDoubleDamageWeapon(!active, false);
         if (_isTriggerHappy) SetTriggerHappyEffect(!active);
     }
-    _view.RefreshAliasVisibility();
+    _view.Widgets.RefreshAliasVisibility();
 }
 
 void PawnStatusEffects::SetTeleportEffect(bool isTeleporting) {
@@ -564,7 +564,7 @@ void PawnStatusEffects::OnKillStreakChanged(const std::int32_t& playerID, const 
 }
 
 void PawnStatusEffects::OnFuelCellsChanged(const std::int32_t& cells) {
-    if (_view._cellCounter) _view._cellCounter->SetNumCells(cells);
+    if (ICellCounter* counter = _view.Widgets.CellCounter()) counter->SetNumCells(cells);
 }
 
 // ---- bounties ----

@@ -94,13 +94,9 @@ void PawnView::PullInject(zarvo::IContainer& c) {
     PullIfBound(c, ActorAngleChanged);
     PullIfBound(c, PawnFlagChanged);
     PullIfBound(c, JetTrails);
-    PullIfBound(c, ShowAlias);
-    PullIfBound(c, ShowHealthBars);
     PullIfBound(c, ShowGore);
     PullIfBound(c, ShowDecals);
-    PullIfBound(c, CrosshairColorChanged);
-    PullIfBound(c, ShowCrosshair);
-    PullIfBound(c, AimAssist);
+    Widgets.Pull(c);
     Status.Pull(c);
     Weapons.Pull(c);
     PullDeathCollaborators(c);
@@ -124,13 +120,9 @@ void PawnView::Listen(bool add) {
     zarvo::ListenIfBound(ActorSpawned, {this, &PawnView::OnActorSpawned}, add);
     zarvo::ListenIfBound(ActorAngleChanged, {this, &PawnView::OnPlayerAngleChanged}, add);
     zarvo::ListenIfBound(PawnFlagChanged, {this, &PawnView::OnPawnFlagChanged}, add);
-    zarvo::ListenIfBound(ShowAlias, {this, &PawnView::OnShowAliasNames}, add);
-    zarvo::ListenIfBound(ShowHealthBars, {this, &PawnView::OnShowHealthBars}, add);
     zarvo::ListenIfBound(ShowGore, {this, &PawnView::OnShowGoreChanged}, add);
     zarvo::ListenIfBound(ShowDecals, {this, &PawnView::OnShowDecalsChanged}, add);
-    zarvo::ListenIfBound(CrosshairColorChanged, {this, &PawnView::OnCrosshairColorChanged}, add);
-    zarvo::ListenIfBound(ShowCrosshair, {this, &PawnView::OnShowCrosshairChanged}, add);
-    zarvo::ListenIfBound(AimAssist, {this, &PawnView::OnAimAssistChanged}, add);
+    Widgets.Listen(add);
     Status.Listen(add);
     Weapons.Listen(add);
     ListenDeath(add);
@@ -150,26 +142,15 @@ void PawnView::Dispose() {
     _jetTrailPart.Release();
     // Only the local pilot's view has seekers in flight.
     if (_playerSeekingEffectRoutines) StopPlayerSeekingEffects();
-    _aliasTextInstance.reset();
-    _fuelGauge.reset();
-    _moveRing.reset();
-    _aimRing.reset();
-    _healthBarMeter.reset();
-    _cellCounter.reset();
-    _playerChatUI.reset();
+    Widgets.Dispose();
     _shadow.Clear();
     _effectsContainer.reset();
     Weapons.Dispose();
     ActorSpawned.reset();
     ActorAngleChanged.reset();
     PawnFlagChanged.reset();
-    ShowAlias.reset();
-    ShowHealthBars.reset();
     ShowGore.reset();
     ShowDecals.reset();
-    CrosshairColorChanged.reset();
-    ShowCrosshair.reset();
-    AimAssist.reset();
     Status.AutoAimTargetChanged.reset();
 }
 
@@ -187,15 +168,7 @@ void PawnView::Show(bool show, bool justDied, bool ragdollActive) {
     Status.OnShown(show);
     if (Renderer != nullptr) Renderer->SetEnabled(!_isGhosted && (_visible || ragdollActive));
     Weapons.OnShown(_visible);
-    if (_isLocalPlayer) {
-        // The next fuel update below full shows the gauge again.
-        if (_fuelGauge) _fuelGauge->SetActive(false);
-        if (_moveRing) _moveRing->SetActive(_visible);
-        if (_aimRing) _aimRing->SetActive(_visible);
-    }
-    RefreshHealthBarVisibility();
-    RefreshAliasVisibility();
-    if (_playerChatUI) _playerChatUI->SetActive(_visible && !_isGhosted);
+    Widgets.OnShown(_visible);
     if (!_visible && JetpackEffect != nullptr) {
         JetpackEffect->Display(false, _isLocalPlayer, _isFriendlyToLocalPlayer);
         JetpackEffect->ClearJetPack();
@@ -225,72 +198,14 @@ void PawnView::OnActorSpawned(const bool& isGhosted, const bool&, const bool& is
 void PawnView::Spawn() {
     if (effects::AE_BurstParticles* footstep = _footstepEffect.Get()) footstep->SetEnabled(true);
     Show(true, false, false);
-    RefreshAliasVisibility();
+    Widgets.RefreshAliasVisibility();
     Status.OnSpawned(_isGhosted);
     if (!_isGhosted) _shadow.SetActive(true);
 }
 
-bool PawnView::HiddenByInvisibility() const {
-    return !_isFriendlyToLocalPlayer && !_isLocalPlayerSpectating && Status.IsInvisible();
-}
-
-void PawnView::RefreshAliasVisibility() {
-    if (!_aliasTextInstance || !UserSettings) return;
-    const bool hidden = HiddenByInvisibility();
-    _aliasTextInstance->SetActive(_visible && !_isGhosted && !Status.IsZombie() && !hidden &&
-                                  UserSettings->PlayerNames && !(_isSurvival && !_isFriendlyToLocalPlayer));
-    if (_cellCounter) _cellCounter->SetInvisible(hidden);
-}
-
-void PawnView::RefreshHealthBarVisibility() {
-    if (!_healthBarMeter || !UserSettings) return;
-    _healthBarMeter->SetActive(_visible && !_isGhosted && !Status.IsDowned() && !Status.IsZombie() &&
-                               UserSettings->ShowHealthBars);
-}
-
-void PawnView::OnCrosshairColorChanged(const engine::Color& colour) {
-    if (_effectsContainer) _effectsContainer->SetTargetCrosshairTint({colour.r, colour.g, colour.b, 0.5f});
-    RefreshAimRingColour();
-}
-
-std::optional<engine::Color> PawnView::CrosshairPaletteEntry() const {
-    if (!UserSettings || !CustomColors) return std::nullopt;
-    const std::vector<engine::Color>& palette = CustomColors->CrosshairColors();
-    const int index = UserSettings->CrosshairColorIndex;
-    if (index < 0 || index >= static_cast<int>(palette.size())) return std::nullopt;  // no such entry
-    return palette[static_cast<std::size_t>(index)];
-}
-
-void PawnView::RefreshAimRingColour() {
-    if (!_aimRing) return;
-    if (const std::optional<engine::Color> c = CrosshairPaletteEntry())
-        _aimRing->SetColor({c->r, c->g, c->b, c->a});
-}
-
-void PawnView::OnShowCrosshairChanged(const bool&) {
-    if (_aimRing && UserSettings) _aimRing->SetCrosshairVisibility(UserSettings->ShowCrosshair);
-}
-
-void PawnView::OnAimAssistChanged(const bool& value) {
-    if (_aimRing) _aimRing->SetAimAssist(value);
-}
-
-void PawnView::OnShowAliasNames(const bool&) {
-    RefreshAliasVisibility();
-}
-
-void PawnView::OnShowHealthBars(const bool&) {
-    RefreshHealthBarVisibility();
-}
-
 void PawnView::OnPlayerAngleChanged(const float& angle) {
     _angle = angle;
-    if (!_isLocalPlayer || !_fuelGauge) return;
-    // The gauge sits on the side opposite to the aim.
-    _fuelGaugePosition = _fuelGauge->Transform().GetLocalPosition();
-    if ((angle <= 180.0f && _fuelGaugePosition.x > 0.0f) || (angle > 180.0f && _fuelGaugePosition.x < 0.0f))
-        _fuelGaugePosition.x = -_fuelGaugePosition.x;
-    _fuelGauge->Transform().SetLocalPosition(_fuelGaugePosition);
+    Widgets.OnAngleChanged(angle);
 }
 
 void PawnView::SetStencilInfo(int referenceValue, int compareFunction) {
@@ -306,7 +221,7 @@ void PawnView::InitializePlayerVFXContainer() {
     if (_effectsContainer || !Parts) return;
     engine::Transform* parent = Renderer != nullptr ? Renderer->GetTransform().GetParent() : nullptr;
     _effectsContainer = Parts->CreateEffectsContainer(parent != nullptr ? *parent : Transform());
-    if (const std::optional<engine::Color> c = CrosshairPaletteEntry(); c && _effectsContainer)
+    if (const std::optional<engine::Color> c = Widgets.CrosshairPaletteEntry(); c && _effectsContainer)
         _effectsContainer->SetTargetCrosshairTint({c->r, c->g, c->b, 0.5f});
     // Under the backpack bone of the view's own rig, so it goes with the view's object; one per view, also
     // when the container is built again after a dispose.
@@ -316,15 +231,11 @@ void PawnView::InitializePlayerVFXContainer() {
 }
 
 void PawnView::ToggleTypingEffect(bool enabled) {
-    if (!_playerChatUI) return;
-    _playerChatUI->SetActive(enabled && _visible && !_isGhosted);
-    _playerChatUI->SetTypingEffect(enabled);
+    Widgets.ToggleTypingEffect(enabled);
 }
 
 void PawnView::SetChatMessage(const std::string& message, const engine::Color& colour) {
-    if (!_playerChatUI) return;
-    _playerChatUI->SetActive(_visible && !_isGhosted);
-    _playerChatUI->SetText(message, colour);
+    Widgets.SetChatMessage(message, colour);
 }
 
 // ---- set-up by the facade ----
@@ -340,31 +251,7 @@ void PawnView::AttachTo(engine::Transform& parent) {
 
 void PawnView::InitializeLocalPlayerUI() {
     _isLocalPlayer = true;
-    // The other player's widgets, when the pawn was shown as someone else's first.
-    _aliasTextInstance.reset();
-    _playerChatUI.reset();
-    const bool shown = _visible && !_isGhosted;
-    if (Parts) {
-        _fuelGauge = Parts->CreateFuelGauge(UiContainer());
-        _moveRing = Parts->CreateMoveRing(UiContainer());
-        _aimRing = Parts->CreateAimRing(UiContainer());
-        _playerChatUI = Parts->CreateChat(UiContainer());
-    }
-    if (_playerChatUI) {
-        _playerChatUI->SetActive(shown);
-        _playerChatUI->SetText("", engine::Color::White());
-        engine::Vector3 position = _playerChatUI->Transform().GetLocalPosition();
-        position.y += LocalPlayerChatYOffset;
-        _playerChatUI->Transform().SetLocalPosition(position);
-    }
-    if (_moveRing) _moveRing->SetActive(shown);
-    if (_aimRing) {
-        _aimRing->SetActive(shown);
-        RefreshAimRingColour();
-        OnShowCrosshairChanged(true);
-        if (UserSettings) _aimRing->SetAimAssist(UserSettings->AimAssist);
-    }
-    if (_fuelGauge) _fuelGauge->SetActive(shown);
+    Widgets.MakeLocalPlayerWidgets();
     InitializePlayerVFXContainer();
     if (engine::Animator* animator = EffectsAnimator()) {
         animator->SetBool(EffectParams::Get().Local, true);
@@ -379,11 +266,7 @@ void PawnView::InitializeLocalPlayerUI() {
 
 void PawnView::InitializePawnView(std::int32_t, const std::string& ownerName, game::GameTeam, game::GameTeam,
                                   const engine::Transform*, std::int32_t ownerID) {
-    if (Parts) {
-        _aliasTextInstance = Parts->CreateNameTag(Transform());
-        _playerChatUI = Parts->CreateChat(UiContainer());
-    }
-    if (_aliasTextInstance) _aliasTextInstance->SetOwnerName(ownerName);
+    Widgets.MakeOwnerWidgets(ownerName);
     InitializePlayerVFXContainer();
     _ownerID = ownerID;
 }
@@ -397,12 +280,7 @@ void PawnView::InitializePlayerData(std::int32_t visualID, std::int32_t playerID
     if (Renderer != nullptr) Renderer->SetEnabled(true);
     _visible = true;
     if (engine::Animator* animator = EffectsAnimator()) animator->SetEnabled(true);
-    if (_playerChatUI) _playerChatUI->SetActive(false);
-    if (Parts) {
-        if (!_healthBarMeter) _healthBarMeter = Parts->CreateHealthBar(UiContainer());
-        if (!_cellCounter) _cellCounter = Parts->CreateCellCounter(UiContainer());
-    }
-    RefreshHealthBarVisibility();
+    Widgets.MakePlayerDataWidgets();
 }
 
 void PawnView::SetTeamColor(game::GameTeam team, game::GameTeam localTeam) {
@@ -416,23 +294,18 @@ void PawnView::SetTeamColor(game::GameTeam team, game::GameTeam localTeam) {
     _isFriendlyToLocalPlayer =
         _isLocalPlayer || game::GameTeamExtensions::Compare(team, localTeam) ||
         (_isLocalPlayerSpectating && game::GameTeamExtensions::Compare(team, game::GameTeam::Team1));
-    if (!_isFriendlyToLocalPlayer && match.Mutator() == game::MutatorType::Blackout) {
+    const bool blackoutEnemy = !_isFriendlyToLocalPlayer && match.Mutator() == game::MutatorType::Blackout;
+    if (blackoutEnemy) {
         // Under Blackout enemies are drawn only where the stencil test passes.
         constexpr int equal = static_cast<int>(CompareFunction::Equal);
-        if (_aliasTextInstance) _aliasTextInstance->SetStencilInfo(BlackoutStencilReference, equal);
         SetStencilInfo(BlackoutStencilReference, equal);
         if (_effectsContainer) _effectsContainer->SetStencilInfo(BlackoutStencilReference, equal);
-        if (_healthBarMeter) _healthBarMeter->SetStencilInfo(BlackoutStencilReference, equal);
     }
-    if (_aliasTextInstance) _aliasTextInstance->SetTeamColor(_isFriendlyToLocalPlayer, _isLocalPlayer);
-    if (_healthBarMeter)
-        _healthBarMeter->SetTeamColor(_isFriendlyToLocalPlayer, _isLocalPlayer, _isLocalPlayerSpectating,
-                                      _isSurvival);
-    if (_cellCounter) _cellCounter->SetTeamColor(_isFriendlyToLocalPlayer, _isLocalPlayer);
+    Widgets.SetTeamColor(blackoutEnemy);
     if (engine::Animator* animator = EffectsAnimator())
         animator->SetBool(EffectParams::Get().Enemy, !_isFriendlyToLocalPlayer);
     Weapons.SetTrailFriendly(_isFriendlyToLocalPlayer);
-    RefreshAliasVisibility();
+    Widgets.RefreshAliasVisibility();
 }
 
 void PawnView::HidePlayerUI() {
@@ -468,23 +341,20 @@ void PawnView::SetHealth(std::int32_t health, std::int32_t maxHealth) {
                 BloodDecalType::Backsplash);
         }
     }
-    if (_healthBarMeter) _healthBarMeter->SetHealth(health, maxHealth);
+    if (IHealthBarMeter* bar = Widgets.HealthBar()) bar->SetHealth(health, maxHealth);
 }
 
 void PawnView::SetShields(std::int32_t shield, std::int32_t maxShield, std::int32_t superShield,
                           std::int32_t maxSuperShield) {
-    if (_healthBarMeter) _healthBarMeter->SetShields(shield, maxShield, superShield, maxSuperShield);
+    if (IHealthBarMeter* bar = Widgets.HealthBar())
+        bar->SetShields(shield, maxShield, superShield, maxSuperShield);
 }
 
 void PawnView::UpdateFuel(float fraction) {
-    const float shown = _visible ? fraction : 1.0f;
     if (JetpackEffect != nullptr && !_jetpackDeathJetShown)
         JetpackEffect->Display(Status.IsJetpacking() && _visible && !_isGhosted && fraction > 0.0f,
                                _isLocalPlayer, _isFriendlyToLocalPlayer);
-    if (_isLocalPlayer && _fuelGauge) {
-        _fuelGauge->SetJetpacking(Status.IsJetpacking());
-        _fuelGauge->SetFuel(shown);
-    }
+    Widgets.UpdateFuel(fraction);
 }
 
 void PawnView::PlayDodgeEffect(bool meleeDodge, game::Vector2D velocity) {
@@ -500,7 +370,7 @@ void PawnView::DisableSecondary() {
 }
 
 void PawnView::SetWeaponOffset(float offset) {
-    if (_aimRing) _aimRing->SetWeaponOffset(offset);
+    if (IAimRing* ring = Widgets.AimRing()) ring->SetWeaponOffset(offset);
 }
 
 void PawnView::CancelChargeEffects() {

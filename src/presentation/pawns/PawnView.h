@@ -29,7 +29,6 @@
 #include "foundation/di/ZarvoCoroutine.h"
 #include "foundation/tickers/ITickable.h"
 #include "foundation/util/CustomColors.h"
-#include "input/InputSettingsSignals.h"
 #include "online/client/ISkyrendClientService.h"
 #include "presentation/pawns/BloodDecalRing.h"
 #include "presentation/pawns/IPawnView.h"
@@ -45,6 +44,7 @@
 #include "presentation/pawns/PawnStatusEffects.h"
 #include "presentation/pawns/PawnViewParts.h"
 #include "presentation/pawns/PawnWeaponViews.h"
+#include "presentation/pawns/PawnWidgets.h"
 #include "presentation/world/SettingsSignals.h"
 
 namespace skyrend::app {
@@ -83,7 +83,6 @@ public:
     static constexpr int MinBloodDecals = BloodDecalRing::MinDecals;
     static constexpr int MaxBloodDecals = BloodDecalRing::MaxDecals;
     static constexpr int BloodDamageSpawnRequirement = 40;
-    static constexpr float LocalPlayerChatYOffset = 0.5f;
     static constexpr float GroundInclineRayCastInterval = PawnGroundShadow::RayCastInterval;
     static constexpr float MaxGroundInclineRayCastDistance = PawnGroundShadow::MaxRayCastDistance;
     static constexpr float ViewDirectionRayCastInterval = 0.1f;
@@ -128,32 +127,14 @@ public:
     void Spawn();
     void OnActorSpawned(const bool& isGhosted, const bool& isLocalPlayer, const bool& isInitialSpawn);
     void OnPlayerAngleChanged(const float& angle);
-    void RefreshAliasVisibility();
-    void RefreshHealthBarVisibility();
     void SetStencilInfo(int referenceValue, int compareFunction) override;
     void InitializePlayerVFXContainer();
-    // The settings changed: names and health bars are read again from the settings, gore and decals
-    // follow the payload.
-    void OnShowAliasNames(const bool& value);
-    void OnShowHealthBars(const bool& value);
+    // The settings changed: gore and decals follow the payload.
     void OnShowGoreChanged(const bool& value) { _showGore = value; }
     void OnShowDecalsChanged(const bool& value) { _showDecals = value; }
-    // Fired by the gameplay settings views; any may be absent.
-    std::shared_ptr<ShowAliasSignal> ShowAlias;
-    std::shared_ptr<ShowHealthBarsSignal> ShowHealthBars;
+    // Fired by the gameplay settings views; either may be absent.
     std::shared_ptr<ShowGoreSignal> ShowGore;
     std::shared_ptr<ShowDecalsSignal> ShowDecals;
-    // The local pilot's aim ring follows the crosshair settings: the colour and the visibility are read
-    // from the settings, the aim assist follows the payload.
-    void OnCrosshairColorChanged(const engine::Color& color);
-    // The palette entry of the user's crosshair setting; none without one.
-    std::optional<engine::Color> CrosshairPaletteEntry() const;
-    void RefreshAimRingColour();
-    void OnShowCrosshairChanged(const bool& value);
-    void OnAimAssistChanged(const bool& value);
-    std::shared_ptr<CrosshairColorChangedSignal> CrosshairColorChanged;
-    std::shared_ptr<ShowCrosshairSignal> ShowCrosshair;
-    std::shared_ptr<input::AimAssistSignal> AimAssist;
     // A hit pushes the model off its place; it settles by halving every frame.
     void SetKnockback(game::Vector2D offset) { _knockbackOffset = offset; }
 
@@ -283,13 +264,6 @@ public:
     bool IsLocalPlayer() const { return _isLocalPlayer; }
     bool IsFriendlyToLocalPlayer() const { return _isFriendlyToLocalPlayer; }
     game::Vector2D KnockbackOffset() const { return _knockbackOffset; }
-    INameTag* NameTag() const { return _aliasTextInstance.get(); }
-    IHealthBarMeter* HealthBar() const { return _healthBarMeter.get(); }
-    IFuelGauge* FuelGauge() const { return _fuelGauge.get(); }
-    IPlayerChatUI* Chat() const { return _playerChatUI.get(); }
-    IPawnWidget* MoveRing() const { return _moveRing.get(); }
-    IAimRing* AimRing() const { return _aimRing.get(); }
-    ICellCounter* CellCounter() const { return _cellCounter.get(); }
     IShadowProjector* Shadow() const { return _shadow.Projector(); }
     IPlayerEffectsContainer* EffectsContainer() const { return _effectsContainer.get(); }
 
@@ -299,6 +273,7 @@ protected:
 private:
     friend class PawnStatusEffects;
     friend class PawnWeaponViews;
+    friend class PawnWidgets;
     JetTrailAttachment _jetTrailPart{JetTrails, PlayerBones, JetpackEffect};
 
     double Now() const;
@@ -307,20 +282,17 @@ private:
     engine::Animator* EffectsAnimator() const;
     engine::Transform& UiContainer();
     engine::Vector3 ParentPosition();
-    bool HiddenByInvisibility() const;
     void UpdateShadow();
     void OnPawnFlagChanged(const PawnFlag& flag, const bool& on);
     void Listen(bool add);
 
     bool _visible = false;
-    PawnPart<INameTag> _aliasTextInstance;
-    PawnPart<IFuelGauge> _fuelGauge;
-    engine::Vector3 _fuelGaugePosition;
-    PawnPart<IPawnWidget> _moveRing;
-    PawnPart<IAimRing> _aimRing;
-    PawnPart<IHealthBarMeter> _healthBarMeter;
-    PawnPart<ICellCounter> _cellCounter;
-    PawnPart<IPlayerChatUI> _playerChatUI;
+
+public:
+    // ---- world-space widgets (PawnWidgets) ----
+    PawnWidgets Widgets{*this};
+
+private:
     PawnGroundShadow _shadow;
     PawnPart<IPlayerEffectsContainer> _effectsContainer;
     float _angle = 0.0f;

@@ -174,11 +174,7 @@ void PawnView::OnActorDiedSignal(const ActorDeathInfo& deathInfo) {
         } else
             _ragdoll->StartRagdoll(deathInfo.PawnVelocity, goreGib);
     }
-    if (_playerChatUI) {
-        _playerChatUI->SetText("", engine::Color::White());
-        _playerChatUI->SetActive(false);
-    }
-    RefreshAliasVisibility();
+    Widgets.EndOnDeath();
 }
 
 void PawnView::SetKilledInfo(const online::KillInfo& killInfo) {
@@ -253,8 +249,8 @@ void PawnView::OnServerPlayerDamaged(game::PlayerEntity* const& victim, game::Pl
         if (animator != nullptr) animator->SetTrigger(p.HitShield);
         if (Sounds && _shieldHitAudio) Sounds->Play(*_shieldHitAudio, Transform(), false);
     }
-    if (_healthBarMeter && !victim->CompareTeam(_localPlayerTeam))
-        _healthBarMeter->RegisterHit(Status.IsInvisible());
+    if (IHealthBarMeter* bar = Widgets.HealthBar(); bar != nullptr && !victim->CompareTeam(_localPlayerTeam))
+        bar->RegisterHit(Status.IsInvisible());
 }
 
 void PawnView::OnLocalHealthChanged(const std::int32_t& health, const std::int32_t&) {

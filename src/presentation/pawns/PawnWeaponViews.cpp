@@ -287,16 +287,17 @@ void PawnWeaponViews::ChangeWeaponSkin(const WeaponVisualRecord& visual) {
 // ---- the local player's fills and the sight ----
 
 void PawnWeaponViews::OnWeaponChargeChanged(const bool& primary, const float& fill) {
-    if (_view._aimRing) _view._aimRing->SetCharge(primary, fill);
+    if (IAimRing* ring = _view.Widgets.AimRing()) ring->SetCharge(primary, fill);
 }
 
 void PawnWeaponViews::OnWeaponCooldownChanged(const bool& isPrimary, const float& fill) {
-    if (_view._isLocalPlayer && _view._aimRing) _view._aimRing->SetReloadCooldown(isPrimary, fill);
+    if (IAimRing* ring = _view.Widgets.AimRing(); _view._isLocalPlayer && ring != nullptr)
+        ring->SetReloadCooldown(isPrimary, fill);
     if (zarvo::MathUtility::Approximately(fill, 1.0f)) WeaponCooldownComplete(isPrimary);
 }
 
 void PawnWeaponViews::OnUpdateWeaponFillChanged(const bool& isPrimary, const float& fill) {
-    if (_view._aimRing) _view._aimRing->SetAmmo(isPrimary, fill);
+    if (IAimRing* ring = _view.Widgets.AimRing()) ring->SetAmmo(isPrimary, fill);
 }
 
 void PawnWeaponViews::UpdateTrajectory(const WeaponRecord& weapon, game::Vector2D start, bool aiming,

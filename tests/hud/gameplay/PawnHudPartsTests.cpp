@@ -382,7 +382,7 @@ TEST_F(HudPawnPartsTest, EveryPilotsHealthFillStandsOutFromItsBarOnTheComposedVi
         spawned->Fire(false, c.local, false);
         engine->Step(0.1f);
 
-        auto* bar = dynamic_cast<HealthBarMeter*>(view.HealthBar());
+        auto* bar = dynamic_cast<HealthBarMeter*>(view.Widgets.HealthBar());
         ASSERT_NE(bar, nullptr);
         EXPECT_TRUE(bar->IsActive());
         ASSERT_NE(bar->_healthFillImage, nullptr);

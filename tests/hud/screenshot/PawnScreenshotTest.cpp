@@ -77,7 +77,8 @@ protected:
         for (const online::FacadeEntry& entry : match.Service->PawnFacades()) {
             auto* pawn = dynamic_cast<PawnFacade*>(entry.Facade);
             if (pawn == nullptr || pawn == LocalPawn(match) || !Shown(*pawn)) continue;
-            if (ViewOf(*pawn)->NameTag() != nullptr && ViewOf(*pawn)->NameTag()->IsActive()) return pawn;
+            if (ViewOf(*pawn)->Widgets.NameTag() != nullptr && ViewOf(*pawn)->Widgets.NameTag()->IsActive())
+                return pawn;
         }
         return nullptr;
     }
@@ -137,8 +138,8 @@ TEST_F(PawnScreenshotTest, TheLocalPilotIsDrawnWithItsHealthBarAndABotWithItsNam
     Save(mine, "local-pilot.png");
     EXPECT_TRUE(InkedNear(mine, camera, local.Renderer->GetBounds().center, 0.3f))
         << "the local pilot's body";
-    EXPECT_EQ(local.NameTag(), nullptr) << "the local pilot has no name tag";
-    auto* bar = dynamic_cast<HealthBarMeter*>(local.HealthBar());
+    EXPECT_EQ(local.Widgets.NameTag(), nullptr) << "the local pilot has no name tag";
+    auto* bar = dynamic_cast<HealthBarMeter*>(local.Widgets.HealthBar());
     ASSERT_NE(bar, nullptr);
     ASSERT_TRUE(bar->IsActive());
     ASSERT_NE(bar->_healthFillImage, nullptr);
@@ -162,7 +163,7 @@ TEST_F(PawnScreenshotTest, TheLocalPilotIsDrawnWithItsHealthBarAndABotWithItsNam
         CaptureOver(match, sdl, camera, other.GetTransform().GetPosition());
     ASSERT_EQ(theirs.size(), Pixels);
     Save(theirs, "bot-pilot.png");
-    const engine::Vector3 tag = other.NameTag()->Transform().GetPosition();
+    const engine::Vector3 tag = other.Widgets.NameTag()->Transform().GetPosition();
     EXPECT_GT(tag.y, other.GetTransform().GetPosition().y + 0.5f) << "the tag is above the bot";
     EXPECT_TRUE(InkedNear(theirs, camera, tag, 0.2f)) << "the bot's name tag";
     EXPECT_TRUE(InkedNear(theirs, camera, other.Renderer->GetBounds().center, 0.3f)) << "the bot's body";

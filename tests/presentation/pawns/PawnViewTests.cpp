@@ -413,7 +413,7 @@ TEST_F(PawnViewTest, TakingOverAsTheLocalPawnDropsTheTagAndRaisesTheChat) {
     EXPECT_EQ(parts->NameTag->Name, "Rook");
     EXPECT_EQ(parts->Chat->Transform().GetLocalPosition().y, 1.0f);
     view->InitializeLocalPlayerUI();
-    EXPECT_EQ(view->NameTag(), nullptr);
+    EXPECT_EQ(view->Widgets.NameTag(), nullptr);
     EXPECT_FLOAT_EQ(parts->Chat->Transform().GetLocalPosition().y, 1.5f);
     EXPECT_EQ(parts->Chat->Text, "");
     EXPECT_TRUE(parts->Effects->Animator->GetBool("Local"));

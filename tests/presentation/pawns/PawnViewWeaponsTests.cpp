@@ -35,7 +35,7 @@ protected:
     }
     void Hold(bool on) { flags->Fire(PawnFlag::WeaponHoldingFire, on); }
     void Overheat(bool on) { flags->Fire(PawnFlag::WeaponOverheating, on); }
-    FakeAimRing* Ring() const { return dynamic_cast<FakeAimRing*>(view->AimRing()); }
+    FakeAimRing* Ring() const { return dynamic_cast<FakeAimRing*>(view->Widgets.AimRing()); }
 
     const WeaponRecord rifle = MakeWeapon(11);
     const WeaponRecord pistol = MakeWeapon(12);
@@ -230,7 +230,7 @@ TEST_F(PawnViewWeaponsTest, AnotherPlayersPawnIgnoresTheLocalFills) {
     view->Weapons.OnWeaponCooldownChanged(true, 1.0f);
     view->Weapons.OnWeaponChargeChanged(true, 0.5f);
     EXPECT_TRUE(primary->Calls.empty());
-    EXPECT_EQ(view->AimRing(), nullptr);
+    EXPECT_EQ(view->Widgets.AimRing(), nullptr);
 }
 
 TEST(PawnViewWeaponMaterial, UnderBlackoutOnlyAnEnemysWeaponMaterialGetsTheEnemyStencil) {

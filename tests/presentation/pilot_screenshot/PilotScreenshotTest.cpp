@@ -181,8 +181,8 @@ TEST(PilotScreenshotTest, TwoPilotsAimingTwoWaysAreDrawnFromThePublishedContent)
     // The tags' plates: the friendly colour over the first pilot, the enemy colour over the second.
     const zarvo::CustomColors palette = zarvo::CustomColors::Load();
     for (const Pilot& pilot : pilots) {
-        ASSERT_NE(pilot.view->NameTag(), nullptr);
-        const engine::Vector3 tag = pilot.view->NameTag()->Transform().GetPosition();
+        ASSERT_NE(pilot.view->Widgets.NameTag(), nullptr);
+        const engine::Vector3 tag = pilot.view->Widgets.NameTag()->Transform().GetPosition();
         const engine::Color want =
             (&pilot == &pilots[0] ? palette.FriendlyAlias() : palette.EnemyAlias()).Background;
         const engine::Color got = PixelAt(pixels, camera, {tag.x - 1.35f, tag.y, 0.0f});
