@@ -260,7 +260,7 @@ void PawnStatusEffects::OnStatusFlagChanged(PawnFlag flag, bool value) {
         case PawnFlag::Jetpacking:
             _isJetpacking = value;
             // The local pilot's trail follows its fuel, except under the mutator that shows every jetpack.
-            if (_view.JetpackEffect != nullptr && !_view._jetpackDeathJetShown &&
+            if (_view.JetpackEffect != nullptr && !_view.Death.JetpackDeathJetShown() &&
                 (!_view._isLocalPlayer || _view.MatchNow().Mutator() == game::MutatorType::Fueled))
                 _view.JetpackEffect->Display(_isJetpacking && _view._visible && !_view._isGhosted, false,
                                              _view._isFriendlyToLocalPlayer);

@@ -11,6 +11,7 @@
 #include "engine/Time.h"
 #include "engine/animation/Animator.h"
 #include "foundation/di/GameObjectContext.h"
+#include "foundation/logging/GlobalLogger.h"
 #include "foundation/signals/FireIfBound.h"
 #include "game/core/SkyrendGameCore.h"
 #include "game/modes/IGameMode.h"
@@ -94,24 +95,22 @@ void PawnView::PullInject(zarvo::IContainer& c) {
     PullIfBound(c, ActorAngleChanged);
     PullIfBound(c, PawnFlagChanged);
     PullIfBound(c, JetTrails);
-    PullIfBound(c, ShowGore);
-    PullIfBound(c, ShowDecals);
+    PullIfBound(c, Sounds);
     Widgets.Pull(c);
     Status.Pull(c);
     Weapons.Pull(c);
-    PullDeathCollaborators(c);
+    Death.Pull(c);
+    PullIfBound(c, XPCoinFactory);
+    PullIfBound(c, BountyIndicatorFactory);
 }
 
 void PawnView::Initialize() {
     _rand.seed(Seed);
     Status.Initialize();
     Weapons.Initialize();
+    Death.Initialize();
     Listen(true);
     _isGhosted = true;
-    if (UserSettings) {
-        _showGore = UserSettings->ShowGore;
-        _showDecals = UserSettings->ShowDecals;
-    }
 }
 
 void PawnView::Listen(bool add) {
@@ -120,12 +119,10 @@ void PawnView::Listen(bool add) {
     zarvo::ListenIfBound(ActorSpawned, {this, &PawnView::OnActorSpawned}, add);
     zarvo::ListenIfBound(ActorAngleChanged, {this, &PawnView::OnPlayerAngleChanged}, add);
     zarvo::ListenIfBound(PawnFlagChanged, {this, &PawnView::OnPawnFlagChanged}, add);
-    zarvo::ListenIfBound(ShowGore, {this, &PawnView::OnShowGoreChanged}, add);
-    zarvo::ListenIfBound(ShowDecals, {this, &PawnView::OnShowDecalsChanged}, add);
     Widgets.Listen(add);
     Status.Listen(add);
     Weapons.Listen(add);
-    ListenDeath(add);
+    Death.Listen(add);
 }
 
 void PawnView::OnDestroy() {
@@ -137,7 +134,7 @@ void PawnView::OnDestroy() {
 
 void PawnView::Dispose() {
     Listen(false);
-    DisposeDeath();
+    Death.Dispose();
     Status.StopFlagSounds();
     _jetTrailPart.Release();
     // Only the local pilot's view has seekers in flight.
@@ -149,8 +146,6 @@ void PawnView::Dispose() {
     ActorSpawned.reset();
     ActorAngleChanged.reset();
     PawnFlagChanged.reset();
-    ShowGore.reset();
-    ShowDecals.reset();
     Status.AutoAimTargetChanged.reset();
 }
 
@@ -190,7 +185,7 @@ void PawnView::Show(bool show, bool justDied, bool ragdollActive) {
 }
 
 void PawnView::OnActorSpawned(const bool& isGhosted, const bool&, const bool& isInitialSpawn) {
-    EndDeathOnSpawn(isInitialSpawn);
+    Death.EndOnSpawn(isInitialSpawn);
     _isGhosted = isGhosted;
     Spawn();
 }
@@ -273,7 +268,7 @@ void PawnView::InitializePawnView(std::int32_t, const std::string& ownerName, ga
 
 void PawnView::InitializePlayerData(std::int32_t visualID, std::int32_t playerID) {
     if (Parts) _shadow.Make(*Parts, Transform());
-    InitializeDeath(visualID);
+    Death.InitializePlayerData(visualID);
     if (effects::AE_BurstParticles* footstep = _footstepEffect.Get())
         footstep->Initialize(Sounds, _isLocalPlayer);
     _ownerID = playerID;
@@ -319,28 +314,7 @@ void PawnView::ShowPlayerUI() {
 // ---- operations driven by the facade ----
 
 void PawnView::SetHealth(std::int32_t health, std::int32_t maxHealth) {
-    if (_bloodHealthSpawnAmount < health) _bloodHealthSpawnAmount = health;
-    // One decal per 40 damage counted from the highest health since the last one, and always on death.
-    if (_bloodHealthSpawnAmount - health > BloodDamageSpawnRequirement - 1 ||
-        (health < 1 && _bloodHealthSpawnAmount > 0)) {
-        _bloodHealthSpawnAmount = health;
-        const float r = std::uniform_real_distribution<float>(0.0f, 1.0f)(_rand);
-        const int yaw = r > 0.5f ? std::uniform_int_distribution<int>(-10, 9)(_rand)
-                                 : std::uniform_int_distribution<int>(170, 189)(_rand);
-        const int pitch = std::uniform_int_distribution<int>(80, 89)(_rand);
-        const engine::Vector3 position = Transform().GetPosition();
-        if (_shadow.DistanceFromGround() < 2.0f)
-            SpawnBloodDecal(
-                position, engine::Quaternion::Euler(static_cast<float>(pitch), 0.0f, static_cast<float>(yaw)),
-                health < 1 ? BloodDecalType::FloorDeath : BloodDecalType::FloorSpill);
-        if (health < 1) {
-            const int tilt = std::uniform_int_distribution<int>(10, 19)(_rand);
-            SpawnBloodDecal(
-                {position.x, position.y - 1.0f, position.z},
-                engine::Quaternion::Euler(static_cast<float>(tilt), 0.0f, static_cast<float>(yaw)),
-                BloodDecalType::Backsplash);
-        }
-    }
+    Death.OnHealthSet(health);
     if (IHealthBarMeter* bar = Widgets.HealthBar()) bar->SetHealth(health, maxHealth);
 }
 
@@ -351,7 +325,7 @@ void PawnView::SetShields(std::int32_t shield, std::int32_t maxShield, std::int3
 }
 
 void PawnView::UpdateFuel(float fraction) {
-    if (JetpackEffect != nullptr && !_jetpackDeathJetShown)
+    if (JetpackEffect != nullptr && !Death.JetpackDeathJetShown())
         JetpackEffect->Display(Status.IsJetpacking() && _visible && !_isGhosted && fraction > 0.0f,
                                _isLocalPlayer, _isFriendlyToLocalPlayer);
     Widgets.UpdateFuel(fraction);
@@ -384,6 +358,30 @@ void PawnView::ShowMuzzleFlash(bool owned, bool primary) {
 void PawnView::SetStuckAlert(bool stuck) {
     if (engine::Animator* animator = EffectsAnimator())
         animator->SetBool(EffectParams::Get().StuckAlert, stuck);
+}
+
+void PawnView::SetKilledInfo(const online::KillInfo& killInfo) {
+    Death.SetKilledInfo(killInfo);
+}
+
+void PawnView::PlayKillConfirmed() {
+    Death.PlayKillConfirmed();
+}
+
+engine::RigidBody* PawnView::JetpackDeathBody() const {
+    return Death.JetpackDeathBody();
+}
+
+void PawnView::EndJetpackDeath(game::Vector2D position) {
+    Death.EndJetpackDeath(position);
+}
+
+void PawnView::PlayXPEffect(game::Vector2D victimPosition) {
+    if (!XPCoinFactory) {
+        if (zarvo::IZarvoLog* log = zarvo::GlobalLogger::Get()) log->LogError("XPCoinFactory is null!", {});
+        return;
+    }
+    StartPlayerSeekingEffect(victimPosition, XPCoinFactory->Spawn());
 }
 
 void PawnView::AssignJetTrail(std::int32_t jetTrailID) {
@@ -432,7 +430,8 @@ void PawnView::Tick() {
 }
 
 void PawnView::UpdateShadow() {
-    _shadow.Tick({_visible, _ragdoll, _ragdollIsDespawning, _hideShadowsOnDeath, ParentPosition(), Now()},
+    _shadow.Tick({_visible, Death._ragdoll, Death.RagdollIsDespawning(), Death.HidesShadowsOnDeath(),
+                  ParentPosition(), Now()},
                  Match ? &Match->Arena() : nullptr);
 }
 
@@ -482,14 +481,7 @@ void PawnView::LateTick() {
             colour.a = Status.AdvanceDownedBlink(dt);
         }
     }
-    if (_hideShadowsOnDeath) {
-        colour = {0.0f, 0.0f, 0.0f, 0.0f};
-    } else if (_ragdollIsDespawning && _ragdoll != nullptr) {
-        // The outline fades out three times as fast as the body.
-        const float fade = std::min(3.0f * _ragdoll->FadePercent(), 1.0f);
-        colour = {colour.r * (1.0f - fade), colour.g * (1.0f - fade), colour.b * (1.0f - fade),
-                  colour.a * (1.0f - fade)};
-    }
+    colour = Death.FadeOutline(colour);
     if (Renderer != nullptr) {
         Renderer->GetPropertyBlock(_propertyBlock);
         if (_effectsContainer) _propertyBlock.SetColor(ShaderIDs::Color, _effectsContainer->BatchColor());
@@ -500,7 +492,7 @@ void PawnView::LateTick() {
     Status.PlaceCarriedBomb(PlayerBones ? PlayerBones->Prop1() : nullptr, !Weapons.IsPrimaryEquipped(),
                             Weapons.IsFiring());
     Transform().SetLocalPosition({_knockbackOffset.X, _knockbackOffset.Y, 0.0f});
-    TickDecals();
+    Death.LateTick(Now());
 }
 
 }  // namespace skyrend::presentation

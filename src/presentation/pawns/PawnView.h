@@ -5,18 +5,17 @@
 // The pawn facade loads it, parents it under itself and cross-links the view's context to its own, so the
 // view hears the same per-pawn signals; the facade also calls the IPawnView operations directly.
 //
-// The view decides what is shown in each state (Show, the name-tag and health-bar rules), and every frame
-// settles the hit knock-back, keeps the firing trail, casts the ground ray for the shadow and writes the
-// outline. Every part and collaborator may be missing; a missing one skips only its own step. Main thread
-// only; nothing is allocated per frame.
+// The view decides what is shown in each state (Show), and every frame settles the hit knock-back, casts the
+// enemy's view line and writes the outline. Its parts own the rest, each driven by the view's lifecycle:
+// Status, Weapons, Widgets, Death (hurt, death and blood), the ground shadow and the jet trail.
+// Every part and collaborator may be missing; a missing one skips only its own step. Main thread only;
+// nothing is allocated per frame.
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <random>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "effects/PlayerSeeker.h"
@@ -30,13 +29,12 @@
 #include "foundation/tickers/ITickable.h"
 #include "foundation/util/CustomColors.h"
 #include "online/client/ISkyrendClientService.h"
-#include "presentation/pawns/BloodDecalRing.h"
 #include "presentation/pawns/IPawnView.h"
 #include "presentation/pawns/JetTrailAttachment.h"
 #include "presentation/pawns/NameTag.h"
 #include "presentation/pawns/PawnAnimator.h"
 #include "presentation/pawns/PawnBones.h"
-#include "presentation/pawns/PawnDeathParts.h"
+#include "presentation/pawns/PawnDeathSequence.h"
 #include "presentation/pawns/PawnGroundShadow.h"
 #include "presentation/pawns/PawnJetTrail.h"
 #include "presentation/pawns/PawnSignals.h"
@@ -80,9 +78,6 @@ class PawnView : public zarvo::ZarvoBehaviour,
                  public zarvo::ILateTickable,
                  public zarvo::IDisposable {
 public:
-    static constexpr int MinBloodDecals = BloodDecalRing::MinDecals;
-    static constexpr int MaxBloodDecals = BloodDecalRing::MaxDecals;
-    static constexpr int BloodDamageSpawnRequirement = 40;
     static constexpr float GroundInclineRayCastInterval = PawnGroundShadow::RayCastInterval;
     static constexpr float MaxGroundInclineRayCastDistance = PawnGroundShadow::MaxRayCastDistance;
     static constexpr float ViewDirectionRayCastInterval = 0.1f;
@@ -129,12 +124,6 @@ public:
     void OnPlayerAngleChanged(const float& angle);
     void SetStencilInfo(int referenceValue, int compareFunction) override;
     void InitializePlayerVFXContainer();
-    // The settings changed: gore and decals follow the payload.
-    void OnShowGoreChanged(const bool& value) { _showGore = value; }
-    void OnShowDecalsChanged(const bool& value) { _showDecals = value; }
-    // Fired by the gameplay settings views; either may be absent.
-    std::shared_ptr<ShowGoreSignal> ShowGore;
-    std::shared_ptr<ShowDecalsSignal> ShowDecals;
     // A hit pushes the model off its place; it settles by halving every frame.
     void SetKnockback(game::Vector2D offset) { _knockbackOffset = offset; }
 
@@ -148,46 +137,8 @@ public:
     effects::JetpackEffect* JetpackEffect = nullptr;
     PawnStatusEffects Status{*this};
 
-    // ---- hurt and death (PawnViewDeath.cpp) ----
-    static constexpr float BloodFadeInDuration = BloodDecalRing::FadeInDuration;
-    static constexpr float BloodFadeOutStartTime = BloodDecalRing::FadeOutStartTime;
-    static constexpr float BloodFadeOutDuration = BloodDecalRing::FadeOutDuration;
-    // The body a death falls as (set by the pilot's template); none: the body is hidden at death.
-    IRagdoll* _ragdoll = nullptr;
-    // Designer sounds; a missing one is not played.
-    std::shared_ptr<const app::AudioEvent> _lowDamageAudio;
-    std::shared_ptr<const app::AudioEvent> _mediumDamageAudio;
-    std::shared_ptr<const app::AudioEvent> _highDamageAudio;
-    std::shared_ptr<const app::AudioEvent> _hitConfirmAudio;
-    std::shared_ptr<const app::AudioEvent> _meleeHitAudio;
-    std::shared_ptr<const app::AudioEvent> _shieldHitAudio;
-    std::shared_ptr<const app::AudioEvent> _jetpackDeathVOAudio;
-    std::shared_ptr<const app::AudioEvent> _jetpackDeathSFXAudio;
-    std::shared_ptr<IPawnDeathVisuals> DeathVisuals;
-    // The pools of the seekers that fly to the local pilot (PawnViewSeekers.cpp).
-    std::shared_ptr<effects::XPCoinFactory> XPCoinFactory;
-    std::shared_ptr<effects::BountyIndicatorFactory> BountyIndicatorFactory;
-    std::shared_ptr<ActorDiedSignal> ActorDied;
-    std::shared_ptr<online::PawnDamagedSignal> PawnDamaged;
-    std::shared_ptr<PlayerHealthChangedSignal> PlayerHealthChanged;
-
-    void OnActorDiedSignal(const ActorDeathInfo& deathInfo);
-    void OnServerPlayerDamaged(game::PlayerEntity* const& victim, game::PlayerEntity* const& instigator,
-                               const online::DamageInfo& damageInfo);
-    // The local player's health (every view hears it; only the local pawn's sounds).
-    void OnLocalHealthChanged(const std::int32_t& health, const std::int32_t& maxHealth);
-    void PlayEnterPortalEffect();
-    // Lays the next decal of the ring; nothing without the ring or with gore or decals switched off.
-    void SpawnBloodDecal(engine::Vector3 position, engine::Quaternion rotation, BloodDecalType type);
-    // Fades the ring's decals in and out and keeps at most three fully visible.
-    void TickDecals();
-    void OnRagdollDespawnBegin(IRagdoll& doll);
-    void OnRagdollDespawnComplete(IRagdoll& doll);
-    void OnRagdollCollision(engine::Vector3 position, engine::Vector3 normal);
-    void OnGibCollision(engine::Vector3 position, engine::Vector3 normal);
-    IBloodDecalProjector* BloodDecal(int slot) const { return _bloodDecals.Decal(slot); }
-    bool RagdollIsDespawning() const { return _ragdollIsDespawning; }
-    bool HidesShadowsOnDeath() const { return _hideShadowsOnDeath; }
+    // ---- hurt, death and blood (PawnDeathSequence) ----
+    PawnDeathSequence Death{*this};
 
     // ---- jet trail ----
     static constexpr float JetTrailScale = JetTrailAttachment::Scale;
@@ -196,9 +147,13 @@ public:
     // The trail's copy hangs on the backpack, larger by JetTrailScale, and its jetpack effect is the view's.
     void OnJetTrailLoaded(engine::GameObject& copy);
     engine::GameObject* JetTrail() const { return _jetTrailPart.Object(); }
+
     // ---- seekers (PawnViewSeekers.cpp): XP coins and bounty tokens flying to the local pilot ----
     static constexpr std::size_t SeekingEffectCapacity = 5;
     static constexpr float SeekerFadeTime = 1.0f;
+    // The pools the seekers come from; either may be absent.
+    std::shared_ptr<effects::XPCoinFactory> XPCoinFactory;
+    std::shared_ptr<effects::BountyIndicatorFactory> BountyIndicatorFactory;
     // Designer sounds of an arrival; a missing one is not played.
     std::shared_ptr<const app::AudioEvent> _xpAudio;
     std::shared_ptr<const app::AudioEvent> _bountySeekerCollectAudio;
@@ -271,6 +226,7 @@ protected:
     void OnDestroy() override;
 
 private:
+    friend class PawnDeathSequence;
     friend class PawnStatusEffects;
     friend class PawnWeaponViews;
     friend class PawnWidgets;
@@ -308,14 +264,9 @@ private:
     engine::Vector3 _playerPreviousViewDirectionPosition;
     double _lastViewDirectionCastTime = 0.0;
     float _viewDirectionDistance = MaxViewDirectionRayCastDistance;
-    std::int32_t _bloodHealthSpawnAmount = 0;
     std::mt19937 _rand;
-    bool _hideShadowsOnDeath = false;
-    bool _showGore = true;
-    bool _showDecals = true;
     game::Vector2D _knockbackOffset;
     bool _listening = false;
-    online::KillInfo _killInfo;
     engine::MaterialPropertyBlock _propertyBlock;
 
     // ---- seekers state ----
@@ -328,33 +279,6 @@ private:
     void RemoveSeekingEffect(const effects::PlayerSeeker* seeker);
     // The local pilot's only (made by InitializeLocalPlayerUI).
     std::optional<std::vector<PlayerSeekingEffectRoutine>> _playerSeekingEffectRoutines;
-
-    // ---- hurt and death state ----
-    // Hooks of the view's lifecycle into the hurt and death parts.
-    void PullDeathCollaborators(zarvo::IContainer& container);
-    void ListenDeath(bool add);
-    // The avatar's death sounds, the decal ring and the ragdoll's events.
-    void InitializeDeath(std::int32_t visualID);
-    void DisposeDeath();
-    // A spawn ends the death: ragdoll off, outline and shadow back.
-    void EndDeathOnSpawn(bool isInitialSpawn);
-    void StopJetpackDeathSounds();
-    void ListenRagdoll(bool add);
-    void SpawnContactDecal(engine::Vector3 position, engine::Vector3 normal, BloodDecalType type);
-
-    BloodDecalRing _bloodDecals;
-    bool _ragdollIsDespawning = false;
-    std::int32_t _health = 0;
-    PawnDeathAudio _deathSounds;
-    int _jetpackDeathVOHandle = app::ISoundPlayer::NoSound;
-    // The jet burns on while the body hangs on the jetpack-death projectile: fuel and flag edges leave it.
-    bool _jetpackDeathJetShown = false;
-    int _jetpackDeathSFXHandle = app::ISoundPlayer::NoSound;
-    IRagdoll* _listenedRagdoll = nullptr;
-    engine::EventToken _ragdollDespawnBeginToken = 0;
-    engine::EventToken _ragdollDespawnCompleteToken = 0;
-    engine::EventToken _ragdollCollisionToken = 0;
-    engine::EventToken _gibCollisionToken = 0;
 };
 
 }  // namespace skyrend::presentation

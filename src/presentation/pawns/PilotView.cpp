@@ -705,14 +705,14 @@ constexpr std::array<std::pair<PawnFlag, const char*>, 4> FlagSounds = {{
 void GiveMatchSounds(engine::GameObject& root, PawnView& view, Ragdoll& ragdoll,
                      zarvo::GameObjectContext& context) {
     auto& slots = app::AudioSlots::AddTo(root, context);
-    slots.Give("Pawn.LowDamage", view._lowDamageAudio)
-        .Give("Pawn.MediumDamage", view._mediumDamageAudio)
-        .Give("Pawn.HighDamage", view._highDamageAudio)
-        .Give("Pawn.HitConfirm", view._hitConfirmAudio)
-        .Give("Pawn.MeleeHit", view._meleeHitAudio)
-        .Give("Pawn.ShieldHit", view._shieldHitAudio)
-        .Give("Pawn.JetpackDeathVO", view._jetpackDeathVOAudio)
-        .Give("Pawn.JetpackDeathSFX", view._jetpackDeathSFXAudio)
+    slots.Give("Pawn.LowDamage", view.Death._lowDamageAudio)
+        .Give("Pawn.MediumDamage", view.Death._mediumDamageAudio)
+        .Give("Pawn.HighDamage", view.Death._highDamageAudio)
+        .Give("Pawn.HitConfirm", view.Death._hitConfirmAudio)
+        .Give("Pawn.MeleeHit", view.Death._meleeHitAudio)
+        .Give("Pawn.ShieldHit", view.Death._shieldHitAudio)
+        .Give("Pawn.JetpackDeathVO", view.Death._jetpackDeathVOAudio)
+        .Give("Pawn.JetpackDeathSFX", view.Death._jetpackDeathSFXAudio)
         .Give("Pawn.Xp", view._xpAudio)
         .Give("Pawn.BountySeekerCollect", view._bountySeekerCollectAudio);
     PawnStatusSounds& status = view.Status.StatusSounds;
@@ -946,7 +946,7 @@ engine::Prefab PilotViewRecipe(const PilotParts& parts) {
         auto& burning = root.AddComponent<effects::BurningDeath>();
         for (engine::SpriteRenderer* part : pose._bodyParts) burning._renderers.emplace_back(part);
         ragdoll._burningDeathAnimation = &burning;
-        view._ragdoll = &ragdoll;
+        view.Death._ragdoll = &ragdoll;
         GiveMatchSounds(root, view, ragdoll, context);
 
         context.ListInstaller(&viewInstaller);

@@ -129,17 +129,17 @@ struct RagdollHolder {
 // A pawn view with a ragdoll, sounds, visual records and the hurt parameters on its effects animator.
 struct DeathRig : RagdollHolder, PawnViewRig {
     explicit DeathRig(bool withRagdoll = true) {
-        if (withRagdoll) view->_ragdoll = &ragdoll;
+        if (withRagdoll) view->Death._ragdoll = &ragdoll;
         view->Sounds = sounds;
         view->Status.Music = music.service;
-        view->DeathVisuals = visuals;
-        view->_hitConfirmAudio = Sound("HitConfirm");
-        view->_meleeHitAudio = Sound("MeleeHit");
-        view->_lowDamageAudio = Sound("Low");
-        view->_mediumDamageAudio = Sound("Medium");
-        view->_highDamageAudio = Sound("High");
-        view->_jetpackDeathVOAudio = Sound("JetpackVO");
-        view->_jetpackDeathSFXAudio = Sound("JetpackSFX");
+        view->Death.DeathVisuals = visuals;
+        view->Death._hitConfirmAudio = Sound("HitConfirm");
+        view->Death._meleeHitAudio = Sound("MeleeHit");
+        view->Death._lowDamageAudio = Sound("Low");
+        view->Death._mediumDamageAudio = Sound("Medium");
+        view->Death._highDamageAudio = Sound("High");
+        view->Death._jetpackDeathVOAudio = Sound("JetpackVO");
+        view->Death._jetpackDeathSFXAudio = Sound("JetpackSFX");
     }
     // Another player's pawn (id 4), shown and unghosted.
     void Enemy() {
@@ -173,7 +173,7 @@ class PawnViewDeathTest : public ::testing::Test, protected DeathRig {
 protected:
     FakeBloodDecal& Slot(int slot) const { return *parts->BloodDecals.at(slot); }
     void Lay(float x, BloodDecalType type = BloodDecalType::FloorSpill) {
-        view->SpawnBloodDecal({x, 0.0f, 0.0f}, engine::Quaternion::Identity(), type);
+        view->Death.SpawnBloodDecal({x, 0.0f, 0.0f}, engine::Quaternion::Identity(), type);
     }
 };
 
@@ -243,7 +243,7 @@ TEST_F(PawnViewDeathTest, EachDecalTypeTakesItsSizeAndDepthAtTheTemplatesOffset)
     for (std::size_t i = 0; i < cases.size(); ++i) {
         SCOPED_TRACE(static_cast<int>(cases[i].type));
         // The given depth is not used: a decal lies on the arena's plane or on the wall behind.
-        view->SpawnBloodDecal({3.0f, 4.0f, 9.0f}, engine::Quaternion::Identity(), cases[i].type);
+        view->Death.SpawnBloodDecal({3.0f, 4.0f, 9.0f}, engine::Quaternion::Identity(), cases[i].type);
         const FakeBloodDecal& decal = Slot(static_cast<int>(i));
         EXPECT_EQ(Vec(decal.GetTransform().GetPosition()),
                   Vec(engine::Vector3{3.5f, 3.75f, cases[i].depth + 2.0f}));
@@ -260,12 +260,12 @@ TEST_F(PawnViewDeathTest, EachDecalTypeTakesItsSizeAndDepthAtTheTemplatesOffset)
 
 TEST_F(PawnViewDeathTest, TheSeventhDecalReusesTheFirstSlotAndSwitchedOffDecalsTakeNone) {
     Enemy();
-    view->OnShowDecalsChanged(false);
+    view->Death.OnShowDecalsChanged(false);
     Lay(100.0f);
-    view->OnShowDecalsChanged(true);
-    view->OnShowGoreChanged(false);
+    view->Death.OnShowDecalsChanged(true);
+    view->Death.OnShowGoreChanged(false);
     Lay(200.0f);
-    view->OnShowGoreChanged(true);
+    view->Death.OnShowGoreChanged(true);
     for (const FakeBloodDecal* decal : parts->BloodDecals) EXPECT_FALSE(decal->Enabled);
 
     for (int i = 0; i < 7; ++i) Lay(static_cast<float>(i));
@@ -477,7 +477,7 @@ TEST(PawnViewDeaths, EachKindOfDeathHidesTheBodyOrHandsItToTheRagdoll) {
         SCOPED_TRACE(c.name);
         DeathRig rig(c.withRagdoll);
         rig.Enemy();
-        rig.view->OnShowGoreChanged(c.gore);
+        rig.view->Death.OnShowGoreChanged(c.gore);
         rig.ragdoll.Calls.clear();
         rig.died->Fire(c.info);
         EXPECT_EQ(rig.ragdoll.Calls, c.ragdoll);
@@ -616,10 +616,10 @@ TEST_F(PawnViewDeathTest, TheRagdollsFadeStopsTheEffectsAndItsEndTurnsTheBodyOff
     died->Fire(Death({1.0f, 1.0f}));
     ASSERT_TRUE(view->Renderer->IsEnabled());
     ragdoll.DespawnBegin.Invoke(ragdoll);
-    EXPECT_TRUE(view->RagdollIsDespawning());
+    EXPECT_TRUE(view->Death.RagdollIsDespawning());
     EXPECT_FALSE(Effects().IsEnabled());
     ragdoll.DespawnComplete.Invoke(ragdoll);
-    EXPECT_FALSE(view->RagdollIsDespawning());
+    EXPECT_FALSE(view->Death.RagdollIsDespawning());
     EXPECT_FALSE(view->Renderer->IsEnabled());
 }
 

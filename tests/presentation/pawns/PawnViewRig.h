@@ -379,9 +379,9 @@ struct PawnViewRig {
         view->ActorSpawned = spawned;
         view->PawnFlagChanged = flags;
         view->ActorAngleChanged = angles;
-        view->ActorDied = died;
-        view->PawnDamaged = damaged;
-        view->PlayerHealthChanged = healthChanged;
+        view->Death.ActorDied = died;
+        view->Death.PawnDamaged = damaged;
+        view->Death.PlayerHealthChanged = healthChanged;
         view->Seed = 7;
         if (bind) {
             bind(container);

@@ -58,7 +58,7 @@ struct FallingBodyHolder {
 class PawnViewRagdollTest : public ::testing::Test, protected FallingBodyHolder, protected PawnViewRig {
 protected:
     PawnViewRagdollTest() {
-        view->_ragdoll = &body;
+        view->Death._ragdoll = &body;
         SetUpOther(game::GameTeam::Team2);
         spawned->Fire(false, false, false);
     }
@@ -886,7 +886,8 @@ TEST(PawnViewSettings, TheSettingsSignalsOfTheContainerReachTheView) {
 
     const auto decalLaid = [&] {
         const std::size_t laid = parts->Decals.size();
-        view->SpawnBloodDecal({0.0f, 0.0f, 0.0f}, engine::Quaternion::Identity(), BloodDecalType::FloorSpill);
+        view->Death.SpawnBloodDecal({0.0f, 0.0f, 0.0f}, engine::Quaternion::Identity(),
+                                    BloodDecalType::FloorSpill);
         return parts->Decals.size() > laid;
     };
     ASSERT_TRUE(decalLaid());
@@ -925,7 +926,8 @@ TEST(PawnViewSettings, TheUserSettingsRecordReachesTheViewsAndStaysCurrent) {
     EXPECT_FALSE(rig.parts->NameTag->Active) << "names are off in the record";
     EXPECT_TRUE(rig.parts->HealthBar->Active);
     const std::size_t laid = rig.parts->Decals.size();
-    rig.view->SpawnBloodDecal({0.0f, 0.0f, 0.0f}, engine::Quaternion::Identity(), BloodDecalType::FloorSpill);
+    rig.view->Death.SpawnBloodDecal({0.0f, 0.0f, 0.0f}, engine::Quaternion::Identity(),
+                                    BloodDecalType::FloorSpill);
     EXPECT_EQ(rig.parts->Decals.size(), laid) << "gore is off in the record";
 
     record->GameplaySettings.PlayerNames = true;

@@ -437,21 +437,21 @@ TEST_F(PilotVisualsTest, ThePilotsSoundsComeFromTheShippedSoundTableAndItCarries
     ASSERT_NE(view, nullptr) << ::testing::PrintToString(content->Log->Lines());
     engine::GameObject& pawnObject = engine::GameObject::Create("Pawn");
     view->AttachTo(pawnObject.GetTransform());
-    auto* ragdoll = dynamic_cast<Ragdoll*>(view->_ragdoll);
+    auto* ragdoll = dynamic_cast<Ragdoll*>(view->Death._ragdoll);
     ASSERT_NE(ragdoll, nullptr);
     const PawnStatusSounds& status = view->Status.StatusSounds;
     const struct {
         const char* slot;
         const AudioEventRef& field;
     } cases[] = {
-        {"Pawn.LowDamage", view->_lowDamageAudio},
-        {"Pawn.MediumDamage", view->_mediumDamageAudio},
-        {"Pawn.HighDamage", view->_highDamageAudio},
-        {"Pawn.HitConfirm", view->_hitConfirmAudio},
-        {"Pawn.MeleeHit", view->_meleeHitAudio},
-        {"Pawn.ShieldHit", view->_shieldHitAudio},
-        {"Pawn.JetpackDeathVO", view->_jetpackDeathVOAudio},
-        {"Pawn.JetpackDeathSFX", view->_jetpackDeathSFXAudio},
+        {"Pawn.LowDamage", view->Death._lowDamageAudio},
+        {"Pawn.MediumDamage", view->Death._mediumDamageAudio},
+        {"Pawn.HighDamage", view->Death._highDamageAudio},
+        {"Pawn.HitConfirm", view->Death._hitConfirmAudio},
+        {"Pawn.MeleeHit", view->Death._meleeHitAudio},
+        {"Pawn.ShieldHit", view->Death._shieldHitAudio},
+        {"Pawn.JetpackDeathVO", view->Death._jetpackDeathVOAudio},
+        {"Pawn.JetpackDeathSFX", view->Death._jetpackDeathSFXAudio},
         {"Pawn.Xp", view->_xpAudio},
         {"Pawn.BountySeekerCollect", view->_bountySeekerCollectAudio},
         {"Pawn.BombToss", status.BombTossAudio},
@@ -1086,7 +1086,7 @@ TEST_F(PilotVisualsTest, ALoadedPilotsRagdollThrowsItsGibsAsTheGibSettingsSay) {
     ASSERT_TRUE(booted) << ::testing::PrintToString(content->Log->Lines());
     PawnView* view = Load(rigs.at(0).at("AvatarID").get<int>());
     ASSERT_NE(view, nullptr) << ::testing::PrintToString(content->Log->Lines());
-    auto* ragdoll = dynamic_cast<Ragdoll*>(view->_ragdoll);
+    auto* ragdoll = dynamic_cast<Ragdoll*>(view->Death._ragdoll);
     ASSERT_NE(ragdoll, nullptr);
     ASSERT_NE(ragdoll->Gibs, nullptr);
     const std::shared_ptr<const effects::GibSettings> shipped = effects::GibSettings::Load();
@@ -1120,7 +1120,7 @@ TEST_F(PilotVisualsTest, ThePilotsTakeTheBootsCachedGibSettingsAndGiveThemBack) 
             std::make_unique<PilotVisuals>(content->Resources, nullptr, content->Routines, content->Log);
         PawnView* view = Load(rigs.at(0).at("AvatarID").get<int>());
         ASSERT_NE(view, nullptr);
-        auto* ragdoll = dynamic_cast<Ragdoll*>(view->_ragdoll);
+        auto* ragdoll = dynamic_cast<Ragdoll*>(view->Death._ragdoll);
         ASSERT_TRUE(ragdoll != nullptr && ragdoll->Gibs != nullptr);
         EXPECT_FLOAT_EQ(ragdoll->Gibs->Bodies[0].mass, (c.Cache ? *cached : *shipped).Bodies[0].mass);
         EXPECT_EQ(cache.ReferenceCount(app::GibSettings::Location), c.Cache ? 2 : -1);

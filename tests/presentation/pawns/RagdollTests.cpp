@@ -575,7 +575,7 @@ TEST_F(RagdollTest, APilotMadeFromAPublishedRigFallsAsItsRagdoll) {
     auto* doll = pilot.GetComponent<Ragdoll>();
     ASSERT_NE(view, nullptr);
     ASSERT_NE(doll, nullptr);
-    EXPECT_EQ(view->_ragdoll, doll);
+    EXPECT_EQ(view->Death._ragdoll, doll);
     EXPECT_EQ(doll->RagdollRoot(), test::FindNamed(pilot.GetTransform(), "Model"));
     for (std::size_t p = 0; p < doll->_ragDollTransforms.size(); ++p)
         EXPECT_NE(doll->_ragDollTransforms[p], nullptr);

@@ -1,0 +1,362 @@
+// The pawn view's hurt and death: hit reactions, the death-time reset, kill confirmation and where blood
+// decals are laid (the ring itself is BloodDecalRing).
+
+#include "presentation/pawns/PawnDeathSequence.h"
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <utility>
+
+#include "app/content/GameSettings.h"
+#include "effects/AE_BurstParticles.h"
+#include "effects/JetpackEffect.h"
+#include "engine/GameObject.h"
+#include "engine/animation/Animator.h"
+#include "foundation/signals/FireIfBound.h"
+#include "foundation/util/MathUtility.h"
+#include "game/core/MathUtils.h"
+#include "game/entities/PlayerEntity.h"
+#include "presentation/pawns/PawnView.h"
+#include "presentation/pawns/PullIfBound.h"
+
+namespace skyrend::presentation {
+
+namespace {
+
+// The effects animator's parameters of hurt and death, hashed once.
+struct HurtParams {
+    int Hit = engine::Animator::StringToHash("Hit");
+    int HitMelee = engine::Animator::StringToHash("HitMelee");
+    int HitOwner = engine::Animator::StringToHash("HitOwner");
+    int HitOther = engine::Animator::StringToHash("HitOther");
+    int HitShield = engine::Animator::StringToHash("HitShield");
+    int HitAngle = engine::Animator::StringToHash("HitAngle");
+    int KillConfirmed = engine::Animator::StringToHash("KillConfirmed");
+    int EnteredPortal = engine::Animator::StringToHash("EnteredPortal");
+
+    static const HurtParams& Get() {
+        static const HurtParams params;
+        return params;
+    }
+};
+
+constexpr float DegreesPerRadian = 57.29577951308232f;
+// Contacts whose normal points further down than this are ceilings: blood does not stick there.
+constexpr float CeilingNormalY = -0.7f;
+
+}  // namespace
+
+// ---- lifecycle ----
+
+void PawnDeathSequence::Pull(zarvo::IContainer& c) {
+    PullIfBound(c, DeathVisuals);
+    PullIfBound(c, ActorDied);
+    PullIfBound(c, PawnDamaged);
+    PullIfBound(c, PlayerHealthChanged);
+    PullIfBound(c, ShowGore);
+    PullIfBound(c, ShowDecals);
+}
+
+void PawnDeathSequence::Initialize() {
+    if (!_view.UserSettings) return;
+    _showGore = _view.UserSettings->ShowGore;
+    _showDecals = _view.UserSettings->ShowDecals;
+}
+
+void PawnDeathSequence::Listen(bool add) {
+    using D = PawnDeathSequence;
+    zarvo::ListenIfBound(ActorDied, {this, &D::OnActorDiedSignal}, add);
+    zarvo::ListenIfBound(PlayerHealthChanged, {this, &D::OnLocalHealthChanged}, add);
+    zarvo::ListenIfBound(PawnDamaged, {this, &D::OnServerPlayerDamaged}, add);
+    zarvo::ListenIfBound(ShowGore, {this, &D::OnShowGoreChanged}, add);
+    zarvo::ListenIfBound(ShowDecals, {this, &D::OnShowDecalsChanged}, add);
+}
+
+void PawnDeathSequence::InitializePlayerData(std::int32_t visualID) {
+    if (DeathVisuals) _deathSounds = DeathVisuals->DeathAudio(visualID);
+    if (!_bloodDecals.Made() && _view.Parts) _bloodDecals.Make(*_view.Parts);
+    ListenRagdoll(true);
+}
+
+void PawnDeathSequence::ListenRagdoll(bool add) {
+    if (add) {
+        if (_ragdoll == _listenedRagdoll) return;
+        ListenRagdoll(false);
+        if (_ragdoll == nullptr) return;
+        _listenedRagdoll = _ragdoll;
+        _ragdollDespawnBeginToken =
+            _ragdoll->RagdollDespawnBegin().Add([this](IRagdoll& doll) { OnRagdollDespawnBegin(doll); });
+        _ragdollDespawnCompleteToken = _ragdoll->RagdollDespawnComplete().Add(
+            [this](IRagdoll& doll) { OnRagdollDespawnComplete(doll); });
+        _ragdollCollisionToken =
+            _ragdoll->RagdollCollision().Add([this](engine::Vector3 position, engine::Vector3 normal) {
+                OnRagdollCollision(position, normal);
+            });
+        _gibCollisionToken = _ragdoll->GibCollision().Add(
+            [this](engine::Vector3 position, engine::Vector3 normal) { OnGibCollision(position, normal); });
+        return;
+    }
+    if (_listenedRagdoll == nullptr) return;
+    _listenedRagdoll->RagdollDespawnBegin().Remove(_ragdollDespawnBeginToken);
+    _listenedRagdoll->RagdollDespawnComplete().Remove(_ragdollDespawnCompleteToken);
+    _listenedRagdoll->RagdollCollision().Remove(_ragdollCollisionToken);
+    _listenedRagdoll->GibCollision().Remove(_gibCollisionToken);
+    _listenedRagdoll = nullptr;
+}
+
+void PawnDeathSequence::Dispose() {
+    ListenRagdoll(false);
+    StopJetpackDeathSounds();
+    _view.Status.EndKillStreakMusic();
+    _bloodDecals.Clear();
+    _ragdoll = nullptr;
+    ActorDied.reset();
+    PawnDamaged.reset();
+    PlayerHealthChanged.reset();
+    ShowGore.reset();
+    ShowDecals.reset();
+}
+
+void PawnDeathSequence::EndOnSpawn(bool isInitialSpawn) {
+    // Also without a ragdoll: a burning death must not leave the next life without outline and shadow.
+    _hideShadowsOnDeath = false;
+    // A death whose projectile went without exploding never ended: its jet goes out with the new life.
+    if (std::exchange(_jetpackDeathJetShown, false)) ShowJet(false);
+    if (_ragdoll == nullptr) return;
+    if (isInitialSpawn) _ragdoll->SetAnimatorToCullUpdates();
+    _ragdoll->ToggleRagdoll(false, {}, false);
+}
+
+void PawnDeathSequence::ShowJet(bool show) {
+    if (_view.JetpackEffect != nullptr)
+        _view.JetpackEffect->Display(show, _view._isLocalPlayer, _view._isFriendlyToLocalPlayer);
+}
+
+engine::RigidBody* PawnDeathSequence::JetpackDeathBody() const {
+    return _ragdoll != nullptr ? _ragdoll->RootRigidBody() : nullptr;
+}
+
+void PawnDeathSequence::EndJetpackDeath(game::Vector2D position) {
+    if (_view.Renderer != nullptr) _view.Renderer->SetEnabled(false);
+    if (_ragdoll != nullptr) _ragdoll->EndJetpackDeath({position.X, position.Y, 0.0f});
+    StopJetpackDeathSounds();
+    _jetpackDeathJetShown = false;
+    ShowJet(false);
+}
+
+void PawnDeathSequence::StopJetpackDeathSounds() {
+    if (!_view.Sounds) return;
+    _view.Sounds->Stop(std::exchange(_jetpackDeathVOHandle, app::ISoundPlayer::NoSound));
+    _view.Sounds->Stop(std::exchange(_jetpackDeathSFXHandle, app::ISoundPlayer::NoSound));
+}
+
+// ---- death ----
+
+void PawnDeathSequence::OnActorDiedSignal(const ActorDeathInfo& deathInfo) {
+    PawnView& view = _view;
+    const bool goreGib = deathInfo.IsGibbed && _showGore;
+    if (goreGib) _hideShadowsOnDeath = true;
+    if (effects::AE_BurstParticles* footstep = view._footstepEffect.Get()) footstep->SetEnabled(false);
+    view.Status.EndOnDeath();
+
+    if (deathInfo.IsTeleported) PlayEnterPortalEffect();
+    view.Weapons.EndOnDeath();
+    if (deathInfo.IsJetpackDeath && view.Sounds) {
+        const engine::Vector3 position = view.Transform().GetPosition();
+        StopJetpackDeathSounds();
+        if (_jetpackDeathVOAudio)
+            _jetpackDeathVOHandle = view.Sounds->PlayAt(*_jetpackDeathVOAudio, position, false);
+        if (_jetpackDeathSFXAudio)
+            _jetpackDeathSFXHandle = view.Sounds->PlayAt(*_jetpackDeathSFXAudio, position, false);
+    }
+    if (view.JetpackEffect != nullptr) view.JetpackEffect->ClearJetPack();
+    if (IShadowProjector* shadow = view._shadow.Projector()) shadow->SetActive(false);
+    view.Status.StopKillStreakGlow();
+
+    // The main renderer stays on only for a body that falls as a ragdoll: without one, a body left on
+    // would hang frozen where the pawn died.
+    const bool startsRagdoll = _ragdoll != nullptr && !deathInfo.IsTeleported && !deathInfo.IsInitialLoad;
+    const bool ragdollActive = startsRagdoll && !goreGib;
+    view.Show(false, true, ragdollActive);
+    if (view._effectsContainer) view._effectsContainer->HideViewDirection();
+    if (startsRagdoll) {
+        if (deathInfo.IsJetpackDeath) {
+            _ragdoll->StartJetpackDeath();
+            // Cleared with the other effects above; the dead pilot is flung jetting.
+            if (view.JetpackEffect != nullptr) {
+                ShowJet(true);
+                _jetpackDeathJetShown = true;
+            }
+        } else
+            _ragdoll->StartRagdoll(deathInfo.PawnVelocity, goreGib);
+    }
+    view.Widgets.EndOnDeath();
+}
+
+void PawnDeathSequence::SetKilledInfo(const online::KillInfo& killInfo) {
+    // Kept when a gibbing death already hid them (the kill information may come after the death).
+    _hideShadowsOnDeath = _hideShadowsOnDeath || killInfo.IsBurningDeath();
+    if (_ragdoll != nullptr) _ragdoll->TriggerDeathStyle(killInfo);
+    const engine::Vector3 position = _view.Transform().GetPosition();
+    if (killInfo.Weapon && killInfo.Weapon->ID > 0 && DeathVisuals) {
+        if (auto effect = DeathVisuals->KillEffect(killInfo.Weapon->ID))
+            DeathVisuals->PlayEffect(effect, position, _view._isLocalPlayer, true);
+    }
+    _view.Status.EndKillStreakMusic();
+    if (!_view.Sounds) return;
+    const std::shared_ptr<const app::AudioEvent>& sound =
+        _view._isLocalPlayer ? _deathSounds.LocalPlayerDeath : _deathSounds.Death;
+    if (sound) _view.Sounds->PlayAt(*sound, position, false);
+}
+
+void PawnDeathSequence::PlayKillConfirmed() {
+    if (engine::Animator* animator = _view.EffectsAnimator())
+        animator->SetTrigger(HurtParams::Get().KillConfirmed);
+}
+
+void PawnDeathSequence::PlayEnterPortalEffect() {
+    if (engine::Animator* animator = _view.EffectsAnimator())
+        animator->SetTrigger(HurtParams::Get().EnteredPortal);
+}
+
+// ---- hurt ----
+
+void PawnDeathSequence::OnServerPlayerDamaged(game::PlayerEntity* const& victim,
+                                              game::PlayerEntity* const& instigator,
+                                              const online::DamageInfo& damageInfo) {
+    PawnView& view = _view;
+    if (victim == nullptr || instigator == nullptr || victim == instigator) return;
+    if (victim->PlayerID != view._ownerID || damageInfo.HitEntity != nullptr || damageInfo.Damage < 1) return;
+    const HurtParams& p = HurtParams::Get();
+    engine::Animator* animator = view.EffectsAnimator();
+    if (damageInfo.Weapon && damageInfo.Weapon->IsMelee) {
+        if (view.Sounds && _meleeHitAudio) view.Sounds->Play(*_meleeHitAudio, view.Transform(), false);
+        if (animator != nullptr) animator->SetTrigger(p.HitMelee);
+    }
+
+    // The hit's direction for the effects: 0 up, growing clockwise.
+    const game::Vector2D offset = damageInfo.HitOffset;
+    const float length = std::sqrt(offset.X * offset.X + offset.Y * offset.Y);
+    const game::Vector2D n =
+        length > 0.0f ? game::Vector2D{offset.X / length, offset.Y / length} : game::Vector2D{};
+    if (animator != nullptr)
+        animator->SetFloat(p.HitAngle,
+                           game::MathUtils::WrapAngle(90.0f - std::atan2(n.Y, n.X) * DegreesPerRadian));
+    // Pushed away from the hit, mostly sideways; the tick settles it.
+    const float strength = -0.25f * std::min(static_cast<float>(damageInfo.Damage) * 0.005f + 0.5f, 1.0f);
+    view.SetKnockback({n.X * strength, n.Y * strength * 0.25f});
+
+    const bool byLocalPlayer = instigator->IsOwner();
+    const bool onLocalPlayer = victim->IsOwner();
+    if (byLocalPlayer && !onLocalPlayer) {
+        if (animator != nullptr) animator->SetTrigger(p.Hit);
+        if (view.Sounds && _hitConfirmAudio)
+            view.Sounds->PlayAt(*_hitConfirmAudio, view._lastKnownPosition, false);
+    } else if (onLocalPlayer && !byLocalPlayer) {
+        if (animator != nullptr) animator->SetTrigger(p.HitOwner);
+    } else if (animator != nullptr) {
+        animator->SetTrigger(p.HitOther);
+    }
+    if (view.Status.IsAnyShielded()) {
+        if (animator != nullptr) animator->SetTrigger(p.HitShield);
+        if (view.Sounds && _shieldHitAudio) view.Sounds->Play(*_shieldHitAudio, view.Transform(), false);
+    }
+    if (IHealthBarMeter* bar = view.Widgets.HealthBar();
+        bar != nullptr && !victim->CompareTeam(view._localPlayerTeam))
+        bar->RegisterHit(view.Status.IsInvisible());
+}
+
+void PawnDeathSequence::OnLocalHealthChanged(const std::int32_t& health, const std::int32_t&) {
+    const std::int32_t lost = _health - health;
+    _health = health;
+    if (!_view._isLocalPlayer || !_view.Sounds || !_view.GameSettings || lost <= 0) return;
+    const app::GameplaySettings& thresholds = _view.GameSettings->GameplaySettings();
+    const std::shared_ptr<const app::AudioEvent>* sound = nullptr;
+    if (lost >= thresholds.HighDamageAudioThreshhold())
+        sound = &_highDamageAudio;
+    else if (lost >= thresholds.MediumDamageAudioThreshhold())
+        sound = &_mediumDamageAudio;
+    else if (lost >= thresholds.LowDamageAudioThreshhold())
+        sound = &_lowDamageAudio;
+    if (sound != nullptr && *sound) _view.Sounds->PlayAt(**sound, _view.Transform().GetPosition(), false);
+}
+
+void PawnDeathSequence::OnHealthSet(std::int32_t health) {
+    if (_bloodHealthSpawnAmount < health) _bloodHealthSpawnAmount = health;
+    // One decal per 40 damage counted from the highest health since the last one, and always on death.
+    if (_bloodHealthSpawnAmount - health <= BloodDamageSpawnRequirement - 1 &&
+        (health >= 1 || _bloodHealthSpawnAmount <= 0))
+        return;
+    _bloodHealthSpawnAmount = health;
+    std::mt19937& rand = _view._rand;
+    const float r = std::uniform_real_distribution<float>(0.0f, 1.0f)(rand);
+    const int yaw = r > 0.5f ? std::uniform_int_distribution<int>(-10, 9)(rand)
+                             : std::uniform_int_distribution<int>(170, 189)(rand);
+    const int pitch = std::uniform_int_distribution<int>(80, 89)(rand);
+    const engine::Vector3 position = _view.Transform().GetPosition();
+    if (_view._shadow.DistanceFromGround() < 2.0f)
+        SpawnBloodDecal(position,
+                        engine::Quaternion::Euler(static_cast<float>(pitch), 0.0f, static_cast<float>(yaw)),
+                        health < 1 ? BloodDecalType::FloorDeath : BloodDecalType::FloorSpill);
+    if (health < 1) {
+        const int tilt = std::uniform_int_distribution<int>(10, 19)(rand);
+        SpawnBloodDecal({position.x, position.y - 1.0f, position.z},
+                        engine::Quaternion::Euler(static_cast<float>(tilt), 0.0f, static_cast<float>(yaw)),
+                        BloodDecalType::Backsplash);
+    }
+}
+
+// ---- ragdoll ----
+
+void PawnDeathSequence::OnRagdollDespawnBegin(IRagdoll&) {
+    _ragdollIsDespawning = true;
+    if (engine::Animator* animator = _view.EffectsAnimator()) animator->SetEnabled(false);
+}
+
+void PawnDeathSequence::OnRagdollDespawnComplete(IRagdoll&) {
+    _ragdollIsDespawning = false;
+    if (_view.Renderer != nullptr) _view.Renderer->SetEnabled(false);
+}
+
+void PawnDeathSequence::OnRagdollCollision(engine::Vector3 position, engine::Vector3 normal) {
+    SpawnContactDecal(position, normal, BloodDecalType::FloorDeath);
+}
+
+void PawnDeathSequence::OnGibCollision(engine::Vector3 position, engine::Vector3 normal) {
+    SpawnContactDecal(position, normal, BloodDecalType::Gib);
+}
+
+void PawnDeathSequence::SpawnContactDecal(engine::Vector3 position, engine::Vector3 normal,
+                                          BloodDecalType type) {
+    if (normal.y < CeilingNormalY) return;
+    // The projector looks into the surface, rolled at random a quarter turn either way.
+    std::mt19937& rand = _view._rand;
+    const float a = zarvo::MathUtility::GetAngle(-normal.x, -normal.y) * DegreesPerRadian;
+    const bool positive = std::uniform_real_distribution<double>(0.0, 1.0)(rand) > 0.5;
+    const int roll = positive ? std::uniform_int_distribution<int>(80, 99)(rand)
+                              : std::uniform_int_distribution<int>(-100, -81)(rand);
+    SpawnBloodDecal(position, engine::Quaternion::Euler(-a + 90.0f, 90.0f, static_cast<float>(roll)), type);
+}
+
+engine::Color PawnDeathSequence::FadeOutline(engine::Color colour) const {
+    if (_hideShadowsOnDeath) return {0.0f, 0.0f, 0.0f, 0.0f};
+    if (!_ragdollIsDespawning || _ragdoll == nullptr) return colour;
+    // The outline fades out three times as fast as the body.
+    const float keep = 1.0f - std::min(3.0f * _ragdoll->FadePercent(), 1.0f);
+    return {colour.r * keep, colour.g * keep, colour.b * keep, colour.a * keep};
+}
+
+// ---- blood decals ----
+
+void PawnDeathSequence::SpawnBloodDecal(engine::Vector3 position, engine::Quaternion rotation,
+                                        BloodDecalType type) {
+    if (!_showGore || !_showDecals) return;
+    _bloodDecals.Lay(position, rotation, type, _view.Now());
+}
+
+void PawnDeathSequence::LateTick(double now) {
+    _bloodDecals.Tick(now);
+}
+
+}  // namespace skyrend::presentation
