@@ -600,7 +600,7 @@ void PawnStatusEffects::OnBountyCompleted(vireo::IEntityFacade* const& bountyTar
         const game::PlayerEntity* player = target != nullptr ? target->Entity() : nullptr;
         if (const auto* pawn =
                 player != nullptr ? dynamic_cast<const game::PawnEntity*>(player->ControlledPawn()) : nullptr)
-            _view.PlayBountyKillEffect(pawn->Position());
+            _view.Seekers.PlayBountyKillEffect(pawn->Position());
     } else if (_bountyTargetID == _view._ownerID) {
         SetOverheadBountyEffect(false);
         PlayUnplaced(StatusSounds.BountyAcquiredAudio, StatusSounds.BountyAcquiredVOAudio);

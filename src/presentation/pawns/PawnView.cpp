@@ -11,7 +11,6 @@
 #include "engine/Time.h"
 #include "engine/animation/Animator.h"
 #include "foundation/di/GameObjectContext.h"
-#include "foundation/logging/GlobalLogger.h"
 #include "foundation/signals/FireIfBound.h"
 #include "game/core/SkyrendGameCore.h"
 #include "game/modes/IGameMode.h"
@@ -100,8 +99,7 @@ void PawnView::PullInject(zarvo::IContainer& c) {
     Status.Pull(c);
     Weapons.Pull(c);
     Death.Pull(c);
-    PullIfBound(c, XPCoinFactory);
-    PullIfBound(c, BountyIndicatorFactory);
+    Seekers.Pull(c);
 }
 
 void PawnView::Initialize() {
@@ -137,8 +135,7 @@ void PawnView::Dispose() {
     Death.Dispose();
     Status.StopFlagSounds();
     _jetTrailPart.Release();
-    // Only the local pilot's view has seekers in flight.
-    if (_playerSeekingEffectRoutines) StopPlayerSeekingEffects();
+    Seekers.Dispose();
     Widgets.Dispose();
     _shadow.Clear();
     _effectsContainer.reset();
@@ -252,10 +249,7 @@ void PawnView::InitializeLocalPlayerUI() {
         animator->SetBool(EffectParams::Get().Local, true);
         animator->SetEnabled(false);
     }
-    if (!_playerSeekingEffectRoutines) {
-        _playerSeekingEffectRoutines.emplace();
-        _playerSeekingEffectRoutines->reserve(SeekingEffectCapacity);
-    }
+    Seekers.MakeForLocalPilot();
     if (_effectsContainer) _effectsContainer->MarkObjectiveArrowLocal();
 }
 
@@ -377,11 +371,7 @@ void PawnView::EndJetpackDeath(game::Vector2D position) {
 }
 
 void PawnView::PlayXPEffect(game::Vector2D victimPosition) {
-    if (!XPCoinFactory) {
-        if (zarvo::IZarvoLog* log = zarvo::GlobalLogger::Get()) log->LogError("XPCoinFactory is null!", {});
-        return;
-    }
-    StartPlayerSeekingEffect(victimPosition, XPCoinFactory->Spawn());
+    Seekers.PlayXPEffect(victimPosition);
 }
 
 void PawnView::AssignJetTrail(std::int32_t jetTrailID) {

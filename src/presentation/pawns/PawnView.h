@@ -7,7 +7,7 @@
 //
 // The view decides what is shown in each state (Show), and every frame settles the hit knock-back, casts the
 // enemy's view line and writes the outline. Its parts own the rest, each driven by the view's lifecycle:
-// Status, Weapons, Widgets, Death (hurt, death and blood), the ground shadow and the jet trail.
+// Status, Weapons, Widgets, Death (hurt, death and blood), Seekers, the ground shadow and the jet trail.
 // Every part and collaborator may be missing; a missing one skips only its own step. Main thread only;
 // nothing is allocated per frame.
 
@@ -16,16 +16,13 @@
 #include <optional>
 #include <random>
 #include <string>
-#include <vector>
 
-#include "effects/PlayerSeeker.h"
 #include "engine/Material.h"
 #include "engine/ObjectRef.h"
 #include "engine/Renderer.h"
 #include "foundation/di/IDisposable.h"
 #include "foundation/di/Lifecycle.h"
 #include "foundation/di/ZarvoBehaviour.h"
-#include "foundation/di/ZarvoCoroutine.h"
 #include "foundation/tickers/ITickable.h"
 #include "foundation/util/CustomColors.h"
 #include "online/client/ISkyrendClientService.h"
@@ -37,18 +34,17 @@
 #include "presentation/pawns/PawnDeathSequence.h"
 #include "presentation/pawns/PawnGroundShadow.h"
 #include "presentation/pawns/PawnJetTrail.h"
+#include "presentation/pawns/PawnSeekers.h"
 #include "presentation/pawns/PawnSignals.h"
 #include "presentation/pawns/PawnStatusAudio.h"
 #include "presentation/pawns/PawnStatusEffects.h"
 #include "presentation/pawns/PawnViewParts.h"
 #include "presentation/pawns/PawnWeaponViews.h"
 #include "presentation/pawns/PawnWidgets.h"
-#include "presentation/world/SettingsSignals.h"
 
 namespace skyrend::app {
-class AudioEvent;
 class GameSettings;
-}  // namespace skyrend::app
+}
 namespace skyrend::effects {
 class AE_BurstParticles;
 class JetpackEffect;
@@ -148,23 +144,8 @@ public:
     void OnJetTrailLoaded(engine::GameObject& copy);
     engine::GameObject* JetTrail() const { return _jetTrailPart.Object(); }
 
-    // ---- seekers (PawnViewSeekers.cpp): XP coins and bounty tokens flying to the local pilot ----
-    static constexpr std::size_t SeekingEffectCapacity = 5;
-    static constexpr float SeekerFadeTime = 1.0f;
-    // The pools the seekers come from; either may be absent.
-    std::shared_ptr<effects::XPCoinFactory> XPCoinFactory;
-    std::shared_ptr<effects::BountyIndicatorFactory> BountyIndicatorFactory;
-    // Designer sounds of an arrival; a missing one is not played.
-    std::shared_ptr<const app::AudioEvent> _xpAudio;
-    std::shared_ptr<const app::AudioEvent> _bountySeekerCollectAudio;
-    // Flies `seeker` from the victim to this (the local) pilot and releases it after its fade.
-    void StartPlayerSeekingEffect(game::Vector2D victimPosition, effects::PlayerSeeker* seeker);
-    void PlayBountyKillEffect(game::Vector2D victimPosition);
-    // Ends every flight and releases its seeker.
-    void StopPlayerSeekingEffects();
-    std::size_t SeekingEffectCount() const {
-        return _playerSeekingEffectRoutines ? _playerSeekingEffectRoutines->size() : 0;
-    }
+    // ---- seekers (PawnSeekers): XP coins and bounty tokens flying to the local pilot ----
+    PawnSeekers Seekers{*this};
 
     // ---- IPawnView ----
     // Also cross-links the view's object context (when it has one) with the parent's and injects it, so
@@ -227,6 +208,7 @@ protected:
 
 private:
     friend class PawnDeathSequence;
+    friend class PawnSeekers;
     friend class PawnStatusEffects;
     friend class PawnWeaponViews;
     friend class PawnWidgets;
@@ -268,17 +250,6 @@ private:
     game::Vector2D _knockbackOffset;
     bool _listening = false;
     engine::MaterialPropertyBlock _propertyBlock;
-
-    // ---- seekers state ----
-    struct PlayerSeekingEffectRoutine {
-        engine::ObjectRef<effects::PlayerSeeker> PlayerSeeker;
-        zarvo::ZarvoCoroutine Routine;
-    };
-    engine::Routine RunPlayerSeekingEffect(engine::ObjectRef<effects::PlayerSeeker> seeker,
-                                           game::Vector2D origin);
-    void RemoveSeekingEffect(const effects::PlayerSeeker* seeker);
-    // The local pilot's only (made by InitializeLocalPlayerUI).
-    std::optional<std::vector<PlayerSeekingEffectRoutine>> _playerSeekingEffectRoutines;
 };
 
 }  // namespace skyrend::presentation

@@ -713,8 +713,8 @@ void GiveMatchSounds(engine::GameObject& root, PawnView& view, Ragdoll& ragdoll,
         .Give("Pawn.ShieldHit", view.Death._shieldHitAudio)
         .Give("Pawn.JetpackDeathVO", view.Death._jetpackDeathVOAudio)
         .Give("Pawn.JetpackDeathSFX", view.Death._jetpackDeathSFXAudio)
-        .Give("Pawn.Xp", view._xpAudio)
-        .Give("Pawn.BountySeekerCollect", view._bountySeekerCollectAudio);
+        .Give("Pawn.Xp", view.Seekers._xpAudio)
+        .Give("Pawn.BountySeekerCollect", view.Seekers._bountySeekerCollectAudio);
     PawnStatusSounds& status = view.Status.StatusSounds;
     slots.Give("Pawn.BombToss", status.BombTossAudio)
         .Give("Pawn.BombPickedUpFriendly", status.BombPickedUpFriendlyAudio)

@@ -118,8 +118,8 @@ TEST(GameplayHudInstallerTest, ThePawnViewsFindTheScenesSeekerPools) {
     EXPECT_EQ(bounties->Available(), BountyIndicatorInstaller::PoolSize);
     auto& view = engine::GameObject::Create("View").AddComponent<presentation::PawnView>();
     view.PullInject(scene);
-    EXPECT_EQ(view.XPCoinFactory, coins);
-    EXPECT_EQ(view.BountyIndicatorFactory, bounties);
+    EXPECT_EQ(view.Seekers.XPCoinFactory, coins);
+    EXPECT_EQ(view.Seekers.BountyIndicatorFactory, bounties);
     scene.Dispose();
     project.Dispose();
 }

@@ -641,7 +641,7 @@ TEST_F(PawnViewDeathTest, TheKillerSeesTheKillConfirmedAndExperienceFlyOnlyWithA
     view->InitializeLocalPlayerUI();
     auto coins = std::make_shared<effects::XPCoinFactory>(&effects::XPCoinTemplate(), 1);
     coins->Initialize();
-    view->XPCoinFactory = coins;
+    view->Seekers.XPCoinFactory = coins;
     view->PlayXPEffect({4.0f, 5.0f});
     ASSERT_EQ(coins->GetTotalActive(), 1);
     EXPECT_EQ(Vec(coins->Objects()[0]->Transform().GetPosition()), "(4.00,5.00,0.00)");
@@ -714,10 +714,10 @@ protected:
     PawnViewSeekerTest() {
         coins->Initialize();
         bounties->Initialize();
-        view->XPCoinFactory = coins;
-        view->BountyIndicatorFactory = bounties;
-        view->_xpAudio = Sound("XP");
-        view->_bountySeekerCollectAudio = Sound("BountyCollect");
+        view->Seekers.XPCoinFactory = coins;
+        view->Seekers.BountyIndicatorFactory = bounties;
+        view->Seekers._xpAudio = Sound("XP");
+        view->Seekers._bountySeekerCollectAudio = Sound("BountyCollect");
         Local();
         view->Tick();  // the pilot's last known position: the origin
     }
@@ -764,7 +764,7 @@ TEST_F(PawnViewSeekerTest, AKillSendsACoinFromThePoolThatFliesToThePilotAndGoesB
     EXPECT_EQ(coin.PlayerSeekerType(), effects::PlayerSeekerType::XPCoin);
     EXPECT_EQ(Vec(At(coin)), "(10.00,0.00,0.00)");
     EXPECT_TRUE(Shown(coin));
-    EXPECT_EQ(view->SeekingEffectCount(), 1u);
+    EXPECT_EQ(view->Seekers.Count(), 1u);
 
     // It waits at the victim for its delay, then sets off.
     const float waited = FramesUntil([&] { return At(coin).x < 10.0f; });
@@ -778,9 +778,9 @@ TEST_F(PawnViewSeekerTest, AKillSendsACoinFromThePoolThatFliesToThePilotAndGoesB
     // Hidden, it is still out for a second, then back in the pool and off the view's list.
     EXPECT_TRUE(coin.Active());
     const float faded = FramesUntil([&] { return !coin.Active(); });
-    EXPECT_NEAR(faded, PawnView::SeekerFadeTime, 2.5f * SeekerFrame);
+    EXPECT_NEAR(faded, PawnSeekers::FadeTime, 2.5f * SeekerFrame);
     EXPECT_EQ(coins->GetTotalActive(), 0);
-    EXPECT_EQ(view->SeekingEffectCount(), 0u);
+    EXPECT_EQ(view->Seekers.Count(), 0u);
     EXPECT_EQ(coins->Available(), 4);
 }
 
@@ -789,22 +789,22 @@ TEST_F(PawnViewSeekerTest, AFifthCoinInFlightGrowsThePoolAndTheViewsEndReleasesT
     EXPECT_EQ(coins->Available(), 5);
     EXPECT_EQ(coins->PoolSize(), 5);
     EXPECT_EQ(coins->GetTotalActive(), 5);
-    EXPECT_EQ(view->SeekingEffectCount(), 5u);
+    EXPECT_EQ(view->Seekers.Count(), 5u);
     Frame();
-    view->StopPlayerSeekingEffects();
+    view->Seekers.StopAll();
     EXPECT_EQ(coins->GetTotalActive(), 0);
-    EXPECT_EQ(view->SeekingEffectCount(), 0u);
+    EXPECT_EQ(view->Seekers.Count(), 0u);
     // The stopped flights never come back to move or release a coin taken again.
     view->PlayXPEffect({1.0f, 1.0f});
     for (int i = 0; i < 30; ++i) Frame();
     EXPECT_EQ(coins->GetTotalActive(), 1);
-    EXPECT_EQ(view->SeekingEffectCount(), 1u);
+    EXPECT_EQ(view->Seekers.Count(), 1u);
 }
 
 TEST_F(PawnViewSeekerTest, TheBountyTokenFliesAfterItsOwnDelayAndIsCollectedAtThePilot) {
     facade->GetTransform().SetPosition({0.0f, 2.0f, 0.0f});
     view->Tick();
-    view->PlayBountyKillEffect({30.0f, 2.0f});  // beyond 20 units: 1.5 s
+    view->Seekers.PlayBountyKillEffect({30.0f, 2.0f});  // beyond 20 units: 1.5 s
     ASSERT_EQ(bounties->GetTotalActive(), 1);
     effects::PlayerSeeker& token = *bounties->Objects()[0];
     EXPECT_EQ(token.PlayerSeekerType(), effects::PlayerSeekerType::BountyIndicator);
@@ -824,23 +824,23 @@ TEST_F(PawnViewSeekerTest, TheBountyTokenFliesAfterItsOwnDelayAndIsCollectedAtTh
 TEST_F(PawnViewSeekerTest, WithoutAPoolOrATargetNothingFlies) {
     skyrend::test::RecordingLog global;
     zarvo::GlobalLogger::Set(&global);
-    view->BountyIndicatorFactory.reset();
-    view->PlayBountyKillEffect({1.0f, 1.0f});
+    view->Seekers.BountyIndicatorFactory.reset();
+    view->Seekers.PlayBountyKillEffect({1.0f, 1.0f});
     // A completed bounty without the target's pilot sends nothing.
-    view->BountyIndicatorFactory = bounties;
+    view->Seekers.BountyIndicatorFactory = bounties;
     view->Status.OnBountyCompleted(nullptr);
     zarvo::GlobalLogger::ClearIfCurrent(&global);
     ASSERT_EQ(global.Entries().size(), 1u);
     EXPECT_EQ(global.Entries()[0].Text, "BountyIndicatorFactory is null!");
     EXPECT_EQ(bounties->GetTotalActive(), 0);
-    EXPECT_EQ(view->SeekingEffectCount(), 0u);
+    EXPECT_EQ(view->Seekers.Count(), 0u);
 }
 
 TEST_F(PawnViewDeathTest, AnotherPilotsViewFliesNoCoinAndGivesItBack) {
     Enemy();
     auto coins = std::make_shared<effects::XPCoinFactory>(&effects::XPCoinTemplate(), 1);
     coins->Initialize();
-    view->XPCoinFactory = coins;
+    view->Seekers.XPCoinFactory = coins;
     skyrend::test::RecordingLog global;
     zarvo::GlobalLogger::Set(&global);
     view->PlayXPEffect({1.0f, 1.0f});
