@@ -1,7 +1,7 @@
 // A whole match in one process: the in-process server on loopback UDP, a short team match against bots,
 // played from the connect through the join and the host's start, with scripted input for the local pilot,
-// to the end of the game. The matches are stepped (each frame 1/60 s of room, network and engine time; the
-// waits count simulated seconds), but for one that plays at the wall clock's pace as the game does.
+// to the end of the game. All matches here but one are stepped (each frame 1/60 s of room, network and
+// engine time; the waits count simulated seconds); that one plays at the wall clock's pace, as the game does.
 
 #include <gtest/gtest.h>
 
