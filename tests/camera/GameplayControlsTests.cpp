@@ -89,7 +89,7 @@ struct Facades {
 class GameplayControlsTest : public ::testing::Test {
 protected:
     engine::InputSystem input;  // outlives the match's engine, whose backend feeds it
-    LoopbackMatch match{online::test::LoopbackMatchOptions{.DurationSeconds = 60}};
+    LoopbackMatch match{online::test::LoopbackMatchOptions{.DurationSeconds = 60, .Stepped = true}};
     std::shared_ptr<Facades> facades = std::make_shared<Facades>();
     zarvo::Container scene;
     std::shared_ptr<input::GameplayInput> controls;

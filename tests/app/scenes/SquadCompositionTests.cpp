@@ -40,6 +40,7 @@
 #include "skyrend/composition/UserSettingsFile.h"
 #include "support/EngineTestSupport.h"
 #include "support/TestHttpServer.h"
+#include "support/online/ComposedSteppedFrames.h"
 #include "support/online/NodePeer.h"
 #include "ui/home/HomeAction.h"
 
@@ -243,7 +244,7 @@ protected:
     bool Prepare() {
         WriteOnlineContent(content.Path(), peer.BaseUrl());
         SeedDownloadedData(data.Path());
-        RegisterComposition();
+        RegisterComposition({}, frames.Clocks());
         return true;
     }
 
@@ -290,6 +291,10 @@ protected:
     ScopedEnv contentEnv{"SKYREND_CONTENT_DIR", content.Path().string()};
     ScopedEnv dataEnv{"SKYREND_DATA_DIR", data.Path().string()};
     engine::Engine engine;
+    // The in-process match's clocks: a test that plays one steps it with these frames (each 1/60 s of the
+    // engine's and the match's time, at most one per 1/60 s of the wall clock; the waits count engine
+    // seconds).
+    online::test::ComposedSteppedFrames frames;
     bool prepared = peer.Running() && Prepare();
     zarvo::IContainer* project = prepared ? &zarvo::ProjectContext::ProjectContainer() : nullptr;
     std::unique_ptr<zarvo::Container> mate;
@@ -398,7 +403,7 @@ TEST_F(SquadOnlineProject, PresenceIsSentWhenTheMatchSceneComesUpAndWhenTheMenus
     project->Get<vireo::IVireoService>()->ConnectToLoopback();
     const auto party = project->Get<online::PartyService>();
     const auto loader = project->Get<SceneLoader>();
-    ASSERT_TRUE(StepUntil(
+    ASSERT_TRUE(frames.Until(
         engine,
         [&] {
             // The squad hears the gameplay scene too (spectating until the local pawn is made).
@@ -414,7 +419,7 @@ TEST_F(SquadOnlineProject, PresenceIsSentWhenTheMatchSceneComesUpAndWhenTheMenus
 
     project->Get<vireo::IVireoService>()->Disconnect();
     project->Get<vireo::ISceneLoader>()->LoadMenuScene(vireo::ScreenId::Home, false);
-    ASSERT_TRUE(StepUntil(
+    ASSERT_TRUE(frames.Until(
         engine, [&] { return PresenceStatuses().size() >= 3; }, 30))
         << "back in the menus";
     EXPECT_EQ(PresenceStatuses().back(), 1);

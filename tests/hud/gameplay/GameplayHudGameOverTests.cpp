@@ -29,7 +29,8 @@ struct Completions {
 };
 
 TEST(GameplayHudGameOverTest, AMatchPlayedToItsEndShowsTheResultAndThenTheScoreboardInItsGameOverPlace) {
-    presentation::test::PresentedMatch presented{8};
+    presentation::test::PresentedMatch presented{
+        online::test::LoopbackMatchOptions{.DurationSeconds = 8, .Stepped = true}, engine::EngineConfig{}};
     online::test::LoopbackMatch& match = presented.match;
     ASSERT_TRUE(match.ArenasLoaded);
     test::BindHudProject(match.Container, std::make_shared<test::FakeSceneLoader>(),

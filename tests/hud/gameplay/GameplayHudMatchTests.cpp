@@ -71,7 +71,7 @@ protected:
         return true;
     }
 
-    LoopbackMatch match;
+    LoopbackMatch match{online::test::LoopbackMatchOptions{.Stepped = true}};
     IdleInput input;
     std::shared_ptr<test::FakeSceneLoader> loader = std::make_shared<test::FakeSceneLoader>();
     std::shared_ptr<app::MessageBox> box = std::make_shared<app::MessageBox>();

@@ -33,7 +33,7 @@ inline input::GameplayInput::Parts MatchInputParts(online::test::LoopbackMatch& 
 }
 
 // Frames until the local pawn has gone more than `distance` world units along `direction` (a unit vector)
-// from where it is now; false when `seconds` of wall-clock time pass first.
+// from where it is now; false when `seconds` pass first (of simulated time in a stepped match).
 inline bool LocalPilotTravels(online::test::LoopbackMatch& match, engine::Vector2 direction,
                               float distance = 1.0f, double seconds = 3.0) {
     const auto along = [direction](const game::PawnEntity& pawn) {

@@ -124,7 +124,8 @@ protected:
     }
 
     vireo::EntityRegistry classes;
-    online::test::LoopbackMatch match{online::test::LoopbackMatchOptions{.DurationSeconds = 60}};
+    online::test::LoopbackMatch match{
+        online::test::LoopbackMatchOptions{.DurationSeconds = 60, .Stepped = true}};
     skyrend::test::PublishedContent content;
     bool booted = false;
     zarvo::Container scene;

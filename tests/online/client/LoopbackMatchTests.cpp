@@ -1,6 +1,7 @@
 // A whole match in one process: the in-process server on loopback UDP, a short team match against bots,
 // played from the connect through the join and the host's start, with scripted input for the local pilot,
-// to the end of the game.
+// to the end of the game. All matches here but one are stepped (each frame 1/60 s of room, network and
+// engine time; the waits count simulated seconds); that one plays at the wall clock's pace, as the game does.
 
 #include <gtest/gtest.h>
 
@@ -93,7 +94,7 @@ protected:
         float Width() const { return Max > Min ? Max - Min : 0.0f; }
     };
 
-    LoopbackMatch match{LoopbackMatchOptions{}};
+    LoopbackMatch match{LoopbackMatchOptions{.Stepped = true}};
     ScriptedInput input;
     int kills = 0;
     int corrections = 0;
@@ -168,6 +169,8 @@ TEST_F(LoopbackMatchTest, AShortTeamMatchIsJoinedAndPlayedWithTheLocalPlayerToGa
 
 // The offline room fills with bots before the player joins; the bot that makes room for the player goes
 // from the side the player was put on, so the player and the seven bots play four against four.
+// The one match here at the wall clock's pace, as the game and the client benchmark run it: the room on its
+// own thread on the real clock, the client on the steady clock; the waits are generous wall-clock limits.
 TEST(LoopbackMatchTeamsTest, ThePlayerAndTheBotsOfTheOfflineRoomPlayFourAgainstFour) {
     LoopbackMatch match{LoopbackMatchOptions{}};
     SkyrendClientService& service = *match.Service;
@@ -190,9 +193,7 @@ TEST(LoopbackMatchTeamsTest, ThePlayerAndTheBotsOfTheOfflineRoomPlayFourAgainstF
 // A signed-in user whose record holds no loadouts still plays with weapons: the room deals kits, and no
 // spawn or state write looks up a loadout that is not there.
 TEST(LoopbackMatchWithoutLoadoutsTest, TheRoomDealsKitsToAUserWithoutLoadouts) {
-    LoopbackMatchOptions options;
-    options.WithLoadouts = false;
-    LoopbackMatch match(options);
+    LoopbackMatch match{LoopbackMatchOptions{.WithLoadouts = false, .Stepped = true}};
     match.Netcode->ConnectToLoopback();
     const auto armed = [&] {
         auto* core = match.Service->GameInstance();
@@ -220,7 +221,7 @@ TEST(LoopbackNextMatchTest, AFinishedMatchMakesWayForTheNextOnANewServer) {
         void On(bool userTriggered) { seen->push_back(userTriggered); }
     } recorder{&shutdowns};
     ScriptedInput input;
-    LoopbackMatch match;
+    LoopbackMatch match{LoopbackMatchOptions{.Stepped = true}};
     match.Service->InputController = &input;
     match.Container.Get<vireo::LoopbackServerShutdownSignal>()->Register(&recorder, &Shutdowns::On);
     ASSERT_TRUE(match.ConnectAndStart(30)) << ::testing::PrintToString(match.Content.log->Lines());

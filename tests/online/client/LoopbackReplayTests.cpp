@@ -1,6 +1,6 @@
 // A loopback match against bots recorded through the client's chat commands and played back with the last
-// recording: the playback's kill feed is the live one. The live part runs at the room's real-time pace; the
-// playback runs on engine time alone, frame after frame without waiting.
+// recording: the playback's kill feed is the live one. The live part is stepped (each frame 1/60 s of room,
+// network and engine time); the playback runs on engine time alone while the room stays parked.
 
 #include <gtest/gtest.h>
 
@@ -80,7 +80,7 @@ protected:
     std::vector<Kill> played;
     ScriptedInput input;
     // Long enough that the match is still in play when the recording ends.
-    LoopbackMatch match{LoopbackMatchOptions{.DurationSeconds = 240}};
+    LoopbackMatch match{LoopbackMatchOptions{.DurationSeconds = 240, .Stepped = true}};
 };
 
 TEST_F(LoopbackReplayTest, ARecordedMatchPlayedBackGivesTheSameKillFeed) {
@@ -93,8 +93,7 @@ TEST_F(LoopbackReplayTest, ARecordedMatchPlayedBackGivesTheSameKillFeed) {
     const std::uint16_t first = NewestSnapshot();
     Chat("/cl_begin_recording killfeed");
     ASSERT_TRUE(Replays().IsRecording()) << ::testing::PrintToString(log.Lines());
-    // One kill keeps it within a busy machine's pace: the live part runs at the room's real-time speed, and
-    // under a full parallel test run the bots may take minutes for a second one.
+    // The limits count the match's own seconds, however long the machine takes to step them.
     constexpr std::size_t Kills = 1;
     ASSERT_TRUE(match.FrameUntil([&] { return LiveBetween(first, NewestSnapshot()).size() >= Kills; }, 200))
         << live.size() << " kills";
@@ -107,7 +106,7 @@ TEST_F(LoopbackReplayTest, ARecordedMatchPlayedBackGivesTheSameKillFeed) {
     const std::vector<Kill> expected = LiveBetween(first, last);
     ASSERT_GE(expected.size(), Kills);
 
-    // The room plays on live meanwhile: its kills are muted, so that only the recording's reach the feed.
+    // Live messages of the kinds a recording keeps are muted, so that only the recording's reach the feed.
     match.Client->SetIgnoreCapturedMessages(true);
     Chat("/cl_play_last_recording");
     ASSERT_TRUE(match.Service->ReplayMode()) << ::testing::PrintToString(log.Lines());

@@ -140,7 +140,7 @@ public:
 };
 
 TEST(ArenaQueriesTest, TheJoinedRoomsArenaAnswersRaysEdgesBoundsAndTheLineOfSightOnScreen) {
-    LoopbackMatch match{LoopbackMatchOptions{}};
+    LoopbackMatch match{LoopbackMatchOptions{.Stepped = true}};
     match.Netcode->ConnectToLoopback();
     // The arena is the room's map once the local player plays in it.
     ASSERT_TRUE(match.FrameUntil([&] { return match.LocalPawn() != nullptr; }, 20))

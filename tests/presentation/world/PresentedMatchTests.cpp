@@ -26,6 +26,9 @@
 namespace skyrend::presentation::test {
 namespace {
 
+// Each frame is 1/60 s of the room's, the network's and the engine's time; the waits count those seconds.
+constexpr online::test::LoopbackMatchOptions SteppedMatch{.DurationSeconds = 60, .Stepped = true};
+
 // The pooled views bound to a flying shot.
 std::vector<ProjectileFacade*> FlyingViews(const ProjectilePool& pool) {
     std::vector<ProjectileFacade*> flying;
@@ -61,7 +64,7 @@ std::string PickupsSeen(online::test::LoopbackMatch& match) {
 }
 
 TEST(PresentedMatchTest, TheBotsShotsFlyAsPooledViewsThatGoBackAndTheMapsPickupsAreDrawn) {
-    PresentedMatch presented;
+    PresentedMatch presented{SteppedMatch, {}};
     online::test::LoopbackMatch& match = presented.match;
     ASSERT_TRUE(match.ArenasLoaded);
     ASSERT_TRUE(match.ConnectAndStart(20.0)) << ::testing::PrintToString(match.Content.log->Lines());
@@ -74,8 +77,8 @@ TEST(PresentedMatchTest, TheBotsShotsFlyAsPooledViewsThatGoBackAndTheMapsPickups
     ASSERT_NE(pool, nullptr);
     ProjectileFacade* view = nullptr;
     bool moved = false;
-    // A shot fired point-blank may end within a frame or two, before its view has moved (and on a loaded
-    // machine the frames, paced by the wall clock, are long): the next one is watched then, up to 20.
+    // A shot fired point-blank may end within a frame or two, before its view has moved: the next one is
+    // watched then, up to 20.
     for (int shots = 0; shots < 20 && !moved; ++shots) {
         ASSERT_TRUE(match.FrameUntil(
             [&] {
@@ -152,7 +155,7 @@ TEST(PresentedMatchTest, TheBotsShotsFlyAsPooledViewsThatGoBackAndTheMapsPickups
 // The map's scheduled pickups show their previews before they spawn, loaded from their published records
 // without a failed load.
 TEST(PresentedMatchTest, TheMapsScheduledPickupsShowTheirPreviewsBeforeTheySpawn) {
-    PresentedMatch presented;
+    PresentedMatch presented{SteppedMatch, {}};
     online::test::LoopbackMatch& match = presented.match;
     PickupVisualService& previews = presented.ShowPickupPreviews();
     ASSERT_TRUE(match.ConnectAndStart(20.0)) << ::testing::PrintToString(match.Content.log->Lines());
@@ -173,7 +176,7 @@ TEST(PresentedMatchTest, TheMapsScheduledPickupsShowTheirPreviewsBeforeTheySpawn
 // The gameplay scene goes (back to the menus) while the room still sends snapshots: every facade that
 // went with it leaves the netcode service's table, so no later snapshot reaches a destroyed facade.
 TEST(PresentedMatchTest, FacadesThatGoWithTheirSceneLeaveTheNetcodeServicesTable) {
-    PresentedMatch presented;
+    PresentedMatch presented{SteppedMatch, {}};
     online::test::LoopbackMatch& match = presented.match;
     ASSERT_TRUE(match.ArenasLoaded);
     ASSERT_TRUE(match.ConnectAndStart(20.0)) << ::testing::PrintToString(match.Content.log->Lines());

@@ -546,7 +546,7 @@ struct RoomVote {
 };
 
 TEST(MapVoteOverALoopbackRoom, CandidatesAskedListedAndOneVoteCounted) {
-    online::test::LoopbackMatch match({.PublicRoom = true});
+    online::test::LoopbackMatch match({.Stepped = true, .PublicRoom = true});
     ASSERT_TRUE(match.ArenasLoaded);
     zarvo::IContainer& c = match.Container;
     MapVoteSignals signals{c.Get<online::GameTimerChangedSignal>(),
