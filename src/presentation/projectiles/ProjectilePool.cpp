@@ -56,9 +56,30 @@ void ProjectilePool::LoadPlayerProjectiles(const vireo::INetworkedEntity& player
     const auto* entity = dynamic_cast<const game::PlayerEntity*>(&player);
     if (entity == nullptr) return;
     for (const game::LoadoutInfo& loadout : entity->Loadouts) {
-        if (loadout.PrimaryWeapon) LoadProjectile(loadout.PrimaryWeapon->ID);
-        if (loadout.SecondaryWeapon) LoadProjectile(loadout.SecondaryWeapon->ID);
+        if (loadout.PrimaryWeapon) LoadSeatWeapon(loadout.PrimaryWeapon->ID, entity->PlayerID);
+        if (loadout.SecondaryWeapon) LoadSeatWeapon(loadout.SecondaryWeapon->ID, entity->PlayerID);
     }
+}
+
+int ProjectilePool::SeatViews(int weaponId) const {
+    int seats = 0;
+    for (auto it = _seats.lower_bound({weaponId, 0}); it != _seats.end() && it->first == weaponId; ++it)
+        ++seats;
+    return seats * ShotViewsPerSeat;
+}
+
+void ProjectilePool::LoadSeatWeapon(int weaponId, std::uint16_t seat) {
+    _seats.emplace(weaponId, seat);
+    if (_projectileDepot && _projectileDepot->Contains(weaponId))
+        GrowPool(weaponId, SeatViews(weaponId));
+    else
+        Request(weaponId, DefaultProjectilePoolSize);
+}
+
+void ProjectilePool::GrowPool(int weaponId, int views) {
+    ProjectileFactory* factory = _projectileDepot ? _projectileDepot->Factory(weaponId) : nullptr;
+    if (factory == nullptr || factory->Available() >= views) return;
+    for (ProjectileFacade* facade : factory->GrowTo(views)) Prepare(*facade);
 }
 
 void ProjectilePool::LoadProjectile(int weaponId) {
@@ -113,7 +134,8 @@ void ProjectilePool::OnLoaded(int weaponId, const engine::Prefab* asset, int poo
     }
     if (!_projectileDepot || _projectileDepot->Contains(weaponId)) return;
     try {
-        _projectileDepot->AddFactory(weaponId, asset, poolSize);
+        // Seats that named the weapon while it loaded count too.
+        _projectileDepot->AddFactory(weaponId, asset, std::max(poolSize, SeatViews(weaponId)));
     } catch (const zarvo::NullReferenceException&) {
         // A template without a facade makes no pool; its content goes back at once.
         if (_logger)
@@ -177,6 +199,7 @@ void ProjectilePool::Clear() {
         _projectileDepot->Clear();
     }
     _loadingProjectiles.clear();
+    _seats.clear();
 }
 
 void ProjectilePool::OnLoadoutsChanged(game::PlayerEntity* const& player) {
