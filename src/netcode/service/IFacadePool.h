@@ -14,6 +14,9 @@ public:
     virtual ~IFacadePool() = default;
     // An active object of `prefab`: an idle one handed out again, else a new instance.
     virtual engine::GameObject& Take(const engine::Prefab& prefab) = 0;
+    // As a match comes up: makes ahead the idle objects the pool keeps of `prefab`, so the match's first
+    // entities of it find them made; a pool that keeps none of `prefab` ignores it.
+    virtual void Reserve(const engine::Prefab& prefab) = 0;
 };
 
 }  // namespace vireo

@@ -746,6 +746,9 @@ void VireoService::ReserveForMatch(std::size_t pilots) {
     const std::size_t entities = pilots * EntitiesPerPilot + WorldEntities;
     _facadeNodes.Reserve(_spawnedFacades, entities);
     if (_gameClient) _gameClient->ReserveEntities(entities);
+    if (!FacadePool || ManifestAssetCount() == 0) return;
+    for (const auto& asset : _settings->EntityManifestAsset()->Entities)
+        if (const engine::Prefab* prefab = asset ? asset->Facade() : nullptr) FacadePool->Reserve(*prefab);
 }
 
 void VireoService::SetSpawnFacades(bool value) {

@@ -128,7 +128,8 @@ public:
     void SetProcessSnapshots(bool value) override;
     bool SpawnFacades() const override { return _spawnFacades; }
     void SetSpawnFacades(bool value) override;
-    // Room for EntitiesPerPilot entities a pilot and WorldEntities more.
+    // Room for EntitiesPerPilot entities a pilot and WorldEntities more; the facade pool makes ahead what it
+    // keeps of each manifest template.
     void ReserveForMatch(std::size_t pilots) override;
     // The player, the pawn and four shots in flight.
     static constexpr std::size_t EntitiesPerPilot = 6;

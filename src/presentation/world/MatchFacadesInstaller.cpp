@@ -7,6 +7,7 @@
 #include "presentation/world/GameModeFacade.h"
 #include "presentation/world/SessionFacade.h"
 #include "presentation/world/WorldFacadePool.h"
+#include "presentation/world/WorldTemplates.h"
 
 namespace skyrend::presentation {
 
@@ -49,7 +50,7 @@ void BindShared(zarvo::IContainer& container) {
 void MatchFacadesInstaller::InstallBindings(zarvo::IContainer& container) {
     BindShared<GameModeFacade, vireo::IGameModeFacade>(container);
     BindShared<SessionFacade, vireo::ISessionFacade>(container);
-    auto pool = std::make_shared<WorldFacadePool>();
+    auto pool = std::make_shared<WorldFacadePool>(PickupTemplateNames());
     container.Bind<WorldFacadePool>().AsSingle(pool);
     container.Bind<vireo::IFacadePool>().AsSingle(std::shared_ptr<vireo::IFacadePool>(pool));
 }

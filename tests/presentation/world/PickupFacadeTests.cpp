@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/GameObject.h"
@@ -108,7 +110,8 @@ TEST_F(PickupFacadeTest, TheVisualSpawnsAtThePickupAndOutlivesItsFacade) {
 // where it is as new: its own place, entity and visual, no hover left from the last life; the last visual
 // still plays its despawn away from it.
 TEST_F(PickupFacadeTest, AnObjectGivenBackServesTheNextPickupOfItsTemplateAsANewFacade) {
-    auto pool = std::make_shared<WorldFacadePool>();
+    constexpr std::array<std::string_view, 1> pickups = {"HealthPickup"};
+    auto pool = std::make_shared<WorldFacadePool>(pickups);
     const engine::Prefab pickupTemplate{"HealthPickup", [&](engine::GameObject& root) {
                                             root.GetTransform().SetPosition({0.0f, 0.0f, 0.5f});
                                             auto& made = root.AddComponent<PickupFacade>();
