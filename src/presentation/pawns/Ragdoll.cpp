@@ -118,6 +118,7 @@ void Ragdoll::Initialize() {
     if (_initialized) return;
     _initialized = true;
     _rand.seed(Seed);
+    _bleeding.reserve(RagdollBloodFactory::PoolSize);
     _bodyParts.fill(1.0f);
     if (!Sounds) LogError("AUDIO SERVICE FAILED TO BE INJECTED");
     if (!BloodFactory) LogError("Ragdoll blood effects factory not found!");
@@ -449,6 +450,7 @@ void Ragdoll::Bleed(const engine::Transform& bone) {
     if (!BloodFactory || _ragDollRoot == nullptr) return;
     RagdollBlood* blood = BloodFactory->Spawn();
     if (blood == nullptr) return;
+    _bleeding.emplace_back(blood);
     engine::Transform& transform = blood->GetTransform();
     transform.SetParent(_ragDollRoot, false);
     // In the root's space: the bone's own local position is relative to its parent bone.
@@ -458,13 +460,15 @@ void Ragdoll::Bleed(const engine::Transform& bone) {
 
 void Ragdoll::StopBleeding(bool release) {
     if (!BloodFactory) return;
-    for (RagdollBlood* blood : BloodFactory->Objects()) {
+    for (const engine::ObjectRef<RagdollBlood>& ref : _bleeding) {
+        RagdollBlood* blood = ref.Get();
         if (blood == nullptr || !blood->Active()) continue;
         if (release)
             BloodFactory->Despawn(blood);
         else
             blood->StopEffect();
     }
+    if (release) _bleeding.clear();
 }
 
 void Ragdoll::ToggleRagdollPart(RagdollPartID part, float value) {

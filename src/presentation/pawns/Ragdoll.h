@@ -222,6 +222,8 @@ private:
     std::array<LimbState, effects::GibCount> _limbState{};
     engine::Vector3 _rootLocalPosition;
     std::array<engine::ObjectRef<effects::Gib3d>, effects::GibCount> _gibInstances{};
+    // The sprays this body's severed parts started, until it is cleaned up.
+    std::vector<engine::ObjectRef<RagdollBlood>> _bleeding;
     std::array<engine::EventToken, effects::GibCount> _gibDespawnTokens{};
     std::array<engine::EventToken, effects::GibCount> _gibCollidedTokens{};
     std::array<float, MaxBodyPartCount> _bodyParts{};
