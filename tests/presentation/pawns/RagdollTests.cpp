@@ -229,6 +229,21 @@ TEST_F(RagdollTest, PhysicsStartsTwoEndsOfFrameLaterAndTheLaunchLandsOnTheNextFi
     EXPECT_GT(model->GetPosition().x, 0.5f);
 }
 
+// A body whose pilot leaves the scene between the switch and the launch drops the steps left: shown again,
+// it is neither placed nor launched.
+TEST_F(RagdollTest, ABodyTakenOutOfTheSceneBeforeItsLaunchIsNotLaunchedWhenShownAgain) {
+    Make({0.0f, 10.0f, 0.0f});
+    engine::RigidBody* body = ragdoll->RootRigidBody();
+    ASSERT_NE(body, nullptr);
+    ragdoll->StartRagdoll({5.0f, -2.0f}, false);
+    ragdoll->GetGameObject().SetActive(false);
+    Frames(2);
+    ragdoll->GetGameObject().SetActive(true);
+    Frames(3);
+    EXPECT_FALSE(body->ColliderEnabled());
+    EXPECT_FLOAT_EQ(body->Velocity().x, 0.0f);
+}
+
 // Each limb is drawn where its body is (also on a mirrored model), turns against the hips within its swing,
 // and comes back to its pose when the pawn respawns.
 TEST_F(RagdollTest, ALaunchedRagdollsLimbsSwingAboutTheHipsWithinTheirLimits) {
