@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 #include <utility>
+#include <vector>
 
 #include "app/content/VisualDataRecords.h"
 #include "foundation/di/Exceptions.h"
@@ -10,6 +11,7 @@
 #include "game/entities/PlayerEntity.h"
 #include "game/entities/ProjectileEntity.h"
 #include "netcode/client/GameClient.h"
+#include "netcode/io/ObjectPool.h"
 #include "netcode/service/ISceneLoader.h"
 #include "online/client/GameSignals.h"
 
@@ -97,7 +99,16 @@ void ProjectilePool::ReserveForMatch(std::size_t pilots) {
     // Each snapshot the client keeps holds a state of every shot in flight.
     vireo::ObjectPool<game::ProjectileEntityNetState>::Reserve(
         inFlight * std::size_t(vireo::GameClient::SnapshotHistory));
-    vireo::ObjectPool<game::ProjectileEntity>::Reserve(inFlight);
+    // Shots made before now (the match's first seconds) wait among the idle ones without the room the
+    // reserved ones are made with: they get it now, as they come round, instead of in a frame of the match.
+    using ShotPool = vireo::ObjectPool<game::ProjectileEntity>;
+    std::vector<vireo::Pooled<game::ProjectileEntity>> idle(std::min(ShotPool::IdleCount(), inFlight));
+    for (vireo::Pooled<game::ProjectileEntity>& shot : idle) {
+        shot = ShotPool::Get();
+        game::ProjectileEntity::PreparePooled(*shot);
+    }
+    idle.clear();
+    ShotPool::Reserve(inFlight);
 }
 
 void ProjectilePool::AddProjectileEntity(const vireo::INetworkedEntity& projectile) {
