@@ -39,9 +39,13 @@ WorldFacadePool::Entry* WorldFacadePool::Find(const engine::GameObject& object) 
     return found == _objects.end() ? nullptr : &*found;
 }
 
+void WorldFacadePool::Forget() {
+    std::erase_if(_objects, [](const Entry& entry) { return !entry.object; });
+}
+
 engine::GameObject& WorldFacadePool::Take(const engine::Prefab& prefab) {
     if (!Keeps(prefab)) return engine::Object::Instantiate(prefab);
-    std::erase_if(_objects, [](const Entry& entry) { return !entry.object; });
+    Forget();
     Entry* waiting = nullptr;
     for (Entry& entry : _objects) {
         if (entry.prefab != &prefab || entry.state == State::InUse) continue;
@@ -61,6 +65,8 @@ engine::GameObject& WorldFacadePool::Take(const engine::Prefab& prefab) {
 
 void WorldFacadePool::Reserve(const engine::Prefab& prefab) {
     if (!Keeps(prefab)) return;
+    // The last match's objects went with its scene.
+    Forget();
     for (std::size_t idle = Idle(prefab); idle < IdlePerTemplate; ++idle) {
         engine::GameObject& made = engine::Object::Instantiate(prefab);
         engine::Vector3 at = made.GetTransform().GetPosition();

@@ -49,6 +49,8 @@ private:
     };
 
     bool Keeps(const engine::Prefab& prefab) const;
+    // Drops the entries of objects the scene destroyed.
+    void Forget();
     Entry* Find(const engine::GameObject& object);
 
     std::vector<std::string> _kept;
