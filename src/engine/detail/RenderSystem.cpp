@@ -33,6 +33,7 @@ RenderSystem::RenderSystem(IPlatformBackend& backend) : _backend(backend) {
     _frame.vertices.reserve(4 * FrameItemRoom);
     _frame.indices.reserve(6 * FrameItemRoom);
     _sort.reserve(FrameItemRoom);
+    _sorted.reserve(FrameItemRoom);
 }
 
 RenderSystem::~RenderSystem() {

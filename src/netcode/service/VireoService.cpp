@@ -163,6 +163,7 @@ void VireoService::PullInject(zarvo::IContainer& container) {
     Localization = container.Get<zarvo::ILocalization>();
     EntityKinds = container.Get<IEntityKinds>();
     Reachability = container.Get<IReachabilityVerifier>();
+    FacadePool = container.Get<IFacadePool>();
 }
 
 void VireoService::Initialize() {
@@ -634,7 +635,8 @@ IEntityFacade* VireoService::InstantiateFacade(INetworkedEntity& entity) {
     const engine::Prefab* prefab = asset ? asset->Facade() : nullptr;
     if (prefab == nullptr) return nullptr;
     try {
-        engine::GameObject& made = engine::Object::Instantiate(*prefab);
+        engine::GameObject& made =
+            FacadePool ? FacadePool->Take(*prefab) : engine::Object::Instantiate(*prefab);
         IEntityFacade* facade = made.GetComponent<IEntityFacade>();
         if (facade == nullptr) {
             engine::Object::Destroy(made);
@@ -744,6 +746,9 @@ void VireoService::ReserveForMatch(std::size_t pilots) {
     const std::size_t entities = pilots * EntitiesPerPilot + WorldEntities;
     _facadeNodes.Reserve(_spawnedFacades, entities);
     if (_gameClient) _gameClient->ReserveEntities(entities);
+    if (!FacadePool || ManifestAssetCount() == 0) return;
+    for (const auto& asset : _settings->EntityManifestAsset()->Entities)
+        if (const engine::Prefab* prefab = asset ? asset->Facade() : nullptr) FacadePool->Reserve(*prefab);
 }
 
 void VireoService::SetSpawnFacades(bool value) {

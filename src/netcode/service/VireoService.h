@@ -33,6 +33,7 @@
 #include "netcode/io/NodeStash.h"
 #include "netcode/service/EntityKinds.h"
 #include "netcode/service/IBlockingMessage.h"
+#include "netcode/service/IFacadePool.h"
 #include "netcode/service/IGameplaySettings.h"
 #include "netcode/service/ILoopbackService.h"
 #include "netcode/service/IPartyService.h"
@@ -115,6 +116,8 @@ public:
     std::shared_ptr<zarvo::ILocalization> Localization;
     std::shared_ptr<IEntityKinds> EntityKinds;
     std::shared_ptr<IReachabilityVerifier> Reachability;
+    // The view objects of entities come from it when bound, else each is made from its template.
+    std::shared_ptr<IFacadePool> FacadePool;
 
     void PullInject(zarvo::IContainer& container) override;
     void Initialize() override;
@@ -125,7 +128,8 @@ public:
     void SetProcessSnapshots(bool value) override;
     bool SpawnFacades() const override { return _spawnFacades; }
     void SetSpawnFacades(bool value) override;
-    // Room for EntitiesPerPilot entities a pilot and WorldEntities more.
+    // Room for EntitiesPerPilot entities a pilot and WorldEntities more; the facade pool makes ahead what it
+    // keeps of each manifest template.
     void ReserveForMatch(std::size_t pilots) override;
     // The player, the pawn and four shots in flight.
     static constexpr std::size_t EntitiesPerPilot = 6;

@@ -9,7 +9,6 @@
 #include "effects/GamePhysics.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
-#include "engine/WaitInstructions.h"
 #include "online/client/ISkyrendClientService.h"
 #include "presentation/pawns/PawnView.h"
 #include "presentation/pawns/PullIfBound.h"
@@ -118,6 +117,7 @@ void Ragdoll::Initialize() {
     if (_initialized) return;
     _initialized = true;
     _rand.seed(Seed);
+    _bleeding.reserve(RagdollBloodFactory::PoolSize);
     _bodyParts.fill(1.0f);
     if (!Sounds) LogError("AUDIO SERVICE FAILED TO BE INJECTED");
     if (!BloodFactory) LogError("Ragdoll blood effects factory not found!");
@@ -256,8 +256,13 @@ void Ragdoll::IdleBody() {
 }
 
 void Ragdoll::Dispose() {
-    StopRoutine(_toggleRoutine);
-    StopRoutine(_cleanupRoutine);
+    _toggle = Toggle::None;
+    _fading = false;
+}
+
+void Ragdoll::OnDisable() {
+    // As the routines of an object that leaves the scene, its pending steps and fade go.
+    if (!GetGameObject().ActiveInHierarchy()) Dispose();
 }
 
 void Ragdoll::OnDestroy() {
@@ -323,29 +328,48 @@ void Ragdoll::TriggerDeathStyle(const online::KillInfo& killInfo) {
 
 void Ragdoll::ToggleRagdoll(bool enabled, game::Vector2D velocity, bool isJetpackDeath) {
     if (enabled != _enabled) {
-        StopRoutine(_toggleRoutine);
-        _toggleRoutine = StartCoroutine(enabled ? EnableRoutine(velocity, isJetpackDeath) : DisableRoutine());
+        if (enabled) {
+            SetAnimatorEnabled(false);
+            _toggle = Toggle::Place;
+            _toggleVelocity = velocity;
+            _toggleJetpack = isJetpackDeath;
+        } else {
+            Jiggle(true);
+            // A pawn that respawns while its body dissolves comes back drawn whole.
+            ResetDissolve();
+            _toggle = Toggle::Idle;
+        }
     }
     _enabled = enabled;
 }
 
-engine::Routine Ragdoll::EnableRoutine(game::Vector2D velocity, bool isJetpackDeath) {
-    SetAnimatorEnabled(false);
-    co_yield engine::WaitForEndOfFrame{};
-    if (!isJetpackDeath && _rootRigidBody != nullptr && _ragDollRoot != nullptr) PlaceBodies(false);
-    co_yield engine::WaitForEndOfFrame{};
-    _applyForce = !isJetpackDeath;
-    _ragDollForce = {velocity.X, velocity.Y, 0.0f};
+// One step of switching physics on or off a frame, at the end of the frame's updates.
+void Ragdoll::LateUpdate() {
+    switch (std::exchange(_toggle, Toggle::None)) {
+        case Toggle::None:
+            return;
+        case Toggle::Place:
+            if (!_toggleJetpack && _rootRigidBody != nullptr && _ragDollRoot != nullptr) PlaceBodies(false);
+            _toggle = Toggle::Launch;
+            return;
+        case Toggle::Launch:
+            _applyForce = !_toggleJetpack;
+            _ragDollForce = {_toggleVelocity.X, _toggleVelocity.Y, 0.0f};
+            return;
+        case Toggle::Idle:
+            ReturnToPose();
+            _toggle = Toggle::Whole;
+            return;
+        case Toggle::Whole:
+            MakeWhole();
+            return;
+    }
 }
 
-engine::Routine Ragdoll::DisableRoutine() {
-    Jiggle(true);
-    // A pawn that respawns while its body dissolves comes back drawn whole.
-    ResetDissolve();
-    co_yield engine::WaitForEndOfFrame{};
+void Ragdoll::ReturnToPose() {
     IdleBody();
     _applyForce = false;
-    // Back in the view's pose at once: the pawn may be shown again before the routine ends.
+    // Back in the view's pose at once: the pawn may be shown again before it is made whole.
     if (_ragDollRoot != nullptr) {
         _ragDollRoot->SetLocalPosition(_rootLocalPosition);
         _ragDollRoot->SetLocalRotation(engine::Quaternion::Identity());
@@ -353,7 +377,9 @@ engine::Routine Ragdoll::DisableRoutine() {
     for (std::size_t p = 0; p < _limbState.size(); ++p)
         if (_limbState[p].Body != nullptr && _ragDollTransforms[p] != nullptr)
             _ragDollTransforms[p]->SetLocalRotation(_limbState[p].PosedRotation);
-    co_yield engine::WaitForEndOfFrame{};
+}
+
+void Ragdoll::MakeWhole() {
     // A pawn that respawns before its body was cleaned up comes back whole.
     _bodyParts.fill(1.0f);
     _fadePercent = 0.0f;
@@ -449,6 +475,7 @@ void Ragdoll::Bleed(const engine::Transform& bone) {
     if (!BloodFactory || _ragDollRoot == nullptr) return;
     RagdollBlood* blood = BloodFactory->Spawn();
     if (blood == nullptr) return;
+    _bleeding.emplace_back(blood);
     engine::Transform& transform = blood->GetTransform();
     transform.SetParent(_ragDollRoot, false);
     // In the root's space: the bone's own local position is relative to its parent bone.
@@ -458,13 +485,15 @@ void Ragdoll::Bleed(const engine::Transform& bone) {
 
 void Ragdoll::StopBleeding(bool release) {
     if (!BloodFactory) return;
-    for (RagdollBlood* blood : BloodFactory->Objects()) {
+    for (const engine::ObjectRef<RagdollBlood>& ref : _bleeding) {
+        RagdollBlood* blood = ref.Get();
         if (blood == nullptr || !blood->Active()) continue;
         if (release)
             BloodFactory->Despawn(blood);
         else
             blood->StopEffect();
     }
+    if (release) _bleeding.clear();
 }
 
 void Ragdoll::ToggleRagdollPart(RagdollPartID part, float value) {
@@ -509,27 +538,33 @@ void Ragdoll::OnBoneCollision(const engine::Collision& collision) {
 
 void Ragdoll::Update() {
     if (_enabled) FollowLimbs();
-    Advance(engine::Time::DeltaTime());
+    if (_fading)
+        Fade();
+    else
+        Advance(engine::Time::DeltaTime());
 }
 
 void Ragdoll::Advance(float deltaTime) {
     if (!_enabled || _despawning) return;
     const float lifeTime = Match && Match->Match().IsSurvival ? SurvivalRagdollLifeTime : RagdollLifeTime;
     if (_ragDollLifeTimer < lifeTime) _ragDollLifeTimer += deltaTime;
-    if (_ragDollLifeTimer < lifeTime || _cleanupRoutine.IsRunning()) return;
+    if (_ragDollLifeTimer < lifeTime || _fading) return;
     _despawning = true;
-    _cleanupRoutine = StartCoroutine(CleanupRoutine());
-}
-
-engine::Routine Ragdoll::CleanupRoutine() {
+    _fading = true;
     _despawnBegin.Invoke(*this);
     StopBleeding(false);
-    while (_currentFadeTime < RagdollFadeTime) {
+    Fade();
+}
+
+// A frame of the fade, the clean-up once it has run its time.
+void Ragdoll::Fade() {
+    if (_currentFadeTime < RagdollFadeTime) {
         _fadePercent = _currentFadeTime / RagdollFadeTime;
         ApplyBodyColors();
         _currentFadeTime += engine::Time::DeltaTime();
-        co_yield engine::WaitForNextFrame{};
+        return;
     }
+    _fading = false;
     CleanUpRagdollData();
     _showRagDoll = false;
     ResetDissolve();
@@ -577,11 +612,6 @@ void Ragdoll::PlaySound(const std::shared_ptr<const app::AudioEvent>& sound) {
 float Ragdoll::Uniform(float min, float max) {
     if (!(max > min)) return min;
     return std::uniform_real_distribution<float>(min, max)(_rand);
-}
-
-void Ragdoll::StopRoutine(engine::Coroutine& routine) {
-    if (routine.IsRunning()) StopCoroutine(routine);
-    routine = {};
 }
 
 }  // namespace skyrend::presentation

@@ -12,9 +12,10 @@
 // the body is cleaned up or the pawn respawns. A jetpack death places the bodies at once and hangs them,
 // without gravity or collisions, on what the pawn facade ties the root body to; its end bursts into gibs.
 //
-// Timing: StartRagdoll switches physics on two end-of-frames later; the launch impulse lands on the next
-// fixed step after that. The body-part visibilities and the fade are written into the colours of the
-// body-part slots' renderers. Main thread; after set-up nothing is allocated per frame.
+// Timing: StartRagdoll switches physics on at the end of the frame's updates (LateUpdate) and launches at
+// the next one; the launch impulse lands on the next fixed step after that. No routine is started. The
+// body-part visibilities and the fade are written into the colours of the body-part slots' renderers. Main
+// thread; after set-up nothing is allocated per frame.
 
 #include <array>
 #include <cstdint>
@@ -28,7 +29,6 @@
 #include "effects/Gib.h"
 #include "effects/GibSettings.h"
 #include "effects/SmallVisualBehaviours.h"
-#include "engine/Coroutine.h"
 #include "engine/ObjectRef.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/animation/Animator.h"
@@ -177,13 +177,19 @@ public:
 protected:
     void Start() override;
     void Update() override;
+    void LateUpdate() override;
     void FixedUpdate() override;
+    void OnDisable() override;
     void OnDestroy() override;
 
 private:
-    engine::Routine EnableRoutine(game::Vector2D velocity, bool isJetpackDeath);
-    engine::Routine DisableRoutine();
-    engine::Routine CleanupRoutine();
+    // The steps of switching physics on (place the bodies, then launch) and off (back in the pose, then
+    // whole), one at the end of the updates of each frame from the frame it was switched in.
+    enum class Toggle { None, Place, Launch, Idle, Whole };
+
+    void ReturnToPose();
+    void MakeWhole();
+    void Fade();
     void MakeBody();
     void PlaceBodies(bool isJetpackDeath);
     void FollowLimbs();
@@ -202,7 +208,6 @@ private:
     void UnlistenGib(effects::Gib3d& gib);
     void PlaySound(const std::shared_ptr<const app::AudioEvent>& sound);
     float Uniform(float min, float max);
-    void StopRoutine(engine::Coroutine& routine);
 
     engine::Event<IRagdoll&> _despawnBegin;
     engine::Event<IRagdoll&> _despawnComplete;
@@ -222,6 +227,8 @@ private:
     std::array<LimbState, effects::GibCount> _limbState{};
     engine::Vector3 _rootLocalPosition;
     std::array<engine::ObjectRef<effects::Gib3d>, effects::GibCount> _gibInstances{};
+    // The sprays this body's severed parts started, until it is cleaned up.
+    std::vector<engine::ObjectRef<RagdollBlood>> _bleeding;
     std::array<engine::EventToken, effects::GibCount> _gibDespawnTokens{};
     std::array<engine::EventToken, effects::GibCount> _gibCollidedTokens{};
     std::array<float, MaxBodyPartCount> _bodyParts{};
@@ -229,8 +236,11 @@ private:
     online::KillInfo _killInfo;
     engine::Vector3 _ragDollForce;
     std::mt19937 _rand;
-    engine::Coroutine _toggleRoutine;
-    engine::Coroutine _cleanupRoutine;
+    Toggle _toggle = Toggle::None;
+    game::Vector2D _toggleVelocity;
+    bool _toggleJetpack = false;
+    // The lying body fades, one step a frame, before it is cleaned up.
+    bool _fading = false;
     float _ragDollLifeTimer = 0.0f;
     float _currentFadeTime = 0.0f;
     float _fadePercent = 0.0f;

@@ -7,6 +7,11 @@ const ProjectileFactory* ProjectileDepot::Factory(int weaponId) const {
     return found == _depot.end() ? nullptr : found->second.get();
 }
 
+ProjectileFactory* ProjectileDepot::Factory(int weaponId) {
+    auto found = _depot.find(weaponId);
+    return found == _depot.end() ? nullptr : found->second.get();
+}
+
 void ProjectileDepot::AddFactory(int weaponId, const engine::Prefab* asset, int instanceCount) {
     if (_depot.contains(weaponId)) return;
     auto factory = std::make_unique<ProjectileFactory>(asset, instanceCount, _sorting);

@@ -16,6 +16,7 @@ public:
     const Factories& Depot() const { return _depot; }
     // The factory of a weapon id; none when it has no pool.
     const ProjectileFactory* Factory(int weaponId) const;
+    ProjectileFactory* Factory(int weaponId);
     bool Contains(int weaponId) const { return _depot.contains(weaponId); }
     // Ignored for an id already pooled; otherwise the pool is built at once.
     void AddFactory(int weaponId, const engine::Prefab* asset, int instanceCount);

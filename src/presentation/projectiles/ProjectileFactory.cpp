@@ -1,5 +1,7 @@
 #include "presentation/projectiles/ProjectileFactory.h"
 
+#include <algorithm>
+
 #include "engine/Console.h"
 #include "engine/GameObject.h"
 #include "engine/Material.h"
@@ -47,16 +49,27 @@ void ProjectileFactory::Initialize() {
     ProjectileFacade* sortedTemplate = Instantiate();
     sortedTemplate->UpdateSortingOrder(_sorting);
     _objects.reserve(static_cast<std::size_t>(_initialSize > 0 ? _initialSize : 0));
-    for (int i = 0; i < _initialSize; ++i) {
-        ProjectileFacade* copy = Instantiate();
-        copy->UpdateSortingOrder(_sorting);
-        copy->GetGameObject().SetActive(false);
-        copy->Release();
-        _objects.emplace_back(copy);
-    }
+    for (int i = 0; i < _initialSize; ++i) AddIdleCopy();
     sortedTemplate->GetGameObject().SetActive(false);
     _template = sortedTemplate;
     _sorting.Advance();
+}
+
+ProjectileFacade& ProjectileFactory::AddIdleCopy() {
+    ProjectileFacade* copy = Instantiate();
+    copy->UpdateSortingOrder(_sorting);
+    copy->GetGameObject().SetActive(false);
+    copy->Release();
+    _objects.emplace_back(copy);
+    return *copy;
+}
+
+std::vector<ProjectileFacade*> ProjectileFactory::GrowTo(int instances) {
+    std::vector<ProjectileFacade*> made;
+    if (_prefab == nullptr || !_template) return made;
+    while (static_cast<int>(_objects.size()) < instances) made.push_back(&AddIdleCopy());
+    _poolSize = std::max(_poolSize, static_cast<int>(_objects.size()));
+    return made;
 }
 
 std::vector<ProjectileFacade*> ProjectileFactory::Objects() const {

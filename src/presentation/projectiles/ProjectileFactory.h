@@ -49,6 +49,8 @@ public:
     const std::vector<engine::ObjectRef<ProjectileFacade>>& Instances() const { return _objects; }
     int PoolSize() const override { return _poolSize; }
     int Available() const override { return static_cast<int>(_objects.size()); }
+    // Pre-builds copies until the pool holds `instances`; the new copies, inactive, not yet injected.
+    std::vector<ProjectileFacade*> GrowTo(int instances);
     // The first idle instance, else one more copy of the asset (kept in the pool afterwards).
     ProjectileFacade* Spawn() override;
     void Despawn(ProjectileFacade* spawnedObject) override;
@@ -61,6 +63,8 @@ public:
 
 private:
     ProjectileFacade* Instantiate();
+    // One more idle copy, sorted as the template.
+    ProjectileFacade& AddIdleCopy();
 
     const engine::Prefab* _prefab;
     int _initialSize;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 #include <utility>
+#include <vector>
 
 #include "app/content/VisualDataRecords.h"
 #include "foundation/di/Exceptions.h"
@@ -10,6 +11,7 @@
 #include "game/entities/PlayerEntity.h"
 #include "game/entities/ProjectileEntity.h"
 #include "netcode/client/GameClient.h"
+#include "netcode/io/ObjectPool.h"
 #include "netcode/service/ISceneLoader.h"
 #include "online/client/GameSignals.h"
 
@@ -56,9 +58,30 @@ void ProjectilePool::LoadPlayerProjectiles(const vireo::INetworkedEntity& player
     const auto* entity = dynamic_cast<const game::PlayerEntity*>(&player);
     if (entity == nullptr) return;
     for (const game::LoadoutInfo& loadout : entity->Loadouts) {
-        if (loadout.PrimaryWeapon) LoadProjectile(loadout.PrimaryWeapon->ID);
-        if (loadout.SecondaryWeapon) LoadProjectile(loadout.SecondaryWeapon->ID);
+        if (loadout.PrimaryWeapon) LoadSeatWeapon(loadout.PrimaryWeapon->ID, entity->PlayerID);
+        if (loadout.SecondaryWeapon) LoadSeatWeapon(loadout.SecondaryWeapon->ID, entity->PlayerID);
     }
+}
+
+int ProjectilePool::SeatViews(int weaponId) const {
+    int seats = 0;
+    for (auto it = _seats.lower_bound({weaponId, 0}); it != _seats.end() && it->first == weaponId; ++it)
+        ++seats;
+    return seats * ShotViewsPerSeat;
+}
+
+void ProjectilePool::LoadSeatWeapon(int weaponId, std::uint16_t seat) {
+    _seats.emplace(weaponId, seat);
+    if (_projectileDepot && _projectileDepot->Contains(weaponId))
+        GrowPool(weaponId, SeatViews(weaponId));
+    else
+        Request(weaponId, DefaultProjectilePoolSize);
+}
+
+void ProjectilePool::GrowPool(int weaponId, int views) {
+    ProjectileFactory* factory = _projectileDepot ? _projectileDepot->Factory(weaponId) : nullptr;
+    if (factory == nullptr || factory->Available() >= views) return;
+    for (ProjectileFacade* facade : factory->GrowTo(views)) Prepare(*facade);
 }
 
 void ProjectilePool::LoadProjectile(int weaponId) {
@@ -76,7 +99,16 @@ void ProjectilePool::ReserveForMatch(std::size_t pilots) {
     // Each snapshot the client keeps holds a state of every shot in flight.
     vireo::ObjectPool<game::ProjectileEntityNetState>::Reserve(
         inFlight * std::size_t(vireo::GameClient::SnapshotHistory));
-    vireo::ObjectPool<game::ProjectileEntity>::Reserve(inFlight);
+    // Shots made before now (the match's first seconds) wait among the idle ones without the room the
+    // reserved ones are made with: they get it now, as they come round, instead of in a frame of the match.
+    using ShotPool = vireo::ObjectPool<game::ProjectileEntity>;
+    std::vector<vireo::Pooled<game::ProjectileEntity>> idle(std::min(ShotPool::IdleCount(), inFlight));
+    for (vireo::Pooled<game::ProjectileEntity>& shot : idle) {
+        shot = ShotPool::Get();
+        game::ProjectileEntity::PreparePooled(*shot);
+    }
+    idle.clear();
+    ShotPool::Reserve(inFlight);
 }
 
 void ProjectilePool::AddProjectileEntity(const vireo::INetworkedEntity& projectile) {
@@ -113,7 +145,8 @@ void ProjectilePool::OnLoaded(int weaponId, const engine::Prefab* asset, int poo
     }
     if (!_projectileDepot || _projectileDepot->Contains(weaponId)) return;
     try {
-        _projectileDepot->AddFactory(weaponId, asset, poolSize);
+        // Seats that named the weapon while it loaded count too.
+        _projectileDepot->AddFactory(weaponId, asset, std::max(poolSize, SeatViews(weaponId)));
     } catch (const zarvo::NullReferenceException&) {
         // A template without a facade makes no pool; its content goes back at once.
         if (_logger)
@@ -177,6 +210,7 @@ void ProjectilePool::Clear() {
         _projectileDepot->Clear();
     }
     _loadingProjectiles.clear();
+    _seats.clear();
 }
 
 void ProjectilePool::OnLoadoutsChanged(game::PlayerEntity* const& player) {

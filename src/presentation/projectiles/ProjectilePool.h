@@ -9,9 +9,12 @@
 // Main thread only: loads complete through routines on the frame loop.
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/di/IDisposable.h"
@@ -53,9 +56,13 @@ public:
 class ProjectilePool final : public vireo::IProjectilePool, public zarvo::IDisposable {
 public:
     static constexpr int DefaultProjectilePoolSize = 10;
+    // A kind fired by several seats' loadouts gets this many views per seat when that is more than the
+    // default pool, so a match's shots in flight find their views made when it starts.
+    static constexpr int ShotViewsPerSeat = 4;
     static constexpr int SpecialWeaponprojectilePoolSize = 4;
-    // The shots one pilot has in flight at most, as a match's pools are filled at its start.
-    static constexpr std::size_t ShotsInFlightPerPilot = 4;
+    // The shot entities one pilot has in flight at most, as a match's pools are filled at its start: its own
+    // and, in an offline match, the in-process room's copies, which share the pools.
+    static constexpr std::size_t ShotsInFlightPerPilot = 12;
 
     ProjectilePool(std::shared_ptr<zarvo::IZarvoLog> logger, std::shared_ptr<ProjectileDepot> depot,
                    std::shared_ptr<IProjectileAssets> assets,
@@ -85,6 +92,11 @@ public:
 
 private:
     void Request(int weaponId, int poolSize);
+    // The pool of a seat's weapon: loaded, or grown to the views the match now wants.
+    void LoadSeatWeapon(int weaponId, std::uint16_t seat);
+    void GrowPool(int weaponId, int views);
+    // ShotViewsPerSeat for each seat whose loadouts fire the weapon.
+    int SeatViews(int weaponId) const;
     void OnLoaded(int weaponId, const engine::Prefab* asset, int poolSize);
     void OnFailed(int weaponId);
     void Prepare(ProjectileFacade& facade);
@@ -99,6 +111,8 @@ private:
     std::shared_ptr<const ProjectileFacadeServices> _facadeServices;
     std::function<void()> _linkServices;
     std::vector<int> _loadingProjectiles;
+    // (weapon id, player id) of every seat whose loadouts fire the weapon.
+    std::set<std::pair<int, std::uint16_t>> _seats;
     std::string _currentScene;
     // Answers that arrive after the pool is gone find this expired.
     std::shared_ptr<ProjectilePool*> _self;

@@ -6,6 +6,8 @@
 #include "foundation/di/Providers.h"
 #include "presentation/world/GameModeFacade.h"
 #include "presentation/world/SessionFacade.h"
+#include "presentation/world/WorldFacadePool.h"
+#include "presentation/world/WorldTemplates.h"
 
 namespace skyrend::presentation {
 
@@ -48,6 +50,9 @@ void BindShared(zarvo::IContainer& container) {
 void MatchFacadesInstaller::InstallBindings(zarvo::IContainer& container) {
     BindShared<GameModeFacade, vireo::IGameModeFacade>(container);
     BindShared<SessionFacade, vireo::ISessionFacade>(container);
+    auto pool = std::make_shared<WorldFacadePool>(PickupTemplateNames());
+    container.Bind<WorldFacadePool>().AsSingle(pool);
+    container.Bind<vireo::IFacadePool>().AsSingle(std::shared_ptr<vireo::IFacadePool>(pool));
 }
 
 }  // namespace skyrend::presentation

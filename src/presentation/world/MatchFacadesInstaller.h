@@ -1,7 +1,8 @@
 #pragma once
 // Binds the game-mode and session facades as one instance each for the whole run, under their own types
 // and under the netcode service's contracts, so the service and the HUD reach the same objects. Each is
-// made on first request, pulls its signals from the container then and subscribes to the step signal.
+// made on first request, pulls its signals from the container then and subscribes to the step signal. The
+// world facade pool is bound with them, under its own type and as the netcode service's facade pool.
 
 #include "foundation/di/Installers.h"
 

@@ -18,6 +18,7 @@
 #include "game/entities/UpgradePickup.h"
 #include "game/entities/WaveContinuePickup.h"
 #include "game/entities/WeaponPickup.h"
+#include "presentation/world/WorldFacadePool.h"
 
 namespace skyrend::presentation {
 
@@ -70,6 +71,7 @@ void PickupFacade::PullInject(zarvo::IContainer& container) {
     DataService = container.Get<data::IDataService>();
     CustomColors = container.Get<zarvo::CustomColors>();
     PickupHover = container.Get<online::PickupHoverSignal>();
+    FacadePool = container.Get<WorldFacadePool>();
 }
 
 void PickupFacade::Initialize() {
@@ -144,8 +146,10 @@ void PickupFacade::OnEntityDespawned() {
     _entity = nullptr;
     _networked = nullptr;
     _entityReference = {};
-    engine::Object::Destroy(GetGameObject());
+    // The visual leaves the object before it goes inactive or is destroyed.
     if (PickupVisualController* visual = _visualController.Get()) visual->PlayDespawnEffect();
+    _visualController = nullptr;
+    if (!FacadePool || !FacadePool->Give(GetGameObject())) engine::Object::Destroy(GetGameObject());
 }
 
 void PickupFacade::OnDestroy() {

@@ -2,7 +2,8 @@
 // The client presentation of a pickup: a scene component made from the pickup template for every pickup
 // entity. It draws the pickup one simulation step behind, instantiates its visual (spawn effect, weapon
 // model), reports while the local pilot hovers over it, and on despawn leaves the visual behind to play
-// its despawn effect. Works for every kind of pickup.
+// its despawn effect. Works for every kind of pickup. Its object goes back to the world facade pool, when
+// there is one, for the next pickup of its template: a facade given out again is as a new one.
 
 #include <cstdint>
 #include <memory>
@@ -35,6 +36,8 @@ class IPickup;
 
 namespace skyrend::presentation {
 
+class WorldFacadePool;
+
 class PickupFacade final : public zarvo::ZarvoBehaviour,
                            public vireo::IEntityFacade,
                            public zarvo::IPullInject,
@@ -52,6 +55,8 @@ public:
     std::shared_ptr<const data::IDataService> DataService;
     std::shared_ptr<const zarvo::CustomColors> CustomColors;
     std::shared_ptr<online::PickupHoverSignal> PickupHover;
+    // Takes the facade's object back when its entity leaves; without it the object is destroyed.
+    std::shared_ptr<WorldFacadePool> FacadePool;
 
     void PullInject(zarvo::IContainer& container) override;
     void Initialize() override;

@@ -197,6 +197,10 @@ void RegisterPickup(std::string_view name, const char* sprite) {
     Register<PickupFacade>(name, sprite, PickupOrder);
 }
 
+constexpr std::array<std::string_view, 9> PickupNames = {
+    "HealthPickup",       "PerkChargePickup", "FuelCellPickup", "ShieldPickup",      "DoubleDamagePickup",
+    "InvisibilityPickup", "WeaponPickup",     "UpgradePickup",  "WaveContinuePickup"};
+
 struct PreviewLook {
     std::string_view name;
     const char* sprite;
@@ -241,6 +245,10 @@ std::string TemplatePath(std::string_view entityTemplateName) {
 
 std::span<const std::string_view> WorldTemplateNames() {
     return Names;
+}
+
+std::span<const std::string_view> PickupTemplateNames() {
+    return PickupNames;
 }
 
 std::span<const std::string_view> PickupPreviewTemplateNames() {

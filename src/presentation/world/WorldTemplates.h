@@ -33,6 +33,9 @@ std::string TemplatePath(std::string_view entityTemplateName);
 // The entity template names RegisterWorldTemplates registers.
 std::span<const std::string_view> WorldTemplateNames();
 
+// The pickups' templates among them, whose objects the world facade pool keeps.
+std::span<const std::string_view> PickupTemplateNames();
+
 // The pickup previews' templates, one per pickup kind, each registered under the name of the asset the
 // pickup records publish it as ("ScheduledPickup_<kind>"): a ScheduledPickupObject whose preview renderer
 // draws the kind's "PickupPreview_<kind>" of the world atlas.

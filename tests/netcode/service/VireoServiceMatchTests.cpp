@@ -4,7 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
 
+#include "engine/Object.h"
+#include "engine/Prefab.h"
+#include "netcode/service/IFacadePool.h"
 #include "netcode/service/ServiceRig.h"
 
 namespace vireo::test {
@@ -86,6 +92,31 @@ TEST_F(VireoServiceMatchTest, EntitiesOfAConnectGetViewObjectsOnlyOnceSpawningIs
         if (line.size() > 2 && line.ends_with(" 1")) firstEntity.push_back(line);
     ASSERT_GE(firstEntity.size(), 4u);
     EXPECT_EQ(std::vector<std::string>(firstEntity.begin(), firstEntity.begin() + 4), expectedPerEntity);
+}
+
+// Hands out objects made from the template and records what the service asks of it.
+struct RecordingFacadePool final : IFacadePool {
+    engine::GameObject& Take(const engine::Prefab& prefab) override {
+        taken.push_back(prefab.GetName());
+        return engine::Object::Instantiate(prefab);
+    }
+    void Reserve(const engine::Prefab& prefab) override { reserved.push_back(prefab.GetName()); }
+    std::vector<std::string> taken;
+    std::vector<std::string> reserved;
+};
+
+// A bound pool is asked, as a match is reserved, to make ahead for each manifest template with a view
+// object (the marker has none), and every view object of the match comes from it.
+TEST_F(VireoServiceMatchTest, ABoundFacadePoolIsReservedForTheManifestAndGivesEveryViewObject) {
+    auto pool = std::make_shared<RecordingFacadePool>();
+    rig.service->FacadePool = pool;
+    rig.service->ReserveForMatch(2);
+    EXPECT_EQ(pool->reserved, (std::vector<std::string>{"ToyFacade"}));
+    ASSERT_NO_FATAL_FAILURE(ConnectAndJoin());
+    rig.service->SetSpawnFacades(true);
+    EXPECT_EQ(pool->taken, (std::vector<std::string>{"ToyFacade", "ToyFacade"}));
+    EXPECT_EQ(ToyFacadeComponent::Made, 2);
+    EXPECT_EQ(rig.Lines("facade SetEntity").size(), 2u);
 }
 
 TEST_F(VireoServiceMatchTest, AnEntitySpawnedWithSpawningOnGoesThroughTheFixedOrder) {

@@ -229,6 +229,21 @@ TEST_F(RagdollTest, PhysicsStartsTwoEndsOfFrameLaterAndTheLaunchLandsOnTheNextFi
     EXPECT_GT(model->GetPosition().x, 0.5f);
 }
 
+// A body whose pilot leaves the scene between the switch and the launch drops the steps left: shown again,
+// it is neither placed nor launched.
+TEST_F(RagdollTest, ABodyTakenOutOfTheSceneBeforeItsLaunchIsNotLaunchedWhenShownAgain) {
+    Make({0.0f, 10.0f, 0.0f});
+    engine::RigidBody* body = ragdoll->RootRigidBody();
+    ASSERT_NE(body, nullptr);
+    ragdoll->StartRagdoll({5.0f, -2.0f}, false);
+    ragdoll->GetGameObject().SetActive(false);
+    Frames(2);
+    ragdoll->GetGameObject().SetActive(true);
+    Frames(3);
+    EXPECT_FALSE(body->ColliderEnabled());
+    EXPECT_FLOAT_EQ(body->Velocity().x, 0.0f);
+}
+
 // Each limb is drawn where its body is (also on a mirrored model), turns against the hips within its swing,
 // and comes back to its pose when the pawn respawns.
 TEST_F(RagdollTest, ALaunchedRagdollsLimbsSwingAboutTheHipsWithinTheirLimits) {
@@ -381,6 +396,40 @@ TEST_F(RagdollTest, ASeveredPartBleedsFromItsBoneOnTheBodyUntilTheBodyIsCleanedU
         EXPECT_TRUE(Bleeding().empty());
         engine::Object::DestroyImmediate(ragdoll->GetGameObject());
     }
+}
+
+// Bodies sharing one spray pool (the menus' avatars do) each stop and give back only their own sprays.
+TEST_F(RagdollTest, ABodyCleanedUpLeavesTheSpraysOfAnotherBodyOfItsPoolAlone) {
+    Make({0.0f, 2.0f, 0.0f});
+    Ragdoll& first = *ragdoll;
+    const std::shared_ptr<RagdollBloodFactory> shared = blood;
+    first.StartRagdoll({5.0f, 0.0f}, false);
+    first.TriggerDeathStyle(Kill(MakeWeapon(false, 10), 0.6f));
+    ASSERT_EQ(Bleeding().size(), 1u);
+    RagdollBlood& firstSpray = *Bleeding().front();
+    Frames(16);  // 1 s
+
+    Make({10.0f, 2.0f, 0.0f});
+    ragdoll->BloodFactory = blood = shared;
+    ragdoll->StartRagdoll({5.0f, 0.0f}, false);
+    ragdoll->TriggerDeathStyle(Kill(MakeWeapon(false, 10), 0.6f));
+    ASSERT_EQ(Bleeding().size(), 2u);
+    RagdollBlood* secondSpray = Bleeding()[0] == &firstSpray ? Bleeding()[1] : Bleeding()[0];
+    Frames(24);  // 2.5 s: the first body fades and its spray stops
+    ASSERT_EQ(begins, 1);
+    EXPECT_FALSE(firstSpray.IsEmitting());
+    EXPECT_TRUE(secondSpray->IsEmitting());
+    Frames(8);  // the first body is cleaned up
+    ASSERT_EQ(completes, 1);
+    EXPECT_FALSE(firstSpray.Active());
+    EXPECT_TRUE(secondSpray->Active());
+    EXPECT_TRUE(secondSpray->IsEmitting());
+    Frames(8);  // the second body fades
+    EXPECT_EQ(begins, 2);
+    EXPECT_FALSE(secondSpray->IsEmitting());
+    Frames(8);
+    EXPECT_EQ(completes, 2);
+    EXPECT_TRUE(Bleeding().empty());
 }
 
 TEST_F(RagdollTest, APawnThatRespawnsBeforeItsBodyIsCleanedUpComesBackWholeAndInPlace) {

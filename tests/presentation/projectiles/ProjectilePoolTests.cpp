@@ -162,6 +162,48 @@ TEST_F(ProjectilePoolTest, LoadoutChangesLoadOnlyInTheGameplayScene) {
     EXPECT_EQ(assets->requests[1].weaponId, Launcher);
 }
 
+// A kind gets ShotViewsPerSeat views for every seat whose loadouts fire it, counted once a seat, whether
+// the seat names it while the pool loads or after; the grown views wait idle and ready, and shots beyond
+// the default ten take them without a copy made in the match.
+TEST_F(ProjectilePoolTest, SeatsFiringOneKindGrowItsPoolBeforeTheShotsCome) {
+    auto rifle = std::make_shared<data::Weapon>();
+    rifle->ID = Rifle;
+    auto launcher = std::make_shared<data::Weapon>();
+    launcher->ID = Launcher;
+    std::vector<std::unique_ptr<game::PlayerEntity>> seats;
+    const auto seat = [&](std::uint16_t id, game::WeaponRef secondary) {
+        seats.push_back(std::make_unique<game::PlayerEntity>());
+        seats.back()->PlayerID = id;
+        seats.back()->Loadouts = {{rifle, secondary}, {rifle, nullptr}};
+        pool->LoadPlayerProjectiles(*seats.back());
+    };
+    seat(1, launcher);
+    seat(2, nullptr);
+    seat(3, nullptr);
+    pool->LoadPlayerProjectiles(*seats[0]);
+    ASSERT_EQ(assets->RequestsFor(Rifle), 1);
+    for (std::size_t i = 0; i < assets->requests.size(); ++i) assets->Complete(i, &shot);
+    ASSERT_NE(depot->Factory(Rifle), nullptr);
+    EXPECT_EQ(depot->Factory(Rifle)->Available(), 3 * ProjectilePool::ShotViewsPerSeat);
+    EXPECT_EQ(depot->Factory(Launcher)->Available(), ProjectilePool::DefaultProjectilePoolSize);
+
+    seat(4, nullptr);
+    const ProjectileFactory* factory = depot->Factory(Rifle);
+    EXPECT_EQ(factory->Available(), 4 * ProjectilePool::ShotViewsPerSeat);
+    EXPECT_EQ(factory->PoolSize(), 4 * ProjectilePool::ShotViewsPerSeat);
+    for (ProjectileFacade* facade : factory->Objects()) {
+        EXPECT_FALSE(facade->GetGameObject().ActiveSelf());
+        EXPECT_FALSE(facade->Active());
+        EXPECT_TRUE(facade->Injected());
+    }
+    for (int i = 0; i < 4 * ProjectilePool::ShotViewsPerSeat; ++i) {
+        entities.push_back(Projectile(Rifle));
+        ASSERT_NE(Shoot(*entities.back()), nullptr);
+    }
+    EXPECT_EQ(factory->Available(), 4 * ProjectilePool::ShotViewsPerSeat);
+    EXPECT_EQ(assets->RequestsFor(Rifle), 1);
+}
+
 TEST_F(ProjectilePoolTest, SpecialWeaponsGetSmallPoolsAndSkipThoseAlreadyPooled) {
     LoadRifle(shot);
     assets->specials = {Rifle, Launcher};

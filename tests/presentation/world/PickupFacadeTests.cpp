@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/GameObject.h"
@@ -13,6 +15,7 @@
 #include "presentation/projectiles/TrailTestSupport.h"
 #include "presentation/world/ClientMatch.h"
 #include "presentation/world/PickupFacade.h"
+#include "presentation/world/WorldFacadePool.h"
 
 namespace skyrend::presentation::test {
 namespace {
@@ -101,6 +104,72 @@ TEST_F(PickupFacadeTest, TheVisualSpawnsAtThePickupAndOutlivesItsFacade) {
     ASSERT_TRUE(visual);
     EXPECT_TRUE(visual->WaitingToDespawn());
     EXPECT_EQ(visual->GetTransform().GetParent(), nullptr);
+}
+
+// The world facade pool keeps a despawned pickup's object and hands it to the next pickup of its template,
+// where it is as new: its own place, entity and visual, no hover left from the last life; the last visual
+// still plays its despawn away from it.
+TEST_F(PickupFacadeTest, AnObjectGivenBackServesTheNextPickupOfItsTemplateAsANewFacade) {
+    constexpr std::array<std::string_view, 1> pickups = {"HealthPickup"};
+    auto pool = std::make_shared<WorldFacadePool>(pickups);
+    const engine::Prefab pickupTemplate{"HealthPickup", [&](engine::GameObject& root) {
+                                            root.GetTransform().SetPosition({0.0f, 0.0f, 0.5f});
+                                            auto& made = root.AddComponent<PickupFacade>();
+                                            made.PostGameTick = _tick;
+                                            made.PickupHover = _hover;
+                                            made.VisualTemplate = &_visualTemplate;
+                                            made.FacadePool = pool;
+                                            made.Initialize();
+                                        }};
+    engine::GameObject& object = pool->Take(pickupTemplate);
+    auto* facade = object.GetComponent<PickupFacade>();
+    ASSERT_NE(facade, nullptr);
+    auto& first = _match.Add<game::HealthPickup>();
+    first.PlaceAt({3.0f, 4.0f});
+    facade->SetEntity(first);
+    _entity = &first;
+    facade->OnEntitySpawned();
+    first.IsIntersectingLocalPlayer = true;
+    _tick->Fire(0.033f);
+    const engine::ObjectRef<PickupVisualController> firstVisual = facade->Visual();
+    ASSERT_TRUE(firstVisual);
+
+    facade->OnEntityDespawned();
+    _engine.Frame();
+    const engine::ObjectRef<engine::GameObject> kept = &object;
+    ASSERT_TRUE(kept) << "the pool keeps the object";
+    EXPECT_FALSE(object.ActiveSelf());
+    EXPECT_EQ(pool->Idle(pickupTemplate), 1u);
+    EXPECT_EQ(facade->Visual(), nullptr);
+    ASSERT_TRUE(firstVisual);
+    EXPECT_TRUE(firstVisual->WaitingToDespawn());
+    EXPECT_EQ(firstVisual->GetTransform().GetParent(), nullptr);
+    EXPECT_TRUE(firstVisual->GetGameObject().ActiveInHierarchy()) << "the despawn effect plays on";
+    _tick->Fire(0.033f);
+    EXPECT_EQ(_hovers, (Trace{"on", "off"}));
+
+    auto& second = _match.Add<game::HealthPickup>();
+    second.PlaceAt({-5.0f, 1.0f});
+    ASSERT_EQ(&pool->Take(pickupTemplate), &object);
+    EXPECT_TRUE(object.ActiveSelf());
+    EXPECT_EQ(pool->Idle(pickupTemplate), 0u);
+    facade->SetEntity(second);
+    _entity = &second;
+    facade->OnEntitySpawned();
+    EXPECT_EQ(facade->Entity(), &second);
+    const engine::Vector3 at = facade->GetTransform().GetPosition();
+    EXPECT_FLOAT_EQ(at.x, -5.0f);
+    EXPECT_FLOAT_EQ(at.y, 1.0f);
+    EXPECT_FLOAT_EQ(at.z, 0.5f);
+    ASSERT_NE(facade->Visual(), nullptr);
+    EXPECT_NE(facade->Visual(), firstVisual.Get());
+    EXPECT_EQ(facade->Visual()->GetTransform().GetParent(), &facade->GetTransform());
+    _tick->Fire(0.033f);
+    EXPECT_EQ(_hovers, (Trace{"on", "off"})) << "no hover is carried over";
+
+    EXPECT_NE(&pool->Take(pickupTemplate), &object) << "an object in use is not handed out";
+    engine::GameObject& stranger = engine::GameObject::Create("Stranger");
+    EXPECT_FALSE(pool->Give(stranger));
 }
 
 }  // namespace

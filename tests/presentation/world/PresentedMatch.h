@@ -109,6 +109,7 @@ public:
             c.Get<vireo::ISessionFacade>(), match.NetworkClock);
         netcode->PlayerCache = match.PlayerCache;
         netcode->EntityKinds = c.Get<vireo::IEntityKinds>();
+        netcode->FacadePool = c.Get<vireo::IFacadePool>();
         c.Release<vireo::IVireoService>();
         c.Bind<vireo::IVireoService>().AsSingle(std::shared_ptr<vireo::IVireoService>(netcode));
         c.Release<online::ISkyrendClientService>();

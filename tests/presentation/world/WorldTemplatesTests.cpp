@@ -10,7 +10,9 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
+#include <string_view>
 #include <typeindex>
 #include <vector>
 
@@ -45,6 +47,7 @@
 #include "presentation/projectiles/WeaponEffectTemplates.h"
 #include "presentation/world/BombFacade.h"
 #include "presentation/world/BombObjectivesFacades.h"
+#include "presentation/world/PickupFacade.h"
 #include "presentation/world/PickupService.h"
 #include "presentation/world/PickupVisualController.h"
 #include "presentation/world/PickupVisualService.h"
@@ -201,6 +204,11 @@ TEST_F(WorldTemplatesTest, EachTemplateMakesTheFacadeOfItsEntityWithABodyTheFram
         const vireo::INetworkedEntity* entity = server.Named(c.name);
         ASSERT_NE(entity, nullptr) << "the server has no such template";
         EXPECT_TRUE(facade->SupportsEntityType(std::type_index(typeid(*entity))));
+        // The world facade pool keeps exactly the pickups' objects, known by their template's name.
+        EXPECT_EQ(prefab->GetName(), c.name);
+        const std::span<const std::string_view> pickups = PickupTemplateNames();
+        EXPECT_EQ(object.GetComponent<PickupFacade>() != nullptr,
+                  std::find(pickups.begin(), pickups.end(), c.name) != pickups.end());
     }
     Frame();
     const engine::RenderFrame& frame = Frame();
