@@ -6,6 +6,7 @@
 // taken by reference. So queries are not re-entrant: a team filter must not start another query. Runs on
 // the core's ticking thread.
 
+#include <algorithm>
 #include <span>
 #include <type_traits>
 #include <vector>
@@ -36,14 +37,16 @@ public:
                       RayHit2D& hit, const Filter& filter, GameTeam team) {
         hit = RayHit2D{};
         if (Colliders().empty()) return false;
-        return SweepNearest(start, end, radius, CollectCandidates(start, ignoreInside, filter, team), hit);
+        return SweepNearest(start, end, radius,
+                            CollectCandidates(start, end, radius, ignoreInside, filter, team), hit);
     }
     // Appends every hit along the path; with no dynamic colliders the list is left untouched.
     template <class Filter>
     bool CheckHitscanAll(const Vector2D& start, const Vector2D& end, float radius, bool ignoreInside,
                          std::vector<RayHit2D>& hits, const Filter& filter, GameTeam team) {
         if (Colliders().empty()) return false;
-        return SweepAll(start, end, radius, CollectCandidates(start, ignoreInside, filter, team), hits);
+        return SweepAll(start, end, radius, CollectCandidates(start, end, radius, ignoreInside, filter, team),
+                        hits);
     }
     // The arena (bridges excluded) and the colliders along a shot; a tie goes to the collider.
     template <class Filter>
@@ -64,14 +67,20 @@ public:
     void HandleMsgPlayerDamage(vireo::DataReader& reader);
 
 private:
+    // The colliders a sweep of `radius` from `start` to `end` may meet that pass the filter. A collider out
+    // of the sweep's reach is turned away before the filter is asked: it could not be hit.
     template <class Filter>
-    std::span<ICollider* const> CollectCandidates(const Vector2D& start, bool ignoreInside,
-                                                  [[maybe_unused]] const Filter& filter,
+    std::span<ICollider* const> CollectCandidates(const Vector2D& start, const Vector2D& end, float radius,
+                                                  bool ignoreInside, [[maybe_unused]] const Filter& filter,
                                                   [[maybe_unused]] GameTeam team) {
         std::vector<ICollider*>& candidates = Candidates();
         candidates.clear();
+        const float reach = std::max(radius, 0.0f) * 1.001f + 0.001f;
+        const Vector2D low(std::min(start.X, end.X) - reach, std::min(start.Y, end.Y) - reach);
+        const Vector2D high(std::max(start.X, end.X) + reach, std::max(start.Y, end.Y) + reach);
         for (ICollider* collider : Colliders()) {
             if (collider == nullptr) continue;
+            if (!collider->MayReach(low, high)) continue;
             if (ignoreInside && collider->ContainsPoint(start)) continue;
             if constexpr (!std::is_null_pointer_v<Filter>) {
                 if (!filter(*collider, team)) continue;

@@ -885,6 +885,16 @@ bool PawnEntity::ContainsPoint(const Vector2D& point) {
     return (point - _mainContext.Character->Position()).SquareMagnitude() <= r * r;
 }
 
+bool PawnEntity::MayReach(const Vector2D& low, const Vector2D& high) {
+    if (!_mainContext.Character) return true;
+    const CharacterController2D& body = *_mainContext.Character;
+    const Vector2D centre = body.Position();
+    // The body's radius with room for the sweeps' rounding.
+    const float reach = body.Radius() * 1.001f + 0.001f;
+    return centre.X >= low.X - reach && centre.X <= high.X + reach && centre.Y >= low.Y - reach &&
+           centre.Y <= high.Y + reach;
+}
+
 bool PawnEntity::IntersectCircle(const Vector2D& point, float radius) const {
     const float r = _mainContext.Character ? _mainContext.Character->Radius() : _radius;
     return (Position() - point).SquareMagnitude() <= (r + radius) * (r + radius);

@@ -345,6 +345,7 @@ public:
 
     // ---- collision queries of the core ----
     bool ContainsPoint(const Vector2D& point) override;
+    bool MayReach(const Vector2D& low, const Vector2D& high) override;
     bool IntersectCircle(const Vector2D& point, float radius) const override;
     bool SweepCircle(const Vector2D& sweepStart, const Vector2D& sweepEnd, float radius, std::int32_t mask,
                      RayHit2D& hit) override;

@@ -54,8 +54,17 @@ struct VarIntCoder {
     void WriteDelta(vireo::IDataWriter& w, T base, T value) const {
         (w.*ChangeWrite)(base, value, ExpectUnchanged);
     }
-    void ReadDelta(vireo::DataReader& r, T base, T& value) const {
-        value = (r.*ChangeRead)(base, ExpectUnchanged);
+    // The unchanged bit is read in line, so the usual unchanged field costs no call; a change is read out of
+    // line.
+    [[gnu::always_inline]] void ReadDelta(vireo::DataReader& r, T base, T& value) const {
+        if (ExpectUnchanged && !r.ReadBool()) {
+            value = base;
+            return;
+        }
+        value = ReadChange(r, base);
+    }
+    [[gnu::noinline]] static T ReadChange(vireo::DataReader& r, T base) {
+        return (r.*ChangeRead)(base, false);
     }
 };
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "game/arena/CollisionUtils.h"
 #include "game/core/HitQueries.h"
@@ -243,6 +244,59 @@ TEST_F(PawnDamage, SweepsAgainstTheBodyHitItsRimAndMissesLeaveNoHit) {
     EXPECT_FALSE(pawn.SweepCircle(centre + Vector2D(-5.0f, 0.0f), centre + Vector2D(5.0f, 0.0f), Sweep,
                                   CollisionUtils::MaskAll, ray));
     EXPECT_EQ(ray.HitCollider, nullptr);
+}
+
+// A hit query asks its filter only about colliders the sweep can reach, and finds what the pawn's own sweep
+// finds: sweeps that graze the body's rim, start inside it, pass just clear, stop just short or lie far away.
+TEST_F(PawnDamage, HitQueriesAskTheirFilterOnlyWithinReachAndHitAsTheSweepDoes) {
+    HitQueries queries(*world.Core);
+    const Vector2D centre = pawn.MainContext().Character->Position();
+    const float r = pawn.MainContext().Character->Radius();
+    struct Case {
+        const char* Name;
+        Vector2D From, To;  // from the pawn's centre
+        float Radius;
+        bool Asked;
+    };
+    constexpr float Sweep = 0.25f;
+    const float touch = r + Sweep;
+    const Case cases[] = {
+        {"HeadOn", {-5.0f, 0.0f}, {5.0f, 0.0f}, Sweep, true},
+        {"GrazesFromAbove", {-5.0f, touch - 1e-4f}, {5.0f, touch - 1e-4f}, Sweep, true},
+        {"GrazesTheEndFromTheLeft", {-5.0f, 0.0f}, {-touch + 1e-4f, 0.0f}, Sweep, true},
+        {"ARayGrazesBelow", {-5.0f, -r + 1e-4f}, {5.0f, -r + 1e-4f}, 0.0f, true},
+        {"StartsInside", {0.1f, 0.0f}, {5.0f, 0.0f}, Sweep, true},
+        {"StandsStillInside", {0.1f, 0.1f}, {0.1f, 0.1f}, 0.0f, true},
+        {"PassesClear", {-5.0f, touch + 0.01f}, {5.0f, touch + 0.01f}, Sweep, false},
+        {"StopsShort", {-5.0f, 0.0f}, {-touch - 0.01f, 0.0f}, Sweep, false},
+        {"FarAway", {40.0f, 40.0f}, {50.0f, 45.0f}, Sweep, false},
+        {"Diagonal", {-3.0f, -3.0f}, {3.0f, 3.0f}, Sweep, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        RayHit2D own;
+        const bool sweepHits =
+            pawn.SweepCircle(centre + c.From, centre + c.To, c.Radius, CollisionUtils::MaskAll, own);
+        std::int32_t asked = 0;
+        const auto filter = [&](ICollider& collider, GameTeam) {
+            asked += &collider == static_cast<ICollider*>(&pawn) ? 1 : 0;
+            return true;
+        };
+        RayHit2D hit;
+        const bool hits = queries.CheckHitscan(centre + c.From, centre + c.To, c.Radius, false, hit, filter,
+                                               GameTeam::None);
+        EXPECT_EQ(hits, sweepHits);
+        EXPECT_EQ(asked, c.Asked ? 1 : 0);
+        if (sweepHits) {
+            EXPECT_EQ(hit.HitCollider, static_cast<ICollider*>(&pawn));
+            EXPECT_EQ(hit.Distance, own.Distance);
+        }
+        std::vector<RayHit2D> all;
+        EXPECT_EQ(queries.CheckHitscanAll(centre + c.From, centre + c.To, c.Radius, false, all, filter,
+                                          GameTeam::None),
+                  sweepHits);
+        EXPECT_EQ(all.size(), sweepHits ? 1u : 0u);
+    }
 }
 
 TEST_F(PawnDamage, RespawnAppliesThePityShieldOutsideDuelsAndTheInfectedRule) {
