@@ -211,11 +211,15 @@ private:
     std::vector<std::unique_ptr<ReliableEndpoint>> _retiredEndpoints;
     std::vector<Pooled<INetworkedEntity>> _retiredEntities;
 
+    // Each queue's flag is raised under its lock after a push (release) and lowered under it when drained,
+    // so the pump reads an empty queue without locking; a push racing that read is seen at the next pump.
     std::mutex _messageQueueMutex;
     std::deque<Pooled<ByteBuffer>> _messageQueue;
+    std::atomic<bool> _messagesQueued{false};
     std::deque<Pooled<ByteBuffer>> _takenPayloads;  // pump only
     std::mutex _stateQueueMutex;
     std::deque<connection::ClientState> _pendingStateChanges;
+    std::atomic<bool> _statesQueued{false};
     std::atomic<std::uint64_t> _droppedPayloads{0};
 
     ListenerTable<std::uint16_t, GameClientMessageHandler> _messageListeners;
