@@ -8,6 +8,7 @@
 
 #include "netcode/commands/ConsoleLogger.h"
 #include "netcode/connection/ConnectionErrors.h"
+#include "netcode/entities/GameEntity.h"
 #include "netcode/io/DateTimeEx.h"
 #include "netcode/io/NetcodeError.h"
 #include "netcode/messages/BuiltinMessageTypes.h"
@@ -856,6 +857,12 @@ void GameClient::ReserveEntities(std::size_t entities) {
     _tempMergeStates.reserve(entities);
     _retiredEntities.reserve(entities);
     WorldSnapshot::ReserveEntities(entities);
+    _lastStates.Reserve(entities);
+    ObjectPool<ByteBuffer>::Reserve(PayloadCopyRoom);
+    GameEntity::ReserveLifeTokens(entities);
+    // Every kind the manifest holds, with a state of each in every snapshot kept.
+    for (std::uint32_t spawnID = 0; spawnID < _entityTable.Count(); ++spawnID)
+        _entityTable.FindBySpawnID(spawnID).ReservePooled(EntitiesPerKind, EntitiesPerKind * SnapshotHistory);
     // The snapshots held now go back to the pool only as newer ones push them out.
     for (std::int32_t i = 0; i < _snapshotBuffer->SnapshotCount(); ++i) {
         if (WorldSnapshot* held = _snapshotBuffer->FindRelative(i)) held->Reserve(entities);
