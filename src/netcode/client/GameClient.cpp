@@ -8,6 +8,7 @@
 
 #include "netcode/commands/ConsoleLogger.h"
 #include "netcode/connection/ConnectionErrors.h"
+#include "netcode/entities/GameEntity.h"
 #include "netcode/io/DateTimeEx.h"
 #include "netcode/io/NetcodeError.h"
 #include "netcode/messages/BuiltinMessageTypes.h"
@@ -287,10 +288,12 @@ void GameClient::Connect(std::span<const std::uint8_t> connectToken) {
     {
         std::lock_guard lock(_messageQueueMutex);
         _messageQueue.clear();
+        _messagesQueued.store(false, std::memory_order_relaxed);
     }
     {
         std::lock_guard lock(_stateQueueMutex);
         _pendingStateChanges.clear();
+        _statesQueued.store(false, std::memory_order_relaxed);
     }
     for (auto& [id, entity] : _netEntityMap) _retiredEntities.push_back(std::move(entity));
     _netEntityMap.clear();
@@ -309,6 +312,7 @@ void GameClient::Connect(std::span<const std::uint8_t> connectToken) {
         if (state == ClientState::Connected || generation != _generation.load()) return;
         std::lock_guard lock(_stateQueueMutex);
         if (_pendingStateChanges.size() < MaxQueuedStates) _pendingStateChanges.push_back(state);
+        _statesQueued.store(true, std::memory_order_release);
     };
     _client->OnMessageReceived = [this, generation](std::span<const std::uint8_t> payload) {
         if (generation != _generation.load()) return;
@@ -319,6 +323,7 @@ void GameClient::Connect(std::span<const std::uint8_t> connectToken) {
             return;
         }
         _messageQueue.push_back(std::move(copy));
+        _messagesQueued.store(true, std::memory_order_release);
     };
     _client->OnDebugLog = [this](const std::string& line) { _logger->LogWarning("{0}", line); };
 
@@ -367,10 +372,12 @@ void GameClient::Disconnect() {
     {
         std::lock_guard lock(_messageQueueMutex);
         _messageQueue.clear();
+        _messagesQueued.store(false, std::memory_order_relaxed);
     }
     {
         std::lock_guard lock(_stateQueueMutex);
         _pendingStateChanges.clear();
+        _statesQueued.store(false, std::memory_order_relaxed);
     }
     if (_connectionStatus == ConnectionStatus::Connected) {
         _onLeftRoom.Raise();
@@ -471,13 +478,17 @@ void GameClient::SendAck() {
 void GameClient::EndpointStep() {
     CallScope scope(*this, true);
     const std::uint64_t generation = _generation.load();
-    while (true) {
+    while (_statesQueued.load(std::memory_order_acquire)) {
         ClientState state;
         {
             std::lock_guard lock(_stateQueueMutex);
-            if (_pendingStateChanges.empty()) break;
+            if (_pendingStateChanges.empty()) {
+                _statesQueued.store(false, std::memory_order_relaxed);
+                break;
+            }
             state = _pendingStateChanges.front();
             _pendingStateChanges.pop_front();
+            if (_pendingStateChanges.empty()) _statesQueued.store(false, std::memory_order_relaxed);
         }
         HandleConnectionState(state);
         if (generation != _generation.load()) return;
@@ -487,9 +498,10 @@ void GameClient::EndpointStep() {
         _monitorOut.BeginFrame();
     }
     if (!_reliableEndpoint || !_client) return;
-    {
+    if (_messagesQueued.load(std::memory_order_acquire)) {
         std::lock_guard lock(_messageQueueMutex);
         _takenPayloads.swap(_messageQueue);
+        _messagesQueued.store(false, std::memory_order_relaxed);
     }
     while (!_takenPayloads.empty()) {
         Pooled<ByteBuffer> payload = std::move(_takenPayloads.front());
@@ -856,6 +868,12 @@ void GameClient::ReserveEntities(std::size_t entities) {
     _tempMergeStates.reserve(entities);
     _retiredEntities.reserve(entities);
     WorldSnapshot::ReserveEntities(entities);
+    _lastStates.Reserve(entities);
+    ObjectPool<ByteBuffer>::Reserve(PayloadCopyRoom);
+    GameEntity::ReserveLifeTokens(entities);
+    // Every kind the manifest holds, with a state of each in every snapshot kept.
+    for (std::uint32_t spawnID = 0; spawnID < _entityTable.Count(); ++spawnID)
+        _entityTable.FindBySpawnID(spawnID).ReservePooled(EntitiesPerKind, EntitiesPerKind * SnapshotHistory);
     // The snapshots held now go back to the pool only as newer ones push them out.
     for (std::int32_t i = 0; i < _snapshotBuffer->SnapshotCount(); ++i) {
         if (WorldSnapshot* held = _snapshotBuffer->FindRelative(i)) held->Reserve(entities);

@@ -109,8 +109,14 @@ public:
     bool ProcessSnapshots() const { return _processSnapshots; }
     void SetProcessSnapshots(bool process);
     // Makes room for `entities` networked entities at once (the entity maps' nodes, the spawn and despawn
-    // lists, every snapshot's lists), so entities coming and going below that count allocate nothing.
+    // lists, every snapshot's lists), so entities coming and going below that count allocate nothing. The
+    // payload copies' pool gets PayloadCopyRoom idle buffers with a copy's room, for the messages queued,
+    // being read and captured into held snapshots at once. The pools of every kind of the entity table
+    // get EntitiesPerKind idle entities and a state of each for every snapshot kept, so the first pickups,
+    // robots and objects of a kind the match meets clone and decode without allocating.
     void ReserveEntities(std::size_t entities);
+    static constexpr std::size_t PayloadCopyRoom = 128;
+    static constexpr std::size_t EntitiesPerKind = 4;
 
     // The buffer snapshots and captured messages go to: the client's own ring unless one is installed.
     // An installed buffer is not owned and must stay alive while installed; none restores the ring.
@@ -211,11 +217,15 @@ private:
     std::vector<std::unique_ptr<ReliableEndpoint>> _retiredEndpoints;
     std::vector<Pooled<INetworkedEntity>> _retiredEntities;
 
+    // Each queue's flag is raised under its lock after a push (release) and lowered under it when drained,
+    // so the pump reads an empty queue without locking; a push racing that read is seen at the next pump.
     std::mutex _messageQueueMutex;
     std::deque<Pooled<ByteBuffer>> _messageQueue;
+    std::atomic<bool> _messagesQueued{false};
     std::deque<Pooled<ByteBuffer>> _takenPayloads;  // pump only
     std::mutex _stateQueueMutex;
     std::deque<connection::ClientState> _pendingStateChanges;
+    std::atomic<bool> _statesQueued{false};
     std::atomic<std::uint64_t> _droppedPayloads{0};
 
     ListenerTable<std::uint16_t, GameClientMessageHandler> _messageListeners;

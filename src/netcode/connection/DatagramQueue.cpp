@@ -29,11 +29,13 @@ bool DatagramQueue::MakeRoom() {
 void DatagramQueue::PushBack(Datagram&& datagram) {
     _ring[(_head + _count) % _ring.size()] = std::move(datagram);
     ++_count;
+    _published.store(_count, std::memory_order_release);
 }
 
 void DatagramQueue::PopFront() {
     _head = (_head + 1) % _ring.size();
     --_count;
+    _published.store(_count, std::memory_order_relaxed);
 }
 
 bool DatagramQueue::Enqueue(Datagram&& datagram) {
@@ -57,6 +59,9 @@ std::size_t DatagramQueue::EnqueueBatch(std::span<Datagram> datagrams) {
 }
 
 std::size_t DatagramQueue::DequeueBatch(std::vector<Datagram>& out, std::size_t max) {
+    if (_published.load(std::memory_order_acquire) == 0) {
+        return 0;
+    }
     std::lock_guard lock(_datagramMutex);
     const std::size_t taken = std::min(max, _count);
     for (std::size_t i = 0; i < taken; ++i) {
@@ -67,6 +72,9 @@ std::size_t DatagramQueue::DequeueBatch(std::vector<Datagram>& out, std::size_t 
 }
 
 bool DatagramQueue::Dequeue(Datagram& datagram) {
+    if (_published.load(std::memory_order_acquire) == 0) {
+        return false;
+    }
     std::lock_guard lock(_datagramMutex);
     if (_count == 0) {
         return false;
@@ -84,12 +92,12 @@ void DatagramQueue::Clear() {
         drained.swap(_ring);
         _head = 0;
         _count = 0;
+        _published.store(0, std::memory_order_relaxed);
     }
 }
 
 std::size_t DatagramQueue::Count() const {
-    std::lock_guard lock(_datagramMutex);
-    return _count;
+    return _published.load(std::memory_order_acquire);
 }
 
 std::uint64_t DatagramQueue::DroppedCount() const {

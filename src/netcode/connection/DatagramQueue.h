@@ -3,7 +3,9 @@
 // When full, new datagrams are dropped (and counted) rather than growing without bound.
 // The datagrams sit in a ring that grows by doubling up to the cap and then stays, so steady traffic
 // allocates nothing (a node-based queue would allocate on the receive thread and free on the reader's).
+// An empty queue costs its reader no lock: the count is mirrored in an atomic, published after each push.
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
@@ -44,6 +46,8 @@ private:
     std::vector<Datagram> _ring;  // _count datagrams from _head on, wrapping
     std::size_t _head = 0;
     std::size_t _count = 0;
+    // _count as last published under the lock (release); a reader that sees zero skips the lock.
+    std::atomic<std::size_t> _published{0};
     std::uint64_t _dropped = 0;
 };
 

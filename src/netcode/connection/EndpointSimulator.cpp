@@ -141,18 +141,21 @@ void EndpointSimulator::Schedule(ReliableEndpoint& endpoint, std::span<const std
         return;
     }
     _pendingMessages.push_back(std::move(message));
+    _anyPending.store(true, std::memory_order_release);
 }
 
 void EndpointSimulator::ClearMessageQueue() {
     std::lock_guard lock(_pendingMutex);
     _pendingMessages.clear();
+    _anyPending.store(false, std::memory_order_relaxed);
     ++_clearGeneration;
 }
 
 void EndpointSimulator::PumpMessageQueue() {
     RaiseTick();
+    if (!_anyPending.load(std::memory_order_acquire)) return;  // the usual case, with the simulator off
     std::lock_guard lock(_pendingMutex);
-    if (_pendingMessages.empty()) return;  // the usual case, with the simulator off: no clock read
+    if (_pendingMessages.empty()) return;
     const double now = _utcNow();
     const std::uint64_t generation = _clearGeneration;
     // Deliveries may re-enter on this thread: an enqueue appends, a nested pump delivers but never erases,
@@ -175,6 +178,7 @@ void EndpointSimulator::PumpMessageQueue() {
     --_pumpDepth;
     if (_pumpDepth == 0 && generation == _clearGeneration) {
         std::erase_if(_pendingMessages, [](const PendingMessage& m) { return m.Delivered; });
+        if (_pendingMessages.empty()) _anyPending.store(false, std::memory_order_relaxed);
     }
 }
 

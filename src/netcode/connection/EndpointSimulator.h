@@ -103,6 +103,9 @@ private:
 
     mutable std::recursive_mutex _pendingMutex;
     std::vector<PendingMessage> _pendingMessages;
+    // Raised under the list lock after an append (release), lowered under it when the list empties, so a
+    // pump of an empty list takes no lock; a copy appended while a pump looks is seen by the next pump.
+    std::atomic<bool> _anyPending{false};
     std::uint64_t _clearGeneration = 0;  // lets a pump notice a clear made from inside a delivery
     int _pumpDepth = 0;
 

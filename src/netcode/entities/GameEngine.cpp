@@ -15,7 +15,11 @@ constexpr const char* NotAGameEntityText =
 
 GameEngine::GameEngine(zarvo::IZarvoLog& logger, IDebugDrawer* debugDrawer, GameContext context,
                        vireo::EntityTable& entityTable)
-    : _logger(logger), _debugDrawer(debugDrawer), _entityTable(entityTable), _contextType(context) {}
+    : _entities(EntityRoom),
+      _logger(logger),
+      _debugDrawer(debugDrawer),
+      _entityTable(entityTable),
+      _contextType(context) {}
 
 GameEngine::GameEngine(zarvo::IZarvoLog& logger, IDebugDrawer* debugDrawer, IGameClient& client,
                        vireo::EntityTable& entityTable)
@@ -87,6 +91,7 @@ const GameEngine::KindList& GameEngine::Kind(KindCast cast) const {
         if (kind.cast == cast) return kind;
     }
     KindList made{cast, {}};
+    made.entries.reserve(std::max(EntityRoom, _entities.Count()));
     for (const Pooled<GameEntity>& entity : _entities) {
         if (void* asKind = cast(*entity)) made.entries.push_back({entity.get(), asKind});
     }

@@ -45,6 +45,10 @@ public:
     GameEngine(const GameEngine&) = delete;
     GameEngine& operator=(const GameEngine&) = delete;
 
+    // The registered entities the engine's list and each kind's list have room for from the start (a busy
+    // match's pilots, their shots and the world's objects); past it they grow.
+    static constexpr std::size_t EntityRoom = 512;
+
     void Tick(float dt);
 
     // Takes the entity over (only GameEntity objects are accepted), enables it as asked and calls Start.

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 
 #include "foundation/logging/IZarvoLog.h"
@@ -37,6 +38,10 @@ public:
     void SetGUID(std::string guid) override { _guid = std::move(guid); }
     const std::string& Name() const override { return _name; }
     void SetName(std::string name) override { _name = std::move(name); }
+    // Copies `name` into the name's own storage (a renewed pooled entity keeps it).
+    void AssignName(std::string_view name) { _name.assign(name); }
+    // Room for a name of `length` characters.
+    void ReserveName(std::size_t length) { _name.reserve(length); }
     NetworkEntityID NetworkID() const override { return _networkID; }
     void SetNetworkID(NetworkEntityID id) override { _networkID = id; }
     SequenceNumber LastReceivedSnapshot() const override { return _lastReceivedSnapshot; }
@@ -68,11 +73,15 @@ public:
     // built in its place, so that nothing of its last life (a template's tunables, a match's flags) reaches
     // the next, however many fields a class gains; a field-by-field reset always misses the next field. The
     // new object is left marked as Reset leaves a returned one.
+    // Only the name's storage is kept (emptied), so the next clone's name copy allocates nothing.
     template <class T>
     static void RenewPooled(T& entity) noexcept {
         static_assert(std::is_base_of_v<GameEntity, T> && std::is_default_constructible_v<T>);
+        std::string name = std::move(entity.GameEntity::_name);
+        name.clear();
         std::destroy_at(&entity);
         std::construct_at(&entity)->GameEntity::Reset();
+        if (entity.GameEntity::_name.empty()) entity.GameEntity::_name.swap(name);
     }
 
     bool Enabled() const noexcept { return _enabled; }
@@ -105,6 +114,11 @@ public:
     // Expires when this incarnation of the object ends (returned to its pool or destroyed), so weak
     // references never reach a reused or freed object.
     std::weak_ptr<const void> LifeToken() const;
+    // Tops up the idle storage life tokens are made in to `tokens` tokens (shared by every thread), so as
+    // many entities' first references after it allocate nothing. A token's storage goes back when its last
+    // reference lets go.
+    static void ReserveLifeTokens(std::size_t tokens);
+    static std::size_t IdleLifeTokens();
 
     static void Describe(zarvo::TypeBuilder<GameEntity>& type);
 

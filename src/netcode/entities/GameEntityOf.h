@@ -3,7 +3,9 @@
 // come from T's pool and states from U's pool; subclasses extend CloneEntity to copy their template data and
 // fill or apply states in GetEntityState / SetEntityState.
 
+#include <cstddef>
 #include <typeinfo>
+#include <vector>
 
 #include "netcode/entities/GameEntity.h"
 #include "netcode/io/NetcodeError.h"
@@ -15,6 +17,16 @@ template <class T, class U>
 class GameEntityOf : public GameEntity {
 public:
     Pooled<INetworkedEntity> Clone() const override { return CloneEntity(); }
+    void ReservePooled(std::size_t entities, std::size_t states) const override {
+        ObjectPool<T>::Reserve(entities);
+        ObjectPool<U>::Reserve(states);
+        // Each idle entity, taken and given back in turn, gets room for the name its clone copies.
+        std::vector<Pooled<T>> idle(ObjectPool<T>::IdleCount());
+        for (Pooled<T>& entity : idle) {
+            entity = ObjectPool<T>::Get();
+            entity->ReserveName(Name().size());
+        }
+    }
     Pooled<ISerializable> GetState(const IServerClient* client, bool isInitialState) override {
         return GetEntityState(client, isInitialState);
     }
@@ -31,7 +43,7 @@ public:
 protected:
     virtual Pooled<T> CloneEntity() const {
         Pooled<T> clone = ObjectPool<T>::Get();
-        clone->SetName(Name());
+        clone->AssignName(Name());
         return clone;
     }
     virtual Pooled<U> GetEntityState(const IServerClient*, bool) { return ObjectPool<U>::Get(); }

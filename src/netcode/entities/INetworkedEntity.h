@@ -2,6 +2,7 @@
 // The entity side of replication: what snapshots, rooms, the client and the entity table need of an entity.
 // `client` arguments name the receiving client of a server room; none means the room's own global snapshot.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -41,6 +42,13 @@ public:
     virtual void OnSilentDespawn() = 0;
     // A new entity of the same class made from this one (templates are cloned).
     virtual Pooled<INetworkedEntity> Clone() const = 0;
+    // Tops up the pools clones and states come from to `entities` idle entities of this class and `states`
+    // idle states of its state class, so as many takers after it allocate nothing; a class whose clones
+    // and states come from no pool does nothing.
+    virtual void ReservePooled(std::size_t entities, std::size_t states) const {
+        (void)entities;
+        (void)states;
+    }
     virtual void Destroy() = 0;
     virtual void OnSpawn() = 0;
     virtual void OnDespawn() = 0;

@@ -54,6 +54,8 @@ public:
     void TrimExcess();
 
     void Reset() override;
+    // A buffer made ahead by its pool's Reserve has the room of a copy.
+    static void PreparePooled(ByteBuffer& buffer) { buffer.EnsureCapacity(CopyCapacity); }
 
 private:
     void CheckIndex(std::int32_t index) const;

@@ -20,8 +20,7 @@ public:
     // `Entry` has an `_entityID`.
     template <class Entry>
     void Build(std::span<const Entry> list) {
-        _shift = 32 - 4;
-        while (_shift > 1 && (std::size_t{1} << (32 - _shift)) < 2 * list.size()) --_shift;
+        _shift = ShiftFor(list.size());
         const std::size_t capacity = std::size_t{1} << (32 - _shift);
         if (_slots.size() < capacity) _slots.resize(capacity);
         // A new stamp empties every slot at once; at its wrap the slots are emptied for real.
@@ -43,6 +42,13 @@ public:
         }
     }
 
+    // Room for lists of up to `entries` entries, so building one of them allocates nothing.
+    void Reserve(std::size_t entries) {
+        const std::size_t capacity = std::size_t{1} << (32 - ShiftFor(entries));
+        if (_slots.size() < capacity) _slots.resize(capacity);
+    }
+    std::size_t SlotCount() const noexcept { return _slots.size(); }
+
     // Position of the first entry of `id`, or NotFound.
     std::size_t Find(NetworkEntityID id) const {
         if (_stamp == 0) return NotFound;
@@ -60,6 +66,13 @@ private:
         std::uint32_t Position = 0;
         std::uint32_t Stamp = 0;
     };
+
+    // The shift of the smallest table with at least twice `entries` slots (16 at least).
+    static int ShiftFor(std::size_t entries) {
+        int shift = 32 - 4;
+        while (shift > 1 && (std::size_t{1} << (32 - shift)) < 2 * entries) --shift;
+        return shift;
+    }
 
     // Ids are mostly consecutive: a multiplicative hash spreads them over the table's top bits.
     std::size_t Home(std::uint32_t id) const { return std::size_t((id * 2654435769u) >> _shift); }

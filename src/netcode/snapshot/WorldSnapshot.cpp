@@ -258,6 +258,7 @@ void WorldSnapshot::Deserialize(SequenceNumber sequence, DataReader& reader, con
     _entityList.Clear();
     ReadEntityEntries(reader);
     thread_local EntityPositions entities;
+    entities.Reserve(reservedEntities.load());
     entities.Build(EntityList());
     const std::int32_t stateCount = ReadCount(reader);
     for (std::int32_t i = 0; i < stateCount; ++i) {
@@ -289,6 +290,8 @@ void WorldSnapshot::DeserializeDelta(SequenceNumber sequence, const WorldSnapsho
     // Scratch of this thread: the entity list is complete here, and the base snapshot does not change.
     thread_local EntityPositions entities;
     thread_local EntityPositions bases;
+    entities.Reserve(reservedEntities.load());
+    bases.Reserve(reservedEntities.load());
     entities.Build(EntityList());
     if (deltaStates) bases.Build(previous.States());
     const std::int32_t stateCount = ReadCount(reader);

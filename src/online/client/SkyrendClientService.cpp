@@ -46,6 +46,9 @@ void RemoveEntry(std::vector<FacadeEntry>& list, vireo::GameEntity* entity) {
     if (found != list.end()) list.erase(found);
 }
 
+// The facades each spawn list has room for from the start (a busy match's pilots, or pickups and robots).
+constexpr std::size_t FacadeRoom = 64;
+
 }  // namespace
 
 QueuedPickupScheduleInfo QueuedPickupScheduleInfo::Deserialize(vireo::DataReader& reader) {
@@ -67,7 +70,11 @@ void QueuedPickupScheduleInfo::DeserializeList(vireo::DataReader& reader,
 SkyrendClientService::SkyrendClientService(ClientServiceSignals signals,
                                            std::unique_ptr<IFrameTime> frameTime)
     : _signals(std::move(signals)),
-      _frameTime(frameTime ? std::move(frameTime) : std::make_unique<EngineFrameTime>()) {}
+      _frameTime(frameTime ? std::move(frameTime) : std::make_unique<EngineFrameTime>()) {
+    for (std::vector<FacadeEntry>* list : {&_pawnFacades, &_playerFacades, &_robotFacades, &_pickupFacades,
+                                           &_bombFacades, &_bombSpawnerFacades, &_capturePointFacades})
+        list->reserve(FacadeRoom);
+}
 
 SkyrendClientService::~SkyrendClientService() {
     if (_initialized) Dispose();

@@ -349,6 +349,25 @@ TEST_F(GameClientTest, AnEntityHandedOverIsStillDespawnedAndDestroyedButNotRelea
     EXPECT_TRUE(entity->IsDestroyed());
 }
 
+// A match's reserve leaves idle what its first entities of each manifest kind take (the entities, their
+// states in every snapshot kept) and the payload copies of its messages.
+TEST_F(GameClientTest, ReservingAMatchFillsThePoolsOfEveryManifestKindAndOfPayloadCopies) {
+    client.ReserveEntities(8);
+    const std::size_t states = GameClient::EntitiesPerKind * std::size_t(GameClient::SnapshotHistory);
+    EXPECT_GE(ObjectPool<ToyEntity>::IdleCount(), GameClient::EntitiesPerKind);
+    EXPECT_GE(ObjectPool<MarkerEntity>::IdleCount(), GameClient::EntitiesPerKind);
+    EXPECT_GE(ObjectPool<ToyState>::IdleCount(), states);
+    EXPECT_GE(ObjectPool<MarkerState>::IdleCount(), states);
+    EXPECT_GE(ObjectPool<ByteBuffer>::IdleCount(), GameClient::PayloadCopyRoom);
+
+    // The entities of a snapshot come from them.
+    world.AddToy(1);
+    const std::size_t idleToys = ObjectPool<ToyEntity>::IdleCount();
+    Join(10, 0.0);
+    ASSERT_NE(ClientToy(1), nullptr);
+    EXPECT_EQ(ObjectPool<ToyEntity>::IdleCount(), idleToys - 1);
+}
+
 TEST_F(GameClientTest, AHandlerMayDisconnectInTheMiddleOfASnapshot) {
     struct Quitter {
         GameClient* Client;

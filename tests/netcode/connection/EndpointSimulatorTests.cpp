@@ -8,6 +8,7 @@
 #include <functional>
 #include <ostream>
 #include <thread>
+#include <vector>
 
 #include "netcode/connection/EndpointSimulator.h"
 #include "netcode/connection/ReliableEndpoint.h"
@@ -246,6 +247,36 @@ TEST_F(EndpointSimulatorTest, PendingCopiesAreCapped) {
     Enqueue(int(EndpointSimulator::MaxPendingMessages) + 10);
     EXPECT_EQ(sim.PendingCount(), EndpointSimulator::MaxPendingMessages);
     EXPECT_EQ(sim.OverflowDrops(), 10u);
+}
+
+// A thread enqueues while this one pumps, often finding the list empty: every copy is delivered once, in
+// order, and what was enqueued before a pump is delivered by it.
+TEST_F(EndpointSimulatorTest, CopiesEnqueuedDuringPumpsArriveOnceInOrder) {
+    constexpr std::uint16_t Count = 5000;
+    std::vector<std::uint16_t> order;
+    onMessage = [&](std::span<const std::uint8_t> m) {
+        ASSERT_EQ(m.size(), 2u);
+        order.push_back(std::uint16_t(m[0] | (m[1] << 8)));
+    };
+    std::atomic<bool> finished{false};
+    std::thread producer([&] {
+        ReliableEndpoint sender(
+            ReliableConfig{}, 0,
+            [&](std::span<const std::uint8_t> p) { sim.EnqueueMessage(target, p, int(p.size())); },
+            [](auto) {});
+        for (std::uint16_t i = 0; i < Count; ++i) {
+            while (sim.PendingCount() >= 64) std::this_thread::yield();
+            sender.SendMessage(Bytes{std::uint8_t(i & 0xFF), std::uint8_t(i >> 8)}, QoSChannel::Unreliable);
+        }
+        finished.store(true, std::memory_order_release);
+    });
+    while (!finished.load(std::memory_order_acquire)) sim.PumpMessageQueue();
+    producer.join();
+    sim.PumpMessageQueue();
+    ASSERT_EQ(order.size(), Count);
+    for (std::uint16_t i = 0; i < Count; ++i) ASSERT_EQ(order[i], i);
+    EXPECT_EQ(sim.PendingCount(), 0u);
+    EXPECT_EQ(sim.OverflowDrops(), 0u);
 }
 
 // ---- the pump thread ----

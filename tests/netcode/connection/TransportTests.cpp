@@ -254,6 +254,61 @@ TEST(DatagramQueueTest, KeepsArrivalOrderThroughGrowthWrapAndCap) {
     }
 }
 
+// Producers push (retrying when the queue is full) while the reader polls, often finding it empty: every
+// datagram arrives exactly once, in each producer's order, and what was pushed before a poll is seen by it.
+TEST(DatagramQueueTest, ConcurrentPushesArriveOnceInOrderPerProducer) {
+    constexpr std::size_t Producers = 3;
+    constexpr std::size_t PerProducer = 20000;
+    DatagramQueue queue(64);
+    std::atomic<std::size_t> finished{0};
+    std::vector<std::thread> producers;
+    for (std::size_t p = 0; p < Producers; ++p) {
+        producers.emplace_back([&queue, &finished, p] {
+            for (std::size_t i = 0; i < PerProducer; ++i) {
+                Datagram datagram;
+                datagram.payloadSize = p * PerProducer + i;
+                while (!queue.Enqueue(std::move(datagram))) {
+                    std::this_thread::yield();
+                }
+            }
+            finished.fetch_add(1, std::memory_order_release);
+        });
+    }
+    std::vector<std::size_t> next(Producers, 0);
+    std::size_t received = 0;
+    const auto take = [&](const Datagram& d) {
+        const std::size_t producer = d.payloadSize / PerProducer;
+        ASSERT_LT(producer, Producers);
+        ASSERT_EQ(d.payloadSize % PerProducer, next[producer]) << "producer " << producer;
+        ++next[producer];
+        ++received;
+    };
+    std::vector<Datagram> batch;
+    for (bool single = true; finished.load(std::memory_order_acquire) < Producers; single = !single) {
+        if (single) {
+            if (Datagram d; queue.Dequeue(d)) {
+                take(d);
+            }
+        } else {
+            batch.clear();
+            queue.DequeueBatch(batch, 7);
+            std::for_each(batch.begin(), batch.end(), take);
+        }
+    }
+    for (std::thread& t : producers) {
+        t.join();
+    }
+    // Every push is complete: one poll sees all that is left.
+    batch.clear();
+    queue.DequeueBatch(batch, Producers * PerProducer);
+    std::for_each(batch.begin(), batch.end(), take);
+    EXPECT_EQ(received, Producers * PerProducer);
+    EXPECT_EQ(next, std::vector<std::size_t>(Producers, PerProducer));
+    EXPECT_EQ(queue.Count(), 0u);
+    Datagram none;
+    EXPECT_FALSE(queue.Dequeue(none));
+}
+
 TEST(DatagramQueueTest, WhatAFullQueueRefusesKeepsItsArrays) {
     DatagramQueue queue(1);
     std::vector<Datagram> batch(3);

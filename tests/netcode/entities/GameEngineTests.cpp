@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <ostream>
 #include <stdexcept>
@@ -281,6 +282,64 @@ TEST_F(GameEngineTest, ReferencesNeverReachADestroyedOrReusedObject) {
     reused.SetNetworkID({3});  // even a reuse that happens to get the same id is not the old entity
     EXPECT_EQ(otherReference.Get(), nullptr);
     EXPECT_EQ(GameEntityReference<ToyEntity>(nullptr).Get(), nullptr);
+}
+
+// An incarnation's token takes one block of the reserved storage however many references share it, and the
+// block comes back only when the last reference lets go, after the incarnation ended.
+TEST_F(GameEngineTest, LifeTokensTakeReservedStorageAndGiveItBackWhenTheLastReferenceLetsGo) {
+    GameEntity::ReserveLifeTokens(GameEntity::IdleLifeTokens() + 2);
+    const std::size_t idle = GameEntity::IdleLifeTokens();
+    ToyEntity& entity = Add();
+    {
+        GameEntityReference<ToyEntity> first(&entity);
+        GameEntityReference<ToyEntity> second(&entity);
+        EXPECT_EQ(GameEntity::IdleLifeTokens(), idle - 1);
+        EXPECT_EQ(first.Get(), &entity);
+        entity.Destroy();
+        engine.Tick(0.1f);  // back to its pool: the token ends, the references still hold its block
+        EXPECT_EQ(first.Get(), nullptr);
+        EXPECT_EQ(second.Get(), nullptr);
+        EXPECT_EQ(GameEntity::IdleLifeTokens(), idle - 1);
+    }
+    EXPECT_EQ(GameEntity::IdleLifeTokens(), idle);
+    // The next incarnation gets a token of its own.
+    ToyEntity& reused = Add();
+    GameEntityReference<ToyEntity> reference(&reused);
+    EXPECT_EQ(reference.Get(), &reused);
+    EXPECT_EQ(GameEntity::IdleLifeTokens(), idle - 1);
+}
+
+// A pooled entity comes back as a new one with no name, though its name's storage is kept for the next
+// clone's copy.
+TEST_F(GameEngineTest, ARenewedEntityHasNoNameButKeepsItsStorage) {
+    prototype.SetName("a name longer than any short string");
+    ToyEntity& clone = Add();
+    EXPECT_EQ(clone.Name(), prototype.Name());
+    clone.Destroy();
+    engine.Tick(0.1f);
+    std::vector<Pooled<ToyEntity>> idle(ObjectPool<ToyEntity>::IdleCount());
+    for (Pooled<ToyEntity>& entity : idle) entity = ObjectPool<ToyEntity>::Get();
+    const bool renewedOne = std::any_of(idle.begin(), idle.end(), [&](const Pooled<ToyEntity>& entity) {
+        return entity->Name().capacity() >= prototype.Name().size();
+    });
+    EXPECT_TRUE(renewedOne);
+    for (const Pooled<ToyEntity>& entity : idle) EXPECT_EQ(entity->Name(), "");
+}
+
+// A kind given room hands out its clones and states from idle objects.
+TEST(GameEntityPoolTest, AReservedKindClonesAndMakesStatesFromIdleObjects) {
+    const ToyEntity prototype;
+    const std::size_t entities = ObjectPool<ToyEntity>::IdleCount() + 3;
+    const std::size_t states = ObjectPool<test::ToyState>::IdleCount() + 5;
+    prototype.ReservePooled(entities, states);
+    EXPECT_EQ(ObjectPool<ToyEntity>::IdleCount(), entities);
+    EXPECT_EQ(ObjectPool<test::ToyState>::IdleCount(), states);
+    const Pooled<INetworkedEntity> clone = prototype.Clone();
+    const Pooled<ISerializable> state = prototype.CreateState();
+    EXPECT_EQ(ObjectPool<ToyEntity>::IdleCount(), entities - 1);
+    EXPECT_EQ(ObjectPool<test::ToyState>::IdleCount(), states - 1);
+    prototype.ReservePooled(1, 1);  // tops up, never trims
+    EXPECT_EQ(ObjectPool<ToyEntity>::IdleCount(), entities - 1);
 }
 
 TEST_F(GameEngineTest, SetStateRefusesAnotherStateClass) {

@@ -370,23 +370,31 @@ TEST_F(WorldSnapshotTest, AssignFromReusesTheStatesOfTheSameEntitiesAndCopiesDee
 }
 
 // The table answers as the first-match linear search does, over lists of every size up to a few hundred
-// entries (repeated ids, ids far apart and ids that share a home slot), each built over the last one.
+// entries (repeated ids, ids far apart and ids that share a home slot), each built over the last one; a
+// table given room for the longest list answers the same and never grows.
 TEST(EntityPositions, AnswersAsTheLinearSearchOverListsBuiltOneAfterAnother) {
     std::mt19937 random(7);
     EntityPositions positions;
     EXPECT_EQ(positions.Find({1}), EntityPositions::NotFound);
+    EntityPositions reserved;
+    reserved.Reserve(300);
+    const std::size_t reservedSlots = reserved.SlotCount();
+    EXPECT_GE(reservedSlots, 600u);
     for (std::size_t size : {0u, 1u, 7u, 8u, 9u, 40u, 3u, 300u, 16u}) {
         std::vector<WorldSnapshot::EntityInfo> list(size);
         for (WorldSnapshot::EntityInfo& info : list)
             info._entityID = NetworkEntityID{random() % 4 == 0 ? std::uint32_t(random() % 1000) * 65536u
                                                                : std::uint32_t(random() % (2 * size + 1))};
         positions.Build(std::span<const WorldSnapshot::EntityInfo>(list));
+        reserved.Build(std::span<const WorldSnapshot::EntityInfo>(list));
+        EXPECT_EQ(reserved.SlotCount(), reservedSlots) << "size " << size;
         for (std::uint32_t id = 0; id <= 2 * size + 1; ++id) {
             const auto first = std::find_if(list.begin(), list.end(),
                                             [&](const auto& info) { return info._entityID.Value == id; });
             const std::size_t expected =
                 first == list.end() ? EntityPositions::NotFound : std::size_t(first - list.begin());
             EXPECT_EQ(positions.Find({id}), expected) << "size " << size << ", id " << id;
+            EXPECT_EQ(reserved.Find({id}), expected) << "reserved, size " << size << ", id " << id;
         }
         for (const WorldSnapshot::EntityInfo& info : list)
             EXPECT_EQ(list[positions.Find(info._entityID)]._entityID, info._entityID);
