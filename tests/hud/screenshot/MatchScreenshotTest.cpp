@@ -55,6 +55,7 @@
 #include "hud/chat/ChatMenuController.h"
 #include "hud/chat/ChatMenuView.h"
 #include "hud/feed/KillFeed.h"
+#include "hud/feed/ScreenFlash.h"
 #include "hud/feed/ScrollingKillLog.h"
 #include "hud/overlays/HealthBarMeter.h"
 #include "hud/roundstate/ModeIntroView.h"
@@ -569,12 +570,16 @@ TEST_F(MatchScreenshotTest, AScriptedMatchAgainstBotsRunsFromTheSpawnThroughKill
     StepUntil(
         window, [&] { return observer.Kills > 0 && engine::Time::UnscaledTime() - spawned > 3.0f; },
         MatchSeconds / 2.0, fight);
-    // A respawned pilot's view shows itself (and its bar) a frame or more after its facade is alive again.
+    // A respawned pilot's view shows itself (and its bar) a frame or more after its facade is alive again;
+    // a pick-up's or a kill's screen flash tints the whole view for up to a second, so it is let fade first.
     StepUntil(
         window,
         [] {
+            const ScreenFlash* flash = Any<ScreenFlash>();
+            const bool tinted =
+                flash != nullptr && flash->_flashImage != nullptr && flash->_flashImage->color.a > 0.02f;
             return LocalPawn() && LocalPawn()->IsAlive() && LocalHealthBar() &&
-                   LocalHealthBar()->GetGameObject().ActiveInHierarchy();
+                   LocalHealthBar()->GetGameObject().ActiveInHierarchy() && !tinted;
         },
         8, fight);
     const std::vector<std::uint8_t> mid = Capture(window);
