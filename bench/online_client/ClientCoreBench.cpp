@@ -8,6 +8,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstddef>
+
 #include "CountingAllocator.h"
 #include "CpuClock.h"
 #include "engine/Time.h"
@@ -30,7 +32,9 @@ void BM_LoopbackClientCore(benchmark::State& state) {
         state.SkipWithError("the match did not start");
         return;
     }
-    match.Service->DelayedInitialize();  // the gameplay scene's start hands the core its input
+    // As the gameplay scene comes up: the core gets its input, the netcode room for the match's entities.
+    match.Service->DelayedInitialize();
+    match.Netcode->ReserveForMatch(std::size_t(pilots));
     // Every pilot spawned and the client's lists grown before anything is counted.
     const float warmUp = engine::Time::UnscaledTime();
     match.FrameUntil([&] { return engine::Time::UnscaledTime() - warmUp >= 3.0f; }, 10);

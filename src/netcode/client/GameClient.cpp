@@ -329,6 +329,7 @@ void GameClient::Connect(std::span<const std::uint8_t> connectToken) {
 
     ReliableConfig config;
     config.Name = "game client";
+    config.ReassemblyRoom = SnapshotReassemblyRoom;
     _reliableEndpoint = std::make_unique<ReliableEndpoint>(
         config, EndpointTime(),
         [this, generation](std::span<const std::uint8_t> packet) {

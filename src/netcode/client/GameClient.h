@@ -116,6 +116,8 @@ public:
     // robots and objects of a kind the match meets clone and decode without allocating.
     void ReserveEntities(std::size_t entities);
     static constexpr std::size_t PayloadCopyRoom = 128;
+    // What the endpoint's reassembly keeps per slot: a busy match's snapshot takes a few fragments.
+    static constexpr std::size_t SnapshotReassemblyRoom = 4096;
     static constexpr std::size_t EntitiesPerKind = 4;
 
     // The buffer snapshots and captured messages go to: the client's own ring unless one is installed.

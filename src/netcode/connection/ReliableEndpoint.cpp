@@ -94,6 +94,14 @@ struct Reassembly {
     std::size_t TotalBytes = 0;
     std::vector<bool> Have;
     std::vector<std::uint8_t> Data;
+    std::size_t Room = 0;  // what Data keeps between packets; more is let go, so large messages stay nowhere
+
+    void Renew() {
+        Count = Received = TotalBytes = 0;
+        Have.clear();
+        if (Data.capacity() > Room) Data = {};
+        Data.clear();
+    }
 };
 
 // A reliable message, queued until acknowledged (sender) or held until its turn (receiver).
@@ -120,7 +128,16 @@ struct ReliableEndpoint::State {
           ReceivedPackets(Config.ReceivedPacketsBufferSize),
           Fragments(Config.FragmentReassemblyBufferSize),
           Outgoing(Config.MaxQueuedReliableMessages),
-          Held(Config.MaxQueuedReliableMessages) {}
+          Held(Config.MaxQueuedReliableMessages) {
+        if (Config.ReassemblyRoom == 0) return;
+        const std::size_t fragments = (Config.ReassemblyRoom + Config.FragmentSize - 1) / Config.FragmentSize;
+        Fragments.ForEachEntry([&](Reassembly& entry) {
+            entry.Room = Config.ReassemblyRoom;
+            entry.Data.reserve(Config.ReassemblyRoom);
+            entry.Have.reserve(fragments);
+        });
+        Whole.reserve(Config.ReassemblyRoom);
+    }
 
     ReliableConfig Config;
     double Time;
@@ -131,6 +148,8 @@ struct ReliableEndpoint::State {
     SequenceBuffer<SentPacket> Sent;
     SequenceBuffer<ReceivedPacket> ReceivedPackets;
     SequenceBuffer<Reassembly> Fragments;
+    std::vector<std::uint8_t> Whole;  // the last reassembled packet
+    bool HandlingWhole = false;
 
     // Sender side: ids OldestUnacked .. NextReliableId - 1 may be queued.
     std::vector<ReliableSlot> Outgoing;
@@ -422,10 +441,24 @@ struct ReliableEndpoint::State {
         if (last) entry->TotalBytes = id * Config.FragmentSize + data.size();
         if (entry->Received < entry->Count) return;
 
-        std::vector<std::uint8_t> whole = std::move(entry->Data);
-        whole.resize(entry->TotalBytes);
+        // The slot is free again before the packet is handled. The whole packet is read from a kept buffer,
+        // whose old storage the slot takes; a packet completed while another is handled gets its own.
+        if (HandlingWhole) {
+            std::vector<std::uint8_t> whole = std::move(entry->Data);
+            whole.resize(entry->TotalBytes);
+            Fragments.Remove(sequence);
+            ProcessPacket(whole, sequence);
+            return;
+        }
+        Whole.swap(entry->Data);
+        Whole.resize(entry->TotalBytes);
         Fragments.Remove(sequence);
-        ProcessPacket(whole, sequence);
+        HandlingWhole = true;
+        struct Done {
+            bool& Flag;
+            ~Done() { Flag = false; }
+        } done{HandlingWhole};
+        ProcessPacket(Whole, sequence);
     }
 
     // The older half of the window: the Sent.Size() / 2 sequences from Sent.Sequence() - Sent.Size() on.

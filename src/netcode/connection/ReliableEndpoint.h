@@ -32,6 +32,9 @@ struct ReliableConfig {
     std::size_t SentPacketsBufferSize = 256;
     std::size_t ReceivedPacketsBufferSize = 256;
     std::size_t FragmentReassemblyBufferSize = 64;
+    // Bytes every reassembly slot (and the whole-packet buffer) holds from the start and keeps between
+    // packets, so fragmented messages up to this size allocate nothing; 0 makes storage as packets come.
+    std::size_t ReassemblyRoom = 0;
     std::size_t MaxQueuedReliableMessages = 1024;  // beyond this, SendMessage fails (returns false)
     // Reliable messages received ahead of a gap are held up to this many bytes; later ones are dropped
     // unacknowledged and so resent by the peer.

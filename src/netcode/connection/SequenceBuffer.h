@@ -1,7 +1,9 @@
 #pragma once
 // A ring of entries keyed by wrapping 16-bit sequence. It remembers the newest sequence inserted; a
 // sequence more than Size() behind it is stale and cannot be inserted, and inserting a newer sequence clears
-// the slots it skips, so a slot never answers for a sequence a whole ring ago.
+// the slots it skips, so a slot never answers for a sequence a whole ring ago. An entry type with a `Renew()`
+// member is emptied by it when its slot is cleared or reused (so it may keep its storage); any other is
+// assigned anew.
 
 #include <bit>
 #include <cstddef>
@@ -47,13 +49,19 @@ public:
         }
         const std::size_t index = sequence % Size();
         _entrySequence[index] = sequence;
-        _entries[index] = T{};
+        Renew(_entries[index]);
         return &_entries[index];
     }
 
     void Remove(std::uint16_t sequence) {
         const std::size_t index = sequence % Size();
         if (_entrySequence[index] == sequence) Clear(index);
+    }
+
+    // Every slot's entry, in use or not (to prepare their storage).
+    template <class F>
+    void ForEachEntry(F&& f) {
+        for (T& entry : _entries) f(entry);
     }
 
     bool Exists(std::uint16_t sequence) const { return _entrySequence[sequence % Size()] == sequence; }
@@ -70,9 +78,16 @@ public:
 private:
     static constexpr std::uint32_t Empty = 0xFFFFFFFFu;
 
+    static void Renew(T& entry) {
+        if constexpr (requires(T & kept) { kept.Renew(); })
+            entry.Renew();
+        else
+            entry = T{};
+    }
+
     void Clear(std::size_t index) {
         _entrySequence[index] = Empty;
-        _entries[index] = T{};  // releases what the entry held
+        Renew(_entries[index]);
     }
 
     // Clears the slots of start..finish inclusive, walking forward across the wrap.

@@ -9,7 +9,9 @@
 //
 // A class with a static `RenewPooled(T&)` (every game entity) is handed that object after Reset, with T its
 // exact class, to build it anew in place: such objects come back as new ones, not as cleared ones. A class
-// with a static `PreparePooled(T&)` is handed each object Reserve makes, to grow what its first use would.
+// with a static `PreparePooled(T&)` is handed each object the pool makes (ahead in Reserve, or in a Get
+// that finds none idle), to grow what its first use would, so an object made on demand and given back
+// later serves as one made ahead.
 
 #include <algorithm>
 #include <cstddef>
@@ -90,6 +92,7 @@ public:
             object->SetIsPooled(false);
         } else {
             object = std::make_unique<T>();
+            if constexpr (requires(T & fresh) { T::PreparePooled(fresh); }) T::PreparePooled(*object);
         }
         T* raw = object.release();
         return Pooled<T>(raw, PoolDeleter{&Recycle, raw});

@@ -124,6 +124,33 @@ TEST(ReliableEndpointTest, MessageSizesAroundTheFragmentLimitsRoundTrip) {
     EXPECT_EQ(wire.b.Counters().PacketsInvalid + wire.b.Counters().FragmentsInvalid, 0u);
 }
 
+// Reassembly slots and the whole-packet buffer are reused as the sequences come round the ring, with and
+// without storage kept between packets: messages of changing fragment counts (some beyond the kept room),
+// each with its own bytes, arrive as sent, never with bytes of an earlier one.
+TEST(ReliableEndpointTest, FragmentedMessagesOfChangingSizesArriveIntactAsTheirSlotsComeRound) {
+    for (std::size_t room : {std::size_t{0}, std::size_t{4096}}) {
+        ReliableConfig config;
+        config.ReassemblyRoom = room;
+        ManualWire wire(config);
+        const std::vector<std::size_t> sizes = {3 * config.FragmentSize, 2 * config.FragmentSize - 12,
+                                                wire.a.MaxMessageSize(), config.FragmentThreshold + 1,
+                                                4 * config.FragmentSize + 7};
+        const std::size_t messages = 3 * config.FragmentReassemblyBufferSize + 1;
+        for (std::size_t i = 0; i < messages; ++i) {
+            wire.atB.clear();
+            const std::size_t size = sizes[i % sizes.size()];
+            Bytes message = IndexedMessage(std::uint32_t(i), size);
+            message.resize(size);
+            ASSERT_TRUE(wire.a.SendMessage(message, QoSChannel::Unreliable)) << i;
+            wire.Flush();
+            ASSERT_EQ(wire.atB.size(), 1u) << "room " << room << ", message " << i;
+            ASSERT_EQ(wire.atB[0], message)
+                << "room " << room << ", message " << i << " of " << size << " bytes";
+        }
+        EXPECT_EQ(wire.b.Counters().PacketsInvalid + wire.b.Counters().FragmentsInvalid, 0u) << room;
+    }
+}
+
 TEST(ReliableEndpointTest, SendMessageRefusesEmptyOversizedAndBeyondAFullReliableQueue) {
     ReliableConfig config;
     config.MaxQueuedReliableMessages = 8;

@@ -94,7 +94,7 @@ public:
 };
 
 // Reserve makes idle objects up to the count asked for, never fewer than are idle, each prepared as its class
-// asks; they are handed out as new ones before anything is made on demand.
+// asks; they are handed out as new ones before anything is made on demand, which is prepared too.
 TEST(ObjectPool, ReserveFillsTheIdleQueueWithPreparedObjects) {
     using Pool = ObjectPool<PreparedWidget>;
     test::DrainedPool<PreparedWidget> drained;
@@ -109,7 +109,7 @@ TEST(ObjectPool, ReserveFillsTheIdleQueueWithPreparedObjects) {
         EXPECT_FALSE(taken.back()->IsPooled());
     }
     EXPECT_EQ(Pool::IdleCount(), 0u);
-    EXPECT_FALSE(Pool::Get()->Prepared) << "made on demand";
+    EXPECT_TRUE(Pool::Get()->Prepared) << "made on demand";
 }
 
 TEST(ObjectPool, IdleObjectsComeBackOldestFirstAcrossGrowthAndWrapAround) {
