@@ -4,11 +4,13 @@
 // scripted input, the others' interpolation and the snapshots' apply, stepped at the wall clock's pace (the
 // room runs in real time on its own thread). Counters per simulated second: the main thread's CPU (the
 // client: netcode service, client service and core) and its heap allocations, and the rest of the process
-// (the server's threads and the room) beside it.
+// (the server's threads and the room) beside it. With SKYREND_TRACE_ALLOCATIONS set, each simulated second
+// that allocates prints the call stacks of its allocations.
 
 #include <benchmark/benchmark.h>
 
 #include <cstddef>
+#include <cstdio>
 
 #include "CountingAllocator.h"
 #include "CpuClock.h"
@@ -47,8 +49,13 @@ void BM_LoopbackClientCore(benchmark::State& state) {
         const double clientStart = bench::ThreadCpuSeconds(), processStart = bench::ProcessCpuSeconds();
         const float timeStart = engine::Time::UnscaledTime();
         const double pacingStart = match.PacingCpuSeconds;
-        allocations += bench::AllocationsDuring(
+        const std::int64_t allocated = bench::AllocationsDuring(
             [&] { match.FrameUntil([&] { return engine::Time::UnscaledTime() - timeStart >= 1.0f; }, 5); });
+        allocations += allocated;
+        if (allocated > 0 && bench::TracingAllocations()) {
+            std::fprintf(stderr, "simulated second: %lld allocations\n", static_cast<long long>(allocated));
+            bench::PrintTracedAllocations(stderr);
+        }
         simulated += engine::Time::UnscaledTime() - timeStart;
         clientCpu += bench::ThreadCpuSeconds() - clientStart;
         pacingCpu += match.PacingCpuSeconds - pacingStart;

@@ -17,8 +17,13 @@ struct RibbonScratch {
     std::vector<float> along;
 };
 
-RibbonScratch& Scratch() {
+RibbonScratch& ThreadScratch() {
     thread_local RibbonScratch scratch;
+    return scratch;
+}
+
+RibbonScratch& Scratch() {
+    RibbonScratch& scratch = ThreadScratch();
     scratch.points.clear();
     scratch.along.clear();
     return scratch;
@@ -156,6 +161,13 @@ bool TrailRenderer::Describe(DrawItem& item) const {
     item.color = startColor;
     item.bounds = GetBounds();
     return true;
+}
+
+TrailRenderer::TrailRenderer() {
+    _points.reserve(ReservedPoints);
+    RibbonScratch& scratch = ThreadScratch();
+    scratch.points.reserve(ReservedPoints);
+    scratch.along.reserve(ReservedPoints);
 }
 
 void TrailRenderer::WriteGeometry(GeometryWriter& out, const DrawItem&) const {

@@ -43,10 +43,11 @@ private:
 
 class TrailRenderer final : public Renderer {
 public:
-    // Room for this many points is made with the trail, so a pooled trail allocates nothing when it is used.
+    // Room for this many points is made with the trail (and in the ribbon scratch of the thread that makes
+    // it), so a pooled trail allocates nothing when it is used.
     static constexpr std::size_t ReservedPoints = 256;
 
-    TrailRenderer() { _points.reserve(ReservedPoints); }
+    TrailRenderer();
 
     // Seconds a point lives.
     float time = 0.5f;

@@ -439,6 +439,9 @@ void SkyrendGameCore::UnregisterProjectile(IProjectile& projectile) {
 }
 void SkyrendGameCore::RegisterCollider(ICollider& collider) {
     _dynamicColliders.push_back(&collider);
+    // A hit query's candidates are some of the colliders: room for all of them is made here, as colliders
+    // come, not in a query.
+    _hitCandidates.reserve(_dynamicColliders.capacity());
 }
 void SkyrendGameCore::UnregisterCollider(ICollider& collider) {
     EraseFirst(_dynamicColliders, &collider);

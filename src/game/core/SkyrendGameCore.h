@@ -163,7 +163,7 @@ public:
     std::span<ICollider* const> DynamicColliders() const noexcept { return _dynamicColliders; }
     // The live flames, in the order they started.
     std::span<FlameEntity* const> FireHazards() const noexcept { return _fireHazards; }
-    // The one candidate list every hit query of this core reuses.
+    // The one candidate list every hit query of this core reuses, with room for every dynamic collider.
     std::vector<ICollider*>& HitCandidates() noexcept { return _hitCandidates; }
     // The first id from `candidate` on, wrapping after 65535 and skipping 0, for which `inUse` is false;
     // InvalidOperationError when every id is taken.

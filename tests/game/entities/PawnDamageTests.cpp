@@ -272,6 +272,10 @@ TEST_F(PawnDamage, HitQueriesAskTheirFilterOnlyWithinReachAndHitAsTheSweepDoes) 
         {"FarAway", {40.0f, 40.0f}, {50.0f, 45.0f}, Sweep, false},
         {"Diagonal", {-3.0f, -3.0f}, {3.0f, 3.0f}, Sweep, true},
     };
+    // The queries' candidate list has room for every collider from their registration, so no query grows it.
+    std::vector<ICollider*>& candidates = world.Core->HitCandidates();
+    ASSERT_GE(candidates.capacity(), world.Core->DynamicColliders().size());
+    ICollider* const* const storage = candidates.data();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         RayHit2D own;
@@ -297,6 +301,7 @@ TEST_F(PawnDamage, HitQueriesAskTheirFilterOnlyWithinReachAndHitAsTheSweepDoes) 
                   sweepHits);
         EXPECT_EQ(all.size(), sweepHits ? 1u : 0u);
     }
+    EXPECT_EQ(candidates.data(), storage);
 }
 
 TEST_F(PawnDamage, RespawnAppliesThePityShieldOutsideDuelsAndTheInfectedRule) {
