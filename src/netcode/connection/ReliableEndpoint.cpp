@@ -443,22 +443,17 @@ struct ReliableEndpoint::State {
 
         // The slot is free again before the packet is handled. The whole packet is read from a kept buffer,
         // whose old storage the slot takes; a packet completed while another is handled gets its own.
-        if (HandlingWhole) {
-            std::vector<std::uint8_t> whole = std::move(entry->Data);
-            whole.resize(entry->TotalBytes);
-            Fragments.Remove(sequence);
-            ProcessPacket(whole, sequence);
-            return;
-        }
-        Whole.swap(entry->Data);
-        Whole.resize(entry->TotalBytes);
+        std::vector<std::uint8_t> nested;
+        std::vector<std::uint8_t>& whole = HandlingWhole ? nested : Whole;
+        whole.swap(entry->Data);
+        whole.resize(entry->TotalBytes);
         Fragments.Remove(sequence);
-        HandlingWhole = true;
-        struct Done {
+        struct Restore {
             bool& Flag;
-            ~Done() { Flag = false; }
-        } done{HandlingWhole};
-        ProcessPacket(Whole, sequence);
+            bool Was;
+            ~Restore() { Flag = Was; }
+        } restore{HandlingWhole, std::exchange(HandlingWhole, true)};
+        ProcessPacket(whole, sequence);
     }
 
     // The older half of the window: the Sent.Size() / 2 sequences from Sent.Sequence() - Sent.Size() on.
