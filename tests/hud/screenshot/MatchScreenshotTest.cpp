@@ -112,6 +112,12 @@ T* Any() {
     return nullptr;
 }
 
+// A kill's, death's or pick-up's screen flash tints the whole view for up to a second.
+bool ScreenTinted() {
+    const ScreenFlash* flash = Any<ScreenFlash>();
+    return flash != nullptr && flash->_flashImage != nullptr && flash->_flashImage->color.a > 0.02f;
+}
+
 engine::Camera* GameplayCamera() {
     engine::Scene* scene = engine::SceneManager::GetSceneByName(app::scenes::Gameplay);
     if (scene == nullptr) return nullptr;
@@ -571,15 +577,12 @@ TEST_F(MatchScreenshotTest, AScriptedMatchAgainstBotsRunsFromTheSpawnThroughKill
         window, [&] { return observer.Kills > 0 && engine::Time::UnscaledTime() - spawned > 3.0f; },
         MatchSeconds / 2.0, fight);
     // A respawned pilot's view shows itself (and its bar) a frame or more after its facade is alive again;
-    // a pick-up's or a kill's screen flash tints the whole view for up to a second, so it is let fade first.
+    // a screen flash is let fade first.
     StepUntil(
         window,
         [] {
-            const ScreenFlash* flash = Any<ScreenFlash>();
-            const bool tinted =
-                flash != nullptr && flash->_flashImage != nullptr && flash->_flashImage->color.a > 0.02f;
             return LocalPawn() && LocalPawn()->IsAlive() && LocalHealthBar() &&
-                   LocalHealthBar()->GetGameObject().ActiveInHierarchy() && !tinted;
+                   LocalHealthBar()->GetGameObject().ActiveInHierarchy() && !ScreenTinted();
         },
         8, fight);
     const std::vector<std::uint8_t> mid = Capture(window);
@@ -644,7 +647,11 @@ TEST_F(MatchScreenshotTest, AScriptedMatchAgainstBotsRunsFromTheSpawnThroughKill
     for (;;) {
         ASSERT_TRUE(StepUntil(
             window,
-            [&] { return InState(game::GameState::GameOver) || (!feedShown && feedLine() != nullptr); },
+            // A line stays 2.5 s, longer than the flash of the kill or death it reports.
+            [&] {
+                return InState(game::GameState::GameOver) ||
+                       (!feedShown && feedLine() != nullptr && !ScreenTinted());
+            },
             MatchSeconds + 40, aimed))
             << "the time limit ends the round";
         if (InState(game::GameState::GameOver)) break;
