@@ -35,6 +35,17 @@ bool Contains(const std::vector<T>& list, const T& item) {
     return std::find(list.begin(), list.end(), item) != list.end();
 }
 
+// The player who is this user: a human of theirs, or a bot standing in for them. A roster bot may carry the
+// same id (the roster's ids are not users'), and is someone else.
+PlayerEntity* SeatOfUser(const SkyrendGameCore& core, std::int32_t userID) {
+    for (PlayerEntity* player : core.Players()) {
+        if (player->UserID != userID) continue;
+        const auto* bot = dynamic_cast<const IBotPlayer*>(player);
+        if (bot == nullptr || bot->IsReplacementForDisconnectedHuman()) return player;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 zarvo::IZarvoLog& RoomMembership::Log() const {
@@ -351,7 +362,7 @@ void RoomMembership::ProcessRequestJoin(const JoinRequest& request) {
             LoadSkillzMatch(*request.MatchData);
         }
     }
-    PlayerEntity* earlier = core.FindPlayerByUserID(static_cast<std::int32_t>(client->ClientID()));
+    PlayerEntity* earlier = SeatOfUser(core, static_cast<std::int32_t>(client->ClientID()));
     if (earlier != nullptr) team = earlier->Team;
     PlayerEntity* player = CreatePlayer(*data, team, *client);
     if (player == nullptr) return;

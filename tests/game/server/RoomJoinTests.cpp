@@ -91,28 +91,74 @@ TEST_F(CustomRoomTest, AJoinRequestIsAnsweredWithThePlayerInTheNextTick) {
     EXPECT_EQ(record->Data->UserID, 21);
 }
 
-// A room that fills with bots before its player arrives: the player asks for no team and the mode puts
-// him on one; the bot that makes room goes from that side, so the sides stay even.
-TEST(RoomJoinTest, ThePlayerWhoAsksForNoTeamTakesTheSlotOfABotOfTheSideTheModeGaveHim) {
+// A custom room of four that fills with the real bots before its player (21) arrives; the stand-in mode
+// gives a human without a team Team1, and the bots come in as Team2, Team1, Team2, Team1. The bot roster
+// may be added to before the room is made.
+class BotFilledRoomTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fx.AddTemplate<BotPlayerEntity>(RoomBots::BotTemplateName);
+        fx.ServicesFactory = [] { return std::make_unique<MatchServices>(); };
+        auto* mode =
+            dynamic_cast<test::TestMode*>(fx.f.server->Server().EntityTable().FindByName("TestMode"));
+        ASSERT_NE(mode, nullptr);
+        mode->Settings.JoinerTeam = GameTeam::Team1;
+    }
+    void Create() {
+        room = fx.Create(RoomFixture::Custom(2, 3, {{"PlayerCount", 4}, {"FillBots", 1}}));
+        ASSERT_NE(room, nullptr);
+    }
+    // Player 21 joins, asking for no team.
+    PlayerView Join() {
+        client = fx.Connect(21);
+        const auto user = User(21, "ace");
+        client->Send(MessageId(M::MsgRequestJoin), JoinBody(GameTeam::None, &user));
+        fx.Advance(2);
+        return ViewPlayer(fx, *room, *client);
+    }
+    std::map<GameTeam, int> Sides() {
+        return fx.OnRoom(*room, [&] {
+            std::map<GameTeam, int> count;
+            for (const PlayerEntity* player : room->GameInstance()->Players()) ++count[player->Team];
+            return count;
+        });
+    }
+
     RoomFixture fx{true};
-    fx.AddTemplate<BotPlayerEntity>(RoomBots::BotTemplateName);
-    fx.ServicesFactory = [] { return std::make_unique<MatchServices>(); };
-    // The stand-in mode gives a human without a team Team1; the bots came in as Team2, Team1, Team2, Team1.
-    auto* mode = dynamic_cast<test::TestMode*>(fx.f.server->Server().EntityTable().FindByName("TestMode"));
-    ASSERT_NE(mode, nullptr);
-    mode->Settings.JoinerTeam = GameTeam::Team1;
-    auto room = fx.Create(RoomFixture::Custom(2, 3, {{"PlayerCount", 4}, {"FillBots", 1}}));
-    ASSERT_NE(room, nullptr);
-    auto client = fx.Connect(21);
-    const auto user = User(21, "ace");
-    client->Send(MessageId(M::MsgRequestJoin), JoinBody(GameTeam::None, &user));
-    fx.Advance(2);
-    ASSERT_EQ(ViewPlayer(fx, *room, *client).Team, GameTeam::Team1);
-    const auto sides = fx.OnRoom(*room, [&] {
-        std::map<GameTeam, int> count;
-        for (const PlayerEntity* player : room->GameInstance()->Players()) ++count[player->Team];
-        return count;
+    std::shared_ptr<SkyrendRoom> room;
+    std::shared_ptr<FakeClient> client;
+};
+
+// The player asks for no team and the mode puts him on one; the bot that makes room goes from that side, so
+// the sides stay even.
+TEST_F(BotFilledRoomTest, ThePlayerWhoAsksForNoTeamTakesTheSlotOfABotOfTheSideTheModeGaveHim) {
+    Create();
+    ASSERT_EQ(Join().Team, GameTeam::Team1);
+    const auto sides = Sides();
+    EXPECT_EQ(sides.at(GameTeam::Team1), 2);
+    EXPECT_EQ(sides.at(GameTeam::Team2), 2);
+}
+
+// The bot roster's user ids are not users': a roster bot that carries the joiner's id is someone else. The
+// joiner takes no seat of his and copies nothing of his; the bot that makes room is one of the joiner's side.
+TEST_F(BotFilledRoomTest, ARosterBotWithTheJoinersIdIsNotTakenForHisEarlierSeat) {
+    auto namesake = std::make_shared<data::BotData>();
+    namesake->UserID = 21;
+    namesake->Name = "namesake";
+    fx.data->Add(&data::StaticData::Bots, namesake);
+    Create();  // the four bots are the whole roster, the namesake with them
+    fx.OnRoom(*room, [&] {
+        for (PlayerEntity* player : room->GameInstance()->Players())
+            if (player->UserID == 21) player->Kills = 3;
     });
+
+    const PlayerView joined = Join();
+    ASSERT_TRUE(joined.Exists);
+    EXPECT_EQ(joined.Name, "ace");
+    EXPECT_EQ(joined.Team, GameTeam::Team1);
+    EXPECT_EQ(fx.OnRoom(*room, [&] { return room->PlayerOf(*client)->Kills; }), 0)
+        << "nothing of the namesake's is copied";
+    const auto sides = Sides();
     EXPECT_EQ(sides.at(GameTeam::Team1), 2);
     EXPECT_EQ(sides.at(GameTeam::Team2), 2);
 }
