@@ -40,6 +40,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/input/InputSystem.h"
 #include "engine/screenshot/ScreenshotSupport.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
@@ -607,9 +608,12 @@ TEST_F(MatchScreenshotTest, AScriptedMatchAgainstBotsRunsFromTheSpawnThroughKill
 
     // Game over: the result banner.
     // On the way, the first award of the local pilot shows in the kill feed under the running score.
+    // (The feed's canvas group hides it while the local pilot is dead: after his self-destruct, say.)
     const auto feedLine = [] {
         for (AwardKill* line : engine::FindObjectsOfType<AwardKill>())
-            if (line->Active() && line->Place() >= 0) return line;
+            if (line->Active() && line->Place() >= 0 &&
+                engine::ui::ResolveGroups(line->GetGameObject()).alpha > 0.99f)
+                return line;
         return static_cast<AwardKill*>(nullptr);
     };
     // The fight aims at the nearest enemy on the screen, so the pilot has his awards.
