@@ -91,8 +91,7 @@ public:
         if (object) {
             object->SetIsPooled(false);
         } else {
-            object = std::make_unique<T>();
-            if constexpr (requires(T & fresh) { T::PreparePooled(fresh); }) T::PreparePooled(*object);
+            object = MakePrepared();
         }
         T* raw = object.release();
         return Pooled<T>(raw, PoolDeleter{&Recycle, raw});
@@ -130,8 +129,7 @@ public:
         }
         std::vector<std::unique_ptr<T>> made(missing);
         for (std::unique_ptr<T>& object : made) {
-            object = std::make_unique<T>();
-            if constexpr (requires(T & fresh) { T::PreparePooled(fresh); }) T::PreparePooled(*object);
+            object = MakePrepared();
             object->SetIsPooled(true);
         }
         std::lock_guard lock(pool._mutex);
@@ -151,6 +149,12 @@ private:
         // Never destroyed: handles may still be released by other statics during process exit.
         static ObjectPool& pool = *std::make_unique<ObjectPool>().release();
         return pool;
+    }
+
+    static std::unique_ptr<T> MakePrepared() {
+        auto object = std::make_unique<T>();
+        if constexpr (requires(T & fresh) { T::PreparePooled(fresh); }) T::PreparePooled(*object);
+        return object;
     }
 
     static void Recycle(void* original) noexcept { Return(std::unique_ptr<T>(static_cast<T*>(original))); }
