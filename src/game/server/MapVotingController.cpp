@@ -13,9 +13,9 @@
 #include "game/core/MatchRandom.h"
 #include "game/core/SessionEntity.h"
 #include "game/core/SkyrendGameCore.h"
-#include "game/entities/IBotPlayer.h"
 #include "game/entities/PlayerEntity.h"
 #include "game/server/SkyrendServer.h"
+#include "game/server/UserPlayers.h"
 #include "netcode/io/IDataWriter.h"
 
 namespace skyrend::game {
@@ -68,10 +68,7 @@ void MapVotingController::CreateVoteChoices(zarvo::IZarvoLog& logger) {
 
     std::vector<const PlayerEntity*> humans;
     for (const PlayerEntity* player : _gameInstance.Players()) {
-        if (player == nullptr) continue;
-        const auto* bot = dynamic_cast<const IBotPlayer*>(player);
-        if (player->IsHuman() || (bot != nullptr && bot->IsReplacementForDisconnectedHuman()))
-            humans.push_back(player);
+        if (player != nullptr && CountsAsUser(*player)) humans.push_back(player);
     }
     const bool team1 =
         std::any_of(humans.begin(), humans.end(), [](auto* p) { return p->Team == GameTeam::Team1; });

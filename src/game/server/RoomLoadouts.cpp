@@ -15,6 +15,7 @@
 #include "game/entities/PawnEntity.h"
 #include "game/entities/PlayerEntity.h"
 #include "game/modes/IGameMode.h"
+#include "game/server/UserPlayers.h"
 #include "netcode/io/DataReader.h"
 
 namespace skyrend::game {
@@ -135,9 +136,7 @@ void RoomLoadouts::InitRandomLoadouts(PlayerEntity& player) {
     MatchRandom& random = _game.RNG();
     std::int64_t levels = 0, valors = 0, counted = 0;
     for (const PlayerEntity* other : _game.Players()) {
-        if (other == nullptr) continue;
-        const auto* bot = dynamic_cast<const IBotPlayer*>(other);
-        if (!other->IsHuman() && (bot == nullptr || !bot->IsReplacementForDisconnectedHuman())) continue;
+        if (other == nullptr || !CountsAsUser(*other)) continue;
         levels += other->LevelID;
         valors += other->Valor;
         ++counted;

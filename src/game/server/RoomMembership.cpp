@@ -17,6 +17,7 @@
 #include "game/server/ClaimedUserData.h"
 #include "game/server/SkyrendRoom.h"
 #include "game/server/SkyrendServer.h"
+#include "game/server/UserPlayers.h"
 #include "netcode/io/NetcodeError.h"
 
 namespace skyrend::game {
@@ -35,14 +36,11 @@ bool Contains(const std::vector<T>& list, const T& item) {
     return std::find(list.begin(), list.end(), item) != list.end();
 }
 
-// The player who is this user: a human of theirs, or a bot standing in for them. A roster bot may carry the
-// same id (the roster's ids are not users'), and is someone else.
+// The player who is this user: a human of theirs, or a bot standing in for them; a roster bot with the same
+// id is someone else.
 PlayerEntity* SeatOfUser(const SkyrendGameCore& core, std::int32_t userID) {
-    for (PlayerEntity* player : core.Players()) {
-        if (player->UserID != userID) continue;
-        const auto* bot = dynamic_cast<const IBotPlayer*>(player);
-        if (bot == nullptr || bot->IsReplacementForDisconnectedHuman()) return player;
-    }
+    for (PlayerEntity* player : core.Players())
+        if (player->UserID == userID && CountsAsUser(*player)) return player;
     return nullptr;
 }
 

@@ -11,10 +11,10 @@
 #include "game/core/SessionEntity.h"
 #include "game/core/SkyrendGameCore.h"
 #include "game/core/SkyrendNetworkMessages.h"
-#include "game/entities/IBotPlayer.h"
 #include "game/entities/PlayerEntity.h"
 #include "game/modes/IGameMode.h"
 #include "game/modes/IWaveMode.h"
+#include "game/server/UserPlayers.h"
 
 namespace skyrend::game {
 namespace {
@@ -23,13 +23,6 @@ constexpr std::size_t MaxCountedEntries = 255;  // message 28 counts its lists i
 
 bool InProgress(const SkyrendGameCore& core) {
     return core.GameMode() != nullptr && GameStateExtensions::IsInProgress(core.GameMode()->State());
-}
-
-// Humans, and bots standing in for a disconnected human.
-bool CountsAsUser(const PlayerEntity& player) {
-    if (player.IsHuman()) return true;
-    const auto* bot = dynamic_cast<const IBotPlayer*>(&player);
-    return bot != nullptr && bot->IsReplacementForDisconnectedHuman();
 }
 
 void WriteAmount(vireo::IDataWriter& writer, const nlohmann::json& amount) {
