@@ -198,7 +198,8 @@ void ScoreboardControllerV2::Tick() {
                 SetViewStat(column, r->PlayerID, value);
             }
             r->IsReady = player.IsReady;
-            r->IsHost = player.UserID == _snapshot.CustomGameHostUserID;
+            // A roster bot may carry the host's user id (offline, the player's id 1 is a bot's too).
+            r->IsHost = player.IsHuman && player.UserID == _snapshot.CustomGameHostUserID;
         }
         for (ScoreboardTeamData& team : *Data->Teams) {
             const std::int32_t score = GetTeamScore(team.Team);

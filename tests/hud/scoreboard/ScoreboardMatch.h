@@ -22,11 +22,13 @@ struct ScoreboardMatch {
     online::test::InertFacade Pawn;
 
     online::MatchInfo& Info() { return Service->Info; }
-    // A player joins: every statistic by column (score, kills, deaths, ...); kills are the kill score.
+    // A player (of class T, a bot's say) joins: every statistic by column (score, kills, deaths, ...); kills
+    // are the kill score.
+    template <class T = game::PlayerEntity>
     game::PlayerEntity& Add(std::int32_t id, const std::string& name, game::GameTeam team,
                             std::vector<std::int32_t> stats, bool local = false) {
         stats.resize(ScoreboardColumnCount);
-        auto player = std::make_unique<game::PlayerEntity>();
+        auto player = std::make_unique<T>();
         player->PlayerID = static_cast<std::uint16_t>(id);
         player->PlayerName = name;
         player->Team = team;

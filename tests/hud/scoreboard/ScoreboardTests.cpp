@@ -10,6 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "foundation/di/Container.h"
 #include "foundation/logging/GlobalLogger.h"
+#include "game/ai/BotPlayerEntity.h"
 #include "hud/menu/SpectatorListView.h"
 #include "hud/scoreboard/ScoreboardControllerV2.h"
 #include "hud/scoreboard/ScoreboardInstaller.h"
@@ -363,6 +364,20 @@ TEST_F(ScoreboardControllerTest, APlayerMovedToTheOtherTeamIsSeatedUnderItsNewHe
     EXPECT_EQ(Shown(1, 0), "6");
     EXPECT_LT(Y(*view->Row(1)), Y(*view->Headers()[1]));
     EXPECT_EQ(factory->GetTotalActive(), 2);
+}
+
+// The custom game's host is marked on his row, and only there: a roster bot may carry his user id (offline,
+// the player's id 1 is a bot's too).
+TEST_F(ScoreboardControllerTest, OnlyAHumanWithTheHostsUserIdIsMarkedAsTheHost) {
+    match.Info().IsCustomSession = true;
+    match.Info().CustomGameHostUserID = match.At(0).UserID;
+    match.Add<game::BotPlayerEntity>(3, "namesake", GameTeam::Team2, {0}).UserID = match.At(0).UserID;
+    tab->Fire(true);
+    Frame();
+    ASSERT_TRUE(view->Row(1) != nullptr && view->Row(3) != nullptr);
+    EXPECT_TRUE(view->Row(1)->HostMark->ActiveSelf());
+    EXPECT_FALSE(view->Row(2)->HostMark->ActiveSelf());
+    EXPECT_FALSE(view->Row(3)->HostMark->ActiveSelf());
 }
 
 // The model outlives the scene with the last match's configuration: a new match's scoreboard builds nothing
