@@ -17,6 +17,8 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/Camera.h"
@@ -80,11 +82,46 @@ bool BombDrawn(const BombFacade& facade) {
 }
 
 // What one moment of the playback probes: each entity's snapshot position, noted before the frame that draws
-// it (a frame draws, then applies the snapshots that came due).
+// it (a frame draws, then applies the snapshots that came due), and where a moving one was a tick before: its
+// facade is drawn between the two, a fixed step behind.
 struct Probe {
     std::string What;
     game::Vector2D At;
+    game::Vector2D From = At;
 };
+
+// The positions of each moving entity at the last two game ticks the playback's frames showed.
+class TickTrails {
+public:
+    void Note(const void* entity, game::Vector2D at) {
+        auto [it, made] = _trails.try_emplace(entity, Trail{at, at});
+        if (!made && (it->second.Newer.X != at.X || it->second.Newer.Y != at.Y))
+            it->second = {it->second.Newer, at};
+    }
+    game::Vector2D Older(const void* entity, game::Vector2D at) const {
+        const auto it = _trails.find(entity);
+        return it != _trails.end() ? it->second.Older : at;
+    }
+
+private:
+    struct Trail {
+        game::Vector2D Older, Newer;
+    };
+    std::unordered_map<const void*, Trail> _trails;
+};
+
+// Inked within `reach` of some point between `from` and `to`.
+bool InkedAlong(const std::vector<std::uint8_t>& pixels, const engine::Camera& camera, game::Vector2D from,
+                game::Vector2D to, float reach) {
+    const float length = std::hypot(to.X - from.X, to.Y - from.Y);
+    const int steps = static_cast<int>(std::ceil(length / reach));
+    for (int i = 0; i <= steps; ++i) {
+        const float t = steps == 0 ? 1.0f : static_cast<float>(i) / static_cast<float>(steps);
+        if (InkedNear(pixels, camera, {from.X + (to.X - from.X) * t, from.Y + (to.Y - from.Y) * t}, reach))
+            return true;
+    }
+    return false;
+}
 
 class ReplayScreenshotTest : public ::testing::Test {
 protected:
@@ -129,12 +166,27 @@ protected:
                std::to_string(match.Service->BombFacades().size()) + " bombs";
     }
 
-    static std::vector<Probe> ProbesNow(Match& match) {
+    // Every pilot's and bomb's position now, as the frames go.
+    static void NoteTicks(Match& match, TickTrails& trails) {
+        for (const online::FacadeEntry& entry : match.Service->PawnFacades())
+            if (auto* pawn = dynamic_cast<PawnFacade*>(entry.Facade);
+                pawn != nullptr && pawn->Entity() != nullptr)
+                trails.Note(pawn->Entity(), pawn->Entity()->Position());
+        for (const online::FacadeEntry& entry : match.Service->BombFacades())
+            if (auto* bomb = dynamic_cast<BombFacade*>(entry.Facade);
+                bomb != nullptr && bomb->Entity() != nullptr)
+                trails.Note(bomb->Entity(), bomb->Entity()->Position());
+    }
+
+    static std::vector<Probe> ProbesNow(Match& match, const TickTrails& trails) {
         std::vector<Probe> probes;
+        const auto moving = [&trails](std::string what, const auto& entity) {
+            return Probe{std::move(what), entity.Position(), trails.Older(&entity, entity.Position())};
+        };
         for (const online::FacadeEntry& entry : match.Service->PawnFacades()) {
             auto* pawn = dynamic_cast<PawnFacade*>(entry.Facade);
             if (pawn != nullptr && Shown(*pawn))
-                probes.push_back({"pilot " + std::to_string(probes.size()), pawn->Entity()->Position()});
+                probes.push_back(moving("pilot " + std::to_string(probes.size()), *pawn->Entity()));
         }
         for (const online::FacadeEntry& entry : match.Service->PickupFacades()) {
             auto* pickup = dynamic_cast<PickupFacade*>(entry.Facade);
@@ -145,7 +197,7 @@ protected:
         for (const online::FacadeEntry& entry : match.Service->BombFacades()) {
             auto* bomb = dynamic_cast<BombFacade*>(entry.Facade);
             if (bomb != nullptr && bomb->Entity() != nullptr && BombDrawn(*bomb))
-                probes.push_back({"bomb", bomb->Entity()->Position()});
+                probes.push_back(moving("bomb", *bomb->Entity()));
         }
         return probes;
     }
@@ -254,9 +306,11 @@ TEST_F(ReplayScreenshotTest,
     // The playback's frames a sixtieth of a second each, until the shown network time reaches the moment. The
     // bomb may be scored and gone by a moment: it is looked for on every frame.
     bool sawBomb = false;
+    TickTrails trails;
     const auto playUntil = [&](double time) {
         for (int frame = 0; frame < 60 * 90 && match.Service->ReplayMode(); ++frame) {
             sawBomb = sawBomb || !match.Service->BombFacades().empty();
+            NoteTicks(match, trails);
             if (match.Client->NetworkTime() >= time) return true;
             match.SimulatedFrame(Frame);
         }
@@ -270,7 +324,7 @@ TEST_F(ReplayScreenshotTest,
         SCOPED_TRACE("moment " + std::to_string(moment));
         ASSERT_TRUE(playUntil(shown + (last - shown) * share)) << "the playback reaches the moment\n"
                                                                << Warnings(log);
-        const std::vector<Probe> probes = ProbesNow(match);
+        const std::vector<Probe> probes = ProbesNow(match, trails);
         const std::optional<game::Vector2D> clear = FarthestFromEveryEntity(match, camera);
         sawPickup = sawPickup || std::any_of(probes.begin(), probes.end(),
                                              [](const Probe& p) { return p.What.starts_with("pickup"); });
@@ -287,9 +341,14 @@ TEST_F(ReplayScreenshotTest,
                   2)
             << "the pilots of the recording are shown";
         for (const Probe& probe : probes) {
-            // Drawn one fixed step behind the applied snapshot: within reach of it.
-            EXPECT_TRUE(InkedNear(pixels, camera, probe.At, 0.8f))
-                << probe.What << " at (" << probe.At.X << ", " << probe.At.Y << ") is not drawn";
+            // A pilot may stand at the arena's edge, beyond the view's.
+            const engine::Vector3 seen = camera.WorldToViewportPoint({probe.At.X, probe.At.Y, 0.0f});
+            if (seen.x < 0.0f || seen.x > 1.0f || seen.y < 0.0f || seen.y > 1.0f) continue;
+            // Drawn one fixed step behind the applied snapshot: within reach of its way there from the tick
+            // before (a falling bomb passes more than a reach in a tick).
+            EXPECT_TRUE(InkedAlong(pixels, camera, probe.From, probe.At, 0.8f))
+                << probe.What << " at (" << probe.At.X << ", " << probe.At.Y << ") from (" << probe.From.X
+                << ", " << probe.From.Y << ") is not drawn";
         }
         ASSERT_TRUE(clear.has_value()) << "a point far from every entity";
         EXPECT_FALSE(InkedNear(pixels, camera, *clear, 0.3f))
