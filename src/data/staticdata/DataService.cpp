@@ -255,6 +255,7 @@ void DataService::Configure(std::shared_ptr<StaticData> staticData) {
         std::unique_lock lock(_lock);
         previousTables = std::exchange(_tables, std::move(tables));
         previousDocument = std::exchange(_staticData, std::move(staticData));
+        _revision.fetch_add(1, std::memory_order_release);
     }
     // The previous tables and document are released here, outside the lock.
 }
@@ -266,6 +267,7 @@ void DataService::Dispose() {
     std::unique_lock lock(_lock);
     previousTables = std::move(_tables);
     previousDocument = std::move(_staticData);
+    _revision.fetch_add(1, std::memory_order_release);
     lock.unlock();
 }
 
@@ -378,6 +380,7 @@ void DataService::SetCDNURL(std::string cdnURL) {
     std::lock_guard writers(_writerMutex);
     std::unique_lock lock(_lock);
     if (_staticData) _staticData->CDNURL = std::move(cdnURL);
+    _revision.fetch_add(1, std::memory_order_release);
 }
 
 std::shared_ptr<const std::vector<Region>> DataService::Regions() const {
@@ -499,6 +502,7 @@ void DataService::AddMap(std::int32_t id, std::shared_ptr<Map> map) {
     if (!_staticData->Maps) _staticData->Maps.emplace();
     _staticData->Maps->push_back(map);
     _tables->Maps.insert_or_assign(id, std::move(map));
+    _revision.fetch_add(1, std::memory_order_release);
 }
 
 void DataService::RemoveMap(std::int32_t id) {
@@ -510,6 +514,7 @@ void DataService::RemoveMap(std::int32_t id) {
                       [id](const std::shared_ptr<Map>& map) { return map && map->ID == id; });
     }
     _tables->Maps.erase(id);
+    _revision.fetch_add(1, std::memory_order_release);
 }
 
 }  // namespace skyrend::data

@@ -5,6 +5,7 @@
 // tables in under the write lock, so a failed build leaves the previous state in force. Writers
 // (Configure, AddMap, RemoveMap, SetCDNURL, Dispose) are serialised among themselves.
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -65,6 +66,7 @@ public:
     void SetEvents(std::vector<VersusEventData> events) override { _events = std::move(events); }
 
     void Configure(std::shared_ptr<StaticData> staticData) override;
+    std::uint64_t Revision() const override { return _revision.load(std::memory_order_acquire); }
 
     std::shared_ptr<const Avatar> GetAvatar(std::int32_t id) const override;
     std::shared_ptr<const Badge> GetBadge(std::int32_t id) const override;
@@ -130,8 +132,9 @@ private:
         if (_logger) _logger->LogError(format, args...);
     }
 
-    mutable std::shared_mutex _lock;  // guards _staticData and _tables; never taken recursively
-    std::mutex _writerMutex;          // serialises the writers, held across a whole build
+    mutable std::shared_mutex _lock;          // guards _staticData and _tables; never taken recursively
+    std::atomic<std::uint64_t> _revision{0};  // advanced under _lock by every writer of the tables
+    std::mutex _writerMutex;                  // serialises the writers, held across a whole build
     std::shared_ptr<StaticData> _staticData;
     std::shared_ptr<zarvo::IZarvoLog> _logger;
     std::unique_ptr<Tables> _tables;

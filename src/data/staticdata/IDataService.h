@@ -69,6 +69,9 @@ public:
     // rows are logged and building goes on; if building fails (an exception passes on to the caller),
     // the previous document and tables stay in force. Throws std::invalid_argument for a null document.
     virtual void Configure(std::shared_ptr<StaticData> staticData) = 0;
+    // Changes whenever a lookup may answer otherwise (Configure, Dispose, AddMap, RemoveMap, SetCDNURL): a
+    // reader may keep what it looked up for as long as the revision it read before the lookup stays the same.
+    virtual std::uint64_t Revision() const = 0;
 
     virtual std::shared_ptr<const Avatar> GetAvatar(std::int32_t id) const = 0;
     virtual std::shared_ptr<const Badge> GetBadge(std::int32_t id) const = 0;

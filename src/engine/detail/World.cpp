@@ -101,6 +101,7 @@ void World::AttachComponent(GameObject& gameObject, std::unique_ptr<Component> c
     // Start comes in the frame after the one it was added in (between frames: the next one).
     behaviour->_addedInFrame = GetClock().CurrentFrame();
     _behaviours.push_back(behaviour);
+    ++_unstarted;
     if (_instantiateDepth > 0) {
         behaviour->_awakePending = true;
         _pendingAwake.push_back(behaviour);
@@ -353,7 +354,7 @@ void World::Kill(Object& object) {
 
 void World::Unregister(MonoBehaviour& behaviour) {
     _routines.StopAll(behaviour);
-    std::erase(_behaviours, &behaviour);
+    if (std::erase(_behaviours, &behaviour) > 0 && !behaviour._started) --_unstarted;
 }
 
 void World::DestroyGameObjectNow(GameObject& gameObject, bool callbacks) {
@@ -686,11 +687,13 @@ void World::RunPass(Hook hook) {
 }
 
 void World::RunStarts() {
+    if (_unstarted == 0) return;
     const std::int64_t frame = GetClock().frameCount;
     for (MonoBehaviour* behaviour : BehavioursSnapshot()) {
         if (behaviour->IsAlive() && behaviour->_enableNotified && !behaviour->_started &&
             behaviour->_addedInFrame < frame) {
             behaviour->_started = true;
+            --_unstarted;
             CallSafely(behaviour, [&] { behaviour->Start(); });
         }
     }
@@ -889,6 +892,7 @@ void World::Shutdown() {
     }
     _routines.Clear();
     _behaviours.clear();
+    _unstarted = 0;
     PlayerPrefs::Shutdown();
     SceneManager::activeSceneChanged.Clear();
     SceneManager::sceneLoaded.Clear();

@@ -157,6 +157,7 @@ private:
     Scene* _active = nullptr;
     Scene* _buildingScene = nullptr;
     std::vector<MonoBehaviour*> _behaviours;  // live, in the order they were added
+    std::size_t _unstarted = 0;               // of _behaviours, those whose Start has not run
     std::vector<MonoBehaviour*> _pendingAwake;
     std::vector<Object*> _pendingDestroy;
     std::vector<Object*> _destroyBatch;  // the round being destroyed; swapped with _pendingDestroy

@@ -108,6 +108,8 @@ void PlayerEntity::Reset() {
     _avatarID = 0;
     _avatarType = nullptr;
     _avatarRow = nullptr;
+    _avatarLookup.reset();
+    _absentPerk.reset();
     _lastDamageTime = 0.0;
     LogicalEntity::Reset();
 }
@@ -301,6 +303,9 @@ void PlayerEntity::SetAvatarID(std::int32_t avatarID) {
     SkyrendGameCore* core = GameInstance();
     if (avatarID < 1 || core == nullptr) return;
     const data::IDataService& data = core->GameData();
+    const AvatarLookup lookup{avatarID, AvatarTypeUpgradeLevelID, data.Revision()};
+    if (_avatarLookup == lookup) return;
+    _avatarLookup = lookup;
     std::shared_ptr<const data::Avatar> avatar = data.GetAvatar(avatarID);
     // A newer Configure replaces every row, so the same avatar row still names the same type.
     if (avatar && avatar == _avatarRow && _avatarType && _avatarTypeLevel == AvatarTypeUpgradeLevelID) return;
@@ -543,8 +548,16 @@ void PlayerEntity::UpdateEquippedPerk() {
     if (PerkCharge > r && Perk2ID == 0) PerkCharge = r;
     const std::int32_t tier = PerkCharge / r;
     const std::int32_t selected = tier == 2 ? Perk2ID : (tier == 3 ? Perk3ID : Perk1ID);
-    if (EquippedPerk == nullptr || EquippedPerk->ID != selected)
-        EquippedPerk = core->GameData().GetPerk(selected);
+    if (EquippedPerk != nullptr && EquippedPerk->ID == selected) return;
+    const data::IDataService& data = core->GameData();
+    const std::pair<std::int32_t, std::uint64_t> lookup{selected, data.Revision()};
+    if (EquippedPerk == nullptr && _absentPerk == lookup) return;
+    EquippedPerk = data.GetPerk(selected);
+    if (EquippedPerk == nullptr) {
+        _absentPerk = lookup;
+    } else {
+        _absentPerk.reset();
+    }
 }
 
 // ---- loadouts ----

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/core/GameTeam.h"
@@ -259,6 +260,16 @@ private:
     // The avatar row and upgrade level _avatarType was made from: the same pair makes the same type.
     std::shared_ptr<const data::Avatar> _avatarRow;
     std::int32_t _avatarTypeLevel = 0;
+    // The lookup _avatarType answers: the same avatar id and level in the same revision of the static data
+    // find the same rows, so a snapshot that repeats them looks nothing up.
+    struct AvatarLookup {
+        std::int32_t AvatarID = 0, Level = 0;
+        std::uint64_t Revision = 0;
+        bool operator==(const AvatarLookup&) const = default;
+    };
+    std::optional<AvatarLookup> _avatarLookup;
+    // The perk id last found to have no row, and the revision it was looked up in.
+    std::optional<std::pair<std::int32_t, std::uint64_t>> _absentPerk;
     double _lastDamageTime = 0.0;
     bool _isSurvivalWeaponOverridden = false;
     WeaponRef _survivalOriginalWeapon;

@@ -137,6 +137,8 @@ public:
     static void ReserveEntities(std::size_t entities);
     // Room in this snapshot's lists for `entities` entities and their states.
     void Reserve(std::size_t entities);
+    // A snapshot the pool makes anew gets the reserved room at once, not when it first comes back.
+    static void PreparePooled(WorldSnapshot& made) { made.Reset(); }
 
     // The lookups of one snapshot through indexes built once, for a caller that looks up many entities; the
     // answers are those of the snapshot's own Find functions. Valid while the snapshot is unchanged.

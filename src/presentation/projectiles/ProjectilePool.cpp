@@ -1,11 +1,13 @@
 #include "presentation/projectiles/ProjectilePool.h"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <utility>
 #include <vector>
 
 #include "app/content/VisualDataRecords.h"
+#include "data/staticdata/Weapon.h"
 #include "foundation/di/Exceptions.h"
 #include "foundation/logging/IZarvoLog.h"
 #include "game/entities/PlayerEntity.h"
@@ -58,20 +60,30 @@ void ProjectilePool::LoadPlayerProjectiles(const vireo::INetworkedEntity& player
     const auto* entity = dynamic_cast<const game::PlayerEntity*>(&player);
     if (entity == nullptr) return;
     for (const game::LoadoutInfo& loadout : entity->Loadouts) {
-        if (loadout.PrimaryWeapon) LoadSeatWeapon(loadout.PrimaryWeapon->ID, entity->PlayerID);
-        if (loadout.SecondaryWeapon) LoadSeatWeapon(loadout.SecondaryWeapon->ID, entity->PlayerID);
+        if (loadout.PrimaryWeapon) LoadSeatWeapon(*loadout.PrimaryWeapon, entity->PlayerID);
+        if (loadout.SecondaryWeapon) LoadSeatWeapon(*loadout.SecondaryWeapon, entity->PlayerID);
     }
 }
 
-int ProjectilePool::SeatViews(int weaponId) const {
-    int seats = 0;
-    for (auto it = _seats.lower_bound({weaponId, 0}); it != _seats.end() && it->first == weaponId; ++it)
-        ++seats;
-    return seats * ShotViewsPerSeat;
+int ProjectilePool::SeatShotViews(const data::Weapon& weapon) {
+    const double perPull = double(std::max(weapon.ShootAmount, 1)) * double(std::max(weapon.BurstAmount, 1));
+    const double life = std::max(double(weapon.ExplodeTime), 0.0);
+    const double interval = std::max(double(weapon.ShootInterval), 0.01);
+    const double pulls = std::ceil(std::min(life / interval, double(MaxShotViewsPerSeat))) + 1.0;
+    return int(std::clamp(perPull * pulls, double(ShotViewsPerSeat), double(MaxShotViewsPerSeat)));
 }
 
-void ProjectilePool::LoadSeatWeapon(int weaponId, std::uint16_t seat) {
-    _seats.emplace(weaponId, seat);
+int ProjectilePool::SeatViews(int weaponId) const {
+    int views = 0;
+    for (auto it = _seats.lower_bound({weaponId, 0}); it != _seats.end() && it->first.first == weaponId; ++it)
+        views += it->second;
+    return views;
+}
+
+void ProjectilePool::LoadSeatWeapon(const data::Weapon& weapon, std::uint16_t seat) {
+    const int weaponId = weapon.ID;
+    int& views = _seats[{weaponId, seat}];
+    views = std::max(views, SeatShotViews(weapon));
     if (_projectileDepot && _projectileDepot->Contains(weaponId))
         GrowPool(weaponId, SeatViews(weaponId));
     else

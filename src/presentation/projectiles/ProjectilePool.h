@@ -11,8 +11,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,6 +26,9 @@ class IZarvoLog;
 }
 namespace vireo {
 class ISceneLoader;
+}
+namespace skyrend::data {
+class Weapon;
 }
 namespace skyrend::game {
 class PlayerEntity;
@@ -56,9 +59,11 @@ public:
 class ProjectilePool final : public vireo::IProjectilePool, public zarvo::IDisposable {
 public:
     static constexpr int DefaultProjectilePoolSize = 10;
-    // A kind fired by several seats' loadouts gets this many views per seat when that is more than the
-    // default pool, so a match's shots in flight find their views made when it starts.
+    // A kind fired by seats' loadouts gets the views each seat's weapon can have out at once (at least this
+    // many, at most MaxShotViewsPerSeat) when that is more than the default pool, so a match's shots in
+    // flight find their views made when it starts.
     static constexpr int ShotViewsPerSeat = 4;
+    static constexpr int MaxShotViewsPerSeat = 48;
     static constexpr int SpecialWeaponprojectilePoolSize = 4;
     // The shot entities one pilot has in flight at most, as a match's pools are filled at its start: its own
     // and, in an offline match, the in-process room's copies, which share the pools.
@@ -90,12 +95,17 @@ public:
     void LoadProjectile(int weaponId);
     void Dispose() override;
 
+    // The views one seat firing `weapon` can have out at once: the projectiles of a pull of the trigger
+    // (its shot amount, for every shot of a burst) for each pull within a projectile's life, and one pull
+    // more for the views still fading out after their shots have gone.
+    static int SeatShotViews(const data::Weapon& weapon);
+
 private:
     void Request(int weaponId, int poolSize);
     // The pool of a seat's weapon: loaded, or grown to the views the match now wants.
-    void LoadSeatWeapon(int weaponId, std::uint16_t seat);
+    void LoadSeatWeapon(const data::Weapon& weapon, std::uint16_t seat);
     void GrowPool(int weaponId, int views);
-    // ShotViewsPerSeat for each seat whose loadouts fire the weapon.
+    // The sum of the views of every seat whose loadouts fire the weapon.
     int SeatViews(int weaponId) const;
     void OnLoaded(int weaponId, const engine::Prefab* asset, int poolSize);
     void OnFailed(int weaponId);
@@ -111,8 +121,8 @@ private:
     std::shared_ptr<const ProjectileFacadeServices> _facadeServices;
     std::function<void()> _linkServices;
     std::vector<int> _loadingProjectiles;
-    // (weapon id, player id) of every seat whose loadouts fire the weapon.
-    std::set<std::pair<int, std::uint16_t>> _seats;
+    // (weapon id, player id) of every seat whose loadouts fire the weapon, with that seat's views.
+    std::map<std::pair<int, std::uint16_t>, int> _seats;
     std::string _currentScene;
     // Answers that arrive after the pool is gone find this expired.
     std::shared_ptr<ProjectilePool*> _self;

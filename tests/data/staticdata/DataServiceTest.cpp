@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/staticdata/DataService.h"
@@ -166,9 +168,11 @@ TEST(DataServiceFailureTest, AFailedBuildLeavesThePreviousDocumentAndTablesInFor
     // The weapons come late in the build: badges and maps of the replacement are already filed.
     auto replacement = ParseRecord<StaticData>(R"({"badges": [{"id": 5, "name": "new"}], "maps": [{"id": 40}],
         "weapons": [{"id": 1, "weapon_type_id": 999}], "client_ip": "10.9.9.9"})");
+    const std::uint64_t revision = service.Revision();
     log->failOn = "Unable to find weapon type!";
     EXPECT_THROW(service.Configure(replacement), std::runtime_error);
     log->failOn.clear();
+    EXPECT_EQ(service.Revision(), revision);  // what readers kept still answers
 
     EXPECT_EQ(service.GetBadge(5)->Name, "first");
     EXPECT_EQ(service.Maps(), maps);
@@ -205,6 +209,31 @@ TEST_F(DataServiceTest, AddMapAndRemoveMapChangeTheLiveListAndTable) {
     service.RemoveMap(-1);
     EXPECT_FALSE(service.GetMap(-1));
     EXPECT_THROW(service.AddMap(-2, nullptr), std::invalid_argument);
+}
+
+// Readers keep rows they looked up while the revision stays: every change of an answer advances it, and
+// reading never does.
+TEST_F(DataServiceTest, EveryWriterAdvancesTheRevisionAndReadersLeaveIt) {
+    auto map = std::make_shared<Map>();
+    map->ID = 3;
+    const std::vector<std::pair<std::string, std::function<void()>>> steps{
+        {"Configure", [&] { service.Configure(ParseFixture()); }},
+        {"Configure again", [&] { service.Configure(ParseFixture()); }},
+        {"AddMap", [&] { service.AddMap(3, map); }},
+        {"RemoveMap", [&] { service.RemoveMap(3); }},
+        {"SetCDNURL", [&] { service.SetCDNURL("https://cdn.example/"); }},
+        {"Dispose", [&] { service.Dispose(); }},
+    };
+    for (const auto& [name, write] : steps) {
+        const std::uint64_t before = service.Revision();
+        write();
+        const std::uint64_t after = service.Revision();
+        EXPECT_GT(after, before) << name;
+        service.GetAvatar(10);
+        service.GetPerk(1);
+        service.Maps();
+        EXPECT_EQ(service.Revision(), after) << name;
+    }
 }
 
 TEST_F(DataServiceTest, CDNURLCanBeRewritten) {

@@ -264,6 +264,49 @@ TEST_F(PlayerEntityTest, ClientAppliesTheReplicatedRecord) {
     EXPECT_EQ(replica.Loadouts[0].PrimaryWeapon->ID, 2000);
 }
 
+// Every snapshot carries the avatar and perk ids; the rows they name are looked up again only in a newer
+// document, which may name other rows for the same ids.
+TEST_F(PlayerEntityTest, AReplicaFollowsTheRowsOfANewerDocumentForTheSameAvatarAndPerk) {
+    Start();
+    auto addAvatar = [&](std::int32_t typeID) {
+        auto type = std::make_shared<data::AvatarType>();
+        type->ID = typeID;
+        match.Data->Add(&data::StaticData::AvatarTypes, type);
+        auto avatar = std::make_shared<data::Avatar>();
+        avatar->ID = 7;
+        avatar->AvatarTypeID = typeID;
+        if (match.Data->Document->Avatars) match.Data->Document->Avatars->clear();
+        match.Data->Add(&data::StaticData::Avatars, avatar);
+    };
+    addAvatar(50);
+    FakeClient client;
+    SkyrendGameCore clientCore(match.Data, match.Arenas, &client, nullptr, match.Log, nullptr, match.Table);
+    clientCore.SpawnGameMode(match.Data->Mode(1));
+    auto& replica = dynamic_cast<PlayerEntity&>(clientCore.Register(
+        vireo::PooledCast<vireo::INetworkedEntity>(vireo::ObjectPool<PlayerEntity>::Get())));
+    PlayerEntityNetState received;
+    received.PlayerID = 4;
+    received.AvatarID = 7;
+    received.Perk1ID = 9;  // no such perk yet
+
+    replica.SetState(received, 0.0);
+    ASSERT_TRUE(replica.AvatarType());
+    EXPECT_EQ(replica.AvatarType()->ID, 50);
+    EXPECT_FALSE(replica.EquippedPerk);
+    const auto type = replica.AvatarType();
+    replica.SetState(received, 0.1);
+    EXPECT_EQ(replica.AvatarType(), type);
+    EXPECT_FALSE(replica.EquippedPerk);
+
+    addAvatar(51);
+    match.Data->AddPerk(9, 6);
+    replica.SetState(received, 0.2);
+    ASSERT_TRUE(replica.AvatarType());
+    EXPECT_EQ(replica.AvatarType()->ID, 51);
+    ASSERT_TRUE(replica.EquippedPerk);
+    EXPECT_EQ(replica.EquippedPerk->ID, 9);
+}
+
 TEST_F(PlayerEntityTest, InvalidSelectedLoadoutFallsBackToTheFirst) {
     Start();
     PlayerEntity& player = match.AddHuman("p");

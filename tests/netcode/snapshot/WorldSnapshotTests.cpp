@@ -104,6 +104,16 @@ TEST_F(WorldSnapshotTest, ReservedSnapshotsComeBackEmptyWithRoomForTheEntities) 
         reused->CaptureMessage(ByteBuffer::Get(message, 2), 1.0);
     EXPECT_EQ(reused->CapturedMessages().data(), messages) << "the messages had room";
     EXPECT_EQ(reused->CapturedMessages().size(), WorldSnapshot::CapturedMessageRoom);
+
+    // One made anew while the pool is empty has the room too, and keeps it when it goes back.
+    const std::size_t idle = ObjectPool<WorldSnapshot>::IdleCount();
+    Pooled<WorldSnapshot> made = idle == 0 ? WorldSnapshot::Get() : nullptr;
+    ASSERT_TRUE(made) << idle << " idle snapshots left in a drained pool";
+    const WorldSnapshot::EntityInfo* madeRoom = made->EntityList().data();
+    ASSERT_NE(madeRoom, nullptr) << "made without room";
+    Pooled<DataReader> again = ReaderOver(many);
+    made->Deserialize(*again, world.Table);
+    EXPECT_EQ(made->EntityList().data(), madeRoom) << "the list was not moved to grow";
 }
 
 TEST_F(WorldSnapshotTest, DeltaAgainstIdenticalSnapshotCarriesOnlyStates) {

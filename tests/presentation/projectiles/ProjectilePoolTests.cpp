@@ -204,6 +204,51 @@ TEST_F(ProjectilePoolTest, SeatsFiringOneKindGrowItsPoolBeforeTheShotsCome) {
     EXPECT_EQ(assets->RequestsFor(Rifle), 1);
 }
 
+// A seat's views cover what its weapon can have out at once: a shotgun's pellets from two pulls (the second
+// fired while the first fades out), a fast rifle's shots over a projectile's life, a burst's every shot.
+TEST_F(ProjectilePoolTest, ASeatsViewsCoverTheShotsItsWeaponHasOutAtOnce) {
+    struct Case {
+        const char* name;
+        std::int32_t shootAmount, burstAmount;
+        float shootInterval, explodeTime;
+        int views;
+    };
+    for (const Case& c : {Case{"no firing data", 0, 0, 0.0f, 0.0f, ProjectilePool::ShotViewsPerSeat},
+                          Case{"slow launcher", 1, 1, 0.9f, 2.5f, 4}, Case{"shotgun", 6, 1, 0.7f, 0.3f, 12},
+                          Case{"fast rifle", 1, 1, 0.09f, 0.6f, 8}, Case{"burst", 1, 3, 0.45f, 0.6f, 9},
+                          Case{"beyond the cap", 8, 4, 0.01f, 5.0f, ProjectilePool::MaxShotViewsPerSeat}}) {
+        data::Weapon weapon;
+        weapon.ShootAmount = c.shootAmount;
+        weapon.BurstAmount = c.burstAmount;
+        weapon.ShootInterval = c.shootInterval;
+        weapon.ExplodeTime = c.explodeTime;
+        EXPECT_EQ(ProjectilePool::SeatShotViews(weapon), c.views) << c.name;
+    }
+
+    // Two seats firing the shotgun: their pellets of two pulls each find views made at the start.
+    auto shotgun = std::make_shared<data::Weapon>();
+    shotgun->ID = Rifle;
+    shotgun->ShootAmount = 6;
+    shotgun->ShootInterval = 0.7f;
+    shotgun->ExplodeTime = 0.3f;
+    std::vector<std::unique_ptr<game::PlayerEntity>> seats;
+    for (std::uint16_t id : {1, 2}) {
+        seats.push_back(std::make_unique<game::PlayerEntity>());
+        seats.back()->PlayerID = id;
+        seats.back()->Loadouts = {{shotgun, nullptr}};
+        pool->LoadPlayerProjectiles(*seats.back());
+    }
+    for (std::size_t i = 0; i < assets->requests.size(); ++i) assets->Complete(i, &shot);
+    const ProjectileFactory* factory = depot->Factory(Rifle);
+    ASSERT_NE(factory, nullptr);
+    EXPECT_EQ(factory->PoolSize(), 24);
+    for (int i = 0; i < 24; ++i) {
+        entities.push_back(Projectile(Rifle));
+        ASSERT_NE(Shoot(*entities.back()), nullptr);
+    }
+    EXPECT_EQ(factory->PoolSize(), 24);
+}
+
 TEST_F(ProjectilePoolTest, SpecialWeaponsGetSmallPoolsAndSkipThoseAlreadyPooled) {
     LoadRifle(shot);
     assets->specials = {Rifle, Launcher};
