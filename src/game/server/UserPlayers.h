@@ -9,7 +9,7 @@ namespace skyrend::game {
 
 inline bool CountsAsUser(const PlayerEntity& player) {
     if (player.IsHuman()) return true;
-    const auto* bot = dynamic_cast<const IBotPlayer*>(&player);
+    const IBotPlayer* bot = player.As<IBotPlayer>();
     return bot != nullptr && bot->IsReplacementForDisconnectedHuman();
 }
 
