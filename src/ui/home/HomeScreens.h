@@ -222,6 +222,8 @@ public:
     IteratingListView* _mapSelector = nullptr;
     IteratingListView* _modeSelector = nullptr;
     DynamicSessionParametersView* _sessionParametersView = nullptr;
+    // The Create button's label, which shows the start's state.
+    engine::ui::Text* _createLabel = nullptr;
     // Injected.
     std::shared_ptr<data::IDataService> DataService;
     std::shared_ptr<data::BuildSettings> BuildSettings;

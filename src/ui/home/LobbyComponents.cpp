@@ -64,15 +64,8 @@ constexpr const char* AboutLayout = "AboutPopup";
 }  // namespace
 
 MenuSound SoundField(const Context& context, const json& fields, std::string_view key) {
-    const std::string name = Context::String(fields, key);
-    const auto events = context.Injected<app::AudioEventLibrary>();
-    const auto audio = context.Injected<app::AudioService>();
-    std::shared_ptr<const app::AudioEvent> sound = events && !name.empty() ? events->Find(name) : nullptr;
-    if (!sound || !audio) return {};
-    return [sound, weak = std::weak_ptr<app::AudioService>(audio)] {
-        if (const auto held = weak.lock())
-            held->Play(sound.get(), static_cast<engine::Transform*>(nullptr), false);
-    };
+    const auto found = fields.find(key);
+    return found != fields.end() && found->is_string() ? UiSoundValue(*found, context) : MenuSound{};
 }
 
 namespace {

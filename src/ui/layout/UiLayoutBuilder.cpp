@@ -103,12 +103,14 @@ engine::Vector2 UiBuildContext::Vector(const json& fields, std::string_view key,
 }
 
 std::shared_ptr<engine::Sprite> UiBuildContext::Sprite(const json& fields, std::string_view key) const {
-    const std::string name = String(fields, key);
+    return Sprite(String(fields, key));
+}
+
+std::shared_ptr<engine::Sprite> UiBuildContext::Sprite(std::string_view name) const {
     const std::size_t slash = name.find('/');
-    if (name.empty() || slash == std::string::npos || !_services.Sprites) return nullptr;
-    auto sprite =
-        _services.Sprites(std::string_view(name).substr(0, slash), std::string_view(name).substr(slash + 1));
-    if (!sprite) engine::Console::LogWarning("UI layout: no sprite " + name);
+    if (name.empty() || slash == std::string_view::npos || !_services.Sprites) return nullptr;
+    auto sprite = _services.Sprites(name.substr(0, slash), name.substr(slash + 1));
+    if (!sprite) engine::Console::LogWarning("UI layout: no sprite " + std::string(name));
     return sprite;
 }
 

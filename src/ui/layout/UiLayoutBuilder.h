@@ -79,6 +79,8 @@ public:
     static engine::Vector2 Vector(const nlohmann::json& fields, std::string_view key,
                                   engine::Vector2 fallback);
     std::shared_ptr<engine::Sprite> Sprite(const nlohmann::json& fields, std::string_view key) const;
+    // The sprite "Atlas/Sprite" names; nullptr (a missing one logged) when the sprite source has none.
+    std::shared_ptr<engine::Sprite> Sprite(std::string_view name) const;
     // The node a Node field names; nullptr when the field is absent.
     engine::GameObject* NodeField(const nlohmann::json& fields, std::string_view key) const;
     // The component of type T on the node a Node field names; nullptr when the field, node or component is
@@ -120,15 +122,28 @@ private:
 using UiComponentBuilder =
     std::function<void(engine::GameObject& object, const nlohmann::json& fields, UiBuildContext& context)>;
 
+struct UiComponentDeclaration;
+
 class UiComponentRegistry {
 public:
-    // Throws std::logic_error for a second builder of one type.
+    // A component type declared once (ui/layout/UiDeclaration.h): the registry builds it from its
+    // declaration and writes its table entry from it. Throws std::logic_error for a second use of a type.
+    template <class T, class Describe>
+    void Declare(std::string type, Describe&& describe);
+    void Declare(UiComponentDeclaration declaration);
+    // A builder that reads its fields itself (the engine's own components); its entry stays hand-written in
+    // the table.
     void Register(std::string type, UiComponentBuilder builder);
     const UiComponentBuilder* Find(std::string_view type) const;
     std::vector<std::string> Types() const;
+    // The declared types' table entries, by type.
+    UiSchema Schema() const;
+    // The declaration of a declared type; nullptr for a hand-written builder or an unknown type.
+    const UiComponentDeclaration* Declaration(std::string_view type) const;
 
 private:
     std::map<std::string, UiComponentBuilder, std::less<>> _builders;
+    std::map<std::string, std::shared_ptr<const UiComponentDeclaration>, std::less<>> _declared;
 };
 
 // The engine's own UI components: Image, Text, Button, Toggle, ToggleGroup, Slider, ScrollRect, Mask,

@@ -14,37 +14,20 @@ const std::map<std::string_view, UiFieldKind>& KindNames() {
     static const std::map<std::string_view, UiFieldKind> names = {
         {"string", UiFieldKind::String}, {"number", UiFieldKind::Number}, {"integer", UiFieldKind::Integer},
         {"bool", UiFieldKind::Bool},     {"color", UiFieldKind::Color},   {"vector2", UiFieldKind::Vector2},
-        {"node", UiFieldKind::Node},     {"sprite", UiFieldKind::Sprite}, {"term", UiFieldKind::Term},
-        {"layout", UiFieldKind::Layout}, {"style", UiFieldKind::Style},   {"any", UiFieldKind::Any}};
+        {"node", UiFieldKind::Node},     {"nodes", UiFieldKind::Nodes},   {"sprite", UiFieldKind::Sprite},
+        {"term", UiFieldKind::Term},     {"layout", UiFieldKind::Layout}, {"style", UiFieldKind::Style},
+        {"any", UiFieldKind::Any}};
     return names;
 }
 
 UiFieldSchema ParseField(const std::string& type, const std::string& field, const json& value) {
     if (!value.is_string())
         throw UiLayoutError("component table: " + type + "." + field + ": expected a kind name");
-    std::string text = value.get<std::string>();
-    UiFieldSchema schema;
-    if (!text.empty() && text.back() == '!') {
-        schema.Required = true;
-        text.pop_back();
+    try {
+        return ParseUiFieldKind(value.get<std::string>());
+    } catch (const UiLayoutError& error) {
+        throw UiLayoutError("component table: " + type + "." + field + ": " + error.what());
     }
-    if (text.starts_with("enum:")) {
-        schema.Kind = UiFieldKind::Enum;
-        std::string_view rest = std::string_view(text).substr(5);
-        while (!rest.empty()) {
-            const std::size_t bar = rest.find('|');
-            schema.Choices.emplace_back(rest.substr(0, bar));
-            rest = bar == std::string_view::npos ? std::string_view() : rest.substr(bar + 1);
-        }
-        if (schema.Choices.empty() || std::ranges::any_of(schema.Choices, &std::string::empty))
-            throw UiLayoutError("component table: " + type + "." + field + ": an enum needs its choices");
-        return schema;
-    }
-    const auto kind = KindNames().find(text);
-    if (kind == KindNames().end())
-        throw UiLayoutError("component table: " + type + "." + field + ": unknown kind \"" + text + "\"");
-    schema.Kind = kind->second;
-    return schema;
 }
 
 bool ValidName(std::string_view name) {
@@ -197,6 +180,12 @@ private:
                 expect(value.is_string(), "a node path");
                 _nodeReferences.emplace_back(path, value.get<std::string>());
                 break;
+            case UiFieldKind::Nodes:
+                expect(value.is_array() &&
+                           std::ranges::all_of(value, [](const json& item) { return item.is_string(); }),
+                       "an array of node paths");
+                for (const json& item : value) _nodeReferences.emplace_back(path, item.get<std::string>());
+                break;
             case UiFieldKind::Sprite: {
                 expect(value.is_string(), "\"Atlas/Sprite\"");
                 const std::string text = value.get<std::string>();
@@ -252,6 +241,44 @@ int Hex(char c) {
 
 }  // namespace
 
+UiFieldSchema ParseUiFieldKind(std::string_view kind) {
+    std::string text(kind);
+    UiFieldSchema schema;
+    if (!text.empty() && text.back() == '!') {
+        schema.Required = true;
+        text.pop_back();
+    }
+    if (text.starts_with("enum:")) {
+        schema.Kind = UiFieldKind::Enum;
+        std::string_view rest = std::string_view(text).substr(5);
+        while (!rest.empty()) {
+            const std::size_t bar = rest.find('|');
+            schema.Choices.emplace_back(rest.substr(0, bar));
+            rest = bar == std::string_view::npos ? std::string_view() : rest.substr(bar + 1);
+        }
+        if (schema.Choices.empty() || std::ranges::any_of(schema.Choices, &std::string::empty))
+            throw UiLayoutError("an enum needs its choices");
+        return schema;
+    }
+    const auto found = KindNames().find(text);
+    if (found == KindNames().end()) throw UiLayoutError("unknown kind \"" + text + "\"");
+    schema.Kind = found->second;
+    return schema;
+}
+
+std::string UiFieldKindText(const UiFieldSchema& field) {
+    std::string text;
+    if (field.Kind == UiFieldKind::Enum) {
+        text = "enum:";
+        for (std::size_t i = 0; i < field.Choices.size(); ++i) text += (i > 0 ? "|" : "") + field.Choices[i];
+    } else {
+        for (const auto& [name, kind] : KindNames())
+            if (kind == field.Kind) text = name;
+    }
+    if (field.Required) text += '!';
+    return text;
+}
+
 UiSchema UiSchema::Parse(const json& table) {
     if (!table.is_object()) throw UiLayoutError("component table: expected an object of component types");
     UiSchema schema;
@@ -267,6 +294,11 @@ UiSchema UiSchema::Parse(const json& table) {
         schema._components[type] = std::move(component);
     }
     return schema;
+}
+
+void UiSchema::Add(UiComponentSchema component) {
+    std::string type = component.Type;
+    _components[std::move(type)] = std::move(component);
 }
 
 const UiComponentSchema* UiSchema::Find(std::string_view type) const {

@@ -41,7 +41,7 @@ public:
 
 // What a component field holds. Sprite: "Atlas/Sprite"; Term: a localisation key; Node: the path of
 // a node of the same layout; Layout: the name of another layout; Color: "#rrggbb" or "#rrggbbaa";
-// Style: a style of the skin (content/Ui/Skin.json).
+// Style: a style of the skin (content/Ui/Skin.json); Nodes: an array of node paths of the same layout.
 enum class UiFieldKind {
     String,
     Number,
@@ -50,6 +50,7 @@ enum class UiFieldKind {
     Color,
     Vector2,
     Node,
+    Nodes,
     Sprite,
     Term,
     Layout,
@@ -64,6 +65,11 @@ struct UiFieldSchema {
     bool Required = false;
 };
 
+// A field's kind as the table spells it ("number", "node!", "enum:A|B"); throws UiLayoutError for an
+// unknown kind. UiFieldKindText writes it back.
+UiFieldSchema ParseUiFieldKind(std::string_view text);
+std::string UiFieldKindText(const UiFieldSchema& field);
+
 struct UiComponentSchema {
     std::string Type;
     std::map<std::string, UiFieldSchema, std::less<>> Fields;
@@ -75,6 +81,8 @@ class UiSchema {
 public:
     static UiSchema Parse(const nlohmann::json& table);
 
+    // Adds or replaces a type's entry.
+    void Add(UiComponentSchema component);
     const UiComponentSchema* Find(std::string_view type) const;
     std::vector<std::string> Types() const;
 

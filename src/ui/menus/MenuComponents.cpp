@@ -1,5 +1,7 @@
 #include "ui/menus/MenuComponents.h"
 
+#include "app/audio/AudioEventLibrary.h"
+#include "app/audio/AudioService.h"
 #include "app/scenes/MenuPlay.h"
 #include "app/scenes/SceneSignals.h"
 #include "engine/GameObject.h"
@@ -8,8 +10,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
-#include "foundation/di/IContainer.h"
-#include "ui/layout/UiLayoutBuilder.h"
 #include "ui/menus/CanvasFitting.h"
 #include "ui/menus/MenuNavigation.h"
 #include "ui/menus/MenuView.h"
@@ -18,15 +18,75 @@ namespace skyrend::ui {
 
 namespace {
 
-using nlohmann::json;
+// A required screen name: every defined screen but Back.
+template <class T, class C>
+void ScreenField(LayoutOf<T>& t, ScreenId C::*member) {
+    t.Custom("Screen", "enum:" + ScreenIdChoices() + "!",
+             [member](T& component, const nlohmann::json& value, UiBuildContext&) {
+                 component.*member = ScreenIdFromName(value.get<std::string>()).value_or(ScreenId::Back);
+             });
+}
 
-ScreenId ScreenField(const json& fields, std::string_view key) {
-    return ScreenIdFromName(UiBuildContext::String(fields, key)).value_or(ScreenId::Back);
+void DescribeScreenFlags(LayoutOf<MenuView>& t) {
+    t.Field("HideNavigation", &MenuView::_hideNavigation);
+    t.Field("ShowCurrency", &MenuView::_showCurrency);
+    t.Field("ShowPlayerAvatar", &MenuView::_showPlayerAvatar);
+    t.Field("BackgroundTrigger", &MenuView::_backgroundTrigger);
+    t.Field("Canvas", &MenuView::_canvas);
+    t.Field("AnnouncesAssetsLoaded", &MenuView::_announcesAssetsLoaded);
+    t.Inject(&MenuView::RequestActiveMenuSignal);
+    t.Inject(&MenuView::MenuAssetsLoadedSignal);
+}
+
+void DescribeNavButton(LayoutOf<MenusNavButton>& t) {
+    ScreenField(t, &MenusNavButton::_menu);
+    t.Field("AlertBadge", &MenusNavButton::_alertBadge);
+    t.Field("AlertCount", &MenusNavButton::_alertCountText);
+    t.Inject(&MenusNavButton::RequestActiveMenuSignal);
+}
+
+void DescribeMenuPlay(LayoutOf<app::MenuPlay>& t) {
+    t.Field("Label", &app::MenuPlay::Label);
+    // The button on its object presses it (both go with the object).
+    t.OnLinked([](app::MenuPlay& play, UiBuildContext&) {
+        if (auto* button = play.GetGameObject().GetComponent<engine::ui::Button>())
+            button->onClick.Add([&play] { play.Press(); });
+    });
+}
+
+void DescribeGamepadCursor(LayoutOf<GamepadCursor>& t) {
+    t.Field("StandardColor", &GamepadCursor::_standardColor);
+    t.Field("HoverColor", &GamepadCursor::_hoverColor);
+    t.Field("Image", &GamepadCursor::_cursorImage).Required();
 }
 
 }  // namespace
 
-void ReadMenuScreen(MenuView& view, ScreenId id, const json& fields, UiBuildContext& context) {
+std::function<void()> UiSoundValue(const nlohmann::json& value, const UiBuildContext& context) {
+    const std::string name = value.get<std::string>();
+    const auto events = context.Injected<app::AudioEventLibrary>();
+    const auto audio = context.Injected<app::AudioService>();
+    std::shared_ptr<const app::AudioEvent> sound = events && !name.empty() ? events->Find(name) : nullptr;
+    if (!sound || !audio) return {};
+    return [sound, weak = std::weak_ptr<app::AudioService>(audio)] {
+        if (const auto held = weak.lock())
+            held->Play(sound.get(), static_cast<engine::Transform*>(nullptr), false);
+    };
+}
+
+void DescribeMenuScreen(LayoutOf<MenuView>& t) {
+    ScreenField(t, &MenuView::_id);
+    DescribeScreenFlags(t);
+}
+
+std::function<void(LayoutOf<MenuView>&)> MenuScreenAs(ScreenId id) {
+    return [id](LayoutOf<MenuView>& t) {
+        DescribeScreenFlags(t);
+        t.OnBuild([id](MenuView& view, UiBuildContext&) { view._id = id; });
+    };
+}
+
+void ReadMenuScreen(MenuView& view, ScreenId id, const nlohmann::json& fields, UiBuildContext& context) {
     view._id = id;
     view._hideNavigation = UiBuildContext::Bool(fields, "HideNavigation", view._hideNavigation);
     view._showCurrency = UiBuildContext::Bool(fields, "ShowCurrency", false);
@@ -40,60 +100,29 @@ void ReadMenuScreen(MenuView& view, ScreenId id, const json& fields, UiBuildCont
     });
 }
 
-void ReadMenuScreen(MenuView& view, const json& fields, UiBuildContext& context) {
-    ReadMenuScreen(view, ScreenField(fields, "Screen"), fields, context);
+void ReadMenuScreen(MenuView& view, const nlohmann::json& fields, UiBuildContext& context) {
+    ReadMenuScreen(view, ScreenIdFromName(UiBuildContext::String(fields, "Screen")).value_or(ScreenId::Back),
+                   fields, context);
 }
 
 void RegisterMenuComponents(UiComponentRegistry& registry) {
-    registry.Register("MenuScreen",
-                      [](engine::GameObject& object, const json& fields, UiBuildContext& context) {
-                          ReadMenuScreen(object.AddComponent<MenuView>(), fields, context);
-                      });
-    registry.Register(
-        "MenusNavButton", [](engine::GameObject& object, const json& fields, UiBuildContext& context) {
-            auto& button = object.AddComponent<MenusNavButton>();
-            button._menu = ScreenField(fields, "Screen");
-            button._alertBadge = context.NodeField(fields, "AlertBadge");
-            button.RequestActiveMenuSignal = context.Injected<app::RequestActiveMenuSignal>();
-            context.Defer([&button, &context, fields] {
-                button._alertCountText = context.ComponentField<engine::ui::Text>(fields, "AlertCount");
-            });
+    registry.Declare<MenuView>("MenuScreen", &DescribeMenuScreen);
+    registry.Declare<MenusNavButton>("MenusNavButton", &DescribeNavButton);
+    registry.Declare<MenusBackButton>("MenusBackButton", [](LayoutOf<MenusBackButton>& t) {
+        t.Inject(&MenusBackButton::BackButtonPressedSignal);
+    });
+    registry.Declare<app::MenuPlay>("MenuPlay", &DescribeMenuPlay);
+    registry.Declare<UIMargin>("UIMargin",
+                               [](LayoutOf<UIMargin>& t) { t.Inject(&UIMargin::MenuChangedSignal); });
+    registry.Declare<CanvasSafeArea>("CanvasSafeArea", [](LayoutOf<CanvasSafeArea>& t) {
+        t.OnBuild([](CanvasSafeArea& area, UiBuildContext&) {
+            area._uiArea = &engine::ui::EnsureRectTransform(area.GetGameObject());
         });
-    registry.Register("MenusBackButton",
-                      [](engine::GameObject& object, const json&, UiBuildContext& context) {
-                          object.AddComponent<MenusBackButton>().BackButtonPressedSignal =
-                              context.Injected<app::BackButtonPressedSignal>();
-                      });
-    registry.Register("MenuPlay",
-                      [](engine::GameObject& object, const json& fields, UiBuildContext& context) {
-                          auto& play = object.AddComponent<app::MenuPlay>();
-                          context.Defer([&object, &play, &context, fields] {
-                              play.Label = context.ComponentField<engine::ui::Text>(fields, "Label");
-                              // The button on its object presses it (both go with the object).
-                              if (auto* button = object.GetComponent<engine::ui::Button>())
-                                  button->onClick.Add([&play] { play.Press(); });
-                          });
-                      });
-    registry.Register("UIMargin", [](engine::GameObject& object, const json&, UiBuildContext& context) {
-        object.AddComponent<UIMargin>().MenuChangedSignal = context.Injected<app::MenuChangedSignal>();
     });
-    registry.Register("CanvasSafeArea", [](engine::GameObject& object, const json&, UiBuildContext&) {
-        object.AddComponent<CanvasSafeArea>()._uiArea = &engine::ui::EnsureRectTransform(object);
+    registry.Declare<CanvasAspectRatio>("CanvasAspectRatio", [](LayoutOf<CanvasAspectRatio>& t) {
+        t.Part(&CanvasAspectRatio::_canvasScaler, nullptr, UiPartUse::ReuseOrAdd);
     });
-    registry.Register(
-        "GamepadCursor", [](engine::GameObject& object, const json& fields, UiBuildContext& context) {
-            auto& cursor = object.AddComponent<GamepadCursor>();
-            cursor._standardColor = UiBuildContext::Color(fields, "StandardColor", cursor._standardColor);
-            cursor._hoverColor = UiBuildContext::Color(fields, "HoverColor", cursor._hoverColor);
-            context.Defer([&cursor, &context, fields] {
-                cursor._cursorImage = context.ComponentField<engine::ui::Image>(fields, "Image");
-            });
-        });
-    registry.Register("CanvasAspectRatio", [](engine::GameObject& object, const json&, UiBuildContext&) {
-        auto* scaler = object.GetComponent<engine::ui::CanvasScaler>();
-        if (scaler == nullptr) scaler = &object.AddComponent<engine::ui::CanvasScaler>();
-        object.AddComponent<CanvasAspectRatio>()._canvasScaler = scaler;
-    });
+    registry.Declare<GamepadCursor>("GamepadCursor", &DescribeGamepadCursor);
 }
 
 }  // namespace skyrend::ui

@@ -2,23 +2,36 @@
 // The menu framework's layout components: "MenuScreen" (a screen's root: its id and flags), the
 // navigation buttons "MenusNavButton" and "MenusBackButton", the home screen's "MenuPlay" action, the
 // navigation margin "UIMargin", the canvas fitters "CanvasSafeArea" and "CanvasAspectRatio" and the
-// "GamepadCursor". Their
-// fields are listed in content/Ui/Components.json.
+// "GamepadCursor".
 
-#include <nlohmann/json_fwd.hpp>
+#include <functional>
 
+#include "ui/layout/UiDeclaration.h"
 #include "ui/menus/ScreenIds.h"
 
 namespace skyrend::ui {
 
 class MenuView;
-class UiBuildContext;
-class UiComponentRegistry;
 
 void RegisterMenuComponents(UiComponentRegistry& registry);
-// Sets a screen's "MenuScreen" fields and its injected signals (for the builders of derived screens).
+// A screen's "MenuScreen" fields and injected signals, for the declarations of derived screens: the
+// screen named by the required "Screen" field, or the one the screen always is.
+void DescribeMenuScreen(LayoutOf<MenuView>& t);
+std::function<void(LayoutOf<MenuView>&)> MenuScreenAs(ScreenId id);
+// The same for a screen whose builder reads its own fields (until every screen is declared).
 void ReadMenuScreen(MenuView& view, const nlohmann::json& fields, UiBuildContext& context);
-// The same with the screen given by the builder instead of the "Screen" field.
 void ReadMenuScreen(MenuView& view, ScreenId id, const nlohmann::json& fields, UiBuildContext& context);
+
+// A field naming a published sound event, read into a player of it (through the build's audio service);
+// the player is empty without the event or the service.
+std::function<void()> UiSoundValue(const nlohmann::json& value, const UiBuildContext& context);
+template <class T, class C>
+requires std::derived_from<T, C>
+void SoundField(LayoutOf<T>& t, std::string key, std::function<void()> C::*member) {
+    t.Custom(std::move(key), "string",
+             [member](T& component, const nlohmann::json& value, UiBuildContext& context) {
+                 component.*member = UiSoundValue(value, context);
+             });
+}
 
 }  // namespace skyrend::ui
