@@ -1,10 +1,8 @@
 #include "ui/rewards/FinishedMatch.h"
 
 #include "game/core/GameModeType.h"
-#include "game/core/SessionEntity.h"
 #include "game/core/SkyrendGameCore.h"
 #include "game/entities/PlayerEntity.h"
-#include "game/modes/GameModeSurvival.h"
 #include "game/modes/IGameMode.h"
 #include "online/client/GameSignals.h"
 #include "online/client/ISkyrendClientService.h"
@@ -23,16 +21,15 @@ std::optional<FinishedMatch> ReadMatch(const online::ISkyrendClientService* clie
     presence.Players = core != nullptr;
     if (!presence.Complete()) return std::nullopt;
 
+    const online::MatchInfo info = client->Match();
     FinishedMatch match;
-    if (const game::SessionEntity* session = core->Session)
-        match.ModeType =
-            game::GameModeTypeExtensions::ToGameModeType(core->GameData().GetGameMode(session->ModeID).get());
-    const auto* survival = dynamic_cast<const game::GameModeSurvival*>(mode);
-    match.IsSurvival = survival != nullptr || match.ModeType == zarvo::GameModeType::Survival;
-    if (survival != nullptr) match.Wave = survival->Wave;
-    match.IsTeamBased = mode->IsTeamBased();
-    match.IsTied = mode->IsTied();
-    match.WinningTeam = mode->GetWinningTeam();
+    match.ModeType = info.ModeType;
+    // A mode record of the survival type counts too, whatever mode class plays it.
+    match.IsSurvival = info.IsSurvival || info.ModeType == zarvo::GameModeType::Survival;
+    match.Wave = info.Wave.value_or(0);
+    match.IsTeamBased = info.IsTeamBased;
+    match.IsTied = info.IsTied;
+    match.WinningTeam = info.WinningTeam;
     match.LocalTeam = local->Team;
     match.Players.reserve(core->Players().size());
     for (const game::PlayerEntity* player : core->Players()) {
