@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs the dependencies, checks the sources' format, builds the release game with clang (warnings as errors) and
-# checks that the run command starts it, then builds the ci preset (sanitizers, warnings as errors) and runs every test.
+# Installs the dependencies, checks the sources' format, builds the release game with clang (warnings as errors),
+# checks the screen layouts' form and that the run command starts it, then builds the ci preset (sanitizers,
+# warnings as errors) and runs every test.
 # The tests run under xvfb-run (a virtual X display with Mesa's software OpenGL), so the screenshot
 # tests draw for real; SKYREND_REQUIRE_DISPLAY makes them fail rather than skip if no window opens.
 # -noreset: by default Xvfb resets when its last client disconnects and refuses connections meanwhile,
@@ -33,6 +34,20 @@ light_jobs=$(( mem_gib * 2 / 3 ))
 cmake --preset release -DSKYREND_WERROR=ON
 cmake --build --preset release -j "$light_jobs"
 stage "release build (clang, warnings as errors)"
+
+# The screen layouts are in the one layout form (docs/CONTENT-PIPELINE.md), checked with the release build's
+# content tool.
+if ! ./build/release/apps/skyrend-content/skyrend-content --check-ui-format content/Ui; then
+  echo "layouts: content/Ui is not in the layout form; scripts/format-layouts.sh rewrites it" >&2
+  exit 1
+fi
+echo "layouts: every file of content/Ui is in the layout form"
+# The component table is what the layout components declare (docs/UI.md).
+if ! ./build/release/apps/skyrend-ui-schema/skyrend-ui-schema --check content/Ui/Components.json; then
+  echo "layouts: content/Ui/Components.json is not what the components declare; scripts/ui-schema.sh rewrites it" >&2
+  exit 1
+fi
+echo "layouts: the component table is what the components declare"
 
 # The README's run command, for a few frames: it must build the game and exit 0, without a display
 # (headless) and in a window on a virtual display.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -11,6 +12,7 @@
 #include "ContentError.h"
 #include "Json.h"
 #include "ui/layout/UiLayoutDocument.h"
+#include "ui/layout/UiLayoutFormat.h"
 #include "ui/layout/UiSkin.h"
 
 namespace skyrend::content {
@@ -94,6 +96,65 @@ void CheckAnimators(const ui::UiNodeSpec& node, const std::string& path, const s
     for (const ui::UiNodeSpec& child : node.Children) CheckAnimators(child, path + "/" + child.Name, where);
 }
 
+using OrderedJson = nlohmann::ordered_json;
+
+std::string ReadText(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw ContentError("cannot read " + file.string());
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A file's document in its own key order; refuses a key given twice in one object, which a rewrite would
+// lose.
+OrderedJson ParseOrderedJson(const std::string& text, const fs::path& file) {
+    std::vector<std::set<std::string, std::less<>>> keys;  // of each object being read
+    std::string twice;
+    const auto track = [&keys, &twice](int, OrderedJson::parse_event_t event, OrderedJson& parsed) {
+        using Event = OrderedJson::parse_event_t;
+        if (event == Event::object_start) {
+            keys.emplace_back();
+        } else if (event == Event::object_end) {
+            keys.pop_back();
+        } else if (event == Event::key && !keys.back().insert(parsed.get<std::string>()).second &&
+                   twice.empty()) {
+            twice = parsed.get<std::string>();
+        }
+        return true;
+    };
+    OrderedJson document;
+    try {
+        document = OrderedJson::parse(text, track);
+    } catch (const OrderedJson::exception& error) {
+        throw ContentError(file.string() + ": not JSON, no file changed: " + error.what());
+    }
+    if (!twice.empty())
+        throw ContentError(file.string() + ": the key \"" + twice +
+                           "\" is given twice in one object, no file changed");
+    return document;
+}
+
+struct Reformat {
+    fs::path File;
+    std::string Text;  // in the form
+};
+
+// The folder's JSON files not in the form, sorted, each with its text in the form.
+std::vector<Reformat> Reformats(const fs::path& folder) {
+    if (!fs::is_directory(folder)) throw ContentError(folder.string() + ": no such folder");
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        if (entry.is_regular_file() && entry.path().extension() == ".json") files.push_back(entry.path());
+    }
+    std::sort(files.begin(), files.end());
+    std::vector<Reformat> reformats;
+    for (const fs::path& file : files) {
+        const std::string text = ReadText(file);
+        std::string formatted = ui::FormatUiJson(ParseOrderedJson(text, file));
+        if (formatted != text) reformats.push_back({file, std::move(formatted)});
+    }
+    return reformats;
+}
+
 }  // namespace
 
 void CheckUiLayouts(const fs::path& contentRoot, const fs::path& outRoot) {
@@ -163,6 +224,29 @@ void CheckUiLayouts(const fs::path& contentRoot, const fs::path& outRoot) {
         }
         CheckAnimators(layout.Root, layout.Root.Name, where);
     }
+}
+
+std::vector<fs::path> UnformattedUiFiles(const fs::path& folder) {
+    std::vector<fs::path> files;
+    for (const Reformat& reformat : Reformats(folder)) files.push_back(reformat.File);
+    return files;
+}
+
+std::vector<fs::path> FormatUiFiles(const fs::path& folder) {
+    std::vector<fs::path> files;
+    for (const Reformat& reformat : Reformats(folder)) {
+        // Written beside and renamed over, so a failed write leaves the file as it was.
+        fs::path written = reformat.File;
+        written += ".tmp";
+        {
+            std::ofstream out(written, std::ios::binary | std::ios::trunc);
+            out << reformat.Text;
+            if (!out.flush()) throw ContentError("cannot write " + written.string());
+        }
+        fs::rename(written, reformat.File);
+        files.push_back(reformat.File);
+    }
+    return files;
 }
 
 }  // namespace skyrend::content

@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ui/layout/UiDeclaration.h"
+#include "ui/layout/UiLayoutFormat.h"
 #include "ui/menus/UiLayoutsInstaller.h"
 
 namespace {
@@ -91,7 +92,7 @@ int main(int argc, char** argv) {
         std::cerr << "skyrend-ui-schema: " << error.what() << '\n';
         return 1;
     }
-    const std::string after = Table(registry, current).dump(2) + "\n";
+    const std::string after = FormatUiJson(Table(registry, current));
     if (check) {
         if (after == before) return 0;
         std::cerr << "skyrend-ui-schema: " << path
