@@ -1,12 +1,14 @@
 #include "ui/home/LobbyComponents.h"
 
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <utility>
+#include <vector>
 
-#include "app/audio/AudioEventLibrary.h"
-#include "app/audio/AudioService.h"
 #include "app/boot/Telemetry.h"
 #include "data/caches/PlayerCache.h"
 #include "data/caches/ServerTime.h"
@@ -54,24 +56,14 @@ namespace skyrend::ui {
 namespace {
 
 using nlohmann::json;
-using Context = UiBuildContext;
 
 constexpr const char* HowToPlayLayout = "HowToPlayPopup";
 constexpr const char* JetRunnerPopupLayout = "JetRunnerPopup";
 constexpr const char* NewsFeedLayout = "NewsFeedPopup";
 constexpr const char* AboutLayout = "AboutPopup";
 
-}  // namespace
-
-MenuSound SoundField(const Context& context, const json& fields, std::string_view key) {
-    const auto found = fields.find(key);
-    return found != fields.end() && found->is_string() ? UiSoundValue(*found, context) : MenuSound{};
-}
-
-namespace {
-
 // The server's Unix seconds, none while its clock is unknown; nothing without the server clock.
-std::function<std::optional<std::int64_t>()> ServerNow(const Context& context) {
+std::function<std::optional<std::int64_t>()> ServerNow(const UiBuildContext& context) {
     const auto time = context.Injected<data::ServerTime>();
     if (!time) return {};
     return [weak = std::weak_ptr<data::ServerTime>(time)]() -> std::optional<std::int64_t> {
@@ -85,6 +77,17 @@ std::vector<std::string> TipKeys() {
     const localization::ILocalizationPackage* package = Loc::BoundPackage();
     return package != nullptr ? package->GetCategoryKeys(MatchmakingSearchModel::TipsCategory)
                               : std::vector<std::string>{};
+}
+
+// A node field read as two of its components (a label or picture and the canvas group that fades it).
+template <class T, class A, class B>
+void ComponentsField(LayoutOf<T>& t, std::string key, A* T::*first, B* T::*second) {
+    t.CustomLinked(std::move(key), "node",
+                   [first, second](T& component, const json& value, UiBuildContext& context) {
+                       engine::GameObject* node = UiNodeValue(value, context);
+                       component.*first = At<A>(node);
+                       component.*second = At<B>(node);
+                   });
 }
 
 }  // namespace
@@ -108,26 +111,27 @@ std::shared_ptr<OtherMenuSystem> Popups(zarvo::IContainer& container) {
 
 namespace {
 
-void BuildSearchScreen(engine::GameObject& object, const json& fields, Context& context) {
-    auto& view = object.AddComponent<MatchmakingSearchView>();
-    ReadMenuScreen(view, ScreenId::MatchmakingSearching, fields, context);
-    view._tipSeconds = Context::Number(fields, "TipSeconds", view._tipSeconds);
-    view._countBlock = context.NodeField(fields, "CountBlock");
-    view._matchFoundAudioEvent = SoundField(context, fields, "MatchFoundSound");
-    view._howToPlayPressedAudioEvent = SoundField(context, fields, "HowToPlaySound");
-    view.Matcher = context.Injected<online::MatcherService>();
-    view.MatcherStateChanged = context.Injected<online::MatcherStateChangedSignal>();
-    view.MatcherTicketPolled = context.Injected<online::MatcherTicketPolledSignal>();
-    view.ModelServices.ExitPressed = context.Injected<online::MatchmakingExitButtonPressedSignal>();
-    view.ModelServices.ExitDisable = context.Injected<online::MatchmakingExitDisableSignal>();
-    view.ModelServices.Localization = context.Injected<zarvo::ILocalization>();
-    view.ModelServices.Log = context.Injected<zarvo::IZarvoLog>();
-    view.ModelServices.Random =
-        [random = std::make_shared<std::mt19937>(std::random_device{}())](int maxInclusive) {
-            return std::uniform_int_distribution<int>(0, maxInclusive)(*random);
-        };
-    view.Tips = TipKeys();
-    if (zarvo::IContainer* container = context.Services().Container) {
+void DescribeSearchScreen(LayoutOf<MatchmakingSearchView>& t) {
+    t.Include(MenuScreenAs(ScreenId::MatchmakingSearching));
+    t.Inject(&MatchmakingSearchView::Matcher);
+    t.Inject(&MatchmakingSearchView::MatcherStateChanged);
+    t.Inject(&MatchmakingSearchView::MatcherTicketPolled);
+    t.Field("TipSeconds", &MatchmakingSearchView::_tipSeconds);
+    t.Field("CountBlock", &MatchmakingSearchView::_countBlock);
+    SoundField(t, "MatchFoundSound", &MatchmakingSearchView::_matchFoundAudioEvent);
+    SoundField(t, "HowToPlaySound", &MatchmakingSearchView::_howToPlayPressedAudioEvent);
+    t.OnBuild([](MatchmakingSearchView& view, UiBuildContext& context) {
+        view.ModelServices.ExitPressed = context.Injected<online::MatchmakingExitButtonPressedSignal>();
+        view.ModelServices.ExitDisable = context.Injected<online::MatchmakingExitDisableSignal>();
+        view.ModelServices.Localization = context.Injected<zarvo::ILocalization>();
+        view.ModelServices.Log = context.Injected<zarvo::IZarvoLog>();
+        view.ModelServices.Random =
+            [random = std::make_shared<std::mt19937>(std::random_device{}())](int maxInclusive) {
+                return std::uniform_int_distribution<int>(0, maxInclusive)(*random);
+            };
+        view.Tips = TipKeys();
+        zarvo::IContainer* container = context.Services().Container;
+        if (container == nullptr) return;
         Popups(*container);
         view.ClosePopup = [container] {
             if (const auto popups = Popups(*container)) popups->Close();
@@ -138,93 +142,94 @@ void BuildSearchScreen(engine::GameObject& object, const json& fields, Context& 
         view.OpenJetRunner = [container] {
             if (const auto popups = Popups(*container)) popups->Open<JetRunnerPopup>();
         };
-    }
-    context.Defer([&view, &context, fields] {
-        view._howToPlayButton = context.ComponentField<engine::ui::Button>(fields, "HowToPlay");
-        view._exitButton = context.ComponentField<engine::ui::Button>(fields, "Exit");
-        view._jetRunnerButton = context.ComponentField<engine::ui::Button>(fields, "JetRunner");
-        view._titleText = context.ComponentField<engine::ui::Text>(fields, "Title");
-        view._playerCountText = context.ComponentField<engine::ui::Text>(fields, "PlayerCount");
-        view._timeElapsedText = context.ComponentField<engine::ui::Text>(fields, "TimeElapsed");
-        view._tipText = context.ComponentField<engine::ui::Text>(fields, "Tip");
-        view._tipCanvasGroup = context.ComponentField<engine::ui::CanvasGroup>(fields, "Tip");
     });
+    t.Field("HowToPlay", &MatchmakingSearchView::_howToPlayButton);
+    t.Field("Exit", &MatchmakingSearchView::_exitButton);
+    t.Field("JetRunner", &MatchmakingSearchView::_jetRunnerButton);
+    t.Field("Title", &MatchmakingSearchView::_titleText);
+    t.Field("PlayerCount", &MatchmakingSearchView::_playerCountText);
+    t.Field("TimeElapsed", &MatchmakingSearchView::_timeElapsedText);
+    ComponentsField(t, "Tip", &MatchmakingSearchView::_tipText, &MatchmakingSearchView::_tipCanvasGroup);
 }
 
-void BuildMapVoteButton(engine::GameObject& object, const json& fields, Context& context) {
-    auto& tile = object.AddComponent<MapVoteButton>();
-    tile._mutatorBlock = context.NodeField(fields, "MutatorBlock");
-    tile._chosenMark = context.NodeField(fields, "Chosen");
-    context.Defer([&tile, &object, &context, fields] {
-        tile._button = object.GetComponent<engine::ui::Button>();
-        tile._voteCount = context.ComponentField<engine::ui::Text>(fields, "Votes");
-        tile._mapText = context.ComponentField<engine::ui::Text>(fields, "Map");
-        tile._modeText = context.ComponentField<engine::ui::Text>(fields, "Mode");
-        tile._mutatorText = context.ComponentField<engine::ui::Text>(fields, "Mutator");
+void DescribeMapVoteButton(LayoutOf<MapVoteButton>& t) {
+    t.Field("MutatorBlock", &MapVoteButton::_mutatorBlock);
+    t.Field("Chosen", &MapVoteButton::_chosenMark);
+    // The tile is the button on its own node.
+    t.OnLinked([](MapVoteButton& tile, UiBuildContext&) {
+        tile._button = tile.GetGameObject().GetComponent<engine::ui::Button>();
     });
+    t.Field("Votes", &MapVoteButton::_voteCount);
+    t.Field("Map", &MapVoteButton::_mapText);
+    t.Field("Mode", &MapVoteButton::_modeText);
+    t.Field("Mutator", &MapVoteButton::_mutatorText);
 }
 
-void BuildMapVoteView(engine::GameObject& object, const json& fields, Context& context) {
-    auto& view = object.AddComponent<MapVoteView>();
-    view._mutatorCard = context.NodeField(fields, "MutatorCard");
-    view._playerVotedAudio = SoundField(context, fields, "PlayerVotedSound");
-    view._otherplayersVotedAudio = SoundField(context, fields, "OtherPlayersVotedSound");
-    view._mapVoteResultAudio = SoundField(context, fields, "ResultSound");
-    view._mutatorSfx = SoundField(context, fields, "MutatorSound");
-    view.Localization = context.Injected<zarvo::ILocalization>();
-    view.Data = context.Injected<data::IDataService>();
-    const std::vector<engine::GameObject*> tiles = context.NodeListField(fields, "Tiles");
-    context.Defer([&view, &context, fields, tiles] {
-        for (engine::GameObject* tile : tiles) view._voteButtons.push_back(At<MapVoteButton>(tile));
-        view._titleText = context.ComponentField<engine::ui::Text>(fields, "Title");
-        view._subtitleText = context.ComponentField<engine::ui::Text>(fields, "Subtitle");
-        view._mutatorNameText = context.ComponentField<engine::ui::Text>(fields, "MutatorName");
-        view._mutatorDescriptionText = context.ComponentField<engine::ui::Text>(fields, "MutatorDescription");
-    });
+void DescribeMapVoteView(LayoutOf<MapVoteView>& t) {
+    t.Inject(&MapVoteView::Localization);
+    t.Inject(&MapVoteView::Data);
+    t.Field("MutatorCard", &MapVoteView::_mutatorCard);
+    SoundField(t, "PlayerVotedSound", &MapVoteView::_playerVotedAudio);
+    SoundField(t, "OtherPlayersVotedSound", &MapVoteView::_otherplayersVotedAudio);
+    SoundField(t, "ResultSound", &MapVoteView::_mapVoteResultAudio);
+    SoundField(t, "MutatorSound", &MapVoteView::_mutatorSfx);
+    t.Field("Tiles", &MapVoteView::_voteButtons);
+    t.Field("Title", &MapVoteView::_titleText);
+    t.Field("Subtitle", &MapVoteView::_subtitleText);
+    t.Field("MutatorName", &MapVoteView::_mutatorNameText);
+    t.Field("MutatorDescription", &MapVoteView::_mutatorDescriptionText);
 }
 
-void BuildMapVotingScreen(engine::GameObject& object, const json& fields, Context& context) {
-    auto& screen = object.AddComponent<MapVotingMenu>();
-    ReadMenuScreen(screen, ScreenId::MapVoting, fields, context);
-    screen.Signals = MapVoteSignals{context.Injected<online::GameTimerChangedSignal>(),
-                                    context.Injected<online::GameStateChangedSignal>(),
-                                    context.Injected<online::MapChangedSignal>(),
-                                    context.Injected<online::MutatorChangedSignal>(),
-                                    context.Injected<online::SendMapVoteCandidateRequestSignal>(),
-                                    context.Injected<online::MapVoteCandidateResponseSignal>(),
-                                    context.Injected<online::SendMapVoteSignal>(),
-                                    context.Injected<online::MapVotesUpdatedSignal>()};
-    screen.Results = context.Injected<online::MapVotingResults>();
-    screen.Localization = context.Injected<zarvo::ILocalization>();
-    screen.Client = context.Injected<online::ISkyrendClientService>();
-    screen.Data = context.Injected<data::IDataService>();
-    screen.TelemetryService = context.Injected<app::ITelemetryService>();
-    context.Defer([&screen, &context, fields] {
-        screen._mapVoteView = context.ComponentField<MapVoteView>(fields, "View");
+void DescribeMapVotingScreen(LayoutOf<MapVotingMenu>& t) {
+    t.Include(MenuScreenAs(ScreenId::MapVoting));
+    t.Inject(&MapVotingMenu::Results);
+    t.Inject(&MapVotingMenu::Localization);
+    t.Inject(&MapVotingMenu::Client);
+    t.Inject(&MapVotingMenu::Data);
+    t.Inject(&MapVotingMenu::TelemetryService);
+    t.OnBuild([](MapVotingMenu& screen, UiBuildContext& context) {
+        screen.Signals = MapVoteSignals{context.Injected<online::GameTimerChangedSignal>(),
+                                        context.Injected<online::GameStateChangedSignal>(),
+                                        context.Injected<online::MapChangedSignal>(),
+                                        context.Injected<online::MutatorChangedSignal>(),
+                                        context.Injected<online::SendMapVoteCandidateRequestSignal>(),
+                                        context.Injected<online::MapVoteCandidateResponseSignal>(),
+                                        context.Injected<online::SendMapVoteSignal>(),
+                                        context.Injected<online::MapVotesUpdatedSignal>()};
     });
+    t.Field("View", &MapVotingMenu::_mapVoteView);
 }
 
-void BuildMapVotingResults(engine::GameObject& object, const json& fields, Context& context) {
-    auto& view = object.AddComponent<MapVotingResultsView>();
-    view._mapVotingLayout = context.NodeField(fields, "VotingLayout");
-    view._standardLayout = context.NodeField(fields, "StandardLayout");
-    view.Results = context.Injected<online::MapVotingResults>();
-    view.Client = context.Injected<online::ISkyrendClientService>();
-    view.Data = context.Injected<data::IDataService>();
-    view.Localization = context.Injected<zarvo::ILocalization>();
-    context.Defer([&view, &context, fields] {
-        view._mapVoteView = context.ComponentField<MapVoteView>(fields, "View");
-    });
+void DescribeMapVotingResults(LayoutOf<MapVotingResultsView>& t) {
+    t.Inject(&MapVotingResultsView::Results);
+    t.Inject(&MapVotingResultsView::Client);
+    t.Inject(&MapVotingResultsView::Data);
+    t.Inject(&MapVotingResultsView::Localization);
+    t.Field("VotingLayout", &MapVotingResultsView::_mapVotingLayout).Required();
+    t.Field("StandardLayout", &MapVotingResultsView::_standardLayout).Required();
+    t.Field("View", &MapVotingResultsView::_mapVoteView).Required();
 }
 
-void BuildVersusScreen(engine::GameObject& object, const json& fields, Context& context) {
-    auto& screen = object.AddComponent<VersusMenu>();
-    ReadMenuScreen(screen, ScreenId::VersusMode, fields, context);
-    screen.PlayerCache = context.Injected<data::PlayerCache>();
-    screen.Data = context.Injected<data::IDataService>();
-    screen.Localization = context.Injected<zarvo::ILocalization>();
-    screen.ServerNow = ServerNow(context);
-    if (const auto party = context.Injected<online::PartyService>()) {
+// A mode card: its button and its "Selected" mark; the cards are kept in the order they are declared.
+void ModeCardField(LayoutOf<VersusMenu>& t, std::string key, zarvo::GameModeType mode) {
+    t.CustomLinked(std::move(key), "node",
+                   [mode](VersusMenu& screen, const json& value, UiBuildContext& context) {
+                       engine::GameObject* card = UiNodeValue(value, context);
+                       if (card == nullptr) return;
+                       screen._cards.push_back(
+                           {mode, card->GetComponent<engine::ui::Button>(), FindUiNode(*card, "Selected")});
+                   });
+}
+
+void DescribeVersusScreen(LayoutOf<VersusMenu>& t) {
+    t.Include(MenuScreenAs(ScreenId::VersusMode));
+    t.Inject(&VersusMenu::PlayerCache);
+    t.Inject(&VersusMenu::Data);
+    t.Inject(&VersusMenu::Localization);
+    t.OnBuild([](VersusMenu& screen, UiBuildContext& context) {
+        screen.ServerNow = ServerNow(context);
+        const auto party = context.Injected<online::PartyService>();
+        if (!party) return;
         const std::weak_ptr<online::PartyService> weak = party;
         screen.CanControlPlayMode = [weak] {
             const auto held = weak.lock();
@@ -234,107 +239,82 @@ void BuildVersusScreen(engine::GameObject& object, const json& fields, Context& 
             const auto held = weak.lock();
             return held ? held->PartyCount() : 0;
         };
-    }
-    screen._newEventsBadge = context.NodeField(fields, "NewEventsBadge");
-    screen._activeEventMutatorObject = context.NodeField(fields, "ActiveEventMutator");
-    screen._activeEventRewardBlock = context.NodeField(fields, "ActiveEventReward");
-    context.Defer([&screen, &context, fields] {
-        using zarvo::GameModeType;
-        const std::pair<const char*, GameModeType> cards[] = {
-            {"TeamDeathmatch", GameModeType::TeamDeathmatch},
-            {"FuelFrenzy", GameModeType::FuelFrenzy},
-            {"BattleBall", GameModeType::BattleBall},
-            {"FreeForAll", GameModeType::FreeForAll}};
-        for (const auto& [key, mode] : cards) {
-            engine::GameObject* card = context.NodeField(fields, key);
-            if (card == nullptr) continue;
-            screen._cards.push_back(
-                {mode, card->GetComponent<engine::ui::Button>(), FindUiNode(*card, "Selected")});
-        }
-        screen._standardSelect = context.ComponentField<engine::ui::Button>(fields, "StandardSelect");
-        screen._eventSelect = context.ComponentField<engine::ui::Button>(fields, "EventSelect");
-        screen._activeEventTitle = context.ComponentField<engine::ui::Text>(fields, "ActiveEventTitle");
-        screen._activeEventMutatorText =
-            context.ComponentField<engine::ui::Text>(fields, "ActiveEventMutatorText");
-        screen._activeEventRewardText =
-            context.ComponentField<engine::ui::Text>(fields, "ActiveEventRewardText");
-        screen._nextEventTimerText = context.ComponentField<engine::ui::Text>(fields, "NextEventTimer");
-        screen._nextEventTitle = context.ComponentField<engine::ui::Text>(fields, "NextEventTitle");
     });
+    t.Field("NewEventsBadge", &VersusMenu::_newEventsBadge);
+    t.Field("ActiveEventMutator", &VersusMenu::_activeEventMutatorObject);
+    t.Field("ActiveEventReward", &VersusMenu::_activeEventRewardBlock);
+    ModeCardField(t, "TeamDeathmatch", zarvo::GameModeType::TeamDeathmatch);
+    ModeCardField(t, "FuelFrenzy", zarvo::GameModeType::FuelFrenzy);
+    ModeCardField(t, "BattleBall", zarvo::GameModeType::BattleBall);
+    ModeCardField(t, "FreeForAll", zarvo::GameModeType::FreeForAll);
+    t.Field("StandardSelect", &VersusMenu::_standardSelect);
+    t.Field("EventSelect", &VersusMenu::_eventSelect);
+    t.Field("ActiveEventTitle", &VersusMenu::_activeEventTitle);
+    t.Field("ActiveEventMutatorText", &VersusMenu::_activeEventMutatorText);
+    t.Field("ActiveEventRewardText", &VersusMenu::_activeEventRewardText);
+    t.Field("NextEventTimer", &VersusMenu::_nextEventTimerText);
+    t.Field("NextEventTitle", &VersusMenu::_nextEventTitle);
 }
 
-void BuildCustomGamesScreen(engine::GameObject& object, const json& fields, Context& context) {
-    auto& screen = object.AddComponent<CustomGamesView>();
-    ReadMenuScreen(screen, ScreenId::CustomGames, fields, context);
-    screen.Data = context.Injected<data::IDataService>();
-    screen.PlayerCache = context.Injected<data::PlayerCache>();
-    screen.Localization = context.Injected<zarvo::ILocalization>();
-    screen.Log = context.Injected<zarvo::IZarvoLog>();
-    screen.RequestingGame = context.Injected<vireo::RequestingGameSignal>();
-    screen.RequestingGameFailed = context.Injected<online::RequestingGameFailedSignal>();
-    screen.ConnectionFailed = context.Injected<vireo::ConnectionFailedSignal>();
-    if (const auto message = context.Injected<BlockingMessage>())
-        screen.Toast = [weak = std::weak_ptr<BlockingMessage>(message)](const std::string& text) {
-            if (const auto held = weak.lock()) held->Display(text, 1.5f);
-        };
-    context.Defer([&screen, &context, fields] {
-        screen._regionView = context.ComponentField<IteratingListView>(fields, "Region");
-        screen._gameModeView = context.ComponentField<IteratingListView>(fields, "Mode");
-        screen._playerCountView = context.ComponentField<IteratingListView>(fields, "PlayerCount");
-        screen._gameMapView = context.ComponentField<IteratingListView>(fields, "Map");
-        screen._allowSpectatorsButton = context.ComponentField<engine::ui::Toggle>(fields, "Spectators");
-        screen._createGameButton = context.ComponentField<engine::ui::Button>(fields, "Create");
-        screen._codeEntry = context.ComponentField<engine::ui::InputField>(fields, "Code");
-        screen._joinGameButton = context.ComponentField<engine::ui::Button>(fields, "Join");
-        screen._sessionParametersView =
-            context.ComponentField<DynamicSessionParametersView>(fields, "Settings");
+void DescribeCustomGamesScreen(LayoutOf<CustomGamesView>& t) {
+    t.Include(MenuScreenAs(ScreenId::CustomGames));
+    t.Inject(&CustomGamesView::Data);
+    t.Inject(&CustomGamesView::PlayerCache);
+    t.Inject(&CustomGamesView::Localization);
+    t.Inject(&CustomGamesView::Log);
+    t.Inject(&CustomGamesView::RequestingGame);
+    t.Inject(&CustomGamesView::RequestingGameFailed);
+    t.Inject(&CustomGamesView::ConnectionFailed);
+    t.OnBuild([](CustomGamesView& screen, UiBuildContext& context) {
+        if (const auto message = context.Injected<BlockingMessage>())
+            screen.Toast = [weak = std::weak_ptr<BlockingMessage>(message)](const std::string& text) {
+                if (const auto held = weak.lock()) held->Display(text, 1.5f);
+            };
     });
+    t.Field("Region", &CustomGamesView::_regionView);
+    t.Field("Mode", &CustomGamesView::_gameModeView);
+    t.Field("PlayerCount", &CustomGamesView::_playerCountView);
+    t.Field("Map", &CustomGamesView::_gameMapView);
+    t.Field("Spectators", &CustomGamesView::_allowSpectatorsButton);
+    t.Field("Create", &CustomGamesView::_createGameButton);
+    t.Field("Code", &CustomGamesView::_codeEntry);
+    t.Field("Join", &CustomGamesView::_joinGameButton);
+    t.Field("Settings", &CustomGamesView::_sessionParametersView);
 }
 
-void BuildJetRunnerPopup(engine::GameObject& object, const json& fields, Context& context) {
-    auto& popup = object.AddComponent<JetRunnerPopup>();
-    popup.AllowExitByExternalTouch = Context::Bool(fields, "AllowExitByExternalTouch", false);
-    popup._cellSize = Context::Number(fields, "CellSize", popup._cellSize);
-    context.Defer([&popup, &context, fields] {
-        popup._closeButton = context.ComponentField<engine::ui::Button>(fields, "Close");
-        popup._mainTimer = context.ComponentField<engine::ui::Text>(fields, "Timer");
-        popup._highScoreTimer = context.ComponentField<engine::ui::Text>(fields, "HighScore");
-        if (engine::GameObject* pilot = context.NodeField(fields, "Pilot"))
-            popup._pilot = &engine::ui::EnsureRectTransform(*pilot);
-        if (engine::GameObject* board = context.NodeField(fields, "Board")) {
-            popup._board = &engine::ui::EnsureRectTransform(*board);
-            // A press held on the board is thrust.
-            if (auto* button = board->GetComponent<PressedButton>()) {
-                button->PointerDown.Add([&popup] { popup.SetTouchDown(true); });
-                button->PointerUp.Add([&popup] { popup.SetTouchDown(false); });
-            }
+void DescribeJetRunnerPopup(LayoutOf<JetRunnerPopup>& t) {
+    t.Field("AllowExitByExternalTouch", &OtherMenu::AllowExitByExternalTouch);
+    t.Field("CellSize", &JetRunnerPopup::_cellSize);
+    t.Field("Close", &JetRunnerPopup::_closeButton);
+    t.Field("Timer", &JetRunnerPopup::_mainTimer);
+    t.Field("HighScore", &JetRunnerPopup::_highScoreTimer);
+    t.Field("Pilot", &JetRunnerPopup::_pilot).Required();
+    t.Field("Board", &JetRunnerPopup::_board).Required();
+    // A press held on the board is thrust.
+    t.OnLinked([](JetRunnerPopup& popup, UiBuildContext&) {
+        if (popup._board == nullptr) return;
+        if (auto* button = popup._board->GetGameObject().GetComponent<PressedButton>()) {
+            button->PointerDown.Add([&popup] { popup.SetTouchDown(true); });
+            button->PointerUp.Add([&popup] { popup.SetTouchDown(false); });
         }
     });
 }
 
-void BuildHowToPlayPopup(engine::GameObject& object, const json& fields, Context& context) {
-    auto& popup = object.AddComponent<HowToPlayTutorialPopup>();
-    popup.AllowExitByExternalTouch = Context::Bool(fields, "AllowExitByExternalTouch", false);
-    popup._closeButtonAudioEvent = SoundField(context, fields, "CloseSound");
-    context.Defer([&popup, &context, fields] {
-        popup._closeButton = context.ComponentField<engine::ui::Button>(fields, "Close");
-        popup._tutorial = context.ComponentField<HowToPlayTutorial>(fields, "Tutorial");
-    });
+void DescribeHowToPlayPopup(LayoutOf<HowToPlayTutorialPopup>& t) {
+    t.Field("AllowExitByExternalTouch", &OtherMenu::AllowExitByExternalTouch);
+    SoundField(t, "CloseSound", &HowToPlayTutorialPopup::_closeButtonAudioEvent);
+    t.Field("Close", &HowToPlayTutorialPopup::_closeButton);
+    t.Field("Tutorial", &HowToPlayTutorialPopup::_tutorial).Required();
 }
 
-void BuildHowToPlayTutorial(engine::GameObject& object, const json& fields, Context& context) {
-    auto& tutorial = object.AddComponent<HowToPlayTutorial>();
-    tutorial._autoScrolls = Context::Bool(fields, "AutoScrolls", true);
-    tutorial._generalButtonPressed = SoundField(context, fields, "ArrowSound");
-    tutorial._indexDots = context.NodeListField(fields, "Dots");
-    const std::vector<engine::GameObject*> pages = context.NodeListField(fields, "Pages");
-    for (engine::GameObject* page : pages)
-        if (page != nullptr) tutorial._contents.push_back(&engine::ui::EnsureRectTransform(*page));
-    context.Defer([&tutorial, &context, fields] {
-        tutorial._carousel = context.ComponentField<ScrollCarousel>(fields, "Carousel");
-        tutorial._leftArrowButton = context.ComponentField<engine::ui::Button>(fields, "Left");
-        tutorial._rightArrowButton = context.ComponentField<engine::ui::Button>(fields, "Right");
-    });
+void DescribeHowToPlayTutorial(LayoutOf<HowToPlayTutorial>& t) {
+    t.Field("AutoScrolls", &HowToPlayTutorial::_autoScrolls);
+    SoundField(t, "ArrowSound", &HowToPlayTutorial::_generalButtonPressed);
+    t.Field("Dots", &HowToPlayTutorial::_indexDots);
+    t.Field("Pages", &HowToPlayTutorial::_contents);
+    t.Field("Carousel", &HowToPlayTutorial::_carousel).Required();
+    t.Field("Left", &HowToPlayTutorial::_leftArrowButton);
+    t.Field("Right", &HowToPlayTutorial::_rightArrowButton);
 }
 
 // The pictures' transport, one for as long as a feed holds it.
@@ -350,81 +330,94 @@ std::shared_ptr<data::HttpTransport> NewsTransport() {
     return transport;
 }
 
-void BuildNewsFeedPopup(engine::GameObject& object, const json& fields, Context& context) {
-    auto& feed = object.AddComponent<NewsFeedView>();
-    feed.AllowExitByExternalTouch = Context::Bool(fields, "AllowExitByExternalTouch", true);
-    feed._newsOpenAudioEvent = SoundField(context, fields, "OpenSound");
-    feed._newsCloseAudioEvent = SoundField(context, fields, "CloseSound");
-    feed.DiscordURL = Context::String(fields, "DiscordUrl");
-    feed.TwitterURL = Context::String(fields, "TwitterUrl");
-    feed.Data = context.Injected<data::IDataService>();
-    feed.PlayerCache = context.Injected<data::PlayerCache>();
-    feed.Api = context.Injected<data::ClientAPIService>();
-    feed.Localization = context.Injected<zarvo::ILocalization>();
-    feed.Log = context.Injected<zarvo::IZarvoLog>();
-    feed.ServerNow = ServerNow(context);
-    feed.Transport = NewsTransport();
-    feed.OpenAddress = [](const std::string& url) { engine::Platform::OpenUrl(url); };
-    const std::vector<engine::GameObject*> entries = context.NodeListField(fields, "Entries");
-    context.Defer([&feed, &context, fields, entries] {
-        for (engine::GameObject* entry : entries)
-            if (entry != nullptr) feed._entries.push_back(entry->GetComponent<NewsEntryView>());
-        feed._discordButton = context.ComponentField<engine::ui::Button>(fields, "Discord");
-        feed._twitterButton = context.ComponentField<engine::ui::Button>(fields, "Twitter");
-        feed._closeButton = context.ComponentField<engine::ui::Button>(fields, "Close");
+void DescribeNewsFeedPopup(LayoutOf<NewsFeedView>& t) {
+    t.Field("AllowExitByExternalTouch", &OtherMenu::AllowExitByExternalTouch, true);
+    SoundField(t, "OpenSound", &NewsFeedView::_newsOpenAudioEvent);
+    SoundField(t, "CloseSound", &NewsFeedView::_newsCloseAudioEvent);
+    t.Field("DiscordUrl", &NewsFeedView::DiscordURL);
+    t.Field("TwitterUrl", &NewsFeedView::TwitterURL);
+    t.Inject(&NewsFeedView::Data);
+    t.Inject(&NewsFeedView::PlayerCache);
+    t.Inject(&NewsFeedView::Api);
+    t.Inject(&NewsFeedView::Localization);
+    t.Inject(&NewsFeedView::Log);
+    t.OnBuild([](NewsFeedView& feed, UiBuildContext& context) {
+        feed.ServerNow = ServerNow(context);
+        feed.Transport = NewsTransport();
+        feed.OpenAddress = [](const std::string& url) { engine::Platform::OpenUrl(url); };
     });
+    t.Field("Entries", &NewsFeedView::_entries);
+    t.Field("Discord", &NewsFeedView::_discordButton);
+    t.Field("Twitter", &NewsFeedView::_twitterButton);
+    t.Field("Close", &NewsFeedView::_closeButton);
 }
 
-void BuildAboutPopup(engine::GameObject& object, const json& fields, Context& context) {
-    auto& popup = object.AddComponent<SkillzInfoPopup>();
-    popup.AllowExitByExternalTouch = Context::Bool(fields, "AllowExitByExternalTouch", true);
-    popup.VisitURL = Context::String(fields, "VisitUrl");
-    popup.OpenAddress = [](const std::string& url) { engine::Platform::OpenUrl(url); };
-    context.Defer([&popup, &context, fields] {
-        popup._visitButton = context.ComponentField<engine::ui::Button>(fields, "Visit");
-        popup._exitButton = context.ComponentField<engine::ui::Button>(fields, "Exit");
+void DescribeAboutPopup(LayoutOf<SkillzInfoPopup>& t) {
+    t.Field("AllowExitByExternalTouch", &OtherMenu::AllowExitByExternalTouch, true);
+    t.Field("VisitUrl", &SkillzInfoPopup::VisitURL);
+    t.OnBuild([](SkillzInfoPopup& popup, UiBuildContext&) {
+        popup.OpenAddress = [](const std::string& url) { engine::Platform::OpenUrl(url); };
     });
+    t.Field("Visit", &SkillzInfoPopup::_visitButton);
+    t.Field("Exit", &SkillzInfoPopup::_exitButton);
 }
 
-void BuildNewsEntry(engine::GameObject& object, const json& fields, Context& context) {
-    auto& entry = object.AddComponent<NewsEntryView>();
-    context.Defer([&entry, &context, fields] {
-        entry._createdText = context.ComponentField<engine::ui::Text>(fields, "Created");
-        entry._bodyText = context.ComponentField<engine::ui::Text>(fields, "Body");
-        entry._image = context.ComponentField<engine::ui::Image>(fields, "Image");
-        entry._imageCanvasGroup = context.ComponentField<engine::ui::CanvasGroup>(fields, "Image");
-        entry._linkButton = context.ComponentField<engine::ui::Button>(fields, "Link");
-    });
+void DescribeNewsEntry(LayoutOf<NewsEntryView>& t) {
+    t.Field("Created", &NewsEntryView::_createdText);
+    t.Field("Body", &NewsEntryView::_bodyText);
+    ComponentsField(t, "Image", &NewsEntryView::_image, &NewsEntryView::_imageCanvasGroup);
+    t.Field("Link", &NewsEntryView::_linkButton);
 }
 
-void BuildSurvivalScreen(engine::GameObject& object, const json& fields, Context& context) {
-    auto& screen = object.AddComponent<SurvivalMenu>();
-    ReadMenuScreen(screen, ScreenId::Survival, fields, context);
-    screen.Data = context.Injected<data::IDataService>();
-    screen.PlayerCache = context.Injected<data::PlayerCache>();
-    screen.Localization = context.Injected<zarvo::ILocalization>();
-    screen.Log = context.Injected<zarvo::IZarvoLog>();
-    if (const auto party = context.Injected<online::PartyService>())
-        screen.Squad = [weak = std::weak_ptr<online::PartyService>(party)] {
-            SurvivalSquad squad;
-            const auto held = weak.lock();
-            if (!held) return squad;
-            squad.InParty = held->IsLocalPlayerInParty();
-            squad.CanControlPlayMode = held->CanControlPlayMode();
-            bool first = true;
-            for (const auto& user : held->Users()) {
-                if (first || user.HighestStageUnlocked < squad.LowestStageUnlocked)
-                    squad.LowestStageUnlocked = user.HighestStageUnlocked;
-                first = false;
-            }
-            return squad;
-        };
-    const auto api = context.Injected<data::ClientAPIService>();
-    const auto message = context.Injected<BlockingMessage>();
-    if (api)
-        screen.CollectStageReward =
-            [api = std::weak_ptr<data::ClientAPIService>(api),
-             message = std::weak_ptr<BlockingMessage>(message)](std::function<void(bool)> done) {
+// A stage row's labels, lock, button, progress and milestone rewards, found below its node by name.
+SurvivalMenu::StageEntry StageEntryAt(engine::GameObject& node) {
+    SurvivalMenu::StageEntry entry;
+    entry.Name = At<engine::ui::Text>(&node, "Name");
+    entry.UpgradeCap = At<engine::ui::Text>(&node, "Cap");
+    entry.Waves = At<engine::ui::Text>(&node, "Waves");
+    entry.LockedText = At<engine::ui::Text>(&node, "LockedText");
+    entry.LockIcon = FindUiNode(node, "Lock");
+    entry.Button = node.GetComponent<engine::ui::Button>();
+    entry.Progress = At<engine::ui::Slider>(&node, "Progress");
+    for (const char* path : {"Rewards/Reward0", "Rewards/Reward1"}) {
+        engine::GameObject* reward = FindUiNode(node, path);
+        if (reward == nullptr) continue;
+        entry.Rewards.push_back({reward->GetComponent<engine::ui::Button>(),
+                                 At<engine::ui::Text>(reward, "Waves"),
+                                 At<engine::ui::Text>(reward, "Amount"), FindUiNode(*reward, "Locked"),
+                                 FindUiNode(*reward, "Ready"), FindUiNode(*reward, "Done")});
+    }
+    return entry;
+}
+
+void DescribeSurvivalScreen(LayoutOf<SurvivalMenu>& t) {
+    t.Include(MenuScreenAs(ScreenId::Survival));
+    t.Inject(&SurvivalMenu::Data);
+    t.Inject(&SurvivalMenu::PlayerCache);
+    t.Inject(&SurvivalMenu::Localization);
+    t.Inject(&SurvivalMenu::Log);
+    t.OnBuild([](SurvivalMenu& screen, UiBuildContext& context) {
+        if (const auto party = context.Injected<online::PartyService>())
+            screen.Squad = [weak = std::weak_ptr<online::PartyService>(party)] {
+                SurvivalSquad squad;
+                const auto held = weak.lock();
+                if (!held) return squad;
+                squad.InParty = held->IsLocalPlayerInParty();
+                squad.CanControlPlayMode = held->CanControlPlayMode();
+                bool first = true;
+                for (const auto& user : held->Users()) {
+                    if (first || user.HighestStageUnlocked < squad.LowestStageUnlocked)
+                        squad.LowestStageUnlocked = user.HighestStageUnlocked;
+                    first = false;
+                }
+                return squad;
+            };
+        const auto api = context.Injected<data::ClientAPIService>();
+        const auto message = context.Injected<BlockingMessage>();
+        if (api)
+            screen.CollectStageReward = [api = std::weak_ptr<data::ClientAPIService>(api),
+                                         message = std::weak_ptr<BlockingMessage>(message)](
+                                            std::function<void(bool)> done) {
                 const auto held = api.lock();
                 if (!held) return done(false);
                 held->CollectStageReward([done, message](const data::CollectStageRewardResponse& response) {
@@ -433,48 +426,30 @@ void BuildSurvivalScreen(engine::GameObject& object, const json& fields, Context
                     done(response.Success());
                 });
             };
-    const std::vector<engine::GameObject*> entries = context.NodeListField(fields, "Entries");
-    context.Defer([&screen, entries] {
-        for (engine::GameObject* node : entries) {
-            if (node == nullptr) continue;
-            SurvivalMenu::StageEntry entry;
-            entry.Name = At<engine::ui::Text>(node, "Name");
-            entry.UpgradeCap = At<engine::ui::Text>(node, "Cap");
-            entry.Waves = At<engine::ui::Text>(node, "Waves");
-            entry.LockedText = At<engine::ui::Text>(node, "LockedText");
-            entry.LockIcon = FindUiNode(*node, "Lock");
-            entry.Button = node->GetComponent<engine::ui::Button>();
-            entry.Progress = At<engine::ui::Slider>(node, "Progress");
-            for (const char* path : {"Rewards/Reward0", "Rewards/Reward1"}) {
-                engine::GameObject* reward = FindUiNode(*node, path);
-                if (reward == nullptr) continue;
-                entry.Rewards.push_back(
-                    {reward->GetComponent<engine::ui::Button>(), At<engine::ui::Text>(reward, "Waves"),
-                     At<engine::ui::Text>(reward, "Amount"), FindUiNode(*reward, "Locked"),
-                     FindUiNode(*reward, "Ready"), FindUiNode(*reward, "Done")});
-            }
-            screen._stageEntries.push_back(std::move(entry));
-        }
+    });
+    t.CustomLinked("Entries", "nodes", [](SurvivalMenu& screen, const json& value, UiBuildContext& context) {
+        for (engine::GameObject* node : UiNodeListValue(value, context))
+            if (node != nullptr) screen._stageEntries.push_back(StageEntryAt(*node));
     });
 }
 
 }  // namespace
 
 void RegisterLobbyComponents(UiComponentRegistry& registry) {
-    registry.Register("MatchmakingSearchScreen", &BuildSearchScreen);
-    registry.Register("MapVotingScreen", &BuildMapVotingScreen);
-    registry.Register("MapVoteView", &BuildMapVoteView);
-    registry.Register("MapVoteButton", &BuildMapVoteButton);
-    registry.Register("MapVotingResults", &BuildMapVotingResults);
-    registry.Register("VersusScreen", &BuildVersusScreen);
-    registry.Register("CustomGamesScreen", &BuildCustomGamesScreen);
-    registry.Register("JetRunnerPopup", &BuildJetRunnerPopup);
-    registry.Register("HowToPlayPopup", &BuildHowToPlayPopup);
-    registry.Register("HowToPlayTutorial", &BuildHowToPlayTutorial);
-    registry.Register("NewsFeedPopup", &BuildNewsFeedPopup);
-    registry.Register("NewsEntry", &BuildNewsEntry);
-    registry.Register("AboutPopup", &BuildAboutPopup);
-    registry.Register("SurvivalScreen", &BuildSurvivalScreen);
+    registry.Declare<MatchmakingSearchView>("MatchmakingSearchScreen", &DescribeSearchScreen);
+    registry.Declare<MapVotingMenu>("MapVotingScreen", &DescribeMapVotingScreen);
+    registry.Declare<MapVoteView>("MapVoteView", &DescribeMapVoteView);
+    registry.Declare<MapVoteButton>("MapVoteButton", &DescribeMapVoteButton);
+    registry.Declare<MapVotingResultsView>("MapVotingResults", &DescribeMapVotingResults);
+    registry.Declare<VersusMenu>("VersusScreen", &DescribeVersusScreen);
+    registry.Declare<CustomGamesView>("CustomGamesScreen", &DescribeCustomGamesScreen);
+    registry.Declare<JetRunnerPopup>("JetRunnerPopup", &DescribeJetRunnerPopup);
+    registry.Declare<HowToPlayTutorialPopup>("HowToPlayPopup", &DescribeHowToPlayPopup);
+    registry.Declare<HowToPlayTutorial>("HowToPlayTutorial", &DescribeHowToPlayTutorial);
+    registry.Declare<NewsFeedView>("NewsFeedPopup", &DescribeNewsFeedPopup);
+    registry.Declare<NewsEntryView>("NewsEntry", &DescribeNewsEntry);
+    registry.Declare<SkillzInfoPopup>("AboutPopup", &DescribeAboutPopup);
+    registry.Declare<SurvivalMenu>("SurvivalScreen", &DescribeSurvivalScreen);
 }
 
 }  // namespace skyrend::ui

@@ -1,8 +1,8 @@
 #pragma once
 // The lobby's screens: the matchmaking search screen (MatchmakingSearchView, screen MatchmakingSearching)
 // over MatchmakingSearchModel, and the map voting screen (MapVotingMenu, screen MapVoting) over
-// MapVotingModel with the tiles of its MapVoteView. Both are layouts in content/Ui; their builders
-// (HomeComponents) set the references and the services. Main thread only.
+// MapVotingModel with the tiles of its MapVoteView. Both are layouts in content/Ui; their declarations
+// (LobbyComponents) set the references and the services. Main thread only.
 
 #include <functional>
 #include <memory>

@@ -305,11 +305,12 @@ public:
         return *this;
     }
 
-    // The build container's S; left empty without a container or a binding.
+    // The build container's S; left empty without a container or a binding. A member of a const S takes
+    // the binding of S (the container holds its objects by their mutable type).
     template <class S, class C>
     requires std::derived_from<T, C> LayoutOf& Inject(std::shared_ptr<S> C::*member) {
         _declaration.Injections.push_back([locate = _locate, member](void* root, UiBuildContext& context) {
-            locate(root)->*member = context.Injected<S>();
+            locate(root)->*member = context.Injected<std::remove_const_t<S>>();
         });
         return *this;
     }

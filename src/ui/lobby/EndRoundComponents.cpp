@@ -1,10 +1,11 @@
 #include "ui/lobby/EndRoundComponents.h"
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
-#include "app/audio/AudioEventLibrary.h"
-#include "app/audio/AudioService.h"
 #include "app/audio/MusicSignals.h"
 #include "app/boot/Telemetry.h"
 #include "app/scenes/MenuPlay.h"
@@ -35,166 +36,140 @@ namespace skyrend::ui {
 namespace {
 
 using nlohmann::json;
-using Context = UiBuildContext;
 
-// A published sound event by the name a field gives, played through the audio service.
-AnimationSound Sound(const Context& context, const json& fields, std::string_view key) {
-    const std::string name = Context::String(fields, key);
-    const auto events = context.Injected<app::AudioEventLibrary>();
-    const auto audio = context.Injected<app::AudioService>();
-    auto event = events && !name.empty() ? events->Find(name) : nullptr;
-    if (!event || !audio) return {};
-    return [event, weak = std::weak_ptr<app::AudioService>(audio)] {
-        if (const auto held = weak.lock())
-            held->Play(event.get(), static_cast<engine::Transform*>(nullptr), false);
-    };
-}
-
-// Makes the layout a "Template" field names under a parent.
-RowFactory Template(const Context& context, const json& fields) {
-    const std::string name = Context::String(fields, "Template");
-    const auto layouts = context.Injected<UiLayouts>();
-    if (name.empty() || !layouts) return {};
-    return
-        [name, weak = std::weak_ptr<UiLayouts>(layouts)](engine::Transform& parent) -> engine::GameObject* {
+// A "Template" field: the layout made under a parent for each row.
+template <class T, class C>
+requires std::derived_from<T, C>
+void TemplateField(LayoutOf<T>& t, RowFactory C::*member) {
+    t.Custom("Template", "layout", [member](T& view, const json& value, UiBuildContext& context) {
+        const std::string name = value.get<std::string>();
+        const auto layouts = context.Injected<UiLayouts>();
+        if (name.empty() || !layouts) return;
+        view.*member = [name, weak = std::weak_ptr<UiLayouts>(layouts)](
+                           engine::Transform& parent) -> engine::GameObject* {
             const auto held = weak.lock();
             return held ? held->Instantiate(name, parent) : nullptr;
         };
+    });
 }
 
-engine::Transform* ContentField(const Context& context, const json& fields) {
-    engine::GameObject* content = context.NodeField(fields, "Content");
-    return content != nullptr ? &content->GetTransform() : nullptr;
-}
-
-UiAnimator* AnimatorField(const Context& context, const json& fields, std::string_view key) {
-    return context.ComponentField<TriggerAnimator>(fields, key);
-}
-
-void BuildTriggerAnimator(engine::GameObject& object, const json& fields, Context& context) {
-    auto& animator = object.AddComponent<TriggerAnimator>();
-    for (const char* key : {"Shows", "Hides"}) {
-        const auto found = fields.find(key);
-        if (found == fields.end() || !found->is_object()) continue;
-        auto& into = std::string_view(key) == "Shows" ? animator.Shows : animator.Hides;
-        for (const auto& [trigger, paths] : found->items()) {
-            auto& nodes = into[trigger];
-            if (!paths.is_array()) continue;
-            for (const auto& path : paths)
-                if (path.is_string()) nodes.push_back(context.Node(path.get<std::string>()));
-        }
+// A trigger's nodes by its name, from an object of trigger names and arrays of node paths (a path with no
+// node stays as null).
+void ReadTriggerNodes(std::map<std::string, std::vector<engine::GameObject*>, std::less<>>& into,
+                      const json& value, const UiBuildContext& context) {
+    if (!value.is_object()) return;
+    for (const auto& [trigger, paths] : value.items()) {
+        auto& nodes = into[trigger];
+        if (!paths.is_array()) continue;
+        for (const auto& path : paths)
+            if (path.is_string()) nodes.push_back(context.Node(path.get<std::string>()));
     }
 }
 
-void BuildSlider(engine::GameObject& object, const json& fields, Context& context) {
-    auto& slider = object.AddComponent<AE_AnimateSlider>();
-    slider._levelPrefix = Context::String(fields, "LevelPrefix");
-    slider._tickAudio = Sound(context, fields, "TickSound");
-    slider.Localization = context.Injected<zarvo::ILocalization>();
-    context.Defer([&slider, &context, fields] {
-        slider._baseXPSlider = context.ComponentField<engine::ui::Slider>(fields, "BaseSlider");
-        slider._xpSlider = context.ComponentField<engine::ui::Slider>(fields, "XPSlider");
-        slider._levelText = context.ComponentField<engine::ui::Text>(fields, "Level");
-        slider._xpText = context.ComponentField<engine::ui::Text>(fields, "XP");
-        slider._animator = AnimatorField(context, fields, "Animator");
+void DescribeTriggerAnimator(LayoutOf<TriggerAnimator>& t) {
+    t.Custom("Shows", "any", [](TriggerAnimator& animator, const json& value, UiBuildContext& context) {
+        ReadTriggerNodes(animator.Shows, value, context);
+    });
+    t.Custom("Hides", "any", [](TriggerAnimator& animator, const json& value, UiBuildContext& context) {
+        ReadTriggerNodes(animator.Hides, value, context);
     });
 }
 
-void BuildValorView(engine::GameObject& object, const json& fields, Context& context) {
-    auto& view = object.AddComponent<EndRoundValorView>();
-    view.Localization = context.Injected<zarvo::ILocalization>();
-    view.Log = context.Injected<zarvo::IZarvoLog>();
-    context.Defer([&view, &context, fields] {
-        view._headerText = context.ComponentField<engine::ui::Text>(fields, "Header");
-        view._valorGainedText = context.ComponentField<engine::ui::Text>(fields, "ValorGained");
-        view._animator = AnimatorField(context, fields, "Animator");
-    });
+void DescribeSlider(LayoutOf<AE_AnimateSlider>& t) {
+    t.Inject(&AE_AnimateSlider::Localization);
+    t.Field("LevelPrefix", &AE_AnimateSlider::_levelPrefix);
+    SoundField(t, "TickSound", &AE_AnimateSlider::_tickAudio);
+    t.Field("BaseSlider", &AE_AnimateSlider::_baseXPSlider);
+    t.Field("XPSlider", &AE_AnimateSlider::_xpSlider);
+    t.Field("Level", &AE_AnimateSlider::_levelText);
+    t.Field("XP", &AE_AnimateSlider::_xpText);
+    AnimatorField(t, "Animator", &AE_AnimateSlider::_animator);
 }
 
-void BuildRankView(engine::GameObject& object, const json& fields, Context& context) {
-    auto& view = object.AddComponent<EndRoundRankView>();
-    view.DataService = context.Injected<data::IDataService>();
-    view.Localization = context.Injected<zarvo::ILocalization>();
-    view._xpRackUpDuration = Context::Number(fields, "RackUpDuration", view._xpRackUpDuration);
-    context.Defer([&view, &context, fields] {
-        view._xpSlider = context.ComponentField<AE_AnimateSlider>(fields, "Slider");
-        view._animator = AnimatorField(context, fields, "Animator");
-        view._bonusTextAnimator = AnimatorField(context, fields, "BonusAnimator");
-        view._bonusTextObject = context.NodeField(fields, "Bonus");
-        view._bonusTypeText = context.ComponentField<engine::ui::Text>(fields, "BonusType");
-        view._bonusAmountText = context.ComponentField<engine::ui::Text>(fields, "BonusAmount");
-    });
+void DescribeNumber(LayoutOf<AE_AnimateNumber>& t) {
+    t.Field("Start", &AE_AnimateNumber::startValue);
+    t.Field("End", &AE_AnimateNumber::endValue);
+    t.Field("Prefix", &AE_AnimateNumber::prefix);
+    SoundField(t, "TickSound", &AE_AnimateNumber::_tickAudio);
+    t.Field("Text", &AE_AnimateNumber::text);
 }
 
-void BuildWeaponEntry(engine::GameObject& object, const json& fields, Context& context) {
-    auto& entry = object.AddComponent<EndRoundWeaponEntry>();
-    entry.Log = context.Injected<zarvo::IZarvoLog>();
-    context.Defer([&entry, &context, fields] {
-        entry._xpSlider = context.ComponentField<AE_AnimateSlider>(fields, "Slider");
-        entry._xpGainedText = context.ComponentField<engine::ui::Text>(fields, "XPGained");
-        entry._animator = AnimatorField(context, fields, "Animator");
-    });
+void DescribeWeaponCenter(LayoutOf<AE_WeaponCenter>& t) {
+    t.Field("Anchor", &AE_WeaponCenter::_anchor);
+    t.Field("Blueprint", &AE_WeaponCenter::_blueprint);
 }
 
-void BuildWeaponRankView(engine::GameObject& object, const json& fields, Context& context) {
-    auto& view = object.AddComponent<EndRoundWeaponRankView>();
-    view.DataService = context.Injected<data::IDataService>();
-    view._template = Template(context, fields);
-    context.Defer([&view, &context, fields] {
-        view._contentRoot = ContentField(context, fields);
-        view._animator = AnimatorField(context, fields, "Animator");
-        view._placeholder = context.NodeField(fields, "Placeholder");
-    });
+void DescribeValorView(LayoutOf<EndRoundValorView>& t) {
+    t.Inject(&EndRoundValorView::Localization);
+    t.Inject(&EndRoundValorView::Log);
+    t.Field("Header", &EndRoundValorView::_headerText);
+    t.Field("ValorGained", &EndRoundValorView::_valorGainedText);
+    AnimatorField(t, "Animator", &EndRoundValorView::_animator);
 }
 
-void BuildShardEntry(engine::GameObject& object, const json& fields, Context& context) {
-    auto& entry = object.AddComponent<ShardBonusEntry>();
-    context.Defer([&entry, &context, fields] {
-        entry._titleText = context.ComponentField<engine::ui::Text>(fields, "Title");
-        entry._shardText = context.ComponentField<engine::ui::Text>(fields, "Shards");
-        entry._shardLayout = context.NodeField(fields, "ShardLayout");
-    });
+void DescribeRankView(LayoutOf<EndRoundRankView>& t) {
+    t.Inject(&EndRoundRankView::DataService);
+    t.Inject(&EndRoundRankView::Localization);
+    t.Field("RackUpDuration", &EndRoundRankView::_xpRackUpDuration);
+    t.Field("Slider", &EndRoundRankView::_xpSlider);
+    AnimatorField(t, "Animator", &EndRoundRankView::_animator);
+    AnimatorField(t, "BonusAnimator", &EndRoundRankView::_bonusTextAnimator);
+    t.Field("Bonus", &EndRoundRankView::_bonusTextObject);
+    t.Field("BonusType", &EndRoundRankView::_bonusTypeText);
+    t.Field("BonusAmount", &EndRoundRankView::_bonusAmountText);
 }
 
-void BuildShardView(engine::GameObject& object, const json& fields, Context& context) {
-    auto& view = object.AddComponent<EndRoundShardView>();
-    view.Localization = context.Injected<zarvo::ILocalization>();
-    view.Log = context.Injected<zarvo::IZarvoLog>();
-    view._template = Template(context, fields);
-    view._tickSound = Sound(context, fields, "TickSound");
-    view._doublerTickSound = Sound(context, fields, "DoublerTickSound");
-    context.Defer([&view, &context, fields] {
-        view._contentRoot = ContentField(context, fields);
-        view._animator = AnimatorField(context, fields, "Animator");
-        view._totalText = context.ComponentField<engine::ui::Text>(fields, "Total");
-        view._doublerText = context.ComponentField<engine::ui::Text>(fields, "Doubler");
-        view._exhaustedLarge = context.NodeField(fields, "ExhaustedLarge");
-        view._exhaustedSmall = context.NodeField(fields, "ExhaustedSmall");
-    });
+void DescribeWeaponEntry(LayoutOf<EndRoundWeaponEntry>& t) {
+    t.Inject(&EndRoundWeaponEntry::Log);
+    t.Field("Slider", &EndRoundWeaponEntry::_xpSlider);
+    t.Field("XPGained", &EndRoundWeaponEntry::_xpGainedText);
+    AnimatorField(t, "Animator", &EndRoundWeaponEntry::_animator);
 }
 
-void BuildOptInEntry(engine::GameObject& object, const json& fields, Context& context) {
-    auto& entry = object.AddComponent<OptInEntry>();
-    entry.Log = context.Injected<zarvo::IZarvoLog>();
-    context.Defer([&entry, &context, fields] {
-        entry._nameText = context.ComponentField<engine::ui::Text>(fields, "Name");
-        entry._passHolderEffect = context.NodeField(fields, "PassHolder");
-        entry._localMarker = context.NodeField(fields, "Local");
-        entry._animator = AnimatorField(context, fields, "Animator");
-    });
+void DescribeWeaponRankView(LayoutOf<EndRoundWeaponRankView>& t) {
+    t.Inject(&EndRoundWeaponRankView::DataService);
+    TemplateField(t, &EndRoundWeaponRankView::_template);
+    t.Field("Content", &EndRoundWeaponRankView::_contentRoot);
+    AnimatorField(t, "Animator", &EndRoundWeaponRankView::_animator);
+    t.Field("Placeholder", &EndRoundWeaponRankView::_placeholder);
 }
 
-void BuildOptInView(engine::GameObject& object, const json& fields, Context& context) {
-    auto& view = object.AddComponent<OptInView>();
-    view.Log = context.Injected<zarvo::IZarvoLog>();
-    view._template = Template(context, fields);
-    context.Defer([&view, &context, fields] {
-        view._contentRoot = ContentField(context, fields);
-        view._animator = AnimatorField(context, fields, "Animator");
-    });
+void DescribeShardEntry(LayoutOf<ShardBonusEntry>& t) {
+    t.Field("Title", &ShardBonusEntry::_titleText);
+    t.Field("Shards", &ShardBonusEntry::_shardText);
+    t.Field("ShardLayout", &ShardBonusEntry::_shardLayout);
 }
 
-std::shared_ptr<EndRoundRewardsViewModel> MakeModel(const Context& context) {
+void DescribeShardView(LayoutOf<EndRoundShardView>& t) {
+    t.Inject(&EndRoundShardView::Localization);
+    t.Inject(&EndRoundShardView::Log);
+    TemplateField(t, &EndRoundShardView::_template);
+    SoundField(t, "TickSound", &EndRoundShardView::_tickSound);
+    SoundField(t, "DoublerTickSound", &EndRoundShardView::_doublerTickSound);
+    t.Field("Content", &EndRoundShardView::_contentRoot);
+    AnimatorField(t, "Animator", &EndRoundShardView::_animator);
+    t.Field("Total", &EndRoundShardView::_totalText);
+    t.Field("Doubler", &EndRoundShardView::_doublerText);
+    t.Field("ExhaustedLarge", &EndRoundShardView::_exhaustedLarge);
+    t.Field("ExhaustedSmall", &EndRoundShardView::_exhaustedSmall);
+}
+
+void DescribeOptInEntry(LayoutOf<OptInEntry>& t) {
+    t.Inject(&OptInEntry::Log);
+    t.Field("Name", &OptInEntry::_nameText);
+    t.Field("PassHolder", &OptInEntry::_passHolderEffect);
+    t.Field("Local", &OptInEntry::_localMarker);
+    AnimatorField(t, "Animator", &OptInEntry::_animator);
+}
+
+void DescribeOptInView(LayoutOf<OptInView>& t) {
+    t.Inject(&OptInView::Log);
+    TemplateField(t, &OptInView::_template);
+    t.Field("Content", &OptInView::_contentRoot);
+    AnimatorField(t, "Animator", &OptInView::_animator);
+}
+
+std::shared_ptr<EndRoundRewardsViewModel> MakeModel(const UiBuildContext& context) {
     auto model = std::make_shared<EndRoundRewardsViewModel>();
     model->SkyrendClientService = context.Injected<online::ISkyrendClientService>();
     model->PlayerCache = context.Injected<data::PlayerCache>();
@@ -211,113 +186,99 @@ std::shared_ptr<EndRoundRewardsViewModel> MakeModel(const Context& context) {
     return model;
 }
 
-void BuildScreen(engine::GameObject& object, const json& fields, Context& context) {
-    auto& screen = object.AddComponent<EndRoundRewardsMenu>();
-    ReadMenuScreen(screen, ScreenId::EndRoundRewards, fields, context);
-    screen._hideNavigation = true;
-    screen._startMatchmakingAtTimeElapsed =
-        Context::Integer(fields, "StartMatchmakingAt", screen._startMatchmakingAtTimeElapsed);
-    screen._quitPressedSound = Sound(context, fields, "QuitSound");
-    screen._playAgainPressedSound = Sound(context, fields, "PlayAgainSound");
-    screen._generalButtonSound = Sound(context, fields, "ButtonSound");
-    screen.ViewModel = MakeModel(context);
-    screen.ScoreboardData = context.Injected<hud::ScoreboardData>();
-    screen.MatcherService = context.Injected<online::MatcherService>();
-    screen.BlockingMessage = context.Injected<::vireo::IBlockingMessage>();
-    screen.HideEndRoundPlayAgainSignal = context.Injected<online::HideEndRoundPlayAgainSignal>();
-    screen.MainMenuActiveSignal = context.Injected<app::MainMenuActiveSignal>();
-    screen.EndRoundActiveSignal = context.Injected<app::EndRoundActiveSignal>();
-    screen.Localization = context.Injected<zarvo::ILocalization>();
-    screen.Log = context.Injected<zarvo::IZarvoLog>();
-    screen.TelemetryService = context.Injected<app::ITelemetryService>();
-    // The menus' own stage: not one that a screen carries (the podium's slots).
-    screen.Showcase = []() -> MenuAvatarShowcase* {
-        for (MenuPilotStage* stage : engine::FindObjectsOfType<MenuPilotStage>()) {
-            bool onScreen = false;
-            for (engine::Transform* at = &stage->GetGameObject().GetTransform(); at != nullptr && !onScreen;
-                 at = at->GetParent())
-                onScreen = at->GetGameObject().GetComponent<MenuView>() != nullptr;
-            if (!onScreen) return stage->Showcase;
-        }
-        return nullptr;
-    };
-    // Offline play again: the local game's own start on its button.
-    if (engine::GameObject* local = context.NodeField(fields, "LocalPlayAgain")) {
-        auto& play = local->AddComponent<app::MenuPlay>();
-        play.Local = true;
-        play.Keys = false;
-        screen._localPlayAgain = &play;
-        context.Defer([&play, local] {
-            if (auto* button = local->GetComponent<engine::ui::Button>())
-                button->onClick.Add([&play] { play.Press(); });
-        });
+// The menus' own stage: not one that a screen carries (the podium's slots).
+MenuAvatarShowcase* MenusShowcase() {
+    for (MenuPilotStage* stage : engine::FindObjectsOfType<MenuPilotStage>()) {
+        bool onScreen = false;
+        for (engine::Transform* at = &stage->GetGameObject().GetTransform(); at != nullptr && !onScreen;
+             at = at->GetParent())
+            onScreen = at->GetGameObject().GetComponent<MenuView>() != nullptr;
+        if (!onScreen) return stage->Showcase;
     }
-    context.Defer([&screen, &context, fields] {
-        screen._playAgainButton = context.ComponentField<engine::ui::Button>(fields, "PlayAgain");
-        screen._cancelPlayAgainButton = context.ComponentField<engine::ui::Button>(fields, "Cancel");
-        screen._layoutToggleButton = context.ComponentField<engine::ui::Button>(fields, "LayoutToggle");
-        screen._exitButton = context.ComponentField<engine::ui::Button>(fields, "Exit");
-        screen._playAgainText = context.ComponentField<engine::ui::Text>(fields, "PlayAgainLabel");
-        screen._playAgainSlider = context.ComponentField<engine::ui::Slider>(fields, "PlayAgainSlider");
-        screen._timerObject = context.NodeField(fields, "Timer");
-        screen._timerText = context.ComponentField<engine::ui::Text>(fields, "TimerLabel");
-        screen._exitText = context.ComponentField<engine::ui::Text>(fields, "ExitLabel");
-        screen._layoutToggleText = context.ComponentField<engine::ui::Text>(fields, "LayoutToggleLabel");
-        screen._contentAnimator = AnimatorField(context, fields, "ContentAnimator");
-        screen._bottomTrayAnimator = AnimatorField(context, fields, "BottomTray");
-        screen._valorView = context.ComponentField<EndRoundValorView>(fields, "Valor");
-        screen._rankView = context.ComponentField<EndRoundRankView>(fields, "Rank");
-        screen._weaponRankView = context.ComponentField<EndRoundWeaponRankView>(fields, "Weapons");
-        screen._shardView = context.ComponentField<EndRoundShardView>(fields, "Shards");
-        screen._optInView = context.ComponentField<OptInView>(fields, "OptIn");
-        screen._mainPanel = context.ComponentField<engine::ui::CanvasGroup>(fields, "MainPanel");
-        screen._scoreboardPanel = context.ComponentField<engine::ui::CanvasGroup>(fields, "ScoreboardPanel");
-        screen._scoreboardText = context.ComponentField<engine::ui::Text>(fields, "Scoreboard");
-    });
+    return nullptr;
 }
 
-template <class T>
-void Plain(engine::GameObject& object, const json&, Context&) {
-    object.AddComponent<T>();
+void DescribeScreen(LayoutOf<EndRoundRewardsMenu>& t) {
+    t.Include(MenuScreenAs(ScreenId::EndRoundRewards));
+    t.Inject(&EndRoundRewardsMenu::ScoreboardData);
+    t.Inject(&EndRoundRewardsMenu::MatcherService);
+    t.Inject(&EndRoundRewardsMenu::BlockingMessage);
+    t.Inject(&EndRoundRewardsMenu::HideEndRoundPlayAgainSignal);
+    t.Inject(&EndRoundRewardsMenu::MainMenuActiveSignal);
+    t.Inject(&EndRoundRewardsMenu::EndRoundActiveSignal);
+    t.Inject(&EndRoundRewardsMenu::Localization);
+    t.Inject(&EndRoundRewardsMenu::Log);
+    t.Inject(&EndRoundRewardsMenu::TelemetryService);
+    // The screen hides the navigation whatever its layout says.
+    t.OnBuild([](EndRoundRewardsMenu& screen, UiBuildContext&) { screen._hideNavigation = true; });
+    t.Field("StartMatchmakingAt", &EndRoundRewardsMenu::_startMatchmakingAtTimeElapsed);
+    SoundField(t, "QuitSound", &EndRoundRewardsMenu::_quitPressedSound);
+    SoundField(t, "PlayAgainSound", &EndRoundRewardsMenu::_playAgainPressedSound);
+    SoundField(t, "ButtonSound", &EndRoundRewardsMenu::_generalButtonSound);
+    t.OnBuild([](EndRoundRewardsMenu& screen, UiBuildContext& context) {
+        screen.ViewModel = MakeModel(context);
+        screen.Showcase = &MenusShowcase;
+    });
+    // Offline play again: the local game's own start on its button.
+    t.Custom("LocalPlayAgain", "node",
+             [](EndRoundRewardsMenu& screen, const json& value, UiBuildContext& context) {
+                 engine::GameObject* local = UiNodeValue(value, context);
+                 if (local == nullptr) return;
+                 auto& play = local->AddComponent<app::MenuPlay>();
+                 play.Local = true;
+                 play.Keys = false;
+                 screen._localPlayAgain = &play;
+             });
+    t.OnLinked([](EndRoundRewardsMenu& screen, UiBuildContext&) {
+        app::MenuPlay* play = screen._localPlayAgain;
+        if (play == nullptr) return;
+        if (auto* button = play->GetGameObject().GetComponent<engine::ui::Button>())
+            button->onClick.Add([play] { play->Press(); });
+    });
+    t.Field("PlayAgain", &EndRoundRewardsMenu::_playAgainButton);
+    t.Field("Cancel", &EndRoundRewardsMenu::_cancelPlayAgainButton);
+    t.Field("LayoutToggle", &EndRoundRewardsMenu::_layoutToggleButton);
+    t.Field("Exit", &EndRoundRewardsMenu::_exitButton);
+    t.Field("PlayAgainLabel", &EndRoundRewardsMenu::_playAgainText);
+    t.Field("PlayAgainSlider", &EndRoundRewardsMenu::_playAgainSlider);
+    t.Field("Timer", &EndRoundRewardsMenu::_timerObject);
+    t.Field("TimerLabel", &EndRoundRewardsMenu::_timerText);
+    t.Field("ExitLabel", &EndRoundRewardsMenu::_exitText);
+    t.Field("LayoutToggleLabel", &EndRoundRewardsMenu::_layoutToggleText);
+    AnimatorField(t, "ContentAnimator", &EndRoundRewardsMenu::_contentAnimator);
+    AnimatorField(t, "BottomTray", &EndRoundRewardsMenu::_bottomTrayAnimator);
+    t.Field("Valor", &EndRoundRewardsMenu::_valorView);
+    t.Field("Rank", &EndRoundRewardsMenu::_rankView);
+    t.Field("Weapons", &EndRoundRewardsMenu::_weaponRankView);
+    t.Field("Shards", &EndRoundRewardsMenu::_shardView);
+    t.Field("OptIn", &EndRoundRewardsMenu::_optInView);
+    t.Field("MainPanel", &EndRoundRewardsMenu::_mainPanel);
+    t.Field("ScoreboardPanel", &EndRoundRewardsMenu::_scoreboardPanel);
+    t.Field("Scoreboard", &EndRoundRewardsMenu::_scoreboardText);
 }
+
+// A component without fields.
+template <class T>
+void NoFields(LayoutOf<T>&) {}
 
 }  // namespace
 
 void RegisterEndRoundComponents(UiComponentRegistry& registry) {
-    registry.Register("TriggerAnimator", &BuildTriggerAnimator);
-    registry.Register("AE_AnimateSlider", &BuildSlider);
-    registry.Register("AE_AnimateNumber",
-                      [](engine::GameObject& object, const json& fields, Context& context) {
-                          auto& number = object.AddComponent<AE_AnimateNumber>();
-                          number.startValue = Context::Integer(fields, "Start", 0);
-                          number.endValue = Context::Integer(fields, "End", 0);
-                          number.prefix = Context::String(fields, "Prefix");
-                          number._tickAudio = Sound(context, fields, "TickSound");
-                          context.Defer([&number, &context, fields] {
-                              number.text = context.ComponentField<engine::ui::Text>(fields, "Text");
-                          });
-                      });
-    registry.Register("AE_SequenceDone", &Plain<AE_SequenceDone>);
-    registry.Register("AE_DisableSelf", &Plain<AE_DisableSelf>);
-    registry.Register("AE_WeaponCenter",
-                      [](engine::GameObject& object, const json& fields, Context& context) {
-                          auto& center = object.AddComponent<AE_WeaponCenter>();
-                          context.Defer([&center, &context, fields] {
-                              if (engine::GameObject* anchor = context.NodeField(fields, "Anchor"))
-                                  center._anchor = &anchor->GetTransform();
-                              if (engine::GameObject* picture = context.NodeField(fields, "Blueprint"))
-                                  center._blueprint = &picture->GetTransform();
-                          });
-                      });
-    registry.Register("EndRoundValorView", &BuildValorView);
-    registry.Register("EndRoundRankView", &BuildRankView);
-    registry.Register("EndRoundWeaponEntry", &BuildWeaponEntry);
-    registry.Register("EndRoundWeaponRankView", &BuildWeaponRankView);
-    registry.Register("ShardBonusEntry", &BuildShardEntry);
-    registry.Register("EndRoundShardView", &BuildShardView);
-    registry.Register("OptInEntry", &BuildOptInEntry);
-    registry.Register("OptInView", &BuildOptInView);
-    registry.Register("EndRoundRewardsScreen", &BuildScreen);
+    registry.Declare<TriggerAnimator>("TriggerAnimator", &DescribeTriggerAnimator);
+    registry.Declare<AE_AnimateSlider>("AE_AnimateSlider", &DescribeSlider);
+    registry.Declare<AE_AnimateNumber>("AE_AnimateNumber", &DescribeNumber);
+    registry.Declare<AE_SequenceDone>("AE_SequenceDone", &NoFields<AE_SequenceDone>);
+    registry.Declare<AE_DisableSelf>("AE_DisableSelf", &NoFields<AE_DisableSelf>);
+    registry.Declare<AE_WeaponCenter>("AE_WeaponCenter", &DescribeWeaponCenter);
+    registry.Declare<EndRoundValorView>("EndRoundValorView", &DescribeValorView);
+    registry.Declare<EndRoundRankView>("EndRoundRankView", &DescribeRankView);
+    registry.Declare<EndRoundWeaponEntry>("EndRoundWeaponEntry", &DescribeWeaponEntry);
+    registry.Declare<EndRoundWeaponRankView>("EndRoundWeaponRankView", &DescribeWeaponRankView);
+    registry.Declare<ShardBonusEntry>("ShardBonusEntry", &DescribeShardEntry);
+    registry.Declare<EndRoundShardView>("EndRoundShardView", &DescribeShardView);
+    registry.Declare<OptInEntry>("OptInEntry", &DescribeOptInEntry);
+    registry.Declare<OptInView>("OptInView", &DescribeOptInView);
+    registry.Declare<EndRoundRewardsMenu>("EndRoundRewardsScreen", &DescribeScreen);
 }
 
 }  // namespace skyrend::ui

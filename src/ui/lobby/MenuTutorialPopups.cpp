@@ -1,10 +1,8 @@
 #include "ui/lobby/MenuTutorialPopups.h"
 
-#include <nlohmann/json.hpp>
-
 #include "engine/ui/Selectable.h"
-#include "ui/layout/UiLayoutBuilder.h"
 #include "ui/lobby/AnimationEvents.h"
+#include "ui/lobby/EndRoundComponents.h"
 
 namespace skyrend::ui {
 
@@ -22,14 +20,10 @@ void FreeItemPopup::OnDestroy() {
 }
 
 void RegisterMenuTutorialComponents(UiComponentRegistry& registry) {
-    registry.Register("FreeItemPopup",
-                      [](engine::GameObject& object, const nlohmann::json& fields, UiBuildContext& context) {
-                          auto& popup = object.AddComponent<FreeItemPopup>();
-                          context.Defer([&popup, &context, fields] {
-                              popup._animator = context.ComponentField<TriggerAnimator>(fields, "Animator");
-                              popup._okButton = context.ComponentField<engine::ui::Button>(fields, "Ok");
-                          });
-                      });
+    registry.Declare<FreeItemPopup>("FreeItemPopup", [](LayoutOf<FreeItemPopup>& t) {
+        AnimatorField(t, "Animator", &FreeItemPopup::_animator);
+        t.Field("Ok", &FreeItemPopup::_okButton).Required();
+    });
 }
 
 }  // namespace skyrend::ui

@@ -1,7 +1,7 @@
 #pragma once
 // The pop-ups the menu tutorials open: FreeItemPopup, the free daily item's notice (its OK button closes
-// it; its animator's bool "Show" is set while it is up). RegisterMenuTutorialComponents registers its
-// layout component "FreeItemPopup" (fields in content/Ui/Components.json).
+// it; its animator's bool "Show" is set while it is up). RegisterMenuTutorialComponents declares its
+// layout component "FreeItemPopup".
 
 #include "engine/Event.h"
 #include "ui/overlays/OtherMenuSystem.h"

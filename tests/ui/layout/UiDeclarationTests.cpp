@@ -62,6 +62,7 @@ public:
     engine::ui::Text* Caption = nullptr;  // on a node built after this one
     std::vector<engine::ui::Image*> Images;
     std::shared_ptr<Clock> Time;
+    std::shared_ptr<const Clock> ReadTime;
     ProbePart* Part = nullptr;
     int Span = 0;  // read from Left and Right together
     std::vector<std::string> Steps;
@@ -80,6 +81,7 @@ void DescribeProbe(LayoutOf<Probe>& t) {
     t.Include(&DescribeProbeBase);
     t.Part(&Probe::Part, [](LayoutOf<ProbePart>& part) { part.Field("Weight", &ProbePart::Weight); });
     t.Inject(&Probe::Time);
+    t.Inject(&Probe::ReadTime);
     t.Field("Label", &Probe::Label).Required();
     t.Field("Speed", &Probe::Speed);
     t.Field("Count", &Probe::Count, 3);
@@ -216,6 +218,7 @@ TEST_F(UiDeclarationBuild, SetsTheGivenFieldsBeforeTheComponentWakes) {
     EXPECT_EQ(probe->Images, (std::vector<engine::ui::Image*>{picture, nullptr, picture}));
     ASSERT_TRUE(probe->Time);
     EXPECT_EQ(probe->Time.get(), _container.Get<Clock>().get());
+    EXPECT_EQ(probe->ReadTime.get(), probe->Time.get());
     // The part is the node's own, made first, and reads its own field.
     ASSERT_NE(probe->Part, nullptr);
     EXPECT_FLOAT_EQ(probe->Part->Weight, 4.5f);

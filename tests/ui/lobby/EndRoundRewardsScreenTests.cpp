@@ -1,7 +1,8 @@
 // The end-of-round rewards screen as the game composes it (the "Menus" scene with the shipped layouts): after
 // a round with results it reveals the valor, the rank bar and the shards from the round-end record and the
 // player cache, then brings in the continue buttons, and exit goes back home; after a local game (no results,
-// the final standings kept) it shows the scoreboard with the local game's own play again.
+// the final standings kept) it shows the scoreboard with the local game's own play again. Whatever its layout
+// says, the screen is the end-of-round one with the navigation hidden.
 
 #include <gtest/gtest.h>
 
@@ -32,8 +33,11 @@
 #include "support/ComposedMenus.h"
 #include "support/EngineTestSupport.h"
 #include "support/HeadlessUiEngine.h"
+#include "support/LoneUiComponent.h"
 #include "support/RecordingTelemetry.h"
+#include "ui/layout/UiLayoutBuilder.h"
 #include "ui/layout/UiLayouts.h"
+#include "ui/lobby/EndRoundComponents.h"
 #include "ui/lobby/EndRoundRewardsScreen.h"
 #include "ui/menus/MenuController.h"
 
@@ -175,6 +179,22 @@ TEST_F(ComposedEndRound, ALocalGameShowsTheStandingsWithTheLocalGamesPlayAgain) 
     EXPECT_TRUE(ShownAt(root, "Tray/Buttons/ExitButton"));
     board->Players.reset();
     board->Config.reset();
+}
+
+// Whatever its layout says, the screen is the end-of-round one and hides the navigation.
+TEST(EndRoundRewardsScreenLayout, IsItsScreenAndHidesTheNavigation) {
+    engine::InputSystem input;
+    const auto engine = engine::test::MakeUiEngine(input, {});
+    UiComponentRegistry registry;
+    RegisterEndRoundComponents(registry);
+    const auto* screen =
+        skyrend::test::BuildLoneUiComponent(registry, "EndRoundRewardsScreen",
+                                            {{"HideNavigation", false}, {"ShowCurrency", true}})
+            .GetComponent<EndRoundRewardsMenu>();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->Id(), ScreenId::EndRoundRewards);
+    EXPECT_TRUE(screen->HideNavigation());
+    EXPECT_TRUE(screen->ShowCurrency());
 }
 
 }  // namespace
