@@ -8,8 +8,6 @@
 #include <memory>
 #include <string>
 
-#include <nlohmann/json_fwd.hpp>
-
 #include "ui/layout/UiDeclaration.h"
 
 namespace skyrend::app {
