@@ -1,6 +1,10 @@
 #include "ui/purchase/PurchaseComponents.h"
 
+#include <algorithm>
+#include <array>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/audio/AudioEventLibrary.h"
 #include "app/audio/AudioService.h"
@@ -36,6 +40,7 @@
 #include "ui/purchase/RedeemItemPopup.h"
 #include "ui/showcase/CardView.h"
 #include "ui/showcase/ItemSpriteLoader.h"
+#include "ui/store/StoreComponents.h"
 #include "ui/widgets/PressedButton.h"
 
 namespace skyrend::ui {
@@ -43,12 +48,6 @@ namespace skyrend::ui {
 namespace {
 
 using nlohmann::json;
-using Context = UiBuildContext;
-
-template <class T>
-T* Field(Context& context, const json& fields, std::string_view key) {
-    return context.ComponentField<T>(fields, key);
-}
 
 // The run's busy spinner over a target, with its input blocker.
 std::function<void(bool, SpinnerTarget*)> LayerSpinner(const std::shared_ptr<OverlayLayer>& overlays) {
@@ -62,130 +61,132 @@ std::function<void(bool, SpinnerTarget*)> LayerSpinner(const std::shared_ptr<Ove
 // The partner pop-up on the run's pop-up layer, opened by the partner launch's deep link.
 struct PartnerPopupHook {};
 
-void BuildCurrencyBar(engine::GameObject& object, const json& fields, Context& context) {
-    auto& bar = object.AddComponent<CurrencyBarContainer>();
-    if (const auto events = context.Injected<app::AudioEventLibrary>())
-        bar._counterAudioEvent = events->Find(Context::String(fields, "CounterSound"));
-    context.Defer([&bar, &context, fields] {
-        bar._amountText = Field<engine::ui::Text>(context, fields, "Amount");
-        bar._currencyButton = Field<engine::ui::Button>(context, fields, "Button");
-        if (engine::GameObject* locator = context.NodeField(fields, "Locator"))
-            bar._fountainLocator = &locator->GetTransform();
-    });
+void DescribeCurrencyBar(LayoutOf<CurrencyBarContainer>& t) {
+    AudioEventField(t, "CounterSound", &CurrencyBarContainer::_counterAudioEvent);
+    t.Field("Amount", &CurrencyBarContainer::_amountText);
+    t.Field("Button", &CurrencyBarContainer::_currencyButton);
+    t.Field("Locator", &CurrencyBarContainer::_fountainLocator);
 }
 
-void BuildCurrencyView(engine::GameObject& object, const json& fields, Context& context) {
-    auto& view = object.AddComponent<CurrencyView>();
-    view.PlayerCache = context.Injected<data::PlayerCache>();
-    view.MenuChangedSignal = context.Injected<app::MenuChangedSignal>();
-    view.RequestActiveMenuSignal = context.Injected<app::RequestActiveMenuSignal>();
-    view.ParticleLifetimeCompleteSignal =
-        context.Injected<presentation::ParticleAttractor::ParticleLifetimeCompleteSignal>();
-    view.AudioService = context.Injected<app::AudioService>();
-    if (const auto routes = context.Injected<IPurchaseRoutes>())
-        view.OpenStoreAt = [weak = std::weak_ptr<IPurchaseRoutes>(routes)](std::int32_t category) {
-            if (const auto held = weak.lock()) held->OpenStoreAt(category);
-        };
-    if (const auto topBar = context.Injected<TopBarCurrency>()) topBar->View = &view;
-    context.Defer([&view, &context, fields] {
-        view._goldContainer = Field<CurrencyBarContainer>(context, fields, "Gold");
-        view._paragonContainer = Field<CurrencyBarContainer>(context, fields, "Paragon");
+void DescribeCurrencyView(LayoutOf<CurrencyView>& t) {
+    t.Inject(&CurrencyView::PlayerCache);
+    t.Inject(&CurrencyView::MenuChangedSignal);
+    t.Inject(&CurrencyView::RequestActiveMenuSignal);
+    t.Inject(&CurrencyView::ParticleLifetimeCompleteSignal);
+    t.OnBuild([](CurrencyView& view, UiBuildContext& context) {
+        // The container binds the audio service itself, not the sound player the view plays through.
+        view.AudioService = context.Injected<app::AudioService>();
+        if (const auto routes = context.Injected<IPurchaseRoutes>())
+            view.OpenStoreAt = [weak = std::weak_ptr<IPurchaseRoutes>(routes)](std::int32_t category) {
+                if (const auto held = weak.lock()) held->OpenStoreAt(category);
+            };
+        if (const auto topBar = context.Injected<TopBarCurrency>()) topBar->View = &view;
+    });
+    t.Field("Gold", &CurrencyView::_goldContainer);
+    t.Field("Paragon", &CurrencyView::_paragonContainer);
+    t.OnLinked([](CurrencyView& view, UiBuildContext&) {
         for (CurrencyBarContainer* bar : {view._goldContainer, view._paragonContainer})
             if (bar != nullptr) bar->_currencyView = &view;
     });
 }
 
-void BuildConfirmPurchaseEntry(engine::GameObject& object, const json& fields, Context& context) {
-    auto& entry = object.AddComponent<ConfirmPurchaseEntry>();
-    entry.DataService = context.Injected<data::IDataService>();
-    entry.PlayerCache = context.Injected<data::PlayerCache>();
-    entry.CustomColors = context.Injected<zarvo::CustomColors>();
-    entry.Localization = context.Injected<zarvo::ILocalization>();
-    entry._rotationSpeed = Context::Number(fields, "RotationSpeed", entry._rotationSpeed);
-    entry._idleRotationSpeed = Context::Number(fields, "IdleSpin", entry._idleRotationSpeed);
-    entry._rotationMaxSpeed = Context::Number(fields, "MaxSpeed", entry._rotationMaxSpeed);
-    entry._delayToIdleSpin = Context::Number(fields, "IdleDelay", entry._delayToIdleSpin);
-    entry._screenOffset = Context::Number(fields, "Offset", entry._screenOffset);
-    context.Defer([&entry, &context, fields] {
-        entry._categoryHeader = Field<engine::ui::Text>(context, fields, "Category");
-        entry._nameHeader = Field<engine::ui::Text>(context, fields, "Name");
-        entry._amountHeader = Field<engine::ui::Text>(context, fields, "Amount");
-        entry._itemLoreText = Field<engine::ui::Text>(context, fields, "Lore");
-        entry._itemAdditionalDetailsText = Field<engine::ui::Text>(context, fields, "Details");
+void DescribeConfirmPurchaseEntry(LayoutOf<ConfirmPurchaseEntry>& t) {
+    t.Inject(&ConfirmPurchaseEntry::DataService);
+    t.Inject(&ConfirmPurchaseEntry::PlayerCache);
+    InjectReadOnly(t, &ConfirmPurchaseEntry::CustomColors);
+    t.Inject(&ConfirmPurchaseEntry::Localization);
+    t.Field("RotationSpeed", &ConfirmPurchaseEntry::_rotationSpeed);
+    t.Field("IdleSpin", &ConfirmPurchaseEntry::_idleRotationSpeed);
+    t.Field("MaxSpeed", &ConfirmPurchaseEntry::_rotationMaxSpeed);
+    t.Field("IdleDelay", &ConfirmPurchaseEntry::_delayToIdleSpin);
+    t.Field("Offset", &ConfirmPurchaseEntry::_screenOffset);
+    t.Field("Category", &ConfirmPurchaseEntry::_categoryHeader);
+    t.Field("Name", &ConfirmPurchaseEntry::_nameHeader);
+    t.Field("Amount", &ConfirmPurchaseEntry::_amountHeader);
+    t.Field("Lore", &ConfirmPurchaseEntry::_itemLoreText);
+    t.Field("Details", &ConfirmPurchaseEntry::_itemAdditionalDetailsText);
+    // The details' own colour is the one a plain item shows.
+    t.OnLinked([](ConfirmPurchaseEntry& entry, UiBuildContext&) {
         if (entry._itemAdditionalDetailsText != nullptr)
             entry._additionalDetailsDefaultTextColor = entry._itemAdditionalDetailsText->color;
-        entry._additionalInfoObject = context.NodeField(fields, "Info");
-        entry._additionalInfoButton = Field<PressedButton>(context, fields, "InfoButton");
-        entry._itemImage = Field<engine::ui::Image>(context, fields, "Picture");
-        entry._itemSprites = Field<ItemSpriteLoader>(context, fields, "Sprites");
-        entry._blueprintSliderBaseObject = context.NodeField(fields, "BlueprintBar");
-        entry._currentBlueprintsSlider = Field<engine::ui::Slider>(context, fields, "CurrentBlueprints");
-        entry._prospectiveBlueprintsSlider =
-            Field<engine::ui::Slider>(context, fields, "ProspectiveBlueprints");
-        entry._blueprintSliderFillImage = Field<engine::ui::Image>(context, fields, "BlueprintFill");
-        entry._blueprintSliderIcon = Field<engine::ui::Image>(context, fields, "BlueprintIcon");
-        entry._sliderFillText = Field<engine::ui::Text>(context, fields, "BlueprintCount");
-        entry._doublerAmountText = Field<engine::ui::Text>(context, fields, "DoublerAmount");
-        entry._shardsRemainingText = Field<engine::ui::Text>(context, fields, "ShardsRemaining");
-        entry._rarePackRewardsText = Field<engine::ui::Text>(context, fields, "Rares");
-        entry._epicPackRewardsText = Field<engine::ui::Text>(context, fields, "Epics");
-        entry._legendaryPackRewardsText = Field<engine::ui::Text>(context, fields, "Legendaries");
-        entry._totalPackRewardsText = Field<engine::ui::Text>(context, fields, "Total");
-        entry._packCountObject = context.NodeField(fields, "PackCount");
-        entry._packCountText = Field<engine::ui::Text>(context, fields, "PackCountText");
     });
+    t.Field("Info", &ConfirmPurchaseEntry::_additionalInfoObject);
+    t.Field("InfoButton", &ConfirmPurchaseEntry::_additionalInfoButton);
+    t.Field("Picture", &ConfirmPurchaseEntry::_itemImage);
+    t.Field("Sprites", &ConfirmPurchaseEntry::_itemSprites);
+    t.Field("BlueprintBar", &ConfirmPurchaseEntry::_blueprintSliderBaseObject);
+    t.Field("CurrentBlueprints", &ConfirmPurchaseEntry::_currentBlueprintsSlider);
+    t.Field("ProspectiveBlueprints", &ConfirmPurchaseEntry::_prospectiveBlueprintsSlider);
+    t.Field("BlueprintFill", &ConfirmPurchaseEntry::_blueprintSliderFillImage);
+    t.Field("BlueprintIcon", &ConfirmPurchaseEntry::_blueprintSliderIcon);
+    t.Field("BlueprintCount", &ConfirmPurchaseEntry::_sliderFillText);
+    t.Field("DoublerAmount", &ConfirmPurchaseEntry::_doublerAmountText);
+    t.Field("ShardsRemaining", &ConfirmPurchaseEntry::_shardsRemainingText);
+    t.Field("Rares", &ConfirmPurchaseEntry::_rarePackRewardsText);
+    t.Field("Epics", &ConfirmPurchaseEntry::_epicPackRewardsText);
+    t.Field("Legendaries", &ConfirmPurchaseEntry::_legendaryPackRewardsText);
+    t.Field("Total", &ConfirmPurchaseEntry::_totalPackRewardsText);
+    t.Field("PackCount", &ConfirmPurchaseEntry::_packCountObject);
+    t.Field("PackCountText", &ConfirmPurchaseEntry::_packCountText);
 }
 
-void BuildConfirmPurchaseScreen(engine::GameObject& object, const json& fields, Context& context) {
-    auto& view = object.AddComponent<ConfirmPurchaseMenu>();
-    ReadMenuScreen(view, ScreenId::PurchaseConfirmation, fields, context);
-    view.DataService = context.Injected<data::IDataService>();
-    view.PurchaseHelper = context.Injected<PurchaseHelper>();
-    view.ShowStoreFountainSignal = context.Injected<online::ShowStoreCoinFountainSignal>();
-    view.PlayerCache = context.Injected<data::PlayerCache>();
-    view.Localization = context.Injected<zarvo::ILocalization>();
-    view.Routes = context.Injected<IPurchaseRoutes>();
-    view._minTimeBetweenEntriesShowing =
-        Context::Number(fields, "EntryPause", view._minTimeBetweenEntriesShowing);
-    context.Defer([&view, &context, fields] {
-        view._purchaseButton = Field<engine::ui::Button>(context, fields, "PurchaseButton");
-        view._purchaseButtonText = Field<engine::ui::Text>(context, fields, "PriceLabel");
-        view._purchaseSpinnerTarget = Field<SpinnerTarget>(context, fields, "Spinner");
-        view._offerDiscountObject = context.NodeField(fields, "Discount");
-        view._offerDiscountText = Field<engine::ui::Text>(context, fields, "DiscountText");
-        auto entries = [&](std::string_view key, auto& group) {
-            const std::vector<engine::GameObject*> nodes = context.NodeListField(fields, key);
-            for (std::size_t i = 0; i < group.size() && i < nodes.size(); ++i)
-                group[i] = At<ConfirmPurchaseEntry>(nodes[i]);
-        };
-        entries("Small", view._smallPurchaseEntries);
-        entries("Medium", view._mediumPurchaseEntries);
-        entries("Large", view._largePurchaseEntries);
-    });
+// A carousel row's entries, in order: as many as the row holds.
+template <std::size_t N>
+void EntryRow(LayoutOf<ConfirmPurchaseMenu>& t, std::string key,
+              std::array<ConfirmPurchaseEntry*, N> ConfirmPurchaseMenu::*row) {
+    t.CustomLinked(std::move(key), "nodes",
+                   [row](ConfirmPurchaseMenu& view, const json& value, UiBuildContext& context) {
+                       const auto entries =
+                           UiFieldReader<std::vector<ConfirmPurchaseEntry*>>::Read(value, context);
+                       std::copy_n(entries.begin(), std::min(N, entries.size()), (view.*row).begin());
+                   });
 }
 
-void BuildPartnerPopup(engine::GameObject& object, const json& fields, Context& context) {
-    auto& popup = object.AddComponent<RazerPromotionPopup>();
-    popup.AllowExitByExternalTouch = Context::Bool(fields, "AllowExitByExternalTouch", false);
-    popup.APIService = context.Injected<data::ClientAPIService>();
-    popup.BlockingMessage = context.Injected<IMenuToast>();
-    popup.Spinner = LayerSpinner(context.Injected<OverlayLayer>());
-    context.Defer([&popup, &context, fields] {
-        popup._collectButton = Field<engine::ui::Button>(context, fields, "Collect");
-        popup._cancelButton = Field<engine::ui::Button>(context, fields, "Cancel");
-        popup._collectSpinnerTarget = Field<SpinnerTarget>(context, fields, "Collect");
-        popup._card = Field<CardView>(context, fields, "Card");
+void DescribeConfirmPurchaseScreen(LayoutOf<ConfirmPurchaseMenu>& t) {
+    t.Include(MenuScreenAs(ScreenId::PurchaseConfirmation));
+    t.Inject(&ConfirmPurchaseMenu::DataService);
+    t.Inject(&ConfirmPurchaseMenu::PurchaseHelper);
+    t.Inject(&ConfirmPurchaseMenu::ShowStoreFountainSignal);
+    t.Inject(&ConfirmPurchaseMenu::PlayerCache);
+    t.Inject(&ConfirmPurchaseMenu::Localization);
+    t.Inject(&ConfirmPurchaseMenu::Routes);
+    t.Field("EntryPause", &ConfirmPurchaseMenu::_minTimeBetweenEntriesShowing);
+    t.Field("PurchaseButton", &ConfirmPurchaseMenu::_purchaseButton);
+    t.Field("PriceLabel", &ConfirmPurchaseMenu::_purchaseButtonText);
+    t.Field("Spinner", &ConfirmPurchaseMenu::_purchaseSpinnerTarget);
+    t.Field("Discount", &ConfirmPurchaseMenu::_offerDiscountObject);
+    t.Field("DiscountText", &ConfirmPurchaseMenu::_offerDiscountText);
+    EntryRow(t, "Small", &ConfirmPurchaseMenu::_smallPurchaseEntries);
+    EntryRow(t, "Medium", &ConfirmPurchaseMenu::_mediumPurchaseEntries);
+    EntryRow(t, "Large", &ConfirmPurchaseMenu::_largePurchaseEntries);
+}
+
+void DescribePartnerPopup(LayoutOf<RazerPromotionPopup>& t) {
+    t.Field("AllowExitByExternalTouch", &RazerPromotionPopup::AllowExitByExternalTouch);
+    t.Inject(&RazerPromotionPopup::APIService);
+    t.Inject(&RazerPromotionPopup::BlockingMessage);
+    t.OnBuild([](RazerPromotionPopup& popup, UiBuildContext& context) {
+        popup.Spinner = LayerSpinner(context.Injected<OverlayLayer>());
     });
+    // The collect button's node is also where its spinner shows.
+    t.CustomLinked("Collect", "node",
+                   [](RazerPromotionPopup& popup, const json& value, UiBuildContext& context) {
+                       engine::GameObject* collect = UiNodeValue(value, context);
+                       popup._collectButton = At<engine::ui::Button>(collect);
+                       popup._collectSpinnerTarget = At<SpinnerTarget>(collect);
+                   });
+    t.Field("Cancel", &RazerPromotionPopup::_cancelButton);
+    t.Field("Card", &RazerPromotionPopup::_card);
 }
 
 }  // namespace
 
 void RegisterPurchaseComponents(UiComponentRegistry& registry) {
-    registry.Register("CurrencyBar", &BuildCurrencyBar);
-    registry.Register("CurrencyView", &BuildCurrencyView);
-    registry.Register("ConfirmPurchaseEntry", &BuildConfirmPurchaseEntry);
-    registry.Register("ConfirmPurchaseScreen", &BuildConfirmPurchaseScreen);
-    registry.Register("RazerPromotionPopup", &BuildPartnerPopup);
+    registry.Declare<CurrencyBarContainer>("CurrencyBar", &DescribeCurrencyBar);
+    registry.Declare<CurrencyView>("CurrencyView", &DescribeCurrencyView);
+    registry.Declare<ConfirmPurchaseEntry>("ConfirmPurchaseEntry", &DescribeConfirmPurchaseEntry);
+    registry.Declare<ConfirmPurchaseMenu>("ConfirmPurchaseScreen", &DescribeConfirmPurchaseScreen);
+    registry.Declare<RazerPromotionPopup>("RazerPromotionPopup", &DescribePartnerPopup);
     RegisterRedeemItemPopupComponents(registry);
 }
 

@@ -1,7 +1,9 @@
 #pragma once
-// The purchase area's layout components (the top bar's balance widget and its bars, the purchase
-// confirmation screen and its carousel entries) and the project's purchase services: the purchase path,
-// the handle to the scene's balance widget and the purchase's screen changes, bound once for the run.
+// The purchase area's layout components, each declared once with its fields beside its registration (the
+// top bar's balance widget "CurrencyView" and its bars "CurrencyBar", the purchase confirmation screen
+// "ConfirmPurchaseScreen" and its carousel entries "ConfirmPurchaseEntry", the partner and redeem pop-ups),
+// and the project's purchase services: the purchase path, the handle to the scene's balance widget and the
+// purchase's screen changes, bound once for the run.
 
 #include "foundation/di/Installers.h"
 

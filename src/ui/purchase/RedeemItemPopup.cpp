@@ -1,13 +1,11 @@
 #include "ui/purchase/RedeemItemPopup.h"
 
-#include <nlohmann/json.hpp>
-
 #include "data/caches/PlayerCache.h"
 #include "data/staticdata/Weapon.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
-#include "ui/layout/UiLayoutBuilder.h"
+#include "ui/layout/UiDeclaration.h"
 #include "ui/purchase/PurchaseHelper.h"
 #include "ui/showcase/CardView.h"
 #include "ui/showcase/MenuVisuals.h"
@@ -84,23 +82,20 @@ void RedeemItemPopup::ReleaseSprite() {
 
 namespace {
 
-void BuildRedeemItemPopup(engine::GameObject& object, const nlohmann::json& fields, UiBuildContext& context) {
-    auto& popup = object.AddComponent<RedeemItemPopup>();
-    popup.AllowExitByExternalTouch = UiBuildContext::Bool(fields, "AllowExitByExternalTouch", false);
-    popup.PlayerCache = context.Injected<data::PlayerCache>();
-    popup.Routes = context.Injected<IPurchaseRoutes>();
-    popup.VisualDataService = context.Injected<IMenuVisuals>();
-    context.Defer([&popup, &context, fields] {
-        popup._confirmButton = context.ComponentField<engine::ui::Button>(fields, "Confirm");
-        popup._card = context.ComponentField<CardView>(fields, "Card");
-        popup._weaponImage = context.ComponentField<engine::ui::Image>(fields, "Picture");
-    });
+void DescribeRedeemItemPopup(LayoutOf<RedeemItemPopup>& t) {
+    t.Field("AllowExitByExternalTouch", &RedeemItemPopup::AllowExitByExternalTouch);
+    t.Inject(&RedeemItemPopup::PlayerCache);
+    t.Inject(&RedeemItemPopup::Routes);
+    t.Inject(&RedeemItemPopup::VisualDataService);
+    t.Field("Confirm", &RedeemItemPopup::_confirmButton);
+    t.Field("Card", &RedeemItemPopup::_card);
+    t.Field("Picture", &RedeemItemPopup::_weaponImage);
 }
 
 }  // namespace
 
 void RegisterRedeemItemPopupComponents(UiComponentRegistry& registry) {
-    registry.Register("RedeemItemPopup", &BuildRedeemItemPopup);
+    registry.Declare<RedeemItemPopup>("RedeemItemPopup", &DescribeRedeemItemPopup);
 }
 
 RedeemItemPopup* OpenRedeemItemPopup(const std::shared_ptr<OverlayLayer>& layer,

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/audio/AudioEventLibrary.h"
-#include "app/audio/AudioService.h"
 #include "app/scenes/SceneSignals.h"
 #include "data/caches/PlayerCache.h"
 #include "data/staticdata/AvatarType.h"
@@ -23,7 +21,6 @@
 #include "engine/ui/Text.h"
 #include "hud/feed/CoinFountainFactory.h"
 #include "hud/overlays/KillStreakView.h"
-#include "ui/layout/UiLayoutBuilder.h"
 #include "ui/menus/MenuComponents.h"
 #include "ui/showcase/ItemSpriteLoader.h"
 
@@ -238,20 +235,6 @@ presentation::ParticleAttractor* ShowRewardBar(BlueprintSlider& bar, bool bluepr
     return fountain;
 }
 
-std::function<void()> MenuSound(const UiBuildContext& context, const nlohmann::json& fields,
-                                std::string_view key) {
-    const auto audio = context.Injected<app::AudioService>();
-    const auto events = context.Injected<app::AudioEventLibrary>();
-    const std::string name = UiBuildContext::String(fields, key);
-    if (!audio || !events || name.empty()) return {};
-    const auto sound = events->Find(name);
-    if (!sound) return {};
-    return [weak = std::weak_ptr<app::AudioService>(audio), sound] {
-        if (const auto held = weak.lock())
-            held->Play(sound.get(), static_cast<engine::Transform*>(nullptr), false);
-    };
-}
-
 namespace {
 
 constexpr engine::AnimatorParameterType TriggerType = engine::AnimatorParameterType::Trigger;
@@ -262,45 +245,45 @@ engine::Animator& AddFlags(engine::GameObject& object, std::initializer_list<hud
     return animator;
 }
 
-void BuildBlueprintCompleteScreen(engine::GameObject& object, const nlohmann::json& fields,
-                                  UiBuildContext& context) {
-    auto& screen = object.AddComponent<BlueprintCompleteView>();
-    ReadMenuScreen(screen, ScreenId::BlueprintComplete, fields, context);
-    screen.BlueprintComplete = context.Injected<IBlueprintCompleteContext>();
-    screen.CollectSound = MenuSound(context, fields, "CollectSound");
-    screen._animator = &AddFlags(object, {{"Play", TriggerType}});
-    context.Defer([&screen, &context, fields] {
-        screen._titleText = context.ComponentField<engine::ui::Text>(fields, "Title");
-        screen._titleFadeText = context.ComponentField<engine::ui::Text>(fields, "TitleFade");
-        screen._picture = context.ComponentField<ItemSpriteLoader>(fields, "Picture");
-        screen._collectButton = context.ComponentField<engine::ui::Button>(fields, "Collect");
+void DescribeBlueprintCompleteScreen(LayoutOf<BlueprintCompleteView>& t) {
+    t.Include(MenuScreenAs(ScreenId::BlueprintComplete));
+    t.Inject(&BlueprintCompleteView::BlueprintComplete);
+    SoundField(t, "CollectSound", &BlueprintCompleteView::CollectSound);
+    t.OnBuild([](BlueprintCompleteView& screen, UiBuildContext&) {
+        screen._animator = &AddFlags(screen.GetGameObject(), {{"Play", TriggerType}});
     });
+    t.Field("Title", &BlueprintCompleteView::_titleText);
+    t.Field("TitleFade", &BlueprintCompleteView::_titleFadeText);
+    t.Field("Picture", &BlueprintCompleteView::_picture);
+    t.Field("Collect", &BlueprintCompleteView::_collectButton);
 }
 
-void BuildBlueprintSlider(engine::GameObject& object, const nlohmann::json& fields, UiBuildContext& context) {
-    auto& bar = object.AddComponent<BlueprintSlider>();
-    bar.TimeToFillBar = UiBuildContext::Number(fields, "TimeToFillBar", bar.TimeToFillBar);
-    bar._root = &object;
-    bar.Tick = MenuSound(context, fields, "TickSound");
-    bar._rarityAnimator =
-        &AddFlags(object, {{"Rarity", engine::AnimatorParameterType::Int}, "Count", {"Max", TriggerType}});
-    context.Defer([&bar, &context, fields] {
-        bar._slider = context.ComponentField<engine::ui::Slider>(fields, "Slider");
-        bar._sliderFillImage = context.ComponentField<engine::ui::Image>(fields, "Fill");
-        bar._blueprintIcon = context.ComponentField<engine::ui::Image>(fields, "Icon");
-        bar._sliderHeader = context.ComponentField<engine::ui::Text>(fields, "Header");
-        bar._blueprintRequiredAmountText = context.ComponentField<engine::ui::Text>(fields, "Amount");
+void DescribeBlueprintSlider(LayoutOf<BlueprintSlider>& t) {
+    t.Field("TimeToFillBar", &BlueprintSlider::TimeToFillBar);
+    t.OnBuild([](BlueprintSlider& bar, UiBuildContext&) { bar._root = &bar.GetGameObject(); });
+    SoundField(t, "TickSound", &BlueprintSlider::Tick);
+    t.OnBuild([](BlueprintSlider& bar, UiBuildContext&) {
+        bar._rarityAnimator =
+            &AddFlags(bar.GetGameObject(),
+                      {{"Rarity", engine::AnimatorParameterType::Int}, "Count", {"Max", TriggerType}});
     });
-    bar._blueprintParticleSource = context.NodeField(fields, "Source");
-    bar._blueprintParticleDestination = context.NodeField(fields, "Destination");
-    bar.CoinFountainFactory = std::make_shared<hud::SceneCoinFountains>();
+    t.Field("Slider", &BlueprintSlider::_slider);
+    t.Field("Fill", &BlueprintSlider::_sliderFillImage);
+    t.Field("Icon", &BlueprintSlider::_blueprintIcon);
+    t.Field("Header", &BlueprintSlider::_sliderHeader);
+    t.Field("Amount", &BlueprintSlider::_blueprintRequiredAmountText);
+    t.Field("Source", &BlueprintSlider::_blueprintParticleSource);
+    t.Field("Destination", &BlueprintSlider::_blueprintParticleDestination);
+    t.OnBuild([](BlueprintSlider& bar, UiBuildContext&) {
+        bar.CoinFountainFactory = std::make_shared<hud::SceneCoinFountains>();
+    });
 }
 
 }  // namespace
 
 void RegisterBlueprintCompleteComponents(UiComponentRegistry& registry) {
-    registry.Register("BlueprintCompleteScreen", &BuildBlueprintCompleteScreen);
-    registry.Register("BlueprintSlider", &BuildBlueprintSlider);
+    registry.Declare<BlueprintCompleteView>("BlueprintCompleteScreen", &DescribeBlueprintCompleteScreen);
+    registry.Declare<BlueprintSlider>("BlueprintSlider", &DescribeBlueprintSlider);
 }
 
 }  // namespace skyrend::ui

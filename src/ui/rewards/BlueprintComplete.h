@@ -13,11 +13,8 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <string_view>
 #include <utility>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
 
 #include "data/staticdata/StoreBundleItemType.h"
 #include "data/webservices/PackItemData.h"
@@ -53,7 +50,6 @@ class PlayerCache;
 namespace skyrend::ui {
 
 class ItemSpriteLoader;
-class UiBuildContext;
 class UiComponentRegistry;
 
 class IBlueprintCompleteContext {
@@ -191,13 +187,7 @@ presentation::ParticleAttractor* ShowRewardBar(BlueprintSlider& bar, bool bluepr
                                                std::int32_t from, std::int32_t to,
                                                const data::IDataService* data, engine::Color colour);
 
-// Plays the menus' audio event a layout's string field names; nothing without the field, the event or the
-// audio service.
-std::function<void()> MenuSound(const UiBuildContext& context, const nlohmann::json& fields,
-                                std::string_view key);
-
-// The layout components "BlueprintCompleteScreen" and "BlueprintSlider" (fields in
-// content/Ui/Components.json).
+// The layout components "BlueprintCompleteScreen" and "BlueprintSlider", declared with their fields.
 void RegisterBlueprintCompleteComponents(UiComponentRegistry& registry);
 
 }  // namespace skyrend::ui

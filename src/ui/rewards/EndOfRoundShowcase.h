@@ -91,6 +91,8 @@ class EndOfRoundShowcaseMenu final : public MenuView {
 public:
     static constexpr float MissingMatchElapsed = 10.0f;
 
+    // The podium's slots, in podium order; the arrays below are read from them.
+    std::vector<engine::GameObject*> _slots;
     // Designer references (parallel arrays, in podium order).
     std::vector<MenuAvatarShowcase*> _showcaseObjects;
     std::vector<PlacementInfo> _placementInfo;

@@ -26,9 +26,9 @@
 #include "foundation/util/ColorExtensions.h"
 #include "foundation/util/CustomColors.h"
 #include "hud/overlays/KillStreakView.h"
-#include "ui/layout/UiLayoutBuilder.h"
 #include "ui/menus/MenuComponents.h"
 #include "ui/rewards/BlueprintComplete.h"
+#include "ui/store/StoreComponents.h"
 
 namespace skyrend::ui {
 
@@ -266,27 +266,23 @@ void PackSummaryItem::Update() {
         _summaryAnimator->SetTrigger("BlueprintsMax");
 }
 
-void RegisterPackOpenComponents(UiComponentRegistry& registry) {
-    registry.Register("PackOpenScreen", [](engine::GameObject& object, const nlohmann::json& fields,
-                                           UiBuildContext& context) {
-        auto& screen = object.AddComponent<PackOpenView>();
-        ReadMenuScreen(screen, PackOpenScreenId, fields, context);
-        screen.PackOpen = context.Injected<IPackOpenContext>();
-        screen.Data = context.Injected<data::IDataService>();
-        screen.Colors = context.Injected<zarvo::CustomColors>();
-        screen.CollectSound = MenuSound(context, fields, "CollectSound");
-        context.Defer([&screen, &context, fields] {
-            screen._contentText = context.ComponentField<engine::ui::Text>(fields, "Content");
-            screen._collectButton = context.ComponentField<engine::ui::Button>(fields, "Collect");
-        });
-    });
-    registry.Register("PackSummaryItem", [](engine::GameObject& object, const nlohmann::json& fields,
-                                            UiBuildContext& context) {
-        auto& entry = object.AddComponent<PackSummaryItem>();
-        entry._speedFillBlueprintSlider =
-            UiBuildContext::Number(fields, "FillSpeed", entry._speedFillBlueprintSlider);
-        entry.Tick = MenuSound(context, fields, "TickSound");
-        entry._summaryAnimator = &object.AddComponent<engine::Animator>();
+namespace {
+
+void DescribePackOpenScreen(LayoutOf<PackOpenView>& t) {
+    t.Include(MenuScreenAs(PackOpenScreenId));
+    t.Inject(&PackOpenView::PackOpen);
+    t.Inject(&PackOpenView::Data);
+    InjectReadOnly(t, &PackOpenView::Colors);
+    SoundField(t, "CollectSound", &PackOpenView::CollectSound);
+    t.Field("Content", &PackOpenView::_contentText);
+    t.Field("Collect", &PackOpenView::_collectButton);
+}
+
+void DescribePackSummaryItem(LayoutOf<PackSummaryItem>& t) {
+    t.Field("FillSpeed", &PackSummaryItem::_speedFillBlueprintSlider);
+    SoundField(t, "TickSound", &PackSummaryItem::Tick);
+    t.OnBuild([](PackSummaryItem& entry, UiBuildContext&) {
+        entry._summaryAnimator = &entry.GetGameObject().AddComponent<engine::Animator>();
         constexpr auto trigger = engine::AnimatorParameterType::Trigger;
         entry._summaryAnimator->SetController(
             hud::FlagController({{"Intro", trigger},
@@ -303,17 +299,19 @@ void RegisterPackOpenComponents(UiComponentRegistry& registry) {
                                  {"BlueprintsMax", trigger},
                                  {"Rarity", engine::AnimatorParameterType::Int},
                                  "Duplicate"}));
-        context.Defer([&entry, &context, fields] {
-            entry._blueprintBar = context.NodeField(fields, "Bar");
-            entry._previouslyOwnedBlueprintsSlider =
-                context.ComponentField<engine::ui::Slider>(fields, "Previous");
-            entry._previouslyOwnedBlueprintFill =
-                context.ComponentField<engine::ui::Image>(fields, "PreviousFill");
-            entry._currentlyOwnedBlueprintsSlider =
-                context.ComponentField<engine::ui::Slider>(fields, "Current");
-            entry._blueprintCountText = context.ComponentField<engine::ui::Text>(fields, "Count");
-        });
     });
+    t.Field("Bar", &PackSummaryItem::_blueprintBar);
+    t.Field("Previous", &PackSummaryItem::_previouslyOwnedBlueprintsSlider);
+    t.Field("PreviousFill", &PackSummaryItem::_previouslyOwnedBlueprintFill);
+    t.Field("Current", &PackSummaryItem::_currentlyOwnedBlueprintsSlider);
+    t.Field("Count", &PackSummaryItem::_blueprintCountText);
+}
+
+}  // namespace
+
+void RegisterPackOpenComponents(UiComponentRegistry& registry) {
+    registry.Declare<PackOpenView>("PackOpenScreen", &DescribePackOpenScreen);
+    registry.Declare<PackSummaryItem>("PackSummaryItem", &DescribePackSummaryItem);
 }
 
 }  // namespace skyrend::ui

@@ -138,7 +138,7 @@ private:
 // The animator trigger of an item kind shown in the summary; empty for kinds it does not show.
 std::string_view SummaryTrigger(data::StoreBundleItemType type);
 
-// The layout components "PackOpenScreen" and "PackSummaryItem" (fields in content/Ui/Components.json).
+// The layout components "PackOpenScreen" and "PackSummaryItem", declared with their fields.
 void RegisterPackOpenComponents(UiComponentRegistry& registry);
 
 }  // namespace skyrend::ui

@@ -15,6 +15,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "foundation/di/IContainer.h"
+#include "foundation/di/Installers.h"
 #include "foundation/util/CustomColors.h"
 #include "foundation/util/ILocalization.h"
 #include "hud/overlays/KillStreakView.h"
@@ -30,58 +31,14 @@
 #include "ui/rewards/PackOpening.h"
 #include "ui/showcase/ItemSpriteLoader.h"
 #include "ui/showcase/MenuAvatarView.h"
+#include "ui/showcase/MenuPilotStage.h"
 #include "ui/showcase/MenuVisuals.h"
-#include "ui/showcase/ShowcaseComponents.h"
+#include "ui/store/StoreComponents.h"
 
 namespace skyrend::ui {
 
 namespace {
 
-using nlohmann::json;
-
-// A podium pilot: its own stage (floor, placement each frame, drag turning) that only the showcase fills.
-void BuildShowcasePilot(engine::GameObject& object, const json& fields, UiBuildContext& context) {
-    AddPilotStage(object, fields, context);
-}
-
-// Each slot carries its pilot on "Stage", the placement banner "Banner" (with "Backing" and "Placement"),
-// "Name", "Score", "Badge" and "BadgePremium".
-void BuildShowcaseScreen(engine::GameObject& object, const json& fields, UiBuildContext& context) {
-    auto& screen = object.AddComponent<EndOfRoundShowcaseMenu>();
-    ReadMenuScreen(screen, ScreenId::EndOfRoundShowcase, fields, context);
-    screen.Record = context.Injected<FinishedMatchRecord>();
-    screen.Client = context.Injected<online::ISkyrendClientService>();
-    screen.ShowLoadingScreenSignal = context.Injected<online::ShowLoadingScreenSignal>();
-    screen.EndRoundActiveSignal = context.Injected<app::EndRoundActiveSignal>();
-    screen.Localization = context.Injected<zarvo::ILocalization>();
-    screen.Colors = context.Injected<zarvo::CustomColors>();
-    screen.Items = context.Injected<IMenuItems>();
-    if (const auto settings = context.Injected<app::GameSettings>())
-        screen.ShowcaseTime = settings->MenuSettings().EndRoundShowcaseSettings();
-    // The podium's look: "Blue" (the local side or a mode without sides) and the "Intro" once it shows.
-    screen._showcaseAnimator = &object.AddComponent<engine::Animator>();
-    screen._showcaseAnimator->SetController(
-        hud::FlagController({"Blue", {"Intro", engine::AnimatorParameterType::Trigger}}));
-    const std::vector<engine::GameObject*> slots = context.NodeListField(fields, "Slots");
-    context.Defer([&screen, &context, fields, slots] {
-        for (engine::GameObject* slot : slots) {
-            screen._showcaseObjects.push_back(At<MenuAvatarShowcase>(slot, "Stage"));
-            engine::GameObject* backing = slot != nullptr ? FindUiNode(*slot, "Banner/Backing") : nullptr;
-            screen._placementInfo.push_back({.Root = slot,
-                                             .Placement = At<engine::ui::Text>(slot, "Banner/Placement"),
-                                             .PlayerName = At<engine::ui::Text>(slot, "Name"),
-                                             .KillCount = At<engine::ui::Text>(slot, "Score"),
-                                             .BadgeImage = At<engine::ui::Image>(slot, "Badge"),
-                                             .BadgeImagePremium = At<engine::ui::Image>(slot, "BadgePremium"),
-                                             .Scorebacking = backing});
-        }
-        screen._headerText = context.ComponentField<engine::ui::Text>(fields, "Header");
-        screen._teamGameText = context.ComponentField<engine::ui::Text>(fields, "TeamText");
-        screen._nonTeamGameText = context.ComponentField<engine::ui::Text>(fields, "NonTeamText");
-    });
-}
-
-using Trigger = hud::AnimatorFlag;
 constexpr engine::AnimatorParameterType TriggerType = engine::AnimatorParameterType::Trigger;
 
 // An animator holding the given parameters on `object` (none without the object).
@@ -92,48 +49,117 @@ engine::Animator* AddFlags(engine::GameObject* object, std::initializer_list<hud
     return &animator;
 }
 
+// The ring's and the pack opening's animator: a trigger per rarity, the outro and the skip.
+engine::Animator* AddRarityFlags(engine::GameObject* object) {
+    return AddFlags(object, {{"Common", TriggerType},
+                             {"Rare", TriggerType},
+                             {"Epic", TriggerType},
+                             {"Legendary", TriggerType},
+                             {"Outro", TriggerType},
+                             {"Skip", TriggerType}});
+}
+
+void DescribeStageShowcase(LayoutOf<MenuAvatarShowcase>& t) {
+    t.Inject(&MenuAvatarShowcase::Pilots);
+    t.Inject(&MenuAvatarShowcase::Routines);
+}
+
+// A podium pilot: its own stage (floor, placement each frame, drag turning) that only the showcase fills.
+void DescribeShowcasePilot(LayoutOf<MenuPilotStage>& t) {
+    t.Part(&MenuPilotStage::Showcase, &DescribeStageShowcase);
+    // Drags anywhere on the stage turn the pilot.
+    t.OnBuild([](MenuPilotStage& stage, UiBuildContext&) {
+        stage.GetGameObject().AddComponent<engine::ui::InvisibleRaycastTarget>();
+    });
+    t.Field("StandHeight", &MenuPilotStage::StandHeight);
+    t.Field("Floor", &MenuPilotStage::Floor).Required();
+}
+
+// Each slot carries its pilot on "Stage", the placement banner "Banner" (with "Backing" and "Placement"),
+// "Name", "Score", "Badge" and "BadgePremium".
+void DescribeShowcaseScreen(LayoutOf<EndOfRoundShowcaseMenu>& t) {
+    t.Include(MenuScreenAs(ScreenId::EndOfRoundShowcase));
+    t.Inject(&EndOfRoundShowcaseMenu::Record);
+    t.Inject(&EndOfRoundShowcaseMenu::Client);
+    t.Inject(&EndOfRoundShowcaseMenu::ShowLoadingScreenSignal);
+    t.Inject(&EndOfRoundShowcaseMenu::EndRoundActiveSignal);
+    t.Inject(&EndOfRoundShowcaseMenu::Localization);
+    InjectReadOnly(t, &EndOfRoundShowcaseMenu::Colors);
+    t.Inject(&EndOfRoundShowcaseMenu::Items);
+    t.OnBuild([](EndOfRoundShowcaseMenu& screen, UiBuildContext& context) {
+        if (const auto settings = context.Injected<app::GameSettings>())
+            screen.ShowcaseTime = settings->MenuSettings().EndRoundShowcaseSettings();
+        // The podium's look: "Blue" (the local side or a mode without sides) and the "Intro" once it shows.
+        screen._showcaseAnimator = &screen.GetGameObject().AddComponent<engine::Animator>();
+        screen._showcaseAnimator->SetController(
+            hud::FlagController({"Blue", {"Intro", engine::AnimatorParameterType::Trigger}}));
+    });
+    t.Field("Slots", &EndOfRoundShowcaseMenu::_slots);
+    t.OnLinked([](EndOfRoundShowcaseMenu& screen, UiBuildContext&) {
+        for (engine::GameObject* slot : screen._slots) {
+            screen._showcaseObjects.push_back(At<MenuAvatarShowcase>(slot, "Stage"));
+            engine::GameObject* backing = slot != nullptr ? FindUiNode(*slot, "Banner/Backing") : nullptr;
+            screen._placementInfo.push_back({.Root = slot,
+                                             .Placement = At<engine::ui::Text>(slot, "Banner/Placement"),
+                                             .PlayerName = At<engine::ui::Text>(slot, "Name"),
+                                             .KillCount = At<engine::ui::Text>(slot, "Score"),
+                                             .BadgeImage = At<engine::ui::Image>(slot, "Badge"),
+                                             .BadgeImagePremium = At<engine::ui::Image>(slot, "BadgePremium"),
+                                             .Scorebacking = backing});
+        }
+    });
+    t.Field("Header", &EndOfRoundShowcaseMenu::_headerText);
+    t.Field("TeamText", &EndOfRoundShowcaseMenu::_teamGameText);
+    t.Field("NonTeamText", &EndOfRoundShowcaseMenu::_nonTeamGameText);
+}
+
 // The summary rows name their entries by child: each entry carries "Picture" and "Amount".
-void BuildItemRewardsScreen(engine::GameObject& object, const json& fields, UiBuildContext& context) {
-    auto& screen = object.AddComponent<RewardsMenu>();
-    ReadMenuScreen(screen, ScreenId::ItemRewards, fields, context);
-    screen.Localization = context.Injected<zarvo::ILocalization>();
-    screen.Colors = context.Injected<zarvo::CustomColors>();
-    screen.Data = context.Injected<data::IDataService>();
-    screen.PlayerCache = context.Injected<data::PlayerCache>();
-    screen.Items = context.Injected<IMenuItems>();
-    screen.TelemetryService = context.Injected<app::ITelemetryService>();
-    screen._summaryMenuBackgroundTrigger = UiBuildContext::String(fields, "SummaryBackgroundTrigger");
-    screen._rewardDisplayAnimator = AddFlags(&object, {{"Reset", TriggerType},
-                                                       {"Skip", TriggerType},
-                                                       "Duplicate",
-                                                       {"IntroCurrency", TriggerType},
-                                                       {"IntroCharacter", TriggerType},
-                                                       {"IntroBadge", TriggerType},
-                                                       {"IntroNewWeapon", TriggerType},
-                                                       {"IntroPerkMod", TriggerType},
-                                                       {"IntroNewAvatar", TriggerType},
-                                                       {"IntroAvatarBlueprints", TriggerType},
-                                                       {"IntroBlueprints", TriggerType},
-                                                       {"IntroMod", TriggerType}});
-    const std::initializer_list<hud::AnimatorFlag> rarities{
-        {"Common", TriggerType},    {"Rare", TriggerType},  {"Epic", TriggerType},
-        {"Legendary", TriggerType}, {"Outro", TriggerType}, {"Skip", TriggerType}};
-    screen._ringRarityAnimator = AddFlags(context.NodeField(fields, "Ring"), rarities);
-    screen._summary = context.NodeField(fields, "Summary");
-    screen._summaryAnimator = AddFlags(screen._summary, {"Summary"});
-    screen._packOpening = context.NodeField(fields, "PackOpening");
-    screen._packOpeningAnimator = AddFlags(screen._packOpening, rarities);
-    screen._placeholder = context.NodeField(fields, "Placeholder");
-    screen._summaryItemRows = context.NodeListField(fields, "SummaryRows");
-    context.Defer([&screen, &context, fields] {
-        screen._categoryHeader = context.ComponentField<engine::ui::Text>(fields, "Category");
-        screen._nameHeader = context.ComponentField<engine::ui::Text>(fields, "Name");
-        screen._descriptionHeader = context.ComponentField<engine::ui::Text>(fields, "Description");
-        screen._countHeader = context.ComponentField<engine::ui::Text>(fields, "Count");
-        screen._duplicateGoldAmountHeader = context.ComponentField<engine::ui::Text>(fields, "DuplicateGold");
-        screen._picture = context.ComponentField<ItemSpriteLoader>(fields, "Picture");
-        screen._skipAdvanceButton = context.ComponentField<engine::ui::Button>(fields, "Advance");
-        screen._summaryContinueButton = context.ComponentField<engine::ui::Button>(fields, "Continue");
+void DescribeItemRewardsScreen(LayoutOf<RewardsMenu>& t) {
+    t.Include(MenuScreenAs(ScreenId::ItemRewards));
+    t.Inject(&RewardsMenu::Localization);
+    InjectReadOnly(t, &RewardsMenu::Colors);
+    t.Inject(&RewardsMenu::Data);
+    t.Inject(&RewardsMenu::PlayerCache);
+    t.Inject(&RewardsMenu::Items);
+    t.Inject(&RewardsMenu::TelemetryService);
+    t.Field("SummaryBackgroundTrigger", &RewardsMenu::_summaryMenuBackgroundTrigger);
+    t.OnBuild([](RewardsMenu& screen, UiBuildContext&) {
+        screen._rewardDisplayAnimator =
+            AddFlags(&screen.GetGameObject(), {{"Reset", TriggerType},
+                                               {"Skip", TriggerType},
+                                               "Duplicate",
+                                               {"IntroCurrency", TriggerType},
+                                               {"IntroCharacter", TriggerType},
+                                               {"IntroBadge", TriggerType},
+                                               {"IntroNewWeapon", TriggerType},
+                                               {"IntroPerkMod", TriggerType},
+                                               {"IntroNewAvatar", TriggerType},
+                                               {"IntroAvatarBlueprints", TriggerType},
+                                               {"IntroBlueprints", TriggerType},
+                                               {"IntroMod", TriggerType}});
+    });
+    t.Custom("Ring", "node", [](RewardsMenu& screen, const nlohmann::json& value, UiBuildContext& context) {
+        screen._ringRarityAnimator = AddRarityFlags(UiNodeValue(value, context));
+    });
+    t.Field("Summary", &RewardsMenu::_summary);
+    t.OnBuild([](RewardsMenu& screen, UiBuildContext&) {
+        screen._summaryAnimator = AddFlags(screen._summary, {"Summary"});
+    });
+    t.Field("PackOpening", &RewardsMenu::_packOpening);
+    t.OnBuild([](RewardsMenu& screen, UiBuildContext&) {
+        screen._packOpeningAnimator = AddRarityFlags(screen._packOpening);
+    });
+    t.Field("Placeholder", &RewardsMenu::_placeholder);
+    t.Field("SummaryRows", &RewardsMenu::_summaryItemRows);
+    t.Field("Category", &RewardsMenu::_categoryHeader);
+    t.Field("Name", &RewardsMenu::_nameHeader);
+    t.Field("Description", &RewardsMenu::_descriptionHeader);
+    t.Field("Count", &RewardsMenu::_countHeader);
+    t.Field("DuplicateGold", &RewardsMenu::_duplicateGoldAmountHeader);
+    t.Field("Picture", &RewardsMenu::_picture);
+    t.Field("Advance", &RewardsMenu::_skipAdvanceButton);
+    t.Field("Continue", &RewardsMenu::_summaryContinueButton);
+    t.OnLinked([](RewardsMenu& screen, UiBuildContext&) {
         for (engine::GameObject* row : screen._summaryItemRows) {
             if (row == nullptr) continue;
             engine::Transform& t = row->GetTransform();
@@ -147,36 +173,36 @@ void BuildItemRewardsScreen(engine::GameObject& object, const json& fields, UiBu
     });
 }
 
-void BuildBountyBoxScreen(engine::GameObject& object, const json& fields, UiBuildContext& context) {
-    auto& screen = object.AddComponent<BountyBoxOpenView>();
-    ReadMenuScreen(screen, ScreenId::BountyBoxOpen, fields, context);
-    screen.Bounty = context.Injected<IBountyOpenContext>();
-    screen.BlueprintComplete = context.Injected<IBlueprintCompleteContext>();
-    screen.Data = context.Injected<data::IDataService>();
-    screen.Items = context.Injected<IMenuItems>();
-    screen.Localization = context.Injected<zarvo::ILocalization>();
-    screen._animator = AddFlags(&object, {{"Play", TriggerType},
-                                          "DisplayItemRarityText",
-                                          {"Rarity", engine::AnimatorParameterType::Int},
-                                          {"ItemRarity", engine::AnimatorParameterType::Int}});
-    context.Defer([&screen, &context, fields] {
-        screen._rarityText = context.ComponentField<engine::ui::Text>(fields, "Rarity");
-        screen._nameText = context.ComponentField<engine::ui::Text>(fields, "Name");
-        screen._variantText = context.ComponentField<engine::ui::Text>(fields, "Variant");
-        screen._collectedText = context.ComponentField<engine::ui::Text>(fields, "Collected");
-        screen._blueprintSlider = context.ComponentField<engine::ui::Slider>(fields, "Slider");
-        screen._picture = context.ComponentField<ItemSpriteLoader>(fields, "Picture");
-        screen._collectButton = context.ComponentField<engine::ui::Button>(fields, "Collect");
+void DescribeBountyBoxScreen(LayoutOf<BountyBoxOpenView>& t) {
+    t.Include(MenuScreenAs(ScreenId::BountyBoxOpen));
+    t.Inject(&BountyBoxOpenView::Bounty);
+    t.Inject(&BountyBoxOpenView::BlueprintComplete);
+    t.Inject(&BountyBoxOpenView::Data);
+    t.Inject(&BountyBoxOpenView::Items);
+    t.Inject(&BountyBoxOpenView::Localization);
+    t.OnBuild([](BountyBoxOpenView& screen, UiBuildContext&) {
+        screen._animator =
+            AddFlags(&screen.GetGameObject(), {{"Play", TriggerType},
+                                               "DisplayItemRarityText",
+                                               {"Rarity", engine::AnimatorParameterType::Int},
+                                               {"ItemRarity", engine::AnimatorParameterType::Int}});
     });
+    t.Field("Rarity", &BountyBoxOpenView::_rarityText);
+    t.Field("Name", &BountyBoxOpenView::_nameText);
+    t.Field("Variant", &BountyBoxOpenView::_variantText);
+    t.Field("Collected", &BountyBoxOpenView::_collectedText);
+    t.Field("Slider", &BountyBoxOpenView::_blueprintSlider);
+    t.Field("Picture", &BountyBoxOpenView::_picture);
+    t.Field("Collect", &BountyBoxOpenView::_collectButton);
 }
 
 }  // namespace
 
 void RegisterRewardsComponents(UiComponentRegistry& registry) {
-    registry.Register("ShowcasePilot", &BuildShowcasePilot);
-    registry.Register("EndOfRoundShowcaseScreen", &BuildShowcaseScreen);
-    registry.Register("ItemRewardsScreen", &BuildItemRewardsScreen);
-    registry.Register("BountyBoxScreen", &BuildBountyBoxScreen);
+    registry.Declare<MenuPilotStage>("ShowcasePilot", &DescribeShowcasePilot);
+    registry.Declare<EndOfRoundShowcaseMenu>("EndOfRoundShowcaseScreen", &DescribeShowcaseScreen);
+    registry.Declare<RewardsMenu>("ItemRewardsScreen", &DescribeItemRewardsScreen);
+    registry.Declare<BountyBoxOpenView>("BountyBoxScreen", &DescribeBountyBoxScreen);
     RegisterPackOpenComponents(registry);
     RegisterBlueprintCompleteComponents(registry);
 }

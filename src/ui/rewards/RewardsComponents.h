@@ -1,6 +1,8 @@
 #pragma once
-// The reward screens' layout components: the end-of-round showcase "EndOfRoundShowcaseScreen" with its
-// podium pilots "ShowcasePilot". Their fields are listed in content/Ui/Components.json.
+// The reward screens' layout components, each declared once with its fields beside its registration: the
+// end-of-round showcase "EndOfRoundShowcaseScreen" with its podium pilots "ShowcasePilot", the item rewards
+// screen "ItemRewardsScreen" and the bounty box's "BountyBoxScreen" (the pack and blueprint screens are
+// declared beside their views).
 
 namespace skyrend::ui {
 

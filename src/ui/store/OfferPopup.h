@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "engine/Event.h"
 #include "ui/overlays/OtherMenuSystem.h"
@@ -54,6 +55,7 @@ public:
     engine::ui::Button* _pressedButton = nullptr;
     engine::Animator* _popupAnimator = nullptr;
     engine::ui::CanvasGroup* _canvasGroup = nullptr;
+    std::string _tileTemplate;  // the store tile's layout, made under each variant's node
 
     // Injected; any may be missing.
     std::shared_ptr<data::IDataService> DataService;

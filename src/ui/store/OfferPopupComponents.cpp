@@ -9,7 +9,6 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Selectable.h"
 #include "foundation/logging/IZarvoLog.h"
-#include "ui/layout/UiLayoutBuilder.h"
 #include "ui/layout/UiLayouts.h"
 #include "ui/purchase/PurchaseHelper.h"
 #include "ui/store/OfferPopup.h"
@@ -20,9 +19,6 @@ namespace skyrend::ui {
 
 namespace {
 
-using nlohmann::json;
-using Context = UiBuildContext;
-
 // The store tile template made under a node; nullptr without the node, the layout or its tile.
 StoreEntry* TileUnder(engine::GameObject* node, UiLayouts* layouts, const std::string& layout) {
     if (node == nullptr || layouts == nullptr || layout.empty()) return nullptr;
@@ -30,32 +26,41 @@ StoreEntry* TileUnder(engine::GameObject* node, UiLayouts* layouts, const std::s
     return made != nullptr ? made->GetComponent<StoreEntry>() : nullptr;
 }
 
-void BuildOfferPopup(engine::GameObject& object, const json& fields, Context& context) {
-    auto& popup = object.AddComponent<OfferPopupView>();
-    popup.AllowExitByExternalTouch = Context::Bool(fields, "AllowExitByExternalTouch", false);
-    popup.DataService = context.Injected<data::IDataService>();
-    popup.PlayerCache = context.Injected<data::PlayerCache>();
-    popup.ClientAPIService = context.Injected<data::ClientAPIService>();
-    popup.StoreContext = MakeStoreContext(json::object(), context);
-    popup.Routes = context.Injected<IPurchaseRoutes>();
-    popup.MenuChangedSignal = context.Injected<app::MenuChangedSignal>();
-    popup.Logger = context.Injected<zarvo::IZarvoLog>();
-    context.Defer([&popup, &object, &context, fields] {
-        popup._pressedButton = context.ComponentField<engine::ui::Button>(fields, "Close");
-        const std::shared_ptr<UiLayouts> layouts = context.Injected<UiLayouts>();
-        const std::string tile = Context::String(fields, "Template");
-        popup._singleVariantEntry = TileUnder(context.NodeField(fields, "Single"), layouts.get(), tile);
-        popup._doubleVariantEntry = TileUnder(context.NodeField(fields, "Double"), layouts.get(), tile);
-        popup._tripleVariantEntry = TileUnder(context.NodeField(fields, "Triple"), layouts.get(), tile);
-        popup._canvasGroup = object.GetComponent<engine::ui::CanvasGroup>();
-        popup._popupAnimator = context.ComponentField<engine::Animator>(fields, "Animator");
+// A variant's node, under which the tile template is made once every node has its components.
+void VariantField(LayoutOf<OfferPopupView>& t, std::string key, StoreEntry* OfferPopupView::*entry) {
+    t.CustomLinked(std::move(key), "node",
+                   [entry](OfferPopupView& popup, const nlohmann::json& value, UiBuildContext& context) {
+                       popup.*entry = TileUnder(UiNodeValue(value, context),
+                                                context.Injected<UiLayouts>().get(), popup._tileTemplate);
+                   });
+}
+
+void DescribeOfferPopup(LayoutOf<OfferPopupView>& t) {
+    t.Field("AllowExitByExternalTouch", &OfferPopupView::AllowExitByExternalTouch);
+    t.Inject(&OfferPopupView::DataService);
+    t.Inject(&OfferPopupView::PlayerCache);
+    t.Inject(&OfferPopupView::ClientAPIService);
+    t.Inject(&OfferPopupView::Routes);
+    t.Inject(&OfferPopupView::MenuChangedSignal);
+    t.Inject(&OfferPopupView::Logger);
+    t.OnBuild([](OfferPopupView& popup, UiBuildContext& context) {
+        popup.StoreContext = MakeStoreContext(context);
     });
+    t.Layout("Template", &OfferPopupView::_tileTemplate);
+    t.Field("Close", &OfferPopupView::_pressedButton);
+    VariantField(t, "Single", &OfferPopupView::_singleVariantEntry);
+    VariantField(t, "Double", &OfferPopupView::_doubleVariantEntry);
+    VariantField(t, "Triple", &OfferPopupView::_tripleVariantEntry);
+    t.OnLinked([](OfferPopupView& popup, UiBuildContext&) {
+        popup._canvasGroup = popup.GetGameObject().GetComponent<engine::ui::CanvasGroup>();
+    });
+    t.Field("Animator", &OfferPopupView::_popupAnimator);
 }
 
 }  // namespace
 
 void RegisterOfferPopupComponents(UiComponentRegistry& registry) {
-    registry.Register("OfferPopupView", &BuildOfferPopup);
+    registry.Declare<OfferPopupView>("OfferPopupView", &DescribeOfferPopup);
 }
 
 OfferPopupView* OpenOfferPopup(const std::shared_ptr<OverlayLayer>& layer, int dynamicBundleIndex) {

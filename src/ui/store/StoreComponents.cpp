@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/audio/AudioEventLibrary.h"
 #include "app/audio/AudioService.h"
@@ -43,17 +44,6 @@ namespace skyrend::ui {
 
 namespace {
 
-using nlohmann::json;
-using Context = UiBuildContext;
-
-template <class C>
-std::vector<C*> Components(const std::vector<engine::GameObject*>& nodes) {
-    std::vector<C*> found;
-    for (engine::GameObject* node : nodes)
-        if (C* component = At<C>(node)) found.push_back(component);
-    return found;
-}
-
 // The item-rewards screen through the purchase area's screen routes.
 class RoutedStoreRewards final : public IStoreRewards {
 public:
@@ -69,52 +59,56 @@ private:
     std::shared_ptr<IPurchaseRoutes> _routes;
 };
 
-void BuildStoreScreen(engine::GameObject& object, const json& fields, Context& context) {
-    auto& view = object.AddComponent<StoreView>();
-    ReadMenuScreen(view, ScreenId::Store, fields, context);
-    view.StoreContext = MakeStoreContext(fields, context);
-    view.Layouts = context.Injected<UiLayouts>();
-    view.ScrollToStoreBundleSignal = context.Injected<ScrollToStoreBundleSignal>();
-    view.StoreScrollCompletedSignal = context.Injected<StoreScrollCompletedSignal>();
-    view.SkipPurchaseConfirmationSignal = context.Injected<SkipPurchaseConfirmationSignal>();
-    view._storeEntryIntroStaggerTime =
-        Context::Number(fields, "StaggerTime", view._storeEntryIntroStaggerTime);
-    view._shardDoublerTemplate = Context::String(fields, "ShardDoubler");
-    if (const auto events = context.Injected<app::AudioEventLibrary>()) {
-        view._purchaseDeniedAudioEvent = events->Find(Context::String(fields, "PurchaseDeniedSound"));
-        view._purchaseCompletedAudioEvent = events->Find(Context::String(fields, "PurchaseCompletedSound"));
-        view._buttonPressAudioEvent = events->Find(Context::String(fields, "ButtonPressSound"));
-        view._buttonScrollAudioEvent = events->Find(Context::String(fields, "ButtonScrollSound"));
-    }
-    view._specialOffersSection = context.NodeField(fields, "SpecialOffers");
-    view._dailyDealsSection = context.NodeField(fields, "DailyDeals");
-    view._packsSection = context.NodeField(fields, "Packs");
-    view._currencySection = context.NodeField(fields, "Currency");
-    context.Defer([&view, &context, fields] {
-        view._scrollRect = context.ComponentField<engine::ui::ScrollRect>(fields, "Scroll");
-        view._spinnerTarget = context.ComponentField<SpinnerTarget>(fields, "SpinnerTarget");
-        view._tabButtonGroup = context.ComponentField<ZarvoToggleGroup>(fields, "Tabs");
-        view._specialOffersTabButton = context.ComponentField<PressedButton>(fields, "SpecialOffersTab");
-        view._dailyDealsTabButton = context.ComponentField<PressedButton>(fields, "DailyDealsTab");
-        view._packsTabButton = context.ComponentField<PressedButton>(fields, "PacksTab");
-        view._currencyTabButton = context.ComponentField<PressedButton>(fields, "CurrencyTab");
+void DescribeStoreScreen(LayoutOf<StoreView>& t) {
+    t.Include(MenuScreenAs(ScreenId::Store));
+    t.Inject(&StoreView::Layouts);
+    t.Inject(&StoreView::ScrollToStoreBundleSignal);
+    t.Inject(&StoreView::StoreScrollCompletedSignal);
+    t.Inject(&StoreView::SkipPurchaseConfirmationSignal);
+    t.Layout("Category", &StoreView::_categoryTemplate).Required();
+    t.Layout("Small", &StoreView::_smallTemplate).Required();
+    t.Layout("Large", &StoreView::_largeTemplate).Required();
+    t.Layout("SingleItemBundle", &StoreView::_singleItemBundleTemplate).Required();
+    t.Layout("DoubleItemBundle", &StoreView::_doubleItemBundleTemplate).Required();
+    t.Layout("TripleItemBundle", &StoreView::_tripleItemBundleTemplate).Required();
+    t.OnBuild([](StoreView& view, UiBuildContext& context) {
+        view.StoreContext = MakeStoreContext(context, {.Category = view._categoryTemplate,
+                                                       .Small = view._smallTemplate,
+                                                       .Large = view._largeTemplate,
+                                                       .SingleItemBundle = view._singleItemBundleTemplate,
+                                                       .DoubleItemBundle = view._doubleItemBundleTemplate,
+                                                       .TripleItemBundle = view._tripleItemBundleTemplate});
     });
+    t.Field("StaggerTime", &StoreView::_storeEntryIntroStaggerTime);
+    t.Layout("ShardDoubler", &StoreView::_shardDoublerTemplate).Required();
+    AudioEventField(t, "PurchaseDeniedSound", &StoreView::_purchaseDeniedAudioEvent);
+    AudioEventField(t, "PurchaseCompletedSound", &StoreView::_purchaseCompletedAudioEvent);
+    AudioEventField(t, "ButtonPressSound", &StoreView::_buttonPressAudioEvent);
+    AudioEventField(t, "ButtonScrollSound", &StoreView::_buttonScrollAudioEvent);
+    t.Field("SpecialOffers", &StoreView::_specialOffersSection).Required();
+    t.Field("DailyDeals", &StoreView::_dailyDealsSection).Required();
+    t.Field("Packs", &StoreView::_packsSection).Required();
+    t.Field("Currency", &StoreView::_currencySection).Required();
+    t.Field("Scroll", &StoreView::_scrollRect).Required();
+    t.Field("SpinnerTarget", &StoreView::_spinnerTarget);
+    t.Field("Tabs", &StoreView::_tabButtonGroup);
+    t.Field("SpecialOffersTab", &StoreView::_specialOffersTabButton);
+    t.Field("DailyDealsTab", &StoreView::_dailyDealsTabButton);
+    t.Field("PacksTab", &StoreView::_packsTabButton);
+    t.Field("CurrencyTab", &StoreView::_currencyTabButton);
 }
 
-void BuildCategory(engine::GameObject& object, const json& fields, Context& context) {
-    auto& view = object.AddComponent<StoreCategoryView>();
-    view._minWidth = At<engine::ui::LayoutElement>(&object);
-    view._headerContainer = context.NodeField(fields, "Header");
-    view._smallList = context.NodeField(fields, "SmallList");
-    view._largeList = context.NodeField(fields, "LargeList");
-    view._bundleList = context.NodeField(fields, "BundleList");
-    view._dynamicStoreRefreshTimerParent = context.NodeField(fields, "Timer");
-    engine::GameObject* name = context.NodeField(fields, "Name");
-    engine::GameObject* timer = context.NodeField(fields, "TimerText");
-    context.Defer([&view, &object, name, timer] {
-        view._minWidth = At<engine::ui::LayoutElement>(&object);
-        view._nameText = At<engine::ui::Text>(name);
-        view._dynamicStoreRefreshTimerText = At<engine::ui::Text>(timer);
+void DescribeCategory(LayoutOf<StoreCategoryView>& t) {
+    t.Field("Header", &StoreCategoryView::_headerContainer);
+    t.Field("SmallList", &StoreCategoryView::_smallList);
+    t.Field("LargeList", &StoreCategoryView::_largeList);
+    t.Field("BundleList", &StoreCategoryView::_bundleList);
+    t.Field("Timer", &StoreCategoryView::_dynamicStoreRefreshTimerParent);
+    t.Field("Name", &StoreCategoryView::_nameText);
+    t.Field("TimerText", &StoreCategoryView::_dynamicStoreRefreshTimerText);
+    // The lists' grid and widths are theirs, read once every node has its components.
+    t.OnLinked([](StoreCategoryView& view, UiBuildContext&) {
+        view._minWidth = At<engine::ui::LayoutElement>(&view.GetGameObject());
         view._smallEntryGrid = At<engine::ui::GridLayoutGroup>(view._smallList);
         view._smallListMinWidth = At<engine::ui::LayoutElement>(view._smallList);
         view._largeListMinWidth = At<engine::ui::LayoutElement>(view._largeList);
@@ -122,67 +116,73 @@ void BuildCategory(engine::GameObject& object, const json& fields, Context& cont
     });
 }
 
-void BuildEntry(engine::GameObject& object, const json& fields, Context& context) {
-    auto& entry = object.AddComponent<StoreEntry>();
-    entry._videoStateObject = context.NodeField(fields, "VideoState");
-    entry._valueMultiplierObject = context.NodeField(fields, "ValueMultiplier");
-    entry._leagueOfferSubheader = context.NodeField(fields, "LeagueSubheader");
-    entry._levelOfferSubheader = context.NodeField(fields, "LevelSubheader");
-    entry._bestValueBanner = context.NodeField(fields, "Banner");
-    const std::vector<engine::GameObject*> containers = context.NodeListField(fields, "Containers");
-    const std::vector<engine::GameObject*> horizontal = context.NodeListField(fields, "HorizontalContainers");
-    const std::vector<engine::GameObject*> vertical = context.NodeListField(fields, "VerticalContainers");
-    context.Defer([&entry, &context, fields, containers, horizontal, vertical] {
-        entry._button = context.ComponentField<engine::ui::Button>(fields, "Button");
-        entry._videoButton = context.ComponentField<engine::ui::Button>(fields, "VideoButton");
-        entry._costText = At<engine::ui::Text>(context.NodeField(fields, "Cost"));
-        entry._originalCostText = At<engine::ui::Text>(context.NodeField(fields, "OriginalCost"));
-        entry._timerText = context.ComponentField<engine::ui::Text>(fields, "Timer");
-        entry._valueMultiplierText = context.ComponentField<engine::ui::Text>(fields, "ValueMultiplierText");
-        entry._offerTitle = context.ComponentField<engine::ui::Text>(fields, "OfferTitle");
-        entry._leagueOfferText = context.ComponentField<engine::ui::Text>(fields, "LeagueText");
-        entry._leagueOfferIcon = context.ComponentField<engine::ui::Image>(fields, "LeagueIcon");
-        entry._levelOfferThreshold = context.ComponentField<engine::ui::Text>(fields, "LevelThreshold");
-        entry._bestValueText = context.ComponentField<engine::ui::Text>(fields, "BannerText");
-        entry._bundleImageContainers = Components<StoreBundleImageContainer>(containers);
-        entry._horizontalImageContainers = Components<StoreBundleImageContainer>(horizontal);
-        entry._verticalImageContainers = Components<StoreBundleImageContainer>(vertical);
+void DescribeEntry(LayoutOf<StoreEntry>& t) {
+    t.Field("VideoState", &StoreEntry::_videoStateObject);
+    t.Field("ValueMultiplier", &StoreEntry::_valueMultiplierObject);
+    t.Field("LeagueSubheader", &StoreEntry::_leagueOfferSubheader);
+    t.Field("LevelSubheader", &StoreEntry::_levelOfferSubheader);
+    t.Field("Banner", &StoreEntry::_bestValueBanner);
+    t.Field("Button", &StoreEntry::_button);
+    t.Field("VideoButton", &StoreEntry::_videoButton);
+    t.Field("Cost", &StoreEntry::_costText);
+    t.Field("OriginalCost", &StoreEntry::_originalCostText);
+    t.Field("Timer", &StoreEntry::_timerText);
+    t.Field("ValueMultiplierText", &StoreEntry::_valueMultiplierText);
+    t.Field("OfferTitle", &StoreEntry::_offerTitle);
+    t.Field("LeagueText", &StoreEntry::_leagueOfferText);
+    t.Field("LeagueIcon", &StoreEntry::_leagueOfferIcon);
+    t.Field("LevelThreshold", &StoreEntry::_levelOfferThreshold);
+    t.Field("BannerText", &StoreEntry::_bestValueText);
+    t.Field("Containers", &StoreEntry::_bundleImageContainers);
+    t.Field("HorizontalContainers", &StoreEntry::_horizontalImageContainers);
+    t.Field("VerticalContainers", &StoreEntry::_verticalImageContainers);
+    // The tile fills its containers by index: only the nodes that carry one count.
+    t.OnLinked([](StoreEntry& entry, UiBuildContext&) {
+        for (auto* list : {&entry._bundleImageContainers, &entry._horizontalImageContainers,
+                           &entry._verticalImageContainers})
+            std::erase(*list, nullptr);
     });
 }
 
-void BuildImageContainer(engine::GameObject& object, const json& fields, Context& context) {
-    auto& container = object.AddComponent<StoreBundleImageContainer>();
-    container._blueprintsLayout = context.NodeField(fields, "Blueprints");
-    container._packAmountContainer = context.NodeField(fields, "PackAmount");
-    context.Defer([&container, &context, fields] {
-        container._itemImage = context.ComponentField<engine::ui::Image>(fields, "Image");
-        container._itemLoader = context.ComponentField<ItemSpriteLoader>(fields, "Image");
-        container._itemTitleText = context.ComponentField<engine::ui::Text>(fields, "Title");
-        container._itemSubtitleText = context.ComponentField<engine::ui::Text>(fields, "Subtitle");
-        container._amountText = context.ComponentField<engine::ui::Text>(fields, "Amount");
-        container._blueprintSlider = context.ComponentField<engine::ui::Slider>(fields, "BlueprintSlider");
-        container._blueprintFillImage = context.ComponentField<engine::ui::Image>(fields, "BlueprintFill");
-        container._blueprintAmountText = context.ComponentField<engine::ui::Text>(fields, "BlueprintAmount");
-        container._packAmountText = context.ComponentField<engine::ui::Text>(fields, "PackAmountText");
-        container._rarityFrameImage = context.ComponentField<engine::ui::Image>(fields, "RarityFrame");
-    });
+void DescribeImageContainer(LayoutOf<StoreBundleImageContainer>& t) {
+    t.Field("Blueprints", &StoreBundleImageContainer::_blueprintsLayout);
+    t.Field("PackAmount", &StoreBundleImageContainer::_packAmountContainer);
+    // The picture and the loader that fills it share their node.
+    t.CustomLinked(
+        "Image", "node",
+        [](StoreBundleImageContainer& container, const nlohmann::json& value, UiBuildContext& context) {
+            engine::GameObject* image = UiNodeValue(value, context);
+            container._itemImage = At<engine::ui::Image>(image);
+            container._itemLoader = At<ItemSpriteLoader>(image);
+        });
+    t.Field("Title", &StoreBundleImageContainer::_itemTitleText);
+    t.Field("Subtitle", &StoreBundleImageContainer::_itemSubtitleText);
+    t.Field("Amount", &StoreBundleImageContainer::_amountText);
+    t.Field("BlueprintSlider", &StoreBundleImageContainer::_blueprintSlider);
+    t.Field("BlueprintFill", &StoreBundleImageContainer::_blueprintFillImage);
+    t.Field("BlueprintAmount", &StoreBundleImageContainer::_blueprintAmountText);
+    t.Field("PackAmountText", &StoreBundleImageContainer::_packAmountText);
+    t.Field("RarityFrame", &StoreBundleImageContainer::_rarityFrameImage);
 }
 
-void BuildShardDoubler(engine::GameObject& object, const json& fields, Context& context) {
-    auto& entry = object.AddComponent<ShardDoublerStoreEntry>();
-    context.Defer([&entry, &context, fields] {
-        entry._button = context.ComponentField<engine::ui::Button>(fields, "Button");
-        entry._ownedText = context.ComponentField<engine::ui::Text>(fields, "Owned");
-        entry._costText = At<engine::ui::Text>(context.NodeField(fields, "Cost"));
-        entry._preDiscountCostText = At<engine::ui::Text>(context.NodeField(fields, "PreDiscountCost"));
-        entry._descriptionText = context.ComponentField<engine::ui::Text>(fields, "Description");
-    });
+void DescribeShardDoubler(LayoutOf<ShardDoublerStoreEntry>& t) {
+    t.Field("Button", &ShardDoublerStoreEntry::_button);
+    t.Field("Owned", &ShardDoublerStoreEntry::_ownedText);
+    t.Field("Cost", &ShardDoublerStoreEntry::_costText);
+    t.Field("PreDiscountCost", &ShardDoublerStoreEntry::_preDiscountCostText);
+    t.Field("Description", &ShardDoublerStoreEntry::_descriptionText);
 }
 
 }  // namespace
 
+std::shared_ptr<const app::AudioEvent> UiAudioEventValue(const nlohmann::json& value,
+                                                         const UiBuildContext& context) {
+    const auto events = context.Injected<app::AudioEventLibrary>();
+    return events ? events->Find(value.get<std::string>()) : nullptr;
+}
+
 // The store's shared services from the build container; the tile and view pools over the layouts named.
-std::shared_ptr<StoreContext> MakeStoreContext(const nlohmann::json& fields, UiBuildContext& context) {
+std::shared_ptr<StoreContext> MakeStoreContext(UiBuildContext& context, const StoreTileLayouts& layouts) {
     auto store = std::make_shared<StoreContext>();
     store->DataService = context.Injected<data::IDataService>();
     store->VisualDataService = context.Injected<IMenuVisuals>();
@@ -214,26 +214,25 @@ std::shared_ptr<StoreContext> MakeStoreContext(const nlohmann::json& fields, UiB
     store->ShowStoreFountainSignal = context.Injected<ShowStoreCoinFountainSignal>();
     store->CoinFountainFactory = std::make_shared<hud::SceneCoinFountains>();
     store->BuildSettings = context.Injected<data::BuildSettings>();
-    const auto layouts = context.Injected<UiLayouts>();
-    const auto pool = [&](const char* key) {
-        return std::make_shared<StoreEntryFactory>(layouts, Context::String(fields, key));
+    const auto built = context.Injected<UiLayouts>();
+    const auto pool = [&built](const std::string& layout) {
+        return std::make_shared<StoreEntryFactory>(built, layout);
     };
-    store->SmallStoreEntryFactory = pool("Small");
-    store->LargeStoreEntryFactory = pool("Large");
-    store->SingleItemBundleStoreEntryFactory = pool("SingleItemBundle");
-    store->DoubleItemBundleStoreEntryFactory = pool("DoubleItemBundle");
-    store->TripleItemBundleStoreEntryFactory = pool("TripleItemBundle");
-    store->StoreCategoryViewFactory =
-        std::make_shared<StoreCategoryViewFactory>(layouts, Context::String(fields, "Category"));
+    store->SmallStoreEntryFactory = pool(layouts.Small);
+    store->LargeStoreEntryFactory = pool(layouts.Large);
+    store->SingleItemBundleStoreEntryFactory = pool(layouts.SingleItemBundle);
+    store->DoubleItemBundleStoreEntryFactory = pool(layouts.DoubleItemBundle);
+    store->TripleItemBundleStoreEntryFactory = pool(layouts.TripleItemBundle);
+    store->StoreCategoryViewFactory = std::make_shared<StoreCategoryViewFactory>(built, layouts.Category);
     return store;
 }
 
 void RegisterStoreComponents(UiComponentRegistry& registry) {
-    registry.Register("StoreScreen", &BuildStoreScreen);
-    registry.Register("StoreCategory", &BuildCategory);
-    registry.Register("StoreEntry", &BuildEntry);
-    registry.Register("StoreBundleImageContainer", &BuildImageContainer);
-    registry.Register("ShardDoublerStoreEntry", &BuildShardDoubler);
+    registry.Declare<StoreView>("StoreScreen", &DescribeStoreScreen);
+    registry.Declare<StoreCategoryView>("StoreCategory", &DescribeCategory);
+    registry.Declare<StoreEntry>("StoreEntry", &DescribeEntry);
+    registry.Declare<StoreBundleImageContainer>("StoreBundleImageContainer", &DescribeImageContainer);
+    registry.Declare<ShardDoublerStoreEntry>("ShardDoublerStoreEntry", &DescribeShardDoubler);
     RegisterOfferPopupComponents(registry);
 }
 

@@ -67,6 +67,13 @@ public:
     engine::ui::ScrollRect* _scrollRect = nullptr;
     SpinnerTarget* _spinnerTarget = nullptr;
     std::string _shardDoublerTemplate;  // the doubler tile's layout
+    // The layouts of the category view and of the tile kinds its pools copy (the store context's factories).
+    std::string _categoryTemplate;
+    std::string _smallTemplate;
+    std::string _largeTemplate;
+    std::string _singleItemBundleTemplate;
+    std::string _doubleItemBundleTemplate;
+    std::string _tripleItemBundleTemplate;
     engine::Animator* _animator = nullptr;
     std::shared_ptr<const app::AudioEvent> _purchaseDeniedAudioEvent;
     std::shared_ptr<const app::AudioEvent> _purchaseCompletedAudioEvent;

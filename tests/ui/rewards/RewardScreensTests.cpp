@@ -26,6 +26,8 @@
 #include "engine/SceneManager.h"
 #include "engine/animation/Animator.h"
 #include "engine/input/InputSystem.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "foundation/di/ProjectContext.h"
@@ -46,6 +48,7 @@
 #include "ui/rewards/FinishedMatch.h"
 #include "ui/rewards/ItemRewardsScreen.h"
 #include "ui/showcase/MenuAvatarView.h"
+#include "ui/showcase/MenuPilotStage.h"
 #include "ui/showcase/RecordingPilots.h"
 
 namespace skyrend::ui {
@@ -337,10 +340,17 @@ TEST_F(ComposedShowcase, AFreeForAllPodiumLoadsItsPilotsLiftsTheLoadingScreenPla
     const auto pilots = std::make_shared<test::Pilots>(&journal, std::make_shared<test::Weapons>(&journal));
     std::vector<MenuAvatarShowcase*> views;
     for (int j = 0; j < 4; ++j) {
-        views.push_back(FindUiNode(root, "Podium/Slot" + std::to_string(j) + "/Stage")
-                            ->GetComponent<MenuAvatarShowcase>());
+        engine::GameObject* node = FindUiNode(root, "Podium/Slot" + std::to_string(j) + "/Stage");
+        views.push_back(node->GetComponent<MenuAvatarShowcase>());
         ASSERT_NE(views.back(), nullptr);
         views.back()->Pilots = pilots;
+        // Each pilot's own stage: its showcase, its floor and the drag area that turns it.
+        const auto* stage = node->GetComponent<MenuPilotStage>();
+        ASSERT_NE(stage, nullptr);
+        EXPECT_EQ(stage->Showcase, views.back());
+        EXPECT_EQ(stage->Floor, FindUiNode(*node, "Floor")->GetComponent<engine::ui::RectTransform>());
+        EXPECT_FLOAT_EQ(stage->StandHeight, 0.7f);
+        EXPECT_NE(node->GetComponent<engine::ui::InvisibleRaycastTarget>(), nullptr);
     }
     float dt = 0.0f;
     screen->DeltaTime = [&dt] { return dt; };

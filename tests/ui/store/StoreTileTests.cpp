@@ -1,5 +1,6 @@
 // Store tiles built from the shipped tile layouts: the exact price texts, the claimed free daily tile's
-// turn into its video offer (and a refilled tile losing it), and the doubler tile's copy of its bundle.
+// turn into its video offer (and a refilled tile losing it), and the doubler tile's copy of its bundle; and a
+// tile's lists of its containers.
 
 #include <memory>
 #include <vector>
@@ -8,10 +9,15 @@
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "support/HeadlessUiEngine.h"
+#include "ui/layout/UiLayoutBuilder.h"
+#include "ui/layout/UiLayouts.h"
 #include "ui/overlays/OverlayTestSupport.h"
+#include "ui/showcase/ItemSpriteLoader.h"
+#include "ui/store/StoreBundleImageContainer.h"
 #include "ui/store/StoreEntry.h"
 #include "ui/store/StoreTestSupport.h"
 
@@ -141,6 +147,43 @@ TEST(StoreTiles, TheDoublerClickCarriesACopyAndLeavesTheSharedBundleAlone) {
     EXPECT_EQ(clicked->Items[0].Amount, 1000);
     EXPECT_EQ(clicked->PriceParagon, 40);
     EXPECT_EQ(rig.Bundle(50)->Items.at(0).Amount, 5);
+}
+
+// A tile fills its containers by index, so its lists hold only the nodes that carry one; a container's
+// picture node gives both the picture and the loader that fills it.
+TEST(StoreTiles, ItsContainerListsHoldOnlyContainersAndAContainerFindsItsPictureAndLoader) {
+    TileRig rig;
+    const nlohmann::json container = {{"$type", "StoreBundleImageContainer"}, {"Image", "First/Picture"}};
+    const nlohmann::json document = {
+        {"Name", "ListedTile"},
+        {"Root",
+         {{"Name", "ListedTile"},
+          {"Components",
+           {{{"$type", "StoreEntry"},
+             {"Containers", {"First", "Plain", "Second"}},
+             {"HorizontalContainers", {"Plain"}}}}},
+          {"Children",
+           {{{"Name", "First"},
+             {"Components", {container}},
+             {"Children",
+              {{{"Name", "Picture"},
+                {"Components", {{{"$type", "Image"}}, {{"$type", "ItemSpriteLoader"}}}}}}}},
+            {{"Name", "Plain"}},
+            {{"Name", "Second"}, {"Components", {{{"$type", "StoreBundleImageContainer"}}}}}}}}}};
+    ASSERT_TRUE(rig.layouts->Add(document));
+    auto* tile = rig.Make<StoreEntry>("ListedTile");
+    ASSERT_NE(tile, nullptr);
+    engine::GameObject& root = tile->GetGameObject();
+    auto* first = FindUiNode(root, "First")->GetComponent<StoreBundleImageContainer>();
+    auto* second = FindUiNode(root, "Second")->GetComponent<StoreBundleImageContainer>();
+    EXPECT_EQ(tile->_bundleImageContainers, (std::vector<StoreBundleImageContainer*>{first, second}));
+    EXPECT_TRUE(tile->_horizontalImageContainers.empty());
+    EXPECT_TRUE(tile->_verticalImageContainers.empty());
+    engine::GameObject* picture = FindUiNode(root, "First/Picture");
+    EXPECT_EQ(first->_itemImage, picture->GetComponent<engine::ui::Image>());
+    EXPECT_EQ(first->_itemLoader, picture->GetComponent<ItemSpriteLoader>());
+    EXPECT_NE(first->_itemLoader, nullptr);
+    EXPECT_EQ(second->_itemImage, nullptr);
 }
 
 }  // namespace
