@@ -35,6 +35,8 @@ class NameChangedSignal;
 
 namespace skyrend::ui {
 
+class SpinnerTarget;
+
 class EnterAliasName final : public OtherMenu {
 public:
     static constexpr std::string_view AliasPrefix = "Pilot";
@@ -47,6 +49,7 @@ public:
     engine::ui::Text* DescriptionText = nullptr;
     engine::ui::Button* OkButton = nullptr;
     engine::ui::InputField* InputField = nullptr;
+    SpinnerTarget* OkSpinner = nullptr;  // where the busy spinner shows over the OK button
 
     // Injected.
     std::shared_ptr<data::ClientAPIService> APIService;

@@ -1,7 +1,7 @@
 #pragma once
-// The overlays as layout components: MessageBoxView, OtherMenuSystem, OtherMenuClickCatcher,
-// BlockingMessage, Spinner, SpinnerBlocker, SpinnerTarget and StandaloneSpinner (content/Ui/Components.json
-// lists their fields).
+// The overlays as layout components, each declared once (its fields and wiring, from which the component
+// table's entry is written): MessageBoxView, OtherMenuSystem, OtherMenuClickCatcher, BlockingMessage,
+// Spinner, SpinnerBlocker, SpinnerTarget and StandaloneSpinner.
 
 namespace skyrend::ui {
 

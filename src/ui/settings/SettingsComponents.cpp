@@ -12,12 +12,11 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
-#include "foundation/di/IContainer.h"
 #include "foundation/logging/IZarvoLog.h"
 #include "foundation/signals/GenericSignals.h"
 #include "foundation/util/CustomColors.h"
 #include "netcode/service/IBlockingMessage.h"
-#include "ui/layout/UiLayoutBuilder.h"
+#include "ui/layout/UiDeclaration.h"
 #include "ui/layout/UiLayouts.h"
 #include "ui/settings/CustomizeHUDMenu.h"
 #include "ui/settings/SettingsViews.h"
@@ -30,198 +29,213 @@ namespace skyrend::ui {
 namespace {
 
 using nlohmann::json;
-using Context = UiBuildContext;
 
-// Deferred: the picker on a node (built in document order, maybe after this one).
-void Picker(Context& context, const json& fields, const char* key, IteratingListView*& slot) {
-    engine::GameObject* node = context.NodeField(fields, key);
-    context.Defer([&slot, node] { slot = At<IteratingListView>(node); });
-}
+enum class SliderUse { Optional, Required };
 
-// A volume or sensitivity slider: the engine slider on `key`'s node, its number on `key`Value's.
-DescriptiveSlider* Slider(Context& context, const json& fields, const std::string& key) {
-    engine::GameObject* node = context.NodeField(fields, key);
-    if (node == nullptr) return nullptr;
-    auto& slider = node->AddComponent<DescriptiveSlider>();
-    engine::GameObject* value = context.NodeField(fields, key + "Value");
-    context.Defer([&slider, node, value] {
-        slider.Slider = At<engine::ui::Slider>(node);
-        slider.ValueText = At<engine::ui::Text>(value);
+// A volume or sensitivity slider: the engine slider on `key`'s node, its number on `key`Value's. The
+// DescriptiveSlider is added to the slider's node while the layout is built.
+template <class T>
+void SliderField(LayoutOf<T>& t, const std::string& key, DescriptiveSlider* T::*member,
+                 SliderUse use = SliderUse::Optional) {
+    t.Custom(key, use == SliderUse::Required ? "node!" : "node",
+             [member](T& view, const json& value, UiBuildContext& context) {
+                 if (engine::GameObject* node = UiNodeValue(value, context))
+                     view.*member = &node->AddComponent<DescriptiveSlider>();
+             });
+    t.OnLinked([member](T& view, UiBuildContext&) {
+        if (DescriptiveSlider* slider = view.*member)
+            slider->Slider = slider->GetGameObject().GetComponent<engine::ui::Slider>();
     });
-    return &slider;
+    t.CustomLinked(key + "Value", "node", [member](T& view, const json& value, UiBuildContext& context) {
+        if (DescriptiveSlider* slider = view.*member)
+            slider->ValueText = UiFieldReader<engine::ui::Text*>::Read(value, context);
+    });
 }
 
 // {"ACTION": "path/of/row"}: each row's button and its "Key" label.
-void Binders(Context& context, const json& fields, const char* key,
-             std::map<std::string, KeyBinderRow, std::less<>>& rows) {
-    const auto found = fields.find(key);
-    if (found == fields.end() || !found->is_object()) return;
-    for (const auto& [action, path] : found->items()) {
-        if (!path.is_string()) continue;
-        engine::GameObject* node = context.Node(path.get<std::string>());
-        context.Defer([&rows, name = action, node] {
-            KeyBinderRow& row = rows[name];
-            row.Button = At<engine::ui::Button>(node);
-            if (node != nullptr)
-                if (engine::GameObject* label = FindUiNode(*node, "Key"))
-                    row.Label = At<engine::ui::Text>(label);
-        });
-    }
+void BindersField(LayoutOf<SettingsControlsView>& t, std::string key,
+                  std::map<std::string, KeyBinderRow, std::less<>> SettingsControlsView::*rows) {
+    t.CustomLinked(std::move(key), "any",
+                   [rows](SettingsControlsView& view, const json& value, UiBuildContext& context) {
+                       if (!value.is_object()) return;
+                       for (const auto& [action, path] : value.items()) {
+                           if (!path.is_string()) continue;
+                           engine::GameObject* node = context.Node(path.get<std::string>());
+                           KeyBinderRow& row = (view.*rows)[action];
+                           row.Button = At<engine::ui::Button>(node);
+                           if (node != nullptr)
+                               if (engine::GameObject* label = FindUiNode(*node, "Key"))
+                                   row.Label = At<engine::ui::Text>(label);
+                       }
+                   });
 }
 
 // The published event the "SelectSound" field names, through the sound player.
-SelectSound SelectSoundField(const Context& context, const json& fields) {
-    const auto events = context.Injected<app::AudioEventLibrary>();
-    const std::string name = Context::String(fields, "SelectSound");
-    return {context.Injected<app::ISoundPlayer>(), events && !name.empty() ? events->Find(name) : nullptr};
+template <class T>
+void SelectSoundField(LayoutOf<T>& t, SelectSound T::*member) {
+    t.OnBuild([member](T& view, UiBuildContext& context) {
+        (view.*member).Player = context.Injected<app::ISoundPlayer>();
+    });
+    t.Custom("SelectSound", "string", [member](T& view, const json& value, UiBuildContext& context) {
+        const auto events = context.Injected<app::AudioEventLibrary>();
+        const std::string name = value.get<std::string>();
+        (view.*member).Sound = events && !name.empty() ? events->Find(name) : nullptr;
+    });
 }
 
-void BuildScreen(engine::GameObject& object, const json& fields, Context& context) {
-    auto& view = object.AddComponent<MenuSetingsView>();
-    view._id = ScreenId::Settings;
-    view._backgroundTrigger = Context::String(fields, "BackgroundTrigger");
-    view.PanelLayout = Context::String(fields, "Panel", view.PanelLayout);
-    view.RequestActiveMenuSignal = context.Injected<app::RequestActiveMenuSignal>();
-    view.Layouts = context.Injected<UiLayouts>();
-    view.Logger = context.Injected<zarvo::IZarvoLog>();
+// A published event the view plays itself; none without the event library.
+void SampleField(LayoutOf<AudioSettingsView>& t, std::string key,
+                 std::shared_ptr<const app::AudioEvent> AudioSettingsView::*member) {
+    t.Custom(std::move(key), "string",
+             [member](AudioSettingsView& view, const json& value, UiBuildContext& context) {
+                 if (const auto events = context.Injected<app::AudioEventLibrary>())
+                     view.*member = events->Find(value.get<std::string>());
+             });
 }
 
-void BuildPanel(engine::GameObject& object, const json& fields, Context& context) {
-    auto& panel = object.AddComponent<SettingsScrollView>();
-    panel.SaveUserSettingsSignal = context.Injected<data::SaveUserSettingsSignal>();
-    panel.HiddenInMatch = context.NodeListField(fields, "HiddenInMatch");
-    engine::GameObject* tabs = context.NodeField(fields, "Tabs");
-    context.Defer([&panel, tabs] { panel.Tabs = At<ZarvoToggleGroup>(tabs); });
+// The UI's input, for the views that read keys themselves.
+template <class T>
+void UiInput(LayoutOf<T>& t, engine::InputSystem* T::*member) {
+    t.OnBuild([member](T& view, UiBuildContext&) {
+        if (const engine::ui::UiSystem* ui = engine::ui::UiSystem::Current()) view.*member = ui->Input();
+    });
 }
 
-void BuildGameplay(engine::GameObject& object, const json& fields, Context& context) {
-    auto& view = object.AddComponent<GameplaySettingsOptionsView>();
-    Picker(context, fields, "PlayerNames", view.PlayerNames);
-    Picker(context, fields, "DamageNumbers", view.DamageNumbers);
-    Picker(context, fields, "ShowHUD", view.ShowHUD);
-    Picker(context, fields, "ShowCrosshair", view.ShowCrosshair);
-    Picker(context, fields, "ShowHealthBars", view.ShowHealthBars);
-    Picker(context, fields, "ShowGore", view.ShowGore);
-    Picker(context, fields, "ShowDecals", view.ShowDecals);
-    Picker(context, fields, "Chat", view.Chat);
-    Picker(context, fields, "CrosshairColor", view.CrosshairColor);
-    Picker(context, fields, "FullScreen", view.FullScreen);
-    Picker(context, fields, "FrameRate", view.FrameRate);
-    Picker(context, fields, "ResolutionScale", view.ResolutionScale);
-    Picker(context, fields, "VSync", view.VSync);
-    Picker(context, fields, "NetworkMonitor", view.NetworkMonitor);
-    Picker(context, fields, "Resolution", view.Resolution);
-    engine::GameObject* apply = context.NodeField(fields, "Apply");
-    context.Defer([&view, apply] { view.Apply = At<engine::ui::Button>(apply); });
-    view.DesktopOnly = context.NodeListField(fields, "DesktopOnly");
-    view.UserSettings = context.Injected<data::UserSettingsData>();
-    view.Applier = context.Injected<app::ISettingsApplier>();
-    view.Logger = context.Injected<zarvo::IZarvoLog>();
-    view.Palette = context.Injected<zarvo::CustomColors>();
-    view.Select = SelectSoundField(context, fields);
+void DescribeScreen(LayoutOf<MenuSetingsView>& t) {
+    t.OnBuild([](MenuSetingsView& view, UiBuildContext&) { view._id = ScreenId::Settings; });
+    t.Field("BackgroundTrigger", &MenuSetingsView::_backgroundTrigger);
+    t.Layout("Panel", &MenuSetingsView::PanelLayout).Required();
+    t.Inject(&MenuSetingsView::RequestActiveMenuSignal);
+    t.Inject(&MenuSetingsView::Layouts);
+    t.Inject(&MenuSetingsView::Logger);
+}
+
+void DescribePanel(LayoutOf<SettingsScrollView>& t) {
+    t.Inject(&SettingsScrollView::SaveUserSettingsSignal);
+    t.Field("HiddenInMatch", &SettingsScrollView::HiddenInMatch);
+    t.Field("Tabs", &SettingsScrollView::Tabs).Required();
+}
+
+void DescribeGameplay(LayoutOf<GameplaySettingsOptionsView>& t) {
+    using V = GameplaySettingsOptionsView;
+    t.Field("PlayerNames", &V::PlayerNames);
+    t.Field("DamageNumbers", &V::DamageNumbers);
+    t.Field("ShowHUD", &V::ShowHUD);
+    t.Field("ShowCrosshair", &V::ShowCrosshair);
+    t.Field("ShowHealthBars", &V::ShowHealthBars);
+    t.Field("ShowGore", &V::ShowGore);
+    t.Field("ShowDecals", &V::ShowDecals);
+    t.Field("Chat", &V::Chat);
+    t.Field("CrosshairColor", &V::CrosshairColor);
+    t.Field("FullScreen", &V::FullScreen);
+    t.Field("FrameRate", &V::FrameRate);
+    t.Field("ResolutionScale", &V::ResolutionScale);
+    t.Field("VSync", &V::VSync);
+    t.Field("NetworkMonitor", &V::NetworkMonitor);
+    t.Field("Resolution", &V::Resolution);
+    t.Field("Apply", &V::Apply);
+    t.Field("DesktopOnly", &V::DesktopOnly);
+    t.Inject(&V::UserSettings);
+    t.Inject(&V::Applier);
+    t.Inject(&V::Logger);
+    t.Inject(&V::Palette);
+    SelectSoundField(t, &V::Select);
     // In the menus only the frame rate has a listener bound; a match's host adds its own.
-    view.Announce = [frameRate = context.Injected<zarvo::FrameRateChangedSignal>()](
-                        app::GameplayOption option, int value) {
-        if (option == app::GameplayOption::FrameRate && frameRate) frameRate->Fire(value);
-    };
-}
-
-void BuildAudio(engine::GameObject& object, const json& fields, Context& context) {
-    auto& view = object.AddComponent<AudioSettingsView>();
-    view.Music = Slider(context, fields, "Music");
-    view.VoiceOver = Slider(context, fields, "VoiceOver");
-    view.SoundEffects = Slider(context, fields, "SoundEffects");
-    view.Audio = context.Injected<app::AudioService>();
-    view.Logger = context.Injected<zarvo::IZarvoLog>();
-    if (const auto events = context.Injected<app::AudioEventLibrary>()) {
-        view.VoiceOverSample = events->Find(Context::String(fields, "VoiceOverSample"));
-        view.SoundEffectSample = events->Find(Context::String(fields, "SoundEffectSample"));
-    }
-}
-
-void BuildControls(engine::GameObject& object, const json& fields, Context& context) {
-    auto& view = object.AddComponent<SettingsControlsView>();
-    Picker(context, fields, "VirtualJoystick", view.VirtualJoystick);
-    Picker(context, fields, "Haptics", view.Haptics);
-    Picker(context, fields, "AimAssistTouch", view.AimAssistTouch);
-    Picker(context, fields, "AimAssistGamepad", view.AimAssistGamepad);
-    Picker(context, fields, "TouchJetpack", view.TouchJetpack);
-    Picker(context, fields, "GamepadIcons", view.GamepadIcons);
-    Picker(context, fields, "JetpackWithUp", view.JetpackWithUp);
-    Picker(context, fields, "StickSwap", view.StickSwap);
-    Binders(context, fields, "DesktopBinders", view.DesktopBinders);
-    Binders(context, fields, "GamepadBinders", view.GamepadBinders);
-    view.MouseSensitivitySlider = Slider(context, fields, "MouseSensitivity");
-    engine::GameObject* customize = context.NodeField(fields, "CustomizeLayout");
-    engine::GameObject* command = context.NodeField(fields, "PromptCommand");
-    engine::GameObject* status = context.NodeField(fields, "PromptStatus");
-    context.Defer([&view, customize, command, status] {
-        view.CustomizeLayout = At<engine::ui::Button>(customize);
-        view.PromptCommand = At<engine::ui::Text>(command);
-        view.PromptStatus = At<engine::ui::Text>(status);
+    t.OnBuild([](V& view, UiBuildContext& context) {
+        view.Announce = [frameRate = context.Injected<zarvo::FrameRateChangedSignal>()](
+                            app::GameplayOption option, int value) {
+            if (option == app::GameplayOption::FrameRate && frameRate) frameRate->Fire(value);
+        };
     });
-    view.CustomizeUnavailable = context.NodeField(fields, "CustomizeUnavailable");
-    view.TouchAimAssistRow = context.NodeField(fields, "TouchAimAssistRow");
-    view.ControllerRows = context.NodeListField(fields, "ControllerRows");
-    view.PlayStationLegend = context.NodeField(fields, "PlayStationLegend");
-    view.XboxLegend = context.NodeField(fields, "XboxLegend");
-    view.Prompt = context.NodeField(fields, "Prompt");
-    view.NormalColor = Context::Color(fields, "NormalColor", view.NormalColor);
-    view.InvalidColor = Context::Color(fields, "InvalidColor", view.InvalidColor);
-    view.UserSettings = context.Injected<data::UserSettingsData>();
-    view.Logger = context.Injected<zarvo::IZarvoLog>();
-    view.RequestActiveMenuSignal = context.Injected<app::RequestActiveMenuSignal>();
-    view.KeyBindPromptActive = context.Injected<app::KeyBindPromptActiveSignal>();
-    view.Toast = context.Injected<vireo::IBlockingMessage>();
-    view.GamePadIconSettingChanged = context.Injected<GamePadIconSettingChangedSignal>();
-    view.AdaptiveController = context.Injected<input::AdaptiveControllerSignal>();
-    view.AimAssist = context.Injected<input::AimAssistSignal>();
-    view.TouchDedicatedJetpackChanged = context.Injected<input::TouchDedicatedJetpackChangedSignal>();
-    view.Select = SelectSoundField(context, fields);
-    if (const engine::ui::UiSystem* ui = engine::ui::UiSystem::Current()) view.Input = ui->Input();
 }
 
-void BuildCustomizeScreen(engine::GameObject& object, const json& fields, Context& context) {
-    auto& view = object.AddComponent<CustomizeHUDMenu>();
-    view._id = ScreenId::CustomizeHUD;
-    view._hideNavigation = Context::Bool(fields, "HideNavigation", false);
-    view.RequestActiveMenuSignal = context.Injected<app::RequestActiveMenuSignal>();
-    view.Area = context.NodeField(fields, "Area");
-    view.SizeGroup = context.NodeField(fields, "SizeGroup");
-    view.SizeSlider = Slider(context, fields, "Size");
-    engine::GameObject* flip = context.NodeField(fields, "Flip");
-    engine::GameObject* save = context.NodeField(fields, "Save");
-    engine::GameObject* reset = context.NodeField(fields, "Reset");
-    context.Defer([&view, flip, save, reset] {
-        view.FlipButton = At<engine::ui::Button>(flip);
-        view.SaveButton = At<engine::ui::Button>(save);
-        view.ResetButton = At<engine::ui::Button>(reset);
-    });
-    view.UserSettings = context.Injected<data::UserSettingsData>();
-    view.PlayerCache = context.Injected<data::PlayerCache>();
-    view.Toast = context.Injected<vireo::IBlockingMessage>();
-    if (const engine::ui::UiSystem* ui = engine::ui::UiSystem::Current()) view.Input = ui->Input();
+void DescribeAudio(LayoutOf<AudioSettingsView>& t) {
+    SliderField(t, "Music", &AudioSettingsView::Music, SliderUse::Required);
+    SliderField(t, "VoiceOver", &AudioSettingsView::VoiceOver, SliderUse::Required);
+    SliderField(t, "SoundEffects", &AudioSettingsView::SoundEffects, SliderUse::Required);
+    t.Inject(&AudioSettingsView::Audio);
+    t.Inject(&AudioSettingsView::Logger);
+    SampleField(t, "VoiceOverSample", &AudioSettingsView::VoiceOverSample);
+    SampleField(t, "SoundEffectSample", &AudioSettingsView::SoundEffectSample);
 }
 
-void BuildCustomizeElement(engine::GameObject& object, const json& fields, Context&) {
-    auto& element = object.AddComponent<hud::CustomizeHUDElement>();
-    static constexpr const char* names[] = {"MoveStick",   "PrimaryStick", "SecondaryStick", "MoveZone",
-                                            "PrimaryZone", "BoostButton",  "Perk",           "Jetpack"};
-    const std::string type = Context::String(fields, "Type", "MoveStick");
-    for (int i = 0; i < 8; ++i)
-        if (type == names[i]) element.Type = static_cast<hud::CustomizeHUDType>(i);
+void DescribeControls(LayoutOf<SettingsControlsView>& t) {
+    using V = SettingsControlsView;
+    t.Field("VirtualJoystick", &V::VirtualJoystick);
+    t.Field("Haptics", &V::Haptics);
+    t.Field("AimAssistTouch", &V::AimAssistTouch);
+    t.Field("AimAssistGamepad", &V::AimAssistGamepad);
+    t.Field("TouchJetpack", &V::TouchJetpack);
+    t.Field("GamepadIcons", &V::GamepadIcons);
+    t.Field("JetpackWithUp", &V::JetpackWithUp);
+    t.Field("StickSwap", &V::StickSwap);
+    BindersField(t, "DesktopBinders", &V::DesktopBinders);
+    BindersField(t, "GamepadBinders", &V::GamepadBinders);
+    SliderField(t, "MouseSensitivity", &V::MouseSensitivitySlider);
+    t.Field("CustomizeLayout", &V::CustomizeLayout);
+    t.Field("PromptCommand", &V::PromptCommand);
+    t.Field("PromptStatus", &V::PromptStatus);
+    t.Field("CustomizeUnavailable", &V::CustomizeUnavailable);
+    t.Field("TouchAimAssistRow", &V::TouchAimAssistRow);
+    t.Field("ControllerRows", &V::ControllerRows);
+    t.Field("PlayStationLegend", &V::PlayStationLegend);
+    t.Field("XboxLegend", &V::XboxLegend);
+    t.Field("Prompt", &V::Prompt).Required();
+    t.Field("NormalColor", &V::NormalColor);
+    t.Field("InvalidColor", &V::InvalidColor);
+    t.Inject(&V::UserSettings);
+    t.Inject(&V::Logger);
+    t.Inject(&V::RequestActiveMenuSignal);
+    t.Inject(&V::KeyBindPromptActive);
+    t.Inject(&V::Toast);
+    t.Inject(&V::GamePadIconSettingChanged);
+    t.Inject(&V::AdaptiveController);
+    t.Inject(&V::AimAssist);
+    t.Inject(&V::TouchDedicatedJetpackChanged);
+    SelectSoundField(t, &V::Select);
+    UiInput(t, &V::Input);
+}
+
+void DescribeCustomizeScreen(LayoutOf<CustomizeHUDMenu>& t) {
+    t.OnBuild([](CustomizeHUDMenu& view, UiBuildContext&) { view._id = ScreenId::CustomizeHUD; });
+    t.Field("HideNavigation", &CustomizeHUDMenu::_hideNavigation);
+    t.Inject(&CustomizeHUDMenu::RequestActiveMenuSignal);
+    t.Field("Area", &CustomizeHUDMenu::Area).Required();
+    t.Field("SizeGroup", &CustomizeHUDMenu::SizeGroup);
+    SliderField(t, "Size", &CustomizeHUDMenu::SizeSlider);
+    t.Field("Flip", &CustomizeHUDMenu::FlipButton);
+    t.Field("Save", &CustomizeHUDMenu::SaveButton);
+    t.Field("Reset", &CustomizeHUDMenu::ResetButton);
+    t.Inject(&CustomizeHUDMenu::UserSettings);
+    t.Inject(&CustomizeHUDMenu::PlayerCache);
+    t.Inject(&CustomizeHUDMenu::Toast);
+    UiInput(t, &CustomizeHUDMenu::Input);
+}
+
+void DescribeCustomizeElement(LayoutOf<hud::CustomizeHUDElement>& t) {
+    using enum hud::CustomizeHUDType;
+    t.Enum("Type", &hud::CustomizeHUDElement::Type,
+           {{"MoveStick", MoveStick},
+            {"PrimaryStick", PrimaryStick},
+            {"SecondaryStick", SecondaryStick},
+            {"MoveZone", MoveZone},
+            {"PrimaryZone", PrimaryZone},
+            {"BoostButton", BoostButton},
+            {"Perk", Perk},
+            {"Jetpack", Jetpack}})
+        .Required();
 }
 
 }  // namespace
 
 void RegisterSettingsComponents(UiComponentRegistry& registry) {
-    registry.Register("SettingsScreen", &BuildScreen);
-    registry.Register("SettingsPanel", &BuildPanel);
-    registry.Register("GameplaySettings", &BuildGameplay);
-    registry.Register("AudioSettings", &BuildAudio);
-    registry.Register("ControlsSettings", &BuildControls);
-    registry.Register("CustomizeHUDScreen", &BuildCustomizeScreen);
-    registry.Register("CustomizeHUDElement", &BuildCustomizeElement);
+    registry.Declare<MenuSetingsView>("SettingsScreen", &DescribeScreen);
+    registry.Declare<SettingsScrollView>("SettingsPanel", &DescribePanel);
+    registry.Declare<GameplaySettingsOptionsView>("GameplaySettings", &DescribeGameplay);
+    registry.Declare<AudioSettingsView>("AudioSettings", &DescribeAudio);
+    registry.Declare<SettingsControlsView>("ControlsSettings", &DescribeControls);
+    registry.Declare<CustomizeHUDMenu>("CustomizeHUDScreen", &DescribeCustomizeScreen);
+    registry.Declare<hud::CustomizeHUDElement>("CustomizeHUDElement", &DescribeCustomizeElement);
 }
 
 }  // namespace skyrend::ui

@@ -23,8 +23,9 @@ class Camera;
 class Transform;
 }  // namespace engine
 namespace engine::ui {
+class InvisibleRaycastTarget;
 class RectTransform;
-}
+}  // namespace engine::ui
 namespace skyrend::app {
 class MenuChangedSignal;
 struct MenuChangeData;
@@ -62,6 +63,7 @@ public:
 
     // Designer references and data.
     MenuAvatarShowcase* Showcase = nullptr;
+    engine::ui::InvisibleRaycastTarget* DragArea = nullptr;  // the stage's whole rect takes the drags
     engine::ui::RectTransform* Floor = nullptr;
     float StandHeight = 0.8f;  // share of the stage rect's height
     // Injected.

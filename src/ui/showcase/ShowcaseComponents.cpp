@@ -23,7 +23,7 @@
 #include "foundation/di/IContainer.h"
 #include "foundation/di/Installers.h"
 #include "foundation/util/CustomColors.h"
-#include "ui/layout/UiLayoutBuilder.h"
+#include "ui/layout/UiDeclaration.h"
 #include "ui/overlays/AutoRefreshingAlertUI.h"
 #include "ui/overlays/EnterAliasName.h"
 #include "ui/overlays/OverlaysInstaller.h"
@@ -68,80 +68,103 @@ std::vector<data::AlertType> AlertTypes(const std::string& names) {
     return types;
 }
 
-void BuildCardView(engine::GameObject& object, const json& fields, UiBuildContext& context) {
-    auto& card = object.AddComponent<CardView>();
-    card.SpritePlaceholder = context.Sprite(fields, "Placeholder");
-    card.Visuals = context.Injected<IMenuVisuals>();
-    card.Items = context.Injected<IMenuItems>();
-    context.Defer([&card, &context, fields] {
-        card.CardImage = context.ComponentField<engine::ui::Image>(fields, "Image");
-        card.Background = context.ComponentField<engine::ui::Image>(fields, "Background");
-        card.Name = context.ComponentField<engine::ui::Text>(fields, "Name");
-        card.TypeIcon = context.ComponentField<engine::ui::Image>(fields, "TypeIcon");
-        card.CategoryName = context.ComponentField<engine::ui::Text>(fields, "CategoryName");
+void DescribeCardView(LayoutOf<CardView>& t) {
+    t.Field("Placeholder", &CardView::SpritePlaceholder);
+    t.Inject(&CardView::Visuals);
+    t.Inject(&CardView::Items);
+    t.Field("Image", &CardView::CardImage);
+    t.Field("Background", &CardView::Background);
+    t.Field("Name", &CardView::Name);
+    t.Field("TypeIcon", &CardView::TypeIcon);
+    t.Field("CategoryName", &CardView::CategoryName);
+}
+
+void DescribeItemSpriteLoader(LayoutOf<ItemSpriteLoader>& t) {
+    t.OnBuild([](ItemSpriteLoader& loader, UiBuildContext& context) {
+        loader.Init(context.Injected<IMenuVisuals>(), context.Injected<IMenuItems>());
     });
 }
 
-void BuildWeaponCard(engine::GameObject& object, const json& fields, UiBuildContext& context) {
-    auto& card = object.AddComponent<WeaponCard>();
-    card.Items = context.Injected<IMenuItems>();
-    card.Visuals = context.Injected<IMenuVisuals>();
-    card.CustomColors = context.Injected<zarvo::CustomColors>();
-    context.Defer([&card, &context, fields] {
-        card.CardViewRef = context.ComponentField<CardView>(fields, "CardView");
-        card.WeaponFamilyName = context.ComponentField<engine::ui::Text>(fields, "FamilyName");
-        card.WeaponModName = context.ComponentField<engine::ui::Text>(fields, "ModName");
-        card.FamilyNameBar = context.ComponentField<engine::ui::Image>(fields, "NameBar");
-        card.CardStroke = context.ComponentField<engine::ui::Image>(fields, "Stroke");
+void DescribeModelView(LayoutOf<MenuModelView>& t) {
+    t.Custom("IdleSpin", "bool", [](MenuModelView& model, const json& value, UiBuildContext&) {
+        if (value.get<bool>()) model.StartShowCaseSpin();
+    });
+    t.Custom("Weave", "bool", [](MenuModelView& model, const json& value, UiBuildContext&) {
+        if (value.get<bool>()) model.StartWeaving();
     });
 }
 
-void BuildPerkCardGroup(engine::GameObject& object, const json& fields, UiBuildContext& context) {
-    auto& group = object.AddComponent<PerkCardGroupView>();
-    context.Defer([&group, &context, fields] {
-        group.Button1 = context.ComponentField<PressedButton>(fields, "Button1");
-        group.Button2 = context.ComponentField<PressedButton>(fields, "Button2");
-        group.Button3 = context.ComponentField<PressedButton>(fields, "Button3");
-        group.Card1 = context.ComponentField<CardView>(fields, "Card1");
-        group.Card2 = context.ComponentField<CardView>(fields, "Card2");
-        group.Card3 = context.ComponentField<CardView>(fields, "Card3");
+void DescribeAlertBadge(LayoutOf<AutoRefreshingAlertUI>& t) {
+    t.Custom("Alerts", "string!", [](AutoRefreshingAlertUI& badge, const json& value, UiBuildContext&) {
+        badge.AlertTypes = AlertTypes(value.get<std::string>());
     });
+    t.Field("Badge", &AutoRefreshingAlertUI::AlertLayout);
+    t.Inject(&AutoRefreshingAlertUI::AlertService);
 }
 
-void BuildFriendUI(engine::GameObject& object, const json& fields, UiBuildContext& context) {
-    auto& row = object.AddComponent<FriendUI>();
-    row.CustomColors = context.Injected<zarvo::CustomColors>();
-    context.Defer([&row, &context, fields] {
-        row.BadgeImage = context.ComponentField<engine::ui::Image>(fields, "Badge");
-        row.OnlineStatusImage = context.ComponentField<engine::ui::Image>(fields, "OnlineStatus");
-        row.RarityFrame = context.ComponentField<engine::ui::Image>(fields, "RarityFrame");
-        row.NameText = context.ComponentField<engine::ui::Text>(fields, "Name");
-        row.PlayerID = context.ComponentField<engine::ui::Text>(fields, "PlayerID");
-    });
+// The services every avatar showcase draws its pilots with.
+void DescribeShowcaseServices(LayoutOf<MenuAvatarShowcase>& t) {
+    t.Inject(&MenuAvatarShowcase::Pilots);
+    t.Inject(&MenuAvatarShowcase::Routines);
 }
 
-void BuildEnterAliasName(engine::GameObject& object, const json& fields, UiBuildContext& context) {
-    auto& popup = object.AddComponent<EnterAliasName>();
-    popup.APIService = context.Injected<data::ClientAPIService>();
-    popup.PlayerCache = context.Injected<data::PlayerCache>();
-    popup.NameChangedSignal = context.Injected<data::NameChangedSignal>();
-    popup.Message = context.Injected<IMenuToast>();
-    context.Defer(
-        [&popup, &context, fields, layer = std::weak_ptr<OverlayLayer>(context.Injected<OverlayLayer>())] {
-            // The OK button's request spins the overlay layer's busy spinner over it, with its input blocker.
-            popup.Spinner = [layer,
-                             target = engine::ObjectRef<SpinnerTarget>(
-                                 context.ComponentField<SpinnerTarget>(fields, "OkSpinner"))](bool spinning) {
-                const auto held = layer.lock();
-                Spinner* spinner = held ? held->BusySpinner : nullptr;
-                if (spinner != nullptr && engine::IsAlive(spinner))
-                    spinner->SetIsSpinning(spinning, target.Get(), true);
-            };
-            popup.TitleText = context.ComponentField<engine::ui::Text>(fields, "Title");
-            popup.DescriptionText = context.ComponentField<engine::ui::Text>(fields, "Description");
-            popup.OkButton = context.ComponentField<engine::ui::Button>(fields, "Ok");
-            popup.InputField = context.ComponentField<engine::ui::InputField>(fields, "Input");
-        });
+void DescribeAvatarShowcase(LayoutOf<MenuAvatarShowcase>& t) {
+    t.Field("Root", &MenuAvatarShowcase::RootTransform).Required();
+    t.Include(&DescribeShowcaseServices);
+}
+
+void DescribeWeaponCard(LayoutOf<WeaponCard>& t) {
+    t.Inject(&WeaponCard::Items);
+    t.Inject(&WeaponCard::Visuals);
+    t.Inject(&WeaponCard::CustomColors);
+    t.Field("CardView", &WeaponCard::CardViewRef).Required();
+    t.Field("FamilyName", &WeaponCard::WeaponFamilyName);
+    t.Field("ModName", &WeaponCard::WeaponModName);
+    t.Field("NameBar", &WeaponCard::FamilyNameBar);
+    t.Field("Stroke", &WeaponCard::CardStroke);
+}
+
+void DescribePerkCardGroup(LayoutOf<PerkCardGroupView>& t) {
+    t.Field("Button1", &PerkCardGroupView::Button1).Required();
+    t.Field("Button2", &PerkCardGroupView::Button2).Required();
+    t.Field("Button3", &PerkCardGroupView::Button3).Required();
+    t.Field("Card1", &PerkCardGroupView::Card1);
+    t.Field("Card2", &PerkCardGroupView::Card2);
+    t.Field("Card3", &PerkCardGroupView::Card3);
+}
+
+void DescribeFriendUI(LayoutOf<FriendUI>& t) {
+    // The row holds the palette const, which the container does not hand out: set from the mutable one.
+    t.OnBuild([](FriendUI& row, UiBuildContext& context) {
+        row.CustomColors = context.Injected<zarvo::CustomColors>();
+    });
+    t.Field("Badge", &FriendUI::BadgeImage);
+    t.Field("OnlineStatus", &FriendUI::OnlineStatusImage);
+    t.Field("RarityFrame", &FriendUI::RarityFrame);
+    t.Field("Name", &FriendUI::NameText);
+    t.Field("PlayerID", &FriendUI::PlayerID);
+}
+
+void DescribeEnterAliasName(LayoutOf<EnterAliasName>& t) {
+    t.Inject(&EnterAliasName::APIService);
+    t.Inject(&EnterAliasName::PlayerCache);
+    t.Inject(&EnterAliasName::NameChangedSignal);
+    t.Inject(&EnterAliasName::Message);
+    t.Field("OkSpinner", &EnterAliasName::OkSpinner);
+    // The OK button's request spins the overlay layer's busy spinner over it, with its input blocker.
+    t.OnLinked([](EnterAliasName& popup, UiBuildContext& context) {
+        popup.Spinner = [layer = std::weak_ptr<OverlayLayer>(context.Injected<OverlayLayer>()),
+                         target = engine::ObjectRef<SpinnerTarget>(popup.OkSpinner)](bool spinning) {
+            const auto held = layer.lock();
+            Spinner* spinner = held ? held->BusySpinner : nullptr;
+            if (spinner != nullptr && engine::IsAlive(spinner))
+                spinner->SetIsSpinning(spinning, target.Get(), true);
+        };
+    });
+    t.Field("Title", &EnterAliasName::TitleText);
+    t.Field("Description", &EnterAliasName::DescriptionText);
+    t.Field("Ok", &EnterAliasName::OkButton).Required();
+    t.Field("Input", &EnterAliasName::InputField).Required();
 }
 
 // The profile's pilot with the primary weapon of its first loadout; a profile without loadouts (an offline
@@ -167,30 +190,41 @@ std::optional<StagePilot> ProfilePilot(const data::PlayerCache& cache, const dat
     return pilot;
 }
 
-void BuildPilotStage(engine::GameObject& object, const json& fields, UiBuildContext& context) {
-    MenuPilotStage& stage = AddPilotStage(object, fields, context);
-    MenuAvatarShowcase& showcase = *stage.Showcase;
-    stage.MenuChangedSignal = context.Injected<app::MenuChangedSignal>();
-    if (const auto cache = context.Injected<data::PlayerCache>())
+void DescribeScreenPilotStage(LayoutOf<MenuPilotStage>& t) {
+    t.Include(&DescribePilotStage);
+    t.Inject(&MenuPilotStage::MenuChangedSignal);
+    t.OnBuild([](MenuPilotStage& stage, UiBuildContext& context) {
+        const auto cache = context.Injected<data::PlayerCache>();
+        if (!cache) return;
         stage.ProfilePilot =
             [weak = std::weak_ptr<data::PlayerCache>(cache),
              data = std::weak_ptr<data::IDataService>(context.Injected<data::IDataService>()),
-             pilots = std::weak_ptr<IMenuPilots>(showcase.Pilots)]() -> std::optional<StagePilot> {
+             pilots = std::weak_ptr<IMenuPilots>(stage.Showcase->Pilots)]() -> std::optional<StagePilot> {
             const auto held = weak.lock();
             return held ? ProfilePilot(*held, data.lock().get(), pilots.lock().get()) : std::nullopt;
         };
+    });
 }
 
 }  // namespace
+
+void DescribePilotStage(LayoutOf<MenuPilotStage>& t) {
+    t.Part(&MenuPilotStage::Showcase, &DescribeShowcaseServices);
+    // Drags anywhere on the stage turn the pilot.
+    t.Part(&MenuPilotStage::DragArea);
+    t.Field("StandHeight", &MenuPilotStage::StandHeight);
+    t.Field("Floor", &MenuPilotStage::Floor).Required();
+}
 
 MenuPilotStage& AddPilotStage(engine::GameObject& object, const json& fields, UiBuildContext& context) {
     auto& showcase = object.AddComponent<MenuAvatarShowcase>();
     showcase.Pilots = context.Injected<IMenuPilots>();
     showcase.Routines = context.Injected<zarvo::CoroutineStarter>();
     // Drags anywhere on the stage turn the pilot.
-    object.AddComponent<engine::ui::InvisibleRaycastTarget>();
+    auto& dragArea = object.AddComponent<engine::ui::InvisibleRaycastTarget>();
     auto& stage = object.AddComponent<MenuPilotStage>();
     stage.Showcase = &showcase;
+    stage.DragArea = &dragArea;
     stage.StandHeight = UiBuildContext::Number(fields, "StandHeight", stage.StandHeight);
     if (engine::GameObject* floor = context.NodeField(fields, "Floor"))
         stage.Floor = floor->GetComponent<engine::ui::RectTransform>();
@@ -198,37 +232,16 @@ MenuPilotStage& AddPilotStage(engine::GameObject& object, const json& fields, Ui
 }
 
 void RegisterShowcaseComponents(UiComponentRegistry& registry) {
-    registry.Register("CardView", &BuildCardView);
-    registry.Register("ItemSpriteLoader",
-                      [](engine::GameObject& object, const json&, UiBuildContext& context) {
-                          object.AddComponent<ItemSpriteLoader>().Init(context.Injected<IMenuVisuals>(),
-                                                                       context.Injected<IMenuItems>());
-                      });
-    registry.Register("MenuModelView", [](engine::GameObject& object, const json& fields, UiBuildContext&) {
-        auto& model = object.AddComponent<MenuModelView>();
-        if (UiBuildContext::Bool(fields, "IdleSpin", false)) model.StartShowCaseSpin();
-        if (UiBuildContext::Bool(fields, "Weave", false)) model.StartWeaving();
-    });
-    registry.Register("AlertBadge",
-                      [](engine::GameObject& object, const json& fields, UiBuildContext& context) {
-                          auto& badge = object.AddComponent<AutoRefreshingAlertUI>();
-                          badge.AlertTypes = AlertTypes(UiBuildContext::String(fields, "Alerts"));
-                          badge.AlertLayout = context.NodeField(fields, "Badge");
-                          badge.AlertService = context.Injected<data::AlertService>();
-                      });
-    registry.Register("MenuAvatarShowcase",
-                      [](engine::GameObject& object, const json& fields, UiBuildContext& context) {
-                          auto& stage = object.AddComponent<MenuAvatarShowcase>();
-                          engine::GameObject* root = context.NodeField(fields, "Root");
-                          stage.RootTransform = root != nullptr ? &root->GetTransform() : nullptr;
-                          stage.Pilots = context.Injected<IMenuPilots>();
-                          stage.Routines = context.Injected<zarvo::CoroutineStarter>();
-                      });
-    registry.Register("MenuPilotStage", &BuildPilotStage);
-    registry.Register("WeaponCard", &BuildWeaponCard);
-    registry.Register("PerkCardGroupView", &BuildPerkCardGroup);
-    registry.Register("FriendUI", &BuildFriendUI);
-    registry.Register("EnterAliasName", &BuildEnterAliasName);
+    registry.Declare<CardView>("CardView", &DescribeCardView);
+    registry.Declare<ItemSpriteLoader>("ItemSpriteLoader", &DescribeItemSpriteLoader);
+    registry.Declare<MenuModelView>("MenuModelView", &DescribeModelView);
+    registry.Declare<AutoRefreshingAlertUI>("AlertBadge", &DescribeAlertBadge);
+    registry.Declare<MenuAvatarShowcase>("MenuAvatarShowcase", &DescribeAvatarShowcase);
+    registry.Declare<MenuPilotStage>("MenuPilotStage", &DescribeScreenPilotStage);
+    registry.Declare<WeaponCard>("WeaponCard", &DescribeWeaponCard);
+    registry.Declare<PerkCardGroupView>("PerkCardGroupView", &DescribePerkCardGroup);
+    registry.Declare<FriendUI>("FriendUI", &DescribeFriendUI);
+    registry.Declare<EnterAliasName>("EnterAliasName", &DescribeEnterAliasName);
 }
 
 }  // namespace skyrend::ui

@@ -1,9 +1,12 @@
 #pragma once
-// The layout builders of the showcase's and overlays' components: card pictures, item pictures, turnable
-// models, alert badges, player blocks and the alias pop-up. Each takes its node references from the layout
+// The showcase's and overlays' layout components, each declared once (its fields, services and wiring, from
+// which the component table's entry is written): card pictures, item pictures, turnable models, alert
+// badges, pilot stages, player blocks and the alias pop-up. Each takes its node references from the layout
 // and its services from the build's container when there is one.
 
 #include <nlohmann/json_fwd.hpp>
+
+#include "ui/layout/UiDeclaration.h"
 
 namespace engine {
 class GameObject;
@@ -16,7 +19,10 @@ class UiBuildContext;
 class UiComponentRegistry;
 
 void RegisterShowcaseComponents(UiComponentRegistry& registry);
-// A pilot stage (its MenuAvatarShowcase, drag area, floor and stand height) with no screen wiring.
+// A pilot stage (its MenuAvatarShowcase, drag area, floor and stand height) with no screen wiring: the
+// declaration of a stage another screen fills, and the same for a builder that reads its own fields (until
+// every such builder is declared).
+void DescribePilotStage(LayoutOf<MenuPilotStage>& t);
 MenuPilotStage& AddPilotStage(engine::GameObject& object, const nlohmann::json& fields,
                               UiBuildContext& context);
 

@@ -6,6 +6,7 @@
 // the row and counts the rows of the next list from 0 again.
 
 #include <functional>
+#include <string>
 
 #include "engine/ObjectRef.h"
 #include "engine/ui/Dropdown.h"
@@ -24,6 +25,8 @@ public:
 
     // Designer references.
     engine::ui::Dropdown* Dropdown = nullptr;
+    // The layout each option's row is made from; none: the dropdown's plain rows.
+    std::string ItemLayout;
     ItemMaker MakeItem;
 
     int CurrentCount() const { return _currentCount; }

@@ -11,7 +11,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/di/IContainer.h"
 #include "foundation/util/CustomColors.h"
-#include "ui/layout/UiLayoutBuilder.h"
+#include "ui/layout/UiDeclaration.h"
 #include "ui/layout/UiLayouts.h"
 #include "ui/widgets/CustomUIDropDown.h"
 #include "ui/widgets/IteratingListView.h"
@@ -27,65 +27,46 @@ namespace skyrend::ui {
 
 namespace {
 
-using nlohmann::json;
-using Context = UiBuildContext;
-
-engine::ui::RectTransform* RectAt(engine::GameObject* object) {
-    return object != nullptr ? &engine::ui::EnsureRectTransform(*object) : nullptr;
+void DescribePressedButton(LayoutOf<PressedButton>& t) {
+    t.Include(SelectableFields());
+    t.Enum("ButtonType", &PressedButton::Type,
+           {{"Single", ButtonType::Single},
+            {"MultiTap", ButtonType::MultiTap},
+            {"OnRelease", ButtonType::OnRelease}});
 }
 
-ButtonType PressMode(const json& fields) {
-    const std::string mode = Context::String(fields, "ButtonType", "MultiTap");
-    if (mode == "Single") return ButtonType::Single;
-    if (mode == "OnRelease") return ButtonType::OnRelease;
-    return ButtonType::MultiTap;
+void DescribeLabeledButton(LayoutOf<LabeledButton>& t) {
+    t.Include(&DescribePressedButton);
+    t.Field("Label", &LabeledButton::Label);
 }
 
-void BuildPressedButton(engine::GameObject& object, const json& fields, Context& context) {
-    auto& button = object.AddComponent<PressedButton>();
-    ApplySelectableFields(button, object, fields, context);
-    button.Type = PressMode(fields);
+// Its references are read before it wakes: the tree activates after every component is built.
+void DescribeMenuSelectButton(LayoutOf<MenuSelectButton>& t) {
+    t.Include(&DescribePressedButton);
+    t.Inject(&MenuSelectButton::CustomColors);
+    t.Field("Background", &MenuSelectButton::Background);
+    t.Field("Stroke", &MenuSelectButton::Stroke);
+    t.Field("Label", &MenuSelectButton::Label);
 }
 
-void BuildLabeledButton(engine::GameObject& object, const json& fields, Context& context) {
-    auto& button = object.AddComponent<LabeledButton>();
-    ApplySelectableFields(button, object, fields, context);
-    button.Type = PressMode(fields);
-    engine::GameObject* label = context.NodeField(fields, "Label");
-    context.Defer([&button, label] { button.Label = At<engine::ui::Text>(label); });
-}
-
-void BuildMenuSelectButton(engine::GameObject& object, const json& fields, Context& context) {
-    // Its references are read before it wakes: the tree activates after every component is built.
-    auto& button = object.AddComponent<MenuSelectButton>();
-    ApplySelectableFields(button, object, fields, context);
-    button.Type = PressMode(fields);
-    if (zarvo::IContainer* container = context.Services().Container)
-        button.CustomColors = container->Get<zarvo::CustomColors>();
-    engine::GameObject* background = context.NodeField(fields, "Background");
-    engine::GameObject* stroke = context.NodeField(fields, "Stroke");
-    engine::GameObject* label = context.NodeField(fields, "Label");
-    context.Defer([&button, background, stroke, label] {
-        button.Background = At<engine::ui::Image>(background);
-        button.Stroke = At<engine::ui::Image>(stroke);
-        button.Label = At<engine::ui::Text>(label);
-    });
+void DescribeEngineDropdown(LayoutOf<engine::ui::Dropdown>& t) {
+    t.Include(SelectableFields());
+    t.Field("ItemHeight", &engine::ui::Dropdown::itemHeight);
+    t.Field("Caption", &engine::ui::Dropdown::captionText);
 }
 
 // The engine's dropdown with the menus' addition; its rows are made from the item layout (its "Label"
 // child shows the option's text) when one is named.
-void BuildDropDown(engine::GameObject& object, const json& fields, Context& context) {
-    auto& dropdown = object.AddComponent<engine::ui::Dropdown>();
-    ApplySelectableFields(dropdown, object, fields, context);
-    dropdown.itemHeight = Context::Number(fields, "ItemHeight", dropdown.itemHeight);
-    auto& custom = object.AddComponent<CustomUIDropDown>();
-    custom.Dropdown = &dropdown;
-    zarvo::IContainer* container = context.Services().Container;
-    const std::string item = Context::String(fields, "Item");
-    if (container != nullptr && !item.empty()) {
-        custom.MakeItem = [layouts = std::weak_ptr<UiLayouts>(container->Get<UiLayouts>()), item](
-                              engine::ui::RectTransform& list, const engine::ui::Dropdown::OptionData& option,
-                              int) -> engine::GameObject& {
+void DescribeDropDown(LayoutOf<CustomUIDropDown>& t) {
+    t.Part(&CustomUIDropDown::Dropdown, &DescribeEngineDropdown);
+    t.Layout("Item", &CustomUIDropDown::ItemLayout);
+    t.OnBuild([](CustomUIDropDown& custom, UiBuildContext& context) {
+        zarvo::IContainer* container = context.Services().Container;
+        if (container == nullptr || custom.ItemLayout.empty()) return;
+        custom.MakeItem = [layouts = std::weak_ptr<UiLayouts>(container->Get<UiLayouts>()),
+                           item = custom.ItemLayout](engine::ui::RectTransform& list,
+                                                     const engine::ui::Dropdown::OptionData& option,
+                                                     int) -> engine::GameObject& {
             const auto held = layouts.lock();
             engine::GameObject* row = held ? held->Instantiate(item, list.GetTransform()) : nullptr;
             if (row == nullptr) {  // logged by the layouts; an empty row keeps the list whole
@@ -96,116 +77,90 @@ void BuildDropDown(engine::GameObject& object, const json& fields, Context& cont
                 if (auto* text = label->GetComponent<engine::ui::Text>()) text->SetText(option.text);
             return *row;
         };
-    }
-    engine::GameObject* caption = context.NodeField(fields, "Caption");
-    context.Defer([&dropdown, caption] { dropdown.captionText = At<engine::ui::Text>(caption); });
-}
-
-void BuildToggle(engine::GameObject& object, const json& fields, Context& context) {
-    auto& toggle = object.AddComponent<ZarvoToggle>();
-    engine::GameObject* button = context.NodeField(fields, "Button");
-    toggle.Panel = context.NodeField(fields, "Panel");
-    context.Defer([&toggle, button] { toggle.ButtonRef = At<PressedButton>(button); });
-}
-
-void BuildToggleGroup(engine::GameObject& object, const json& fields, Context& context) {
-    auto& group = object.AddComponent<ZarvoToggleGroup>();
-    group.StartIndex = Context::Integer(fields, "StartIndex", -1);
-    const std::vector<engine::GameObject*> toggles = context.NodeListField(fields, "Toggles");
-    context.Defer([&group, toggles] {
-        for (engine::GameObject* toggle : toggles) group.Toggles.push_back(At<ZarvoToggle>(toggle));
     });
 }
 
-void BuildPooledList(engine::GameObject& object, const json& fields, Context& context) {
-    auto& list = object.AddComponent<PooledScrollList>();
-    engine::GameObject* view = context.NodeField(fields, "ScrollView");
-    list.ContentRoot = RectAt(context.NodeField(fields, "Content"));
-    context.Defer([&list, view] { list.ScrollView = At<engine::ui::ScrollRect>(view); });
+void DescribeStyleText(LayoutOf<CustomStyleText>& t) {
+    t.Enum("Style", &CustomStyleText::StyleType,
+           {{"Body", CustomStyleType::Body},
+            {"Caps", CustomStyleType::Caps},
+            {"Header", CustomStyleType::Header},
+            {"ImportantText", CustomStyleType::ImportantText}});
 }
 
-void BuildCarousel(engine::GameObject& object, const json& fields, Context& context) {
-    auto& carousel = object.AddComponent<ScrollCarousel>();
-    engine::GameObject* view = context.NodeField(fields, "ScrollView");
-    carousel.Content = RectAt(context.NodeField(fields, "Content"));
-    carousel.ScrollRate = Context::Number(fields, "ScrollRate", ScrollCarousel::DefaultScrollRate);
-    carousel.LimitFastScroll = Context::Bool(fields, "LimitFastScroll", false);
-    context.Defer([&carousel, view] {
-        carousel.ScrollView = At<engine::ui::ScrollRect>(view);
-        carousel.RefreshContent();
+void DescribeToggle(LayoutOf<ZarvoToggle>& t) {
+    t.Field("Button", &ZarvoToggle::ButtonRef).Required();
+    t.Field("Panel", &ZarvoToggle::Panel);
+}
+
+void DescribeToggleGroup(LayoutOf<ZarvoToggleGroup>& t) {
+    t.Field("Toggles", &ZarvoToggleGroup::Toggles);
+    t.Field("StartIndex", &ZarvoToggleGroup::StartIndex);
+}
+
+void DescribePooledList(LayoutOf<PooledScrollList>& t) {
+    t.Field("ScrollView", &PooledScrollList::ScrollView).Required();
+    t.Field("Content", &PooledScrollList::ContentRoot).Required();
+}
+
+void DescribeCarousel(LayoutOf<ScrollCarousel>& t) {
+    t.Field("ScrollView", &ScrollCarousel::ScrollView).Required();
+    t.Field("Content", &ScrollCarousel::Content).Required();
+    t.Field("ScrollRate", &ScrollCarousel::ScrollRate);
+    t.Field("LimitFastScroll", &ScrollCarousel::LimitFastScroll);
+    t.OnLinked([](ScrollCarousel& carousel, UiBuildContext&) { carousel.RefreshContent(); });
+}
+
+void DescribeImageCarousel(LayoutOf<ImageCarousel>& t) {
+    t.Field("Carousel", &ImageCarousel::Carousel).Required();
+    t.Field("Content", &ImageCarousel::Content).Required();
+    t.Field("ImageSize", &ImageCarousel::ImageSize);
+}
+
+void DescribeScrollSnap(LayoutOf<ScrollSnap>& t) {
+    t.Field("ListScroll", &ScrollSnap::ListScroll).Required();
+    t.Field("ListContent", &ScrollSnap::ListContent).Required();
+}
+
+void DescribeSelectionButton(LayoutOf<SelectionButton>& t) {
+    t.Field("Button", &SelectionButton::ButtonRef);
+    t.Field("Image", &SelectionButton::ImageRef);
+    t.Field("Highlight", &SelectionButton::Highlight);
+    t.Field("Disable", &SelectionButton::Disable);
+    t.Field("Text", &SelectionButton::TextRef);
+    t.Field("SelectedColor", &SelectionButton::SelectedTextColor);
+    t.Field("DeselectedColor", &SelectionButton::DeselectedTextColor);
+    // Without a button of its own it is the button on its node.
+    t.OnLinked([](SelectionButton& selection, UiBuildContext&) {
+        if (selection.ButtonRef == nullptr)
+            selection.ButtonRef = selection.GetGameObject().GetComponent<engine::ui::Button>();
     });
 }
 
-void BuildImageCarousel(engine::GameObject& object, const json& fields, Context& context) {
-    auto& images = object.AddComponent<ImageCarousel>();
-    engine::GameObject* carousel = context.NodeField(fields, "Carousel");
-    engine::GameObject* content = context.NodeField(fields, "Content");
-    images.Content = content != nullptr ? &content->GetTransform() : nullptr;
-    images.ImageSize = Context::Vector(fields, "ImageSize", images.ImageSize);
-    context.Defer([&images, carousel] { images.Carousel = At<ScrollCarousel>(carousel); });
-}
-
-void BuildScrollSnap(engine::GameObject& object, const json& fields, Context& context) {
-    auto& snap = object.AddComponent<ScrollSnap>();
-    snap.ListScroll = RectAt(context.NodeField(fields, "ListScroll"));
-    snap.ListContent = RectAt(context.NodeField(fields, "ListContent"));
-}
-
-void BuildSelectionButton(engine::GameObject& object, const json& fields, Context& context) {
-    auto& selection = object.AddComponent<SelectionButton>();
-    engine::GameObject* button = context.NodeField(fields, "Button");
-    engine::GameObject* image = context.NodeField(fields, "Image");
-    engine::GameObject* text = context.NodeField(fields, "Text");
-    selection.Highlight = context.Sprite(fields, "Highlight");
-    selection.Disable = context.Sprite(fields, "Disable");
-    selection.SelectedTextColor = Context::Color(fields, "SelectedColor", selection.SelectedTextColor);
-    selection.DeselectedTextColor = Context::Color(fields, "DeselectedColor", selection.DeselectedTextColor);
-    context.Defer([&selection, &object, button, image, text] {
-        selection.ButtonRef = At<engine::ui::Button>(button != nullptr ? button : &object);
-        selection.ImageRef = At<engine::ui::Image>(image);
-        selection.TextRef = At<engine::ui::Text>(text);
-    });
-}
-
-void BuildIteratingList(engine::GameObject& object, const json& fields, Context& context) {
-    auto& list = object.AddComponent<IteratingListView>();
-    list.IsWrapping = Context::Bool(fields, "Wrapping", false);
-    engine::GameObject* next = context.NodeField(fields, "Next");
-    engine::GameObject* previous = context.NodeField(fields, "Previous");
-    engine::GameObject* text = context.NodeField(fields, "Text");
-    engine::GameObject* graphic = context.NodeField(fields, "Graphic");
-    context.Defer([&list, next, previous, text, graphic] {
-        list.NextButton = At<engine::ui::Button>(next);
-        list.PreviousButton = At<engine::ui::Button>(previous);
-        list.TextRef = At<engine::ui::Text>(text);
-        list.GraphicRef = At<engine::ui::Graphic>(graphic);
-    });
+void DescribeIteratingList(LayoutOf<IteratingListView>& t) {
+    t.Field("Next", &IteratingListView::NextButton);
+    t.Field("Previous", &IteratingListView::PreviousButton);
+    t.Field("Text", &IteratingListView::TextRef);
+    t.Field("Graphic", &IteratingListView::GraphicRef);
+    t.Field("Wrapping", &IteratingListView::IsWrapping);
 }
 
 }  // namespace
 
 void RegisterWidgetComponents(UiComponentRegistry& registry) {
-    registry.Register("PressedButton", &BuildPressedButton);
-    registry.Register("LabeledButton", &BuildLabeledButton);
-    registry.Register("MenuSelectButton", &BuildMenuSelectButton);
-    registry.Register("CustomUIDropDown", &BuildDropDown);
-    registry.Register("CustomStyleText", [](engine::GameObject& object, const json& fields, Context&) {
-        const std::string style = Context::String(fields, "Style", "Body");
-        auto& tag = object.AddComponent<CustomStyleText>();
-        for (const auto& [name, type] : {std::pair{"Body", CustomStyleType::Body},
-                                         {"Caps", CustomStyleType::Caps},
-                                         {"Header", CustomStyleType::Header},
-                                         {"ImportantText", CustomStyleType::ImportantText}})
-            if (style == name) tag.StyleType = type;
-    });
-    registry.Register("ZarvoToggle", &BuildToggle);
-    registry.Register("ZarvoToggleGroup", &BuildToggleGroup);
-    registry.Register("PooledScrollList", &BuildPooledList);
-    registry.Register("ScrollCarousel", &BuildCarousel);
-    registry.Register("ImageCarousel", &BuildImageCarousel);
-    registry.Register("ScrollSnap", &BuildScrollSnap);
-    registry.Register("SelectionButton", &BuildSelectionButton);
-    registry.Register("IteratingListView", &BuildIteratingList);
+    registry.Declare<PressedButton>("PressedButton", &DescribePressedButton);
+    registry.Declare<LabeledButton>("LabeledButton", &DescribeLabeledButton);
+    registry.Declare<MenuSelectButton>("MenuSelectButton", &DescribeMenuSelectButton);
+    registry.Declare<CustomUIDropDown>("CustomUIDropDown", &DescribeDropDown);
+    registry.Declare<CustomStyleText>("CustomStyleText", &DescribeStyleText);
+    registry.Declare<ZarvoToggle>("ZarvoToggle", &DescribeToggle);
+    registry.Declare<ZarvoToggleGroup>("ZarvoToggleGroup", &DescribeToggleGroup);
+    registry.Declare<PooledScrollList>("PooledScrollList", &DescribePooledList);
+    registry.Declare<ScrollCarousel>("ScrollCarousel", &DescribeCarousel);
+    registry.Declare<ImageCarousel>("ImageCarousel", &DescribeImageCarousel);
+    registry.Declare<ScrollSnap>("ScrollSnap", &DescribeScrollSnap);
+    registry.Declare<SelectionButton>("SelectionButton", &DescribeSelectionButton);
+    registry.Declare<IteratingListView>("IteratingListView", &DescribeIteratingList);
 }
 
 }  // namespace skyrend::ui

@@ -1,7 +1,9 @@
 #pragma once
-// The menus' widgets as layout components: PressedButton, ZarvoToggle, ZarvoToggleGroup,
-// PooledScrollList, ScrollCarousel, ImageCarousel, ScrollSnap and SelectionButton
-// (content/Ui/Components.json lists their fields).
+// The menus' widgets as layout components, each declared once (its fields, services and wiring, from which
+// the component table's entry is written): the pressed buttons PressedButton, LabeledButton and
+// MenuSelectButton (with the engine selectables' fields), CustomUIDropDown (the engine Dropdown it adds with
+// it), CustomStyleText, ZarvoToggle, ZarvoToggleGroup, PooledScrollList, ScrollCarousel, ImageCarousel,
+// ScrollSnap, SelectionButton and IteratingListView.
 
 namespace skyrend::ui {
 

@@ -1,8 +1,13 @@
 // The small widgets: the invisible click area, the field's clear button, the drop counter's dimming, the
 // faded image group, the section's layout switch and the list placement; the labelled buttons' disabled
-// states and the select button's palette colours; the dropdown's chosen row; the cursor's re-confinement.
+// states and the select button's palette colours; the dropdown's chosen row, and a laid-out dropdown's fields
+// and rows; the cursor's re-confinement.
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
 
 #include "app/content/TestSettingsRecords.h"
 #include "engine/GameObject.h"
@@ -15,10 +20,13 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "foundation/di/Container.h"
 #include "foundation/di/Installers.h"
 #include "foundation/util/CustomColors.h"
 #include "support/AnimatorTestSupport.h"
 #include "support/HeadlessUiEngine.h"
+#include "ui/layout/UiLayouts.h"
+#include "ui/overlays/OverlaysInstaller.h"
 #include "ui/widgets/CustomUIDropDown.h"
 #include "ui/widgets/LabeledButtons.h"
 #include "ui/widgets/MouseCursor.h"
@@ -26,6 +34,8 @@
 
 namespace skyrend::ui {
 namespace {
+
+using nlohmann::json;
 
 struct Rig {
     engine::InputSystem input;
@@ -209,6 +219,61 @@ TEST(SmallWidgets, TheDropDownsChosenRowPlaysSelectedOnTheReturnToNormalAndEachL
     dropdown.Show();
     ASSERT_EQ(rows.size(), 6u);
     EXPECT_EQ(custom.SelectedItemAnimator(), rows[3]) << "counted from 0 again";
+}
+
+// Laid out, the engine's dropdown is made first on the node with its own fields (the selectable's, the row
+// height, the caption) and the rows come from the item layout, the option's text on their "Label".
+TEST(SmallWidgets, ALaidOutDropDownTakesItsFieldsAndMakesItsRowsFromTheItemLayout) {
+    Rig r;
+    zarvo::Container container;
+    const std::shared_ptr<UiLayouts> layouts = OverlayLayouts(container);
+    container.Bind<UiLayouts>().AsSingle(layouts);
+    const json text = {{{"$type", "Text"}}};
+    ASSERT_TRUE(layouts->Add(
+        {{"Name", "DropRow"},
+         {"Root", {{"Name", "DropRow"}, {"Children", {{{"Name", "Label"}, {"Components", text}}}}}}}));
+    ASSERT_TRUE(layouts->Add({{"Name", "Drop"},
+                              {"Root",
+                               {{"Name", "Drop"},
+                                {"Components",
+                                 {{{"$type", "Image"}},
+                                  {{"$type", "CustomUIDropDown"},
+                                   {"Interactable", false},
+                                   {"ItemHeight", 28},
+                                   {"Caption", "Caption"},
+                                   {"Item", "DropRow"}}}},
+                                {"Children", {{{"Name", "Caption"}, {"Components", text}}}}}}}));
+    engine::GameObject& canvas = engine::GameObject::Create("Canvas");
+    engine::ui::EnsureRectTransform(canvas);
+    canvas.AddComponent<engine::ui::Canvas>();
+    engine::GameObject* drop = layouts->Instantiate("Drop", canvas.GetTransform());
+    ASSERT_NE(drop, nullptr);
+
+    auto* dropdown = drop->GetComponent<engine::ui::Dropdown>();
+    auto* custom = drop->GetComponent<CustomUIDropDown>();
+    ASSERT_TRUE(dropdown && custom);
+    EXPECT_EQ(custom->Dropdown, dropdown);
+    const std::vector<engine::Component*> components = drop->GetComponents<engine::Component>();
+    EXPECT_LT(std::ranges::find(components, dropdown), std::ranges::find(components, custom))
+        << "the dropdown is made before its wrapper";
+    EXPECT_FALSE(dropdown->interactable());
+    EXPECT_FLOAT_EQ(dropdown->itemHeight, 28.0f);
+    EXPECT_EQ(dropdown->captionText, At<engine::ui::Text>(drop, "Caption"));
+
+    dropdown->SetInteractable(true);
+    dropdown->AddOptions({"Low", "High"});
+    dropdown->Show();
+    ASSERT_NE(dropdown->List(), nullptr);
+    const engine::Transform& list = dropdown->List()->GetTransform();
+    ASSERT_EQ(list.ChildCount(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        engine::GameObject& row = list.GetChild(i).GetGameObject();
+        EXPECT_EQ(row.GetName(), "DropRow");
+        auto* label = At<engine::ui::Text>(&row, "Label");
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->GetText(), i == 0 ? "Low" : "High");
+    }
+    EXPECT_EQ(custom->CurrentCount(), 2) << "the rows are made through the wrapper";
 }
 
 TEST(SmallWidgets, TwoCursorResetsInAFrameConfineTheCursorOnceTwoFramesLaterAndATestAccountsIsLeftAlone) {

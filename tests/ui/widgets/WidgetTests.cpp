@@ -1,12 +1,14 @@
 // The menus' widgets: when a pressed button presses in each mode, the toggle group's stepping over hidden
 // tabs, the pooled list's arithmetic and its rows as it scrolls, the carousel's pages and its one
-// announcement per scroll, and the lists in which one element stands out.
+// announcement per scroll, and the lists in which one element stands out (a laid-out selection button's
+// button).
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/Engine.h"
@@ -547,6 +549,31 @@ TEST_F(WidgetTest, TheLastPressedSelectionButtonIsTheSelectedOne) {
     EXPECT_EQ(selected.size(), 1u);
     EXPECT_EQ(view.GetElementIndex(view.Selectables[1]), 1);
     EXPECT_EQ(view.GetElementIndex(nullptr), -1);
+}
+
+// Laid out, a selection button is the button of the node it names, else the one on its own node.
+TEST_F(WidgetTest, ALaidOutSelectionButtonIsTheButtonItNamesElseItsOwn) {
+    const json button = {{{"$type", "Image"}}, {{"$type", "Button"}}};
+    const auto choice = [&button](const char* name, json fields) {
+        fields["$type"] = "SelectionButton";
+        json components = button;
+        components.push_back(std::move(fields));
+        return json{{"Name", name},
+                    {"Components", std::move(components)},
+                    {"Children", json::array({{{"Name", "Face"}, {"Components", button}}})}};
+    };
+    const json children =
+        json::array({choice("Own", json::object()), choice("Named", {{"Button", "Named/Face"}})});
+    engine::GameObject& root =
+        Build({{"Name", "Choices"}, {"Root", {{"Name", "Choices"}, {"Children", children}}}});
+    for (const char* name : {"Own", "Named"}) {
+        engine::GameObject* node = FindUiNode(root, name);
+        ASSERT_NE(node, nullptr);
+        auto* selection = node->GetComponent<SelectionButton>();
+        ASSERT_NE(selection, nullptr);
+        engine::GameObject* expected = std::string_view(name) == "Own" ? node : FindUiNode(*node, "Face");
+        EXPECT_EQ(selection->ButtonRef, expected->GetComponent<engine::ui::Button>()) << name;
+    }
 }
 
 class Entry final : public zarvo::MonoPoolable, public IMaximizableListElement {
