@@ -1,9 +1,8 @@
 // skyrend-ui-schema [--check] <content>/Ui/Components.json
 //
 // Writes the component table from the declarations of every registered layout component: each declared
-// type's fields in declaration order. A type registered with a hand-written builder (the engine's own
-// components) keeps its entry from the file. With --check it writes nothing and exits 1 when the file is
-// not what the declarations say.
+// type's fields in declaration order. A type registered with a hand-written builder instead keeps its entry
+// from the file. With --check it writes nothing and exits 1 when the file is not what the declarations say.
 #include <cstdio>
 #include <fstream>
 #include <iostream>

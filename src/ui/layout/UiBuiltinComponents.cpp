@@ -1,8 +1,12 @@
-// Builders of the engine's own UI components, as content/Ui/Components.json lists their fields.
+// The engine's own UI components, declared as layout components: each field once, with its kind, and the
+// skin's styles applied where a style is read with the fields it yields to.
 
 #include <algorithm>
 #include <array>
+#include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "engine/Console.h"
 #include "engine/GameObject.h"
@@ -19,6 +23,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "ui/layout/UiDeclaration.h"
 #include "ui/layout/UiLayoutBuilder.h"
 #include "ui/layout/UiSkin.h"
 
@@ -29,28 +34,17 @@ namespace {
 using nlohmann::json;
 using Context = UiBuildContext;
 
-// The index of `value` among `names` (the enum's declaration order), `fallback` when absent.
+// An enum field's choices: `names` in the enum's declaration order.
 template <class E, std::size_t N>
-E Choice(const json& fields, std::string_view key, const std::array<std::string_view, N>& names, E fallback) {
-    const std::string value = Context::String(fields, key);
-    for (std::size_t i = 0; i < N; ++i) {
-        if (names[i] == value) return static_cast<E>(i);
-    }
-    return fallback;
+std::vector<std::pair<std::string, E>> Choices(const std::array<std::string_view, N>& names) {
+    std::vector<std::pair<std::string, E>> choices;
+    for (std::size_t i = 0; i < N; ++i) choices.emplace_back(names[i], static_cast<E>(i));
+    return choices;
 }
 
 constexpr std::array<std::string_view, 9> Anchors = {"UpperLeft",  "UpperCenter",  "UpperRight",
                                                      "MiddleLeft", "MiddleCenter", "MiddleRight",
                                                      "LowerLeft",  "LowerCenter",  "LowerRight"};
-
-engine::ui::RectTransform* RectOf(engine::GameObject* object) {
-    return object != nullptr ? &engine::ui::EnsureRectTransform(*object) : nullptr;
-}
-
-void GraphicFields(engine::ui::Graphic& graphic, const json& fields) {
-    graphic.color = Context::Color(fields, "Color", graphic.color);
-    graphic.raycastTarget = Context::Bool(fields, "RaycastTarget", graphic.raycastTarget);
-}
 
 engine::Color ToColor(const std::array<float, 4>& c) {
     return {c[0], c[1], c[2], c[3]};
@@ -94,57 +88,98 @@ const json& ImageFields(const UiNodeSpec& node) {
     return image == node.Components.end() ? none : image->Fields;
 }
 
-void BuildImage(engine::GameObject& object, const json& fields, Context& context) {
-    auto& image = object.AddComponent<engine::ui::Image>();
-    GraphicFields(image, fields);
-    image.sprite = context.Sprite(fields, "Sprite");
-    using Type = engine::ui::Image::Type;
-    image.type =
-        Choice(fields, "Type", std::array<std::string_view, 3>{"Simple", "Sliced", "Filled"}, Type::Simple);
-    if (const UiStyle* style = ImageStyle(fields, context.CurrentNode(), context))
-        ApplyImageStyle(image, *style, fields, context);
-    image.fillMethod =
-        Choice(fields, "FillMethod", std::array<std::string_view, 3>{"Horizontal", "Vertical", "Radial360"},
-               image.fillMethod);
-    image.fillOrigin = Context::Integer(fields, "FillOrigin", image.fillOrigin);
-    image.fillClockwise = Context::Bool(fields, "FillClockwise", image.fillClockwise);
-    image.fillCenter = Context::Bool(fields, "FillCenter", image.fillCenter);
-    image.preserveAspect = Context::Bool(fields, "PreserveAspect", image.preserveAspect);
-    image.SetFillAmount(Context::Number(fields, "FillAmount", 1.0f));
+void DescribeImage(LayoutOf<engine::ui::Image>& t) {
+    using engine::ui::Image;
+    t.Field("Color", &Image::color);
+    t.Field("RaycastTarget", &Image::raycastTarget);
+    t.Field("Sprite", &Image::sprite);
+    t.Enum("Type", &Image::type,
+           Choices<Image::Type>(std::array<std::string_view, 3>{"Simple", "Sliced", "Filled"}));
+    t.Enum(
+        "FillMethod", &Image::fillMethod,
+        Choices<Image::FillMethod>(std::array<std::string_view, 3>{"Horizontal", "Vertical", "Radial360"}));
+    t.Field("FillOrigin", &Image::fillOrigin);
+    t.Field("FillClockwise", &Image::fillClockwise);
+    t.Field("FillCenter", &Image::fillCenter);
+    t.Field("PreserveAspect", &Image::preserveAspect);
+    t.Custom("FillAmount", "number",
+             [](Image& image, const json& value, Context&) { image.SetFillAmount(value.get<float>()); });
+    // The style yields to the sprite, drawing and colour the Image gives itself.
+    t.Group({{"Style", "style"}}, [](Image& image, const json& fields, Context& context) {
+        if (const UiStyle* style = ImageStyle(fields, context.CurrentNode(), context))
+            ApplyImageStyle(image, *style, fields, context);
+    });
 }
 
-void BuildText(engine::GameObject& object, const json& fields, Context& context) {
-    auto& text = object.AddComponent<engine::ui::Text>();
-    GraphicFields(text, fields);
-    text.raycastTarget = Context::Bool(fields, "RaycastTarget", false);
-    const UiStyle* style = context.StyleOf(fields, "Text");
-    if (style != nullptr && style->Color && !fields.contains("Color")) text.color = ToColor(*style->Color);
-    const std::string font =
-        fields.contains("Font") || style == nullptr ? Context::String(fields, "Font") : style->Font;
-    engine::TextSettings& settings = text.settings;
-    if (context.Services().Fonts) settings.font = context.Services().Fonts(font);
-    settings.fontSize = Context::Integer(fields, "Size", settings.fontSize);
-    settings.alignment = Choice(fields, "Alignment", Anchors, settings.alignment);
-    settings.autoSize = Context::Bool(fields, "AutoSize", settings.autoSize);
-    settings.minSize = Context::Integer(fields, "MinSize", settings.minSize);
-    settings.maxSize = Context::Integer(fields, "MaxSize", settings.maxSize);
-    if (!Context::Bool(fields, "Wrap", true))
-        settings.horizontalOverflow = engine::HorizontalWrapMode::Overflow;
-    if (Context::Bool(fields, "OverflowVertically", false))
-        settings.verticalOverflow = engine::VerticalWrapMode::Overflow;
-    settings.richText = Context::Bool(fields, "RichText", settings.richText);
-    settings.caseStyle =
-        Choice(fields, "Case", std::array<std::string_view, 3>{"None", "Upper", "Lower"}, settings.caseStyle);
-    settings.lineSpacing = Context::Number(fields, "LineSpacing", settings.lineSpacing);
-    settings.characterSpacing = Context::Number(fields, "CharacterSpacing", settings.characterSpacing);
-    text.SetText(Context::String(fields, "Text"));
-    const std::string term = Context::String(fields, "Term");
-    if (!term.empty()) {
-        if (context.Services().Localizer != nullptr)
-            text.BindTerm(*context.Services().Localizer, term);
-        else
-            text.SetText(term);
+// A field of a label's settings, of the kind the setting's type gives.
+template <class M>
+void Setting(LayoutOf<engine::ui::Text>& t, std::string key, M engine::TextSettings::*setting) {
+    using Reader = UiFieldReader<M>;
+    t.Custom(std::move(key), UiFieldKindText({Reader::Kind, {}, false}),
+             [setting](engine::ui::Text& text, const json& value, Context& context) {
+                 text.settings.*setting = Reader::Read(value, context);
+             });
+}
+
+// An enum of a label's settings: `names` in the enum's declaration order.
+template <class E, std::size_t N>
+void SettingChoice(LayoutOf<engine::ui::Text>& t, std::string key,
+                   const std::array<std::string_view, N>& names, E engine::TextSettings::*setting) {
+    std::string kind = "enum";
+    for (std::size_t i = 0; i < N; ++i) {
+        kind += i == 0 ? ':' : '|';
+        kind += names[i];
     }
+    t.Custom(std::move(key), kind, [names, setting](engine::ui::Text& text, const json& value, Context&) {
+        for (std::size_t i = 0; i < N; ++i)
+            if (value == names[i]) text.settings.*setting = static_cast<E>(i);
+    });
+}
+
+void DescribeText(LayoutOf<engine::ui::Text>& t) {
+    using engine::TextSettings;
+    using engine::ui::Text;
+    t.Field("Color", &Text::color);
+    // A label lets raycasts through unless its layout says otherwise.
+    t.Field("RaycastTarget", &Text::raycastTarget, false);
+    // The style gives the colour and the font the label does not give itself; without a style or a font of
+    // its own the label takes the default face.
+    t.Group({{"Font", "enum:Regular|Bold"}, {"Style", "style"}}, [](Text& text, const json& fields,
+                                                                    Context& context) {
+        const UiStyle* style = context.StyleOf(fields, "Text");
+        if (style != nullptr && style->Color && !fields.contains("Color"))
+            text.color = ToColor(*style->Color);
+        const std::string font =
+            fields.contains("Font") || style == nullptr ? Context::String(fields, "Font") : style->Font;
+        if (context.Services().Fonts) text.settings.font = context.Services().Fonts(font);
+    });
+    Setting(t, "Size", &TextSettings::fontSize);
+    SettingChoice(t, "Alignment", Anchors, &TextSettings::alignment);
+    Setting(t, "AutoSize", &TextSettings::autoSize);
+    Setting(t, "MinSize", &TextSettings::minSize);
+    Setting(t, "MaxSize", &TextSettings::maxSize);
+    t.Custom("Wrap", "bool", [](Text& text, const json& value, Context&) {
+        if (!value.get<bool>()) text.settings.horizontalOverflow = engine::HorizontalWrapMode::Overflow;
+    });
+    t.Custom("OverflowVertically", "bool", [](Text& text, const json& value, Context&) {
+        if (value.get<bool>()) text.settings.verticalOverflow = engine::VerticalWrapMode::Overflow;
+    });
+    Setting(t, "RichText", &TextSettings::richText);
+    SettingChoice(t, "Case", std::array<std::string_view, 3>{"None", "Upper", "Lower"},
+                  &TextSettings::caseStyle);
+    Setting(t, "LineSpacing", &TextSettings::lineSpacing);
+    Setting(t, "CharacterSpacing", &TextSettings::characterSpacing);
+    t.Custom("Text", "string",
+             [](Text& text, const json& value, Context&) { text.SetText(value.get<std::string>()); });
+    // A term shows in the current language (and again after every switch); without a localizer, its key.
+    t.Custom("Term", "term", [](Text& text, const json& value, Context& context) {
+        std::string term = value.get<std::string>();
+        if (term.empty()) return;
+        if (context.Services().Localizer != nullptr)
+            text.BindTerm(*context.Services().Localizer, std::move(term));
+        else
+            text.SetText(std::move(term));
+    });
 }
 
 }  // namespace
@@ -200,155 +235,149 @@ void ApplySelectableFields(engine::ui::Selectable& selectable, engine::GameObjec
     });
 }
 
+std::function<void(LayoutOf<engine::ui::Selectable>&)> SelectableFields(std::string type) {
+    return [type = std::move(type)](LayoutOf<engine::ui::Selectable>& t) {
+        t.Group({{"Target", "node"},
+                 {"Interactable", "bool"},
+                 {"NormalColor", "color"},
+                 {"HighlightedColor", "color"},
+                 {"PressedColor", "color"},
+                 {"SelectedColor", "color"},
+                 {"DisabledColor", "color"},
+                 {"HighlightedSprite", "sprite"},
+                 {"PressedSprite", "sprite"},
+                 {"SelectedSprite", "sprite"},
+                 {"DisabledSprite", "sprite"},
+                 {"Style", "style"}},
+                [type](engine::ui::Selectable& selectable, const json& fields, Context& context) {
+                    ApplySelectableFields(selectable, selectable.GetGameObject(), fields, context, type);
+                });
+    };
+}
+
 namespace {
 
-void BuildButton(engine::GameObject& object, const json& fields, Context& context) {
-    ApplySelectableFields(object.AddComponent<engine::ui::Button>(), object, fields, context);
-}
-
-void BuildToggle(engine::GameObject& object, const json& fields, Context& context) {
-    auto& toggle = object.AddComponent<engine::ui::Toggle>();
-    ApplySelectableFields(toggle, object, fields, context, "Toggle");
-    toggle.SetIsOnWithoutNotify(Context::Bool(fields, "IsOn", false));
-    engine::GameObject* graphic = context.NodeField(fields, "Graphic");
-    engine::GameObject* group = context.NodeField(fields, "Group");
-    context.Defer([&toggle, graphic, group] {
-        if (graphic != nullptr) toggle.graphic = graphic->GetComponent<engine::ui::Graphic>();
-        // The mark shows the value the toggle was built with (it was set before the mark was linked).
+void DescribeToggle(LayoutOf<engine::ui::Toggle>& t) {
+    using engine::ui::Toggle;
+    t.Include(SelectableFields("Toggle"));
+    t.Custom("IsOn", "bool", [](Toggle& toggle, const json& value, Context&) {
+        toggle.SetIsOnWithoutNotify(value.get<bool>());
+    });
+    t.Field("Graphic", &Toggle::graphic);
+    // The mark shows the value the toggle was built with (it was set before the mark was linked).
+    t.OnLinked([](Toggle& toggle, Context&) {
         if (toggle.graphic != nullptr) toggle.graphic->SetEnabled(toggle.isOn());
-        if (group != nullptr) {
-            if (auto* owner = group->GetComponent<engine::ui::ToggleGroup>()) toggle.SetGroup(owner);
-        }
+    });
+    t.CustomLinked("Group", "node", [](Toggle& toggle, const json& value, Context& context) {
+        if (auto* owner = At<engine::ui::ToggleGroup>(UiNodeValue(value, context))) toggle.SetGroup(owner);
     });
 }
 
-void BuildToggleGroup(engine::GameObject& object, const json& fields, Context&) {
-    object.AddComponent<engine::ui::ToggleGroup>().allowSwitchOff =
-        Context::Bool(fields, "AllowSwitchOff", false);
+void DescribeSlider(LayoutOf<engine::ui::Slider>& t) {
+    using engine::ui::Slider;
+    t.Include(SelectableFields("Slider"));
+    t.Enum("Direction", &Slider::direction,
+           Choices<Slider::Direction>(
+               std::array<std::string_view, 4>{"LeftToRight", "RightToLeft", "BottomToTop", "TopToBottom"}));
+    t.Field("Min", &Slider::minValue);
+    t.Field("Max", &Slider::maxValue);
+    t.Field("WholeNumbers", &Slider::wholeNumbers);
+    t.Field("Fill", &Slider::fillRect);
+    t.Field("Handle", &Slider::handleRect);
+    // Placed (with its fill and handle) at its minimum, then at the value the layout gives, if any.
+    t.OnBuild([](Slider& slider, Context&) { slider.SetValueWithoutNotify(slider.minValue); });
+    t.Custom("Value", "number", [](Slider& slider, const json& value, Context&) {
+        slider.SetValueWithoutNotify(value.get<float>());
+    });
 }
 
-void BuildSlider(engine::GameObject& object, const json& fields, Context& context) {
-    auto& slider = object.AddComponent<engine::ui::Slider>();
-    ApplySelectableFields(slider, object, fields, context, "Slider");
-    using Direction = engine::ui::Slider::Direction;
-    slider.direction =
-        Choice(fields, "Direction",
-               std::array<std::string_view, 4>{"LeftToRight", "RightToLeft", "BottomToTop", "TopToBottom"},
-               Direction::LeftToRight);
-    slider.minValue = Context::Number(fields, "Min", slider.minValue);
-    slider.maxValue = Context::Number(fields, "Max", slider.maxValue);
-    slider.wholeNumbers = Context::Bool(fields, "WholeNumbers", slider.wholeNumbers);
-    slider.fillRect = RectOf(context.NodeField(fields, "Fill"));
-    slider.handleRect = RectOf(context.NodeField(fields, "Handle"));
-    slider.SetValueWithoutNotify(Context::Number(fields, "Value", slider.minValue));
+void DescribeScrollRect(LayoutOf<engine::ui::ScrollRect>& t) {
+    using engine::ui::ScrollRect;
+    t.Enum("Axis", &ScrollRect::axis,
+           Choices<ScrollRect::Axis>(std::array<std::string_view, 2>{"Horizontal", "Vertical"}));
+    t.Enum("Movement", &ScrollRect::movementType,
+           Choices<ScrollRect::MovementType>(
+               std::array<std::string_view, 3>{"Unrestricted", "Elastic", "Clamped"}));
+    t.Field("Inertia", &ScrollRect::inertia);
+    t.Field("DecelerationRate", &ScrollRect::decelerationRate);
+    t.Field("Sensitivity", &ScrollRect::scrollSensitivity);
+    t.Field("Content", &ScrollRect::content).Required();
+    t.Field("Viewport", &ScrollRect::viewport);
+    t.Field("Scrollbar", &ScrollRect::scrollbar);
 }
 
-void BuildScrollRect(engine::GameObject& object, const json& fields, Context& context) {
-    auto& scroll = object.AddComponent<engine::ui::ScrollRect>();
-    using Axis = engine::ui::ScrollRect::Axis;
-    scroll.axis =
-        Choice(fields, "Axis", std::array<std::string_view, 2>{"Horizontal", "Vertical"}, Axis::Vertical);
-    using Movement = engine::ui::ScrollRect::MovementType;
-    scroll.movementType =
-        Choice(fields, "Movement", std::array<std::string_view, 3>{"Unrestricted", "Elastic", "Clamped"},
-               Movement::Elastic);
-    scroll.inertia = Context::Bool(fields, "Inertia", scroll.inertia);
-    scroll.decelerationRate = Context::Number(fields, "DecelerationRate", scroll.decelerationRate);
-    scroll.scrollSensitivity = Context::Number(fields, "Sensitivity", scroll.scrollSensitivity);
-    scroll.content = RectOf(context.NodeField(fields, "Content"));
-    scroll.viewport = RectOf(context.NodeField(fields, "Viewport"));
-    scroll.scrollbar = context.NodeField(fields, "Scrollbar");
-}
-
-void BuildInputField(engine::GameObject& object, const json& fields, Context& context) {
-    auto& input = object.AddComponent<engine::ui::InputField>();
-    ApplySelectableFields(input, object, fields, context, "InputField");
-    input.characterLimit = Context::Integer(fields, "CharacterLimit", input.characterLimit);
-    input.contentType =
-        Choice(fields, "ContentType",
+void DescribeInputField(LayoutOf<engine::ui::InputField>& t) {
+    using engine::ui::InputField;
+    t.Include(SelectableFields("InputField"));
+    t.Field("CharacterLimit", &InputField::characterLimit);
+    t.Enum("ContentType", &InputField::contentType,
+           Choices<InputField::ContentType>(
                std::array<std::string_view, 8>{"Standard", "IntegerNumber", "DecimalNumber", "Alphanumeric",
-                                               "Name", "EmailAddress", "Pin", "Password"},
-               input.contentType);
-    engine::GameObject* text = context.NodeField(fields, "Text");
-    engine::GameObject* placeholder = context.NodeField(fields, "Placeholder");
-    context.Defer([&input, text, placeholder] {
-        if (text != nullptr) input.textComponent = text->GetComponent<engine::ui::Text>();
-        if (placeholder != nullptr) input.placeholder = placeholder->GetComponent<engine::ui::Graphic>();
+                                               "Name", "EmailAddress", "Pin", "Password"}));
+    t.Field("Text", &InputField::textComponent).Required();
+    t.Field("Placeholder", &InputField::placeholder);
+}
+
+void DescribeLayoutGroup(LayoutOf<engine::ui::LayoutGroup>& t) {
+    using engine::ui::LayoutGroup;
+    // [left, right, top, bottom] in whole units; anything else leaves no padding.
+    t.Custom("Padding", "any", [](LayoutGroup& group, const json& value, Context&) {
+        if (!value.is_array() || value.size() != 4 ||
+            !std::ranges::all_of(value, [](const json& side) { return side.is_number_integer(); }))
+            return;
+        group.padding.left = value[0].get<int>();
+        group.padding.right = value[1].get<int>();
+        group.padding.top = value[2].get<int>();
+        group.padding.bottom = value[3].get<int>();
     });
+    t.Enum("ChildAlignment", &LayoutGroup::childAlignment, Choices<engine::ui::Alignment>(Anchors));
 }
 
-engine::ui::RectOffset Padding(const json& fields) {
-    engine::ui::RectOffset padding;
-    const auto value = fields.find("Padding");
-    if (value != fields.end() && value->is_array() && value->size() == 4 &&
-        std::ranges::all_of(*value, [](const json& side) { return side.is_number_integer(); })) {
-        padding.left = (*value)[0].get<int>();
-        padding.right = (*value)[1].get<int>();
-        padding.top = (*value)[2].get<int>();
-        padding.bottom = (*value)[3].get<int>();
-    }
-    return padding;
+void DescribeLine(LayoutOf<engine::ui::HorizontalOrVerticalLayoutGroup>& t) {
+    using Line = engine::ui::HorizontalOrVerticalLayoutGroup;
+    t.Include(&DescribeLayoutGroup);
+    t.Field("Spacing", &Line::spacing);
+    t.Field("ControlWidth", &Line::childControlWidth);
+    t.Field("ControlHeight", &Line::childControlHeight);
+    t.Field("ExpandWidth", &Line::childForceExpandWidth);
+    t.Field("ExpandHeight", &Line::childForceExpandHeight);
 }
 
-template <class Group>
-Group& AddGroup(engine::GameObject& object, const json& fields) {
-    auto& group = object.AddComponent<Group>();
-    group.padding = Padding(fields);
-    group.childAlignment = Choice(fields, "ChildAlignment", Anchors, group.childAlignment);
-    return group;
+void DescribeGrid(LayoutOf<engine::ui::GridLayoutGroup>& t) {
+    using engine::ui::GridLayoutGroup;
+    t.Include(&DescribeLayoutGroup);
+    t.Field("CellSize", &GridLayoutGroup::cellSize);
+    t.Field("Spacing", &GridLayoutGroup::spacing);
+    t.Enum("Constraint", &GridLayoutGroup::constraint,
+           Choices<GridLayoutGroup::Constraint>(
+               std::array<std::string_view, 3>{"Flexible", "FixedColumnCount", "FixedRowCount"}));
+    t.Field("Count", &GridLayoutGroup::constraintCount);
 }
 
-template <class Group>
-void BuildLine(engine::GameObject& object, const json& fields, Context&) {
-    auto& group = AddGroup<Group>(object, fields);
-    group.spacing = Context::Number(fields, "Spacing", group.spacing);
-    group.childControlWidth = Context::Bool(fields, "ControlWidth", group.childControlWidth);
-    group.childControlHeight = Context::Bool(fields, "ControlHeight", group.childControlHeight);
-    group.childForceExpandWidth = Context::Bool(fields, "ExpandWidth", group.childForceExpandWidth);
-    group.childForceExpandHeight = Context::Bool(fields, "ExpandHeight", group.childForceExpandHeight);
+void DescribeLayoutElement(LayoutOf<engine::ui::LayoutElement>& t) {
+    using engine::ui::LayoutElement;
+    t.Field("MinWidth", &LayoutElement::minWidth);
+    t.Field("MinHeight", &LayoutElement::minHeight);
+    t.Field("PreferredWidth", &LayoutElement::preferredWidth);
+    t.Field("PreferredHeight", &LayoutElement::preferredHeight);
+    t.Field("FlexibleWidth", &LayoutElement::flexibleWidth);
+    t.Field("FlexibleHeight", &LayoutElement::flexibleHeight);
+    t.Field("IgnoreLayout", &LayoutElement::ignoreLayout);
 }
 
-void BuildGrid(engine::GameObject& object, const json& fields, Context&) {
-    auto& grid = AddGroup<engine::ui::GridLayoutGroup>(object, fields);
-    grid.cellSize = Context::Vector(fields, "CellSize", grid.cellSize);
-    grid.spacing = Context::Vector(fields, "Spacing", grid.spacing);
-    using Constraint = engine::ui::GridLayoutGroup::Constraint;
-    grid.constraint = Choice(fields, "Constraint",
-                             std::array<std::string_view, 3>{"Flexible", "FixedColumnCount", "FixedRowCount"},
-                             Constraint::Flexible);
-    grid.constraintCount = Context::Integer(fields, "Count", grid.constraintCount);
-}
-
-void BuildLayoutElement(engine::GameObject& object, const json& fields, Context&) {
-    auto& element = object.AddComponent<engine::ui::LayoutElement>();
-    element.minWidth = Context::Number(fields, "MinWidth", element.minWidth);
-    element.minHeight = Context::Number(fields, "MinHeight", element.minHeight);
-    element.preferredWidth = Context::Number(fields, "PreferredWidth", element.preferredWidth);
-    element.preferredHeight = Context::Number(fields, "PreferredHeight", element.preferredHeight);
-    element.flexibleWidth = Context::Number(fields, "FlexibleWidth", element.flexibleWidth);
-    element.flexibleHeight = Context::Number(fields, "FlexibleHeight", element.flexibleHeight);
-    element.ignoreLayout = Context::Bool(fields, "IgnoreLayout", element.ignoreLayout);
-}
-
-void BuildFitter(engine::GameObject& object, const json& fields, Context&) {
-    auto& fitter = object.AddComponent<engine::ui::ContentSizeFitter>();
+void DescribeFitter(LayoutOf<engine::ui::ContentSizeFitter>& t) {
     using Fit = engine::ui::ContentSizeFitter::FitMode;
     constexpr std::array<std::string_view, 3> modes = {"Unconstrained", "MinSize", "PreferredSize"};
-    fitter.horizontalFit = Choice(fields, "Horizontal", modes, Fit::Unconstrained);
-    fitter.verticalFit = Choice(fields, "Vertical", modes, Fit::Unconstrained);
+    t.Enum("Horizontal", &engine::ui::ContentSizeFitter::horizontalFit, Choices<Fit>(modes));
+    t.Enum("Vertical", &engine::ui::ContentSizeFitter::verticalFit, Choices<Fit>(modes));
 }
 
-void BuildCanvas(engine::GameObject& object, const json& fields, Context&) {
-    auto& canvas = object.AddComponent<engine::ui::Canvas>();
-    canvas.sortingOrder = Context::Integer(fields, "SortingOrder", canvas.sortingOrder);
-}
-
-void BuildCanvasGroup(engine::GameObject& object, const json& fields, Context&) {
-    auto& group = object.AddComponent<engine::ui::CanvasGroup>();
-    group.alpha = Context::Number(fields, "Alpha", group.alpha);
-    group.interactable = Context::Bool(fields, "Interactable", group.interactable);
-    group.blocksRaycasts = Context::Bool(fields, "BlocksRaycasts", group.blocksRaycasts);
-    group.ignoreParentGroups = Context::Bool(fields, "IgnoreParentGroups", group.ignoreParentGroups);
+void DescribeCanvasGroup(LayoutOf<engine::ui::CanvasGroup>& t) {
+    using engine::ui::CanvasGroup;
+    t.Field("Alpha", &CanvasGroup::alpha);
+    t.Field("Interactable", &CanvasGroup::interactable);
+    t.Field("BlocksRaycasts", &CanvasGroup::blocksRaycasts);
+    t.Field("IgnoreParentGroups", &CanvasGroup::ignoreParentGroups);
 }
 
 // Drives the opacity of the node at `path` below the animator: its CanvasGroup's alpha, else its
@@ -377,56 +406,61 @@ bool BindAlpha(engine::Animator& animator, engine::GameObject& root, const std::
     return false;
 }
 
-// The controller is given whole in the layout; its curves' "alpha" properties are bound once every node
-// has its components.
-void BuildAnimator(engine::GameObject& object, const json& fields, Context& context) {
-    auto& animator = object.AddComponent<engine::Animator>();
-    std::shared_ptr<engine::AnimatorController> controller;
-    try {
-        controller = engine::AnimatorController::FromJson(fields.value("Controller", json::object()));
-    } catch (const std::exception& error) {
-        engine::Console::LogError("UI layout: the animator on " + object.GetName() +
-                                  " has no controller: " + error.what());
-        return;
-    }
-    context.Defer([&animator, &object, controller] {
-        for (const engine::AnimationClip& clip : controller->clips)
-            for (const engine::AnimationCurveBinding& curve : clip.curves)
-                if (curve.property == UiAlphaProperty && !BindAlpha(animator, object, curve.path))
-                    engine::Console::LogError("UI layout: the animator on " + object.GetName() +
-                                              " fades no group or graphic at \"" + curve.path + "\"");
-        animator.SetController(controller);
-    });
+// The controller is given whole in the layout; it is read and its curves' "alpha" properties are bound once
+// every node has its components.
+void DescribeAnimator(LayoutOf<engine::Animator>& t) {
+    t.CustomLinked("Controller", "any", [](engine::Animator& animator, const json& value, Context&) {
+         engine::GameObject& object = animator.GetGameObject();
+         std::shared_ptr<engine::AnimatorController> controller;
+         try {
+             controller = engine::AnimatorController::FromJson(value);
+         } catch (const std::exception& error) {
+             engine::Console::LogError("UI layout: the animator on " + object.GetName() +
+                                       " has no controller: " + error.what());
+             return;
+         }
+         for (const engine::AnimationClip& clip : controller->clips)
+             for (const engine::AnimationCurveBinding& curve : clip.curves)
+                 if (curve.property == UiAlphaProperty && !BindAlpha(animator, object, curve.path))
+                     engine::Console::LogError("UI layout: the animator on " + object.GetName() +
+                                               " fades no group or graphic at \"" + curve.path + "\"");
+         animator.SetController(controller);
+     }).Required();
 }
+
+// A component a layout only adds: it takes no fields.
+template <class C>
+void NoFields(LayoutOf<C>&) {}
 
 }  // namespace
 
 void RegisterBuiltinUiComponents(UiComponentRegistry& registry) {
-    registry.Register("Image", &BuildImage);
-    registry.Register("Text", &BuildText);
-    registry.Register("Button", &BuildButton);
-    registry.Register("Toggle", &BuildToggle);
-    registry.Register("ToggleGroup", &BuildToggleGroup);
-    registry.Register("Slider", &BuildSlider);
-    registry.Register("ScrollRect", &BuildScrollRect);
-    registry.Register("InputField", &BuildInputField);
-    registry.Register("Mask", [](engine::GameObject& object, const json& fields, Context&) {
-        object.AddComponent<engine::ui::Mask>().showMaskGraphic = Context::Bool(fields, "ShowGraphic", true);
+    namespace eui = engine::ui;
+    registry.Declare<eui::Image>("Image", &DescribeImage);
+    registry.Declare<eui::Text>("Text", &DescribeText);
+    registry.Declare<eui::Button>("Button", [](LayoutOf<eui::Button>& t) { t.Include(SelectableFields()); });
+    registry.Declare<eui::Toggle>("Toggle", &DescribeToggle);
+    registry.Declare<eui::ToggleGroup>("ToggleGroup", [](LayoutOf<eui::ToggleGroup>& t) {
+        t.Field("AllowSwitchOff", &eui::ToggleGroup::allowSwitchOff);
     });
-    registry.Register("RaycastTarget", [](engine::GameObject& object, const json&, Context&) {
-        object.AddComponent<engine::ui::InvisibleRaycastTarget>();
-    });
-    registry.Register("GraphicRaycaster", [](engine::GameObject& object, const json&, Context&) {
-        object.AddComponent<engine::ui::GraphicRaycaster>();
-    });
-    registry.Register("Canvas", &BuildCanvas);
-    registry.Register("CanvasGroup", &BuildCanvasGroup);
-    registry.Register("Animator", &BuildAnimator);
-    registry.Register("HorizontalLayoutGroup", &BuildLine<engine::ui::HorizontalLayoutGroup>);
-    registry.Register("VerticalLayoutGroup", &BuildLine<engine::ui::VerticalLayoutGroup>);
-    registry.Register("GridLayoutGroup", &BuildGrid);
-    registry.Register("LayoutElement", &BuildLayoutElement);
-    registry.Register("ContentSizeFitter", &BuildFitter);
+    registry.Declare<eui::Slider>("Slider", &DescribeSlider);
+    registry.Declare<eui::ScrollRect>("ScrollRect", &DescribeScrollRect);
+    registry.Declare<eui::InputField>("InputField", &DescribeInputField);
+    registry.Declare<eui::Mask>(
+        "Mask", [](LayoutOf<eui::Mask>& t) { t.Field("ShowGraphic", &eui::Mask::showMaskGraphic); });
+    registry.Declare<eui::InvisibleRaycastTarget>("RaycastTarget", &NoFields<eui::InvisibleRaycastTarget>);
+    registry.Declare<eui::GraphicRaycaster>("GraphicRaycaster", &NoFields<eui::GraphicRaycaster>);
+    registry.Declare<eui::Canvas>(
+        "Canvas", [](LayoutOf<eui::Canvas>& t) { t.Field("SortingOrder", &eui::Canvas::sortingOrder); });
+    registry.Declare<eui::CanvasGroup>("CanvasGroup", &DescribeCanvasGroup);
+    registry.Declare<engine::Animator>("Animator", &DescribeAnimator);
+    registry.Declare<eui::HorizontalLayoutGroup>(
+        "HorizontalLayoutGroup", [](LayoutOf<eui::HorizontalLayoutGroup>& t) { t.Include(&DescribeLine); });
+    registry.Declare<eui::VerticalLayoutGroup>(
+        "VerticalLayoutGroup", [](LayoutOf<eui::VerticalLayoutGroup>& t) { t.Include(&DescribeLine); });
+    registry.Declare<eui::GridLayoutGroup>("GridLayoutGroup", &DescribeGrid);
+    registry.Declare<eui::LayoutElement>("LayoutElement", &DescribeLayoutElement);
+    registry.Declare<eui::ContentSizeFitter>("ContentSizeFitter", &DescribeFitter);
 }
 
 }  // namespace skyrend::ui

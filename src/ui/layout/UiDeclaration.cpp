@@ -5,7 +5,6 @@
 
 #include "engine/Transform.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/Selectable.h"
 
 namespace skyrend::ui {
 
@@ -63,26 +62,6 @@ void UiComponentDeclaration::Build(engine::GameObject& node, const json& fields,
     context.Defer([this, component, fields, &context] {
         RunPhase(Fields, UiFieldPhase::Linked, component, fields, context);
     });
-}
-
-std::function<void(LayoutOf<engine::ui::Selectable>&)> SelectableFields(std::string type) {
-    return [type = std::move(type)](LayoutOf<engine::ui::Selectable>& t) {
-        t.Group({{"Target", "node"},
-                 {"Interactable", "bool"},
-                 {"NormalColor", "color"},
-                 {"HighlightedColor", "color"},
-                 {"PressedColor", "color"},
-                 {"SelectedColor", "color"},
-                 {"DisabledColor", "color"},
-                 {"HighlightedSprite", "sprite"},
-                 {"PressedSprite", "sprite"},
-                 {"SelectedSprite", "sprite"},
-                 {"DisabledSprite", "sprite"},
-                 {"Style", "style"}},
-                [type](engine::ui::Selectable& selectable, const json& fields, UiBuildContext& context) {
-                    ApplySelectableFields(selectable, selectable.GetGameObject(), fields, context, type);
-                });
-    };
 }
 
 engine::Color UiColorValue(const json& value) {

@@ -7,6 +7,7 @@
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "engine/ui/RectTransform.h"
+#include "ui/layout/UiDeclaration.h"
 
 namespace skyrend::ui {
 
@@ -161,7 +162,12 @@ UiRegistryMismatch CompareWithSchema(const UiComponentRegistry& registry, const 
         if (registry.Find(type) == nullptr) mismatch.WithoutBuilder.push_back(type);
     }
     for (const std::string& type : registry.Types()) {
-        if (schema.Find(type) == nullptr) mismatch.NotInTable.push_back(type);
+        const UiComponentSchema* entry = schema.Find(type);
+        const UiComponentDeclaration* declaration = registry.Declaration(type);
+        if (entry == nullptr)
+            mismatch.NotInTable.push_back(type);
+        else if (declaration != nullptr && declaration->Schema().Fields != entry->Fields)
+            mismatch.NotAsDeclared.push_back(type);
     }
     return mismatch;
 }

@@ -1,8 +1,9 @@
 #pragma once
 // Builds engine UI objects from a checked layout: one GameObject per node (with its RectTransform),
-// then each node's components in document order through the builder registered for its type. Game
-// components register their builders beside the built-in ones (Image, Text, Button, layout groups...),
-// so a layout can name only what code registered and the component table lists.
+// then each node's components in document order through the builder registered for its type (most are
+// declared, ui/layout/UiDeclaration.h). Game components are registered beside the built-in ones (Image,
+// Text, Button, layout groups...), so a layout can name only what code registered and the component table
+// lists.
 
 #include <functional>
 #include <map>
@@ -131,8 +132,7 @@ public:
     template <class T, class Describe>
     void Declare(std::string type, Describe&& describe);
     void Declare(UiComponentDeclaration declaration);
-    // A builder that reads its fields itself (the engine's own components); its entry stays hand-written in
-    // the table.
+    // A builder that reads its fields itself; its entry stays hand-written in the table.
     void Register(std::string type, UiComponentBuilder builder);
     const UiComponentBuilder* Find(std::string_view type) const;
     std::vector<std::string> Types() const;
@@ -146,8 +146,8 @@ private:
     std::map<std::string, std::shared_ptr<const UiComponentDeclaration>, std::less<>> _declared;
 };
 
-// The engine's own UI components: Image, Text, Button, Toggle, ToggleGroup, Slider, ScrollRect, Mask,
-// Canvas, CanvasGroup, GraphicRaycaster, RaycastTarget, InputField, the layout groups, LayoutElement,
+// The engine's own UI components, declared: Image, Text, Button, Toggle, ToggleGroup, Slider, ScrollRect,
+// Mask, Canvas, CanvasGroup, GraphicRaycaster, RaycastTarget, InputField, the layout groups, LayoutElement,
 // ContentSizeFitter and Animator (its "Controller" in the engine's controller form; a curve's property
 // UiAlphaProperty fades the node at its path: its CanvasGroup, else its Graphic).
 void RegisterBuiltinUiComponents(UiComponentRegistry& registry);
@@ -160,12 +160,14 @@ void ApplySelectableFields(engine::ui::Selectable& selectable, engine::GameObjec
                            const nlohmann::json& fields, UiBuildContext& context,
                            std::string_view type = "Button");
 
-// The table's types that have no builder and the builders the table does not list, for the start-up
-// check (both empty in a consistent build).
+// The table's types that have no builder, the builders the table does not list, and the declared types
+// whose entry in the table is not their declaration's (a field missing, added or of another kind), for the
+// start-up check (all empty in a consistent build). A hand-written builder's fields are not compared.
 struct UiRegistryMismatch {
     std::vector<std::string> WithoutBuilder;
     std::vector<std::string> NotInTable;
-    bool Empty() const { return WithoutBuilder.empty() && NotInTable.empty(); }
+    std::vector<std::string> NotAsDeclared;
+    bool Empty() const { return WithoutBuilder.empty() && NotInTable.empty() && NotAsDeclared.empty(); }
 };
 UiRegistryMismatch CompareWithSchema(const UiComponentRegistry& registry, const UiSchema& schema);
 

@@ -63,6 +63,8 @@ struct UiFieldSchema {
     UiFieldKind Kind = UiFieldKind::Any;
     std::vector<std::string> Choices;  // Enum
     bool Required = false;
+
+    bool operator==(const UiFieldSchema&) const = default;
 };
 
 // A field's kind as the table spells it ("number", "node!", "enum:A|B"); throws UiLayoutError for an

@@ -167,6 +167,9 @@ void UiLayoutsInstaller::InstallBindings(zarvo::IContainer& container) {
                 logger->LogError("UI layouts: the component table's {0} has no builder", type);
             for (const std::string& type : mismatch.NotInTable)
                 logger->LogError("UI layouts: the builder of {0} is not in the component table", type);
+            for (const std::string& type : mismatch.NotAsDeclared)
+                logger->LogError("UI layouts: the component table's entry of {0} is not its declaration's",
+                                 type);
         }
         return layouts;
     }).NonLazy();

@@ -147,9 +147,7 @@ protected:
         _services.Container = &_container;
         RegisterBuiltinUiComponents(_registry);
         _registry.Declare<Probe>("Probe", &DescribeProbe);
-        UiSchema schema = _registry.Schema();
-        for (const char* builtin : {"Image", "Text"}) schema.Add(UiComponentSchema{builtin, {}});
-        _schema = std::move(schema);
+        _schema = _registry.Schema();
         engine::GameObject& canvas = engine::GameObject::Create("Canvas");
         engine::ui::EnsureRectTransform(canvas);
         canvas.AddComponent<engine::ui::Canvas>();

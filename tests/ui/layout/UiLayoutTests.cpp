@@ -17,12 +17,14 @@
 #include "engine/animation/Animator.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "support/EngineTestSupport.h"
 #include "support/HeadlessUiEngine.h"
+#include "ui/layout/UiDeclaration.h"
 #include "ui/layout/UiLayoutBuilder.h"
 #include "ui/layout/UiLayoutDocument.h"
 #include "ui/layout/UiLayouts.h"
@@ -278,6 +280,54 @@ TEST_F(UiLayoutBuild, AnAnimatorsAlphaCurvesFadeTheGroupOrGraphicOfTheirNode) {
     EXPECT_EQ(backing->color.r, 1.0f) << "only the alpha";
 }
 
+// What the engine's components take where the layout leaves a field out and the component's own default is
+// not the layout's (a label lets raycasts through, a slider stands at its minimum with its fill drawn there),
+// and the fields that do more than set a member.
+TEST_F(UiLayoutBuild, TheEnginesComponentsTakeTheLayoutsFallbacks) {
+    const auto slider = [](const char* name, json fields) {
+        fields["$type"] = "Slider";
+        fields["Fill"] = std::string(name) + "/Fill";
+        return json{{"Name", name},
+                    {"Rect", {{"Size", {200, 20}}}},
+                    {"Components", {fields}},
+                    {"Children", {{{"Name", "Fill"}, {"Components", {{{"$type", "Image"}}}}}}}};
+    };
+    ASSERT_TRUE(_layouts->Add(
+        Layout({{"Name", "Panel"},
+                {"Children",
+                 {{{"Name", "Label"}, {"Components", {{{"$type", "Text"}, {"Wrap", false}}}}},
+                  {{"Name", "Hit"}, {"Components", {{{"$type", "Text"}, {"RaycastTarget", true}}}}},
+                  {{"Name", "Row"},
+                   {"Components", {{{"$type", "HorizontalLayoutGroup"}, {"Padding", {1, 2, 3, 4}}}}}},
+                  slider("AtMin", {{"Min", 2}, {"Max", 10}}),
+                  slider("Given", {{"Min", 2}, {"Max", 10}, {"Value", 6}})}}})));
+    engine::GameObject* root = _layouts->Instantiate("Sample", _canvas->GetTransform());
+    ASSERT_NE(root, nullptr);
+    const auto* label = FindUiNode(*root, "Label")->GetComponent<engine::ui::Text>();
+    EXPECT_FALSE(label->raycastTarget);
+    EXPECT_EQ(label->settings.horizontalOverflow, engine::HorizontalWrapMode::Overflow);
+    EXPECT_EQ(label->settings.verticalOverflow, engine::VerticalWrapMode::Truncate);
+    EXPECT_TRUE(FindUiNode(*root, "Hit")->GetComponent<engine::ui::Text>()->raycastTarget);
+    EXPECT_EQ(FindUiNode(*root, "Hit")->GetComponent<engine::ui::Text>()->settings.horizontalOverflow,
+              engine::HorizontalWrapMode::Wrap);
+    const engine::ui::RectOffset padding =
+        FindUiNode(*root, "Row")->GetComponent<engine::ui::HorizontalLayoutGroup>()->padding;
+    EXPECT_EQ((std::array<int, 4>{padding.left, padding.right, padding.top, padding.bottom}),
+              (std::array<int, 4>{1, 2, 3, 4}));
+    const struct {
+        const char* path;
+        float value, fill;
+    } sliders[] = {{"AtMin", 2.0f, 0.0f}, {"Given", 6.0f, 0.5f}};
+    for (const auto& s : sliders) {
+        EXPECT_EQ(FindUiNode(*root, s.path)->GetComponent<engine::ui::Slider>()->value(), s.value) << s.path;
+        EXPECT_EQ(engine::ui::EnsureRectTransform(*FindUiNode(*root, std::string(s.path) + "/Fill"))
+                      .GetAnchorMax()
+                      .x,
+                  s.fill)
+            << s.path;
+    }
+}
+
 TEST_F(UiLayoutBuild, AMissingOrRefusedLayoutBuildsNothingAndIsNotReadAgain) {
     EXPECT_EQ(_layouts->Instantiate("NoSuchLayout", _canvas->GetTransform()), nullptr);
     EXPECT_EQ(_layouts->Instantiate("../Settings/BuildSettings", _canvas->GetTransform()), nullptr);
@@ -434,13 +484,53 @@ TEST(UiSkin, TheShippedSkinReads) {
     EXPECT_FALSE(skin.Sprites().empty());
 }
 
+// An entry's fields with their kinds as the table spells them.
+std::map<std::string, std::string> Kinds(const UiComponentSchema& entry) {
+    std::map<std::string, std::string> kinds;
+    for (const auto& [key, field] : entry.Fields) kinds[key] = UiFieldKindText(field);
+    return kinds;
+}
+
+// Every engine component is declared, and its declaration is its shipped entry, field by field and kind by
+// kind.
 TEST(UiLayoutRegistry, TheShippedTableAndTheEnginesBuildersAgree) {
     UiComponentRegistry registry;
     RegisterBuiltinUiComponents(registry);
-    const UiRegistryMismatch mismatch = CompareWithSchema(registry, ShippedSchema());
+    const UiSchema shipped = ShippedSchema();
+    for (const std::string& type : registry.Types()) {
+        const UiComponentDeclaration* declaration = registry.Declaration(type);
+        const UiComponentSchema* entry = shipped.Find(type);
+        ASSERT_NE(declaration, nullptr) << type << " is not declared";
+        ASSERT_NE(entry, nullptr) << type << " is not in the table";
+        EXPECT_EQ(Kinds(declaration->Schema()), Kinds(*entry)) << type;
+    }
+    const UiRegistryMismatch mismatch = CompareWithSchema(registry, shipped);
     // The game registers the table's other types; none of the engine's may be missing from it.
     EXPECT_TRUE(mismatch.NotInTable.empty()) << mismatch.NotInTable.front();
+    EXPECT_TRUE(mismatch.NotAsDeclared.empty()) << mismatch.NotAsDeclared.front();
     EXPECT_THROW(registry.Register("Image", {}), std::logic_error);
+}
+
+// The start-up check names each declared type whose entry is not its declaration's: a field of another kind,
+// required or not, with its choices in another order, left out or added. A hand-written builder's entry is
+// taken as it is.
+TEST(UiLayoutRegistry, NamesTheDeclaredTypesWhoseEntryIsNotTheirDeclarations) {
+    UiComponentRegistry registry;
+    RegisterBuiltinUiComponents(registry);
+    registry.Register("Handmade", [](engine::GameObject&, const json&, UiBuildContext&) {});
+    json table =
+        json::parse(std::ifstream(std::filesystem::path(SKYREND_CONTENT_DIR) / "Ui" / "Components.json"));
+    table["Image"]["Color"] = "string";
+    table["Slider"]["Value"] = "number!";
+    table["ScrollRect"]["Axis"] = "enum:Vertical|Horizontal";
+    table["Text"].erase("Term");
+    table["Mask"]["Glow"] = "bool";
+    table["Handmade"] = {{"Anything", "any"}};
+    const UiRegistryMismatch mismatch = CompareWithSchema(registry, UiSchema::Parse(table));
+    EXPECT_EQ(mismatch.NotAsDeclared,
+              (std::vector<std::string>{"Image", "Mask", "ScrollRect", "Slider", "Text"}));
+    EXPECT_TRUE(mismatch.NotInTable.empty()) << mismatch.NotInTable.front();
+    EXPECT_FALSE(mismatch.Empty());
 }
 
 }  // namespace

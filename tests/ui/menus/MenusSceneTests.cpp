@@ -282,6 +282,7 @@ TEST_F(ComposedMenus, TheGamesBuildersMatchTheComponentTableExactly) {
     const UiRegistryMismatch mismatch = layouts->CheckRegistry();
     EXPECT_TRUE(mismatch.WithoutBuilder.empty()) << mismatch.WithoutBuilder.front();
     EXPECT_TRUE(mismatch.NotInTable.empty()) << mismatch.NotInTable.front();
+    EXPECT_TRUE(mismatch.NotAsDeclared.empty()) << mismatch.NotAsDeclared.front();
     // A screen field offers every screen but Back.
     for (const char* type : {"MenuScreen", "MenusNavButton"}) {
         const UiComponentSchema* schema = layouts->Schema().Find(type);
