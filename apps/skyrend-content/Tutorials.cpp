@@ -4,7 +4,7 @@
 
 #include "ContentError.h"
 #include "Json.h"
-#include "ui/lobby/MenuTutorialList.h"
+#include "ui/tutorial/MenuTutorialList.h"
 
 namespace skyrend::content {
 

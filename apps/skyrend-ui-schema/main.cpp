@@ -14,7 +14,7 @@
 
 #include "ui/layout/UiDeclaration.h"
 #include "ui/layout/UiLayoutFormat.h"
-#include "ui/menus/UiLayoutsInstaller.h"
+#include "ui/composition/UiLayoutsInstaller.h"
 
 namespace {
 

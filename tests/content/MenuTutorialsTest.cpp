@@ -12,7 +12,7 @@
 #include "ContentError.h"
 #include "Json.h"
 #include "Tutorials.h"
-#include "ui/lobby/MenuTutorialList.h"
+#include "ui/tutorial/MenuTutorialList.h"
 
 namespace skyrend::content::test {
 namespace {

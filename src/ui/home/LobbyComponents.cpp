@@ -46,7 +46,7 @@
 #include "ui/menus/MenuComponents.h"
 #include "ui/overlays/BlockingMessage.h"
 #include "ui/overlays/OtherMenuSystem.h"
-#include "ui/overlays/OverlaysInstaller.h"
+#include "ui/composition/OverlaysInstaller.h"
 #include "ui/widgets/IteratingListView.h"
 #include "ui/widgets/PressedButton.h"
 #include "ui/widgets/ScrollCarousel.h"

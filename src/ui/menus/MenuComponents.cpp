@@ -86,25 +86,6 @@ std::function<void(LayoutOf<MenuView>&)> MenuScreenAs(ScreenId id) {
     };
 }
 
-void ReadMenuScreen(MenuView& view, ScreenId id, const nlohmann::json& fields, UiBuildContext& context) {
-    view._id = id;
-    view._hideNavigation = UiBuildContext::Bool(fields, "HideNavigation", view._hideNavigation);
-    view._showCurrency = UiBuildContext::Bool(fields, "ShowCurrency", false);
-    view._showPlayerAvatar = UiBuildContext::Bool(fields, "ShowPlayerAvatar", false);
-    view._backgroundTrigger = UiBuildContext::String(fields, "BackgroundTrigger");
-    view._announcesAssetsLoaded = UiBuildContext::Bool(fields, "AnnouncesAssetsLoaded", false);
-    view.RequestActiveMenuSignal = context.Injected<app::RequestActiveMenuSignal>();
-    view.MenuAssetsLoadedSignal = context.Injected<app::MenuAssetsLoadedSignal>();
-    context.Defer([&view, &context, fields] {
-        view._canvas = context.ComponentField<engine::ui::Canvas>(fields, "Canvas");
-    });
-}
-
-void ReadMenuScreen(MenuView& view, const nlohmann::json& fields, UiBuildContext& context) {
-    ReadMenuScreen(view, ScreenIdFromName(UiBuildContext::String(fields, "Screen")).value_or(ScreenId::Back),
-                   fields, context);
-}
-
 void RegisterMenuComponents(UiComponentRegistry& registry) {
     registry.Declare<MenuView>("MenuScreen", &DescribeMenuScreen);
     registry.Declare<MenusNavButton>("MenusNavButton", &DescribeNavButton);

@@ -18,9 +18,6 @@ void RegisterMenuComponents(UiComponentRegistry& registry);
 // screen named by the required "Screen" field, or the one the screen always is.
 void DescribeMenuScreen(LayoutOf<MenuView>& t);
 std::function<void(LayoutOf<MenuView>&)> MenuScreenAs(ScreenId id);
-// The same for a screen whose builder reads its own fields (until every screen is declared).
-void ReadMenuScreen(MenuView& view, const nlohmann::json& fields, UiBuildContext& context);
-void ReadMenuScreen(MenuView& view, ScreenId id, const nlohmann::json& fields, UiBuildContext& context);
 
 // A field naming a published sound event, read into a player of it (through the build's audio service);
 // the player is empty without the event or the service.

@@ -12,7 +12,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "ui/layout/UiLayouts.h"
-#include "ui/overlays/OverlaysInstaller.h"
+#include "ui/composition/OverlaysInstaller.h"
 
 namespace skyrend::ui {
 

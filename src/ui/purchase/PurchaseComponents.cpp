@@ -30,7 +30,7 @@
 #include "ui/menus/MenuComponents.h"
 #include "ui/overlays/DeepLinkServices.h"
 #include "ui/overlays/MenuToast.h"
-#include "ui/overlays/OverlaysInstaller.h"
+#include "ui/composition/OverlaysInstaller.h"
 #include "ui/overlays/Spinner.h"
 #include "ui/purchase/ConfirmPurchase.h"
 #include "ui/purchase/CurrencyView.h"

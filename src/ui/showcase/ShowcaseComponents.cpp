@@ -26,7 +26,7 @@
 #include "ui/layout/UiDeclaration.h"
 #include "ui/overlays/AutoRefreshingAlertUI.h"
 #include "ui/overlays/EnterAliasName.h"
-#include "ui/overlays/OverlaysInstaller.h"
+#include "ui/composition/OverlaysInstaller.h"
 #include "ui/overlays/PlayerRows.h"
 #include "ui/overlays/Spinner.h"
 #include "ui/showcase/CardView.h"
@@ -214,21 +214,6 @@ void DescribePilotStage(LayoutOf<MenuPilotStage>& t) {
     t.Part(&MenuPilotStage::DragArea);
     t.Field("StandHeight", &MenuPilotStage::StandHeight);
     t.Field("Floor", &MenuPilotStage::Floor).Required();
-}
-
-MenuPilotStage& AddPilotStage(engine::GameObject& object, const json& fields, UiBuildContext& context) {
-    auto& showcase = object.AddComponent<MenuAvatarShowcase>();
-    showcase.Pilots = context.Injected<IMenuPilots>();
-    showcase.Routines = context.Injected<zarvo::CoroutineStarter>();
-    // Drags anywhere on the stage turn the pilot.
-    auto& dragArea = object.AddComponent<engine::ui::InvisibleRaycastTarget>();
-    auto& stage = object.AddComponent<MenuPilotStage>();
-    stage.Showcase = &showcase;
-    stage.DragArea = &dragArea;
-    stage.StandHeight = UiBuildContext::Number(fields, "StandHeight", stage.StandHeight);
-    if (engine::GameObject* floor = context.NodeField(fields, "Floor"))
-        stage.Floor = floor->GetComponent<engine::ui::RectTransform>();
-    return stage;
 }
 
 void RegisterShowcaseComponents(UiComponentRegistry& registry) {

@@ -15,15 +15,11 @@ class GameObject;
 namespace skyrend::ui {
 
 class MenuPilotStage;
-class UiBuildContext;
 class UiComponentRegistry;
 
 void RegisterShowcaseComponents(UiComponentRegistry& registry);
 // A pilot stage (its MenuAvatarShowcase, drag area, floor and stand height) with no screen wiring: the
-// declaration of a stage another screen fills, and the same for a builder that reads its own fields (until
-// every such builder is declared).
+// declaration of a stage another screen fills.
 void DescribePilotStage(LayoutOf<MenuPilotStage>& t);
-MenuPilotStage& AddPilotStage(engine::GameObject& object, const nlohmann::json& fields,
-                              UiBuildContext& context);
 
 }  // namespace skyrend::ui

@@ -7,7 +7,7 @@
 
 #include "engine/Object.h"
 #include "ui/overlays/OtherMenuSystem.h"
-#include "ui/overlays/OverlaysInstaller.h"
+#include "ui/composition/OverlaysInstaller.h"
 
 namespace skyrend::ui {
 

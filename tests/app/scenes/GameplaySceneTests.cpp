@@ -89,7 +89,7 @@
 #include "support/PlatformEvents.h"
 #include "support/online/ComposedSteppedFrames.h"
 #include "ui/layout/UiLayoutBuilder.h"
-#include "ui/lobby/EndRoundRewardsScreen.h"
+#include "ui/endround/EndRoundRewardsScreen.h"
 #include "ui/settings/InMatchSettings.h"
 
 namespace skyrend::app::test {

@@ -34,7 +34,7 @@
 #include "ui/layout/UiLayouts.h"
 #include "ui/menus/CanvasFitting.h"
 #include "ui/menus/MenuController.h"
-#include "ui/menus/MenusInstaller.h"
+#include "ui/composition/MenusInstaller.h"
 #include "ui/overlays/DeepLinks.h"
 #include "ui/widgets/IteratingListView.h"
 

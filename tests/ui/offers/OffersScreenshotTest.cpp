@@ -39,7 +39,7 @@
 #include "ui/layout/UiLayoutBuilder.h"
 #include "ui/menus/MenuController.h"
 #include "ui/overlays/OtherMenuSystem.h"
-#include "ui/overlays/OverlaysInstaller.h"
+#include "ui/composition/OverlaysInstaller.h"
 #include "ui/store/OfferPopup.h"
 #include "ui/store/StoreCategoryView.h"
 #include "ui/store/StoreEntry.h"

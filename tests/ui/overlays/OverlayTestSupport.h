@@ -8,7 +8,7 @@
 #include "engine/ui/RectTransform.h"
 #include "foundation/di/Container.h"
 #include "ui/layout/UiLayouts.h"
-#include "ui/overlays/OverlaysInstaller.h"
+#include "ui/composition/OverlaysInstaller.h"
 
 namespace skyrend::ui::test {
 

@@ -34,7 +34,7 @@
 #include "ui/overlays/OtherMenuSystem.h"
 #include "ui/overlays/OverlayComponents.h"
 #include "ui/overlays/OverlayTestSupport.h"
-#include "ui/overlays/OverlaysInstaller.h"
+#include "ui/composition/OverlaysInstaller.h"
 #include "ui/overlays/Spinner.h"
 #include "ui/widgets/PressedButton.h"
 #include "ui/widgets/WidgetComponents.h"

@@ -59,7 +59,7 @@
 #include "support/online/ComposedSteppedFrames.h"
 #include "ui/home/HomeScreens.h"
 #include "ui/layout/UiLayouts.h"
-#include "ui/lobby/EndRoundRewardsScreen.h"
+#include "ui/endround/EndRoundRewardsScreen.h"
 #include "ui/menus/MenuController.h"
 #include "ui/widgets/IteratingListView.h"
 

@@ -26,7 +26,7 @@
 #include "support/AnimatorTestSupport.h"
 #include "support/HeadlessUiEngine.h"
 #include "ui/layout/UiLayouts.h"
-#include "ui/overlays/OverlaysInstaller.h"
+#include "ui/composition/OverlaysInstaller.h"
 #include "ui/widgets/CustomUIDropDown.h"
 #include "ui/widgets/LabeledButtons.h"
 #include "ui/widgets/MouseCursor.h"

@@ -1,0 +1,194 @@
+#include "ui/composition/MenusInstaller.h"
+
+#include <memory>
+
+#include "app/audio/AudioEventLibrary.h"
+#include "app/audio/AudioService.h"
+#include "app/boot/MessageBox.h"
+#include "app/scenes/SceneNames.h"
+#include "app/scenes/SceneSignals.h"
+#include "data/caches/PlayerCache.h"
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
+#include "foundation/di/BindHelpers.h"
+#include "foundation/di/IContainer.h"
+#include "foundation/di/ProjectContext.h"
+#include "foundation/di/SceneContext.h"
+#include "foundation/logging/IZarvoLog.h"
+#include "input/UIInputInstaller.h"
+#include "online/client/GameSignals.h"
+#include "online/client/ISkyrendClientService.h"
+#include "ui/home/HomeScreens.h"
+#include "ui/layout/UiLayouts.h"
+#include "ui/tutorial/MenuTutorial.h"
+#include "ui/tutorial/MenuTutorialInstaller.h"
+#include "ui/menus/CanvasFitting.h"
+#include "ui/composition/HomeEvents.h"
+#include "ui/menus/MenuBackInput.h"
+#include "ui/menus/MenuController.h"
+#include "ui/menus/UIRootController.h"
+#include "ui/overlays/DeepLinkServices.h"
+#include "ui/overlays/DeepLinks.h"
+#include "ui/overlays/OtherMenuSystem.h"
+#include "ui/composition/OverlaysInstaller.h"
+
+namespace skyrend::ui {
+
+void MenusInstaller::InstallBindings(zarvo::IContainer& container) {
+    zarvo::BindMade<UIRootController>(container, [this](zarvo::IContainer&) {
+        return std::make_shared<UIRootController>(_2dRoot, _menusRoot, _2dUIAreaFull, _3dUICameraAnimator);
+    });
+    if (engine::IsAlive(_menuCamera)) container.Bind<engine::Camera>().AsSingle(*_menuCamera);
+
+    MakeScreens();
+    // Listed on the scene context, which injects them and then runs the late initialisation that starts
+    // the controller.
+    if (auto* sceneContext = GetGameObject().GetComponent<zarvo::SceneContext>()) {
+        for (const auto& screen : _screens->Views)
+            if (MenuView* view = screen.Get()) sceneContext->ListComponent(view);
+    }
+    const std::shared_ptr<MenuScreens> screens = _screens;
+
+    zarvo::BindMade<MenuController>(container, [this, screens](zarvo::IContainer& c) {
+        std::shared_ptr<const app::AudioEvent> forward;
+        std::shared_ptr<const app::AudioEvent> back;
+        if (const auto events = c.Get<app::AudioEventLibrary>()) {
+            forward = events->Find(_navForwardAudioEvent);
+            back = events->Find(_navBackAudioEvent);
+        }
+        auto controller = std::make_shared<MenuController>(std::move(forward), std::move(back),
+                                                           std::vector<engine::PlayableDirector*>{}, nullptr);
+        controller->Logger = c.Get<zarvo::IZarvoLog>();
+        controller->StartScreenContext = c.Get<app::StartScreenContext>();
+        controller->RequestActiveMenuSignal = c.Get<app::RequestActiveMenuSignal>();
+        controller->MenuChangedSignal = c.Get<app::MenuChangedSignal>();
+        controller->BackButtonPressedSignal = c.Get<app::BackButtonPressedSignal>();
+        controller->KeyBindPromptActive = c.Get<app::KeyBindPromptActiveSignal>();
+        controller->MatcherStateChangedSignal = c.Get<online::MatcherStateChangedSignal>();
+        controller->GameStateChangedSignal = c.Get<online::GameStateChangedSignal>();
+        controller->BackInput = c.Get<MenuBackInput>();
+        controller->Screens = screens;
+        controller->Roots = c.Get<UIRootController>();
+        if (const auto client = c.Get<online::ISkyrendClientService>())
+            controller->ClientConnected = [weak = std::weak_ptr<online::ISkyrendClientService>(client)] {
+                const auto held = weak.lock();
+                return held && held->Connected();
+            };
+        if (const auto audio = c.Get<app::AudioService>())
+            controller->PlaySound =
+                [weak = std::weak_ptr<app::AudioService>(audio)](const app::AudioEvent& sound) {
+                    if (const auto held = weak.lock())
+                        held->Play(&sound, static_cast<engine::Transform*>(nullptr), false);
+                };
+        return controller;
+    }).NonLazy();
+    container.Bind<MenuScreens>().AsSingle(screens);
+
+    // The menu tutorials, made before the home events so that their scripter hears screen changes first.
+    InstallMenuTutorials(container, _2dRoot);
+    // The home screen's queue of waiting events, with the run's pending deep link.
+    zarvo::BindMade<MenusHomeEvents>(container, [](zarvo::IContainer& c) {
+        auto events = std::make_shared<ServiceHomeEvents>();
+        events->Tutorials = c.Get<MenuTutorialService>();
+        events->Overlays = c.Get<OverlayLayer>();
+        events->MessageBox = c.Get<app::MessageBox>();
+        events->PlayerCache = c.Get<data::PlayerCache>();
+        auto home = std::make_shared<MenusHomeEvents>(std::make_unique<MenuEventController>(
+            events, c.Get<app::IMessageBox>(), c.Get<DeepLinkContext>(), c.Get<MenuDeepLinks>(),
+            c.Get<zarvo::IZarvoLog>(), [&c] {
+                // The home screen starts its own presentation once nothing is left to show.
+                if (const auto controller = c.Get<MenuController>())
+                    if (auto* home = dynamic_cast<HomeView*>(controller->GetMenuById(ScreenId::Home)))
+                        home->OnHomeMenuEventsFinished();
+            }));
+        home->MenuChangedSignal = c.Get<app::MenuChangedSignal>();
+        home->RequestActiveMenuSignal = c.Get<app::RequestActiveMenuSignal>();
+        home->PopUpClosedSignal = c.Get<OtherMenuClosedSignal>();
+        home->LinkServices = c.Get<BackendDeepLinkServices>();
+        home->TutorialCompletedSignal = c.Get<MenuTutorialCompletedSignal>();
+        home->ListenForRequests();
+        return home;
+    }).NonLazy();
+}
+
+void MenusInstaller::MakeScreens() {
+    if (_screens) return;
+    _screens = std::make_shared<MenuScreens>();
+    if (!zarvo::ProjectContext::Ready()) return;
+    zarvo::IContainer& project = zarvo::ProjectContext::ProjectContainer();
+    const std::shared_ptr<UiLayouts> layouts = project.Get<UiLayouts>();
+    const std::shared_ptr<zarvo::IZarvoLog> logger = project.Get<zarvo::IZarvoLog>();
+    for (const std::string& name : _menus) {
+        engine::GameObject* root =
+            layouts && _menusRoot != nullptr ? layouts->Instantiate(name, *_menusRoot) : nullptr;
+        MenuView* view = root != nullptr ? root->GetComponent<MenuView>() : nullptr;
+        if (view == nullptr && logger) logger->LogError("Menus: the screen {0} could not be made", name);
+        _screens->Views.emplace_back(view);
+    }
+    const auto start = project.Get<app::StartScreenContext>();
+    const auto find = [this](ScreenId id) -> MenuView* {
+        for (const auto& screen : _screens->Views)
+            if (MenuView* view = screen.Get(); view != nullptr && view->Id() == id) return view;
+        return nullptr;
+    };
+    MenuView* opening = start ? find(start->StartScreen) : nullptr;
+    if (opening == nullptr) opening = find(start ? start->RootScreen : ScreenId::Home);
+    if (opening != nullptr) opening->OpenOnWake();
+}
+
+namespace {
+
+void BuildMenus(engine::Scene& scene, engine::GameObject& contextObject) {
+    app::AddSceneCamera(scene, {0.08f, 0.1f, 0.16f, 1.0f});
+    auto& sceneContext = *contextObject.GetComponent<zarvo::SceneContext>();
+
+    // The pointer's module, and (where the UI reads an input system) the gamepad's, which the UI input
+    // selection switches on while the gamepad is in use.
+    engine::GameObject& events = engine::GameObject::Create("EventSystem", scene);
+    events.AddComponent<engine::ui::EventSystem>();
+    auto& pointer = events.AddComponent<engine::ui::StandaloneInputModule>();
+    const engine::ui::UiSystem* ui = engine::ui::UiSystem::Current();
+    if (ui != nullptr && ui->Input() != nullptr) {
+        auto& uiInput = contextObject.AddComponent<input::UIInputInstaller>();
+        uiInput.StandaloneInput = &pointer;
+        uiInput.GamepadInput = &events.AddComponent<engine::ui::GamepadPointerInputModule>();
+        uiInput.GamepadInput->SetEnabled(false);
+        sceneContext.ListInstaller(&uiInput);
+    }
+
+    engine::GameObject& canvasObject = engine::GameObject::Create(app::MenuCanvasName, scene);
+    engine::ui::EnsureRectTransform(canvasObject);
+    canvasObject.AddComponent<engine::ui::Canvas>();
+    canvasObject.AddComponent<engine::ui::GraphicRaycaster>();
+    auto& fit = canvasObject.AddComponent<CanvasAspectRatio>();
+    fit._canvasScaler = &canvasObject.AddComponent<engine::ui::CanvasScaler>();
+    fit.CheckAspectRatio();
+
+    auto& installer = contextObject.AddComponent<MenusInstaller>();
+    installer._2dRoot = &canvasObject.GetTransform();
+    installer._menuCamera = engine::FindObjectOfType<engine::Camera>();
+    sceneContext.ListInstaller(&installer);
+    if (!zarvo::ProjectContext::Ready()) return;
+    const auto layouts = zarvo::ProjectContext::ProjectContainer().Get<UiLayouts>();
+    engine::GameObject* roots =
+        layouts ? layouts->Instantiate(MenusInstaller::RootsLayout, canvasObject.GetTransform()) : nullptr;
+    if (roots == nullptr) return;
+    if (engine::GameObject* menus = FindUiNode(*roots, MenusInstaller::MenuRootPath))
+        installer._menusRoot = &menus->GetTransform();
+    if (engine::GameObject* full = FindUiNode(*roots, MenusInstaller::UI2DAreaFullPath))
+        installer._2dUIAreaFull = &full->GetTransform();
+    installer.MakeScreens();
+}
+
+}  // namespace
+
+void RegisterMenusScene(app::SceneExtension extend) {
+    app::RegisterSceneRecipe(app::scenes::Menus, &BuildMenus, std::move(extend));
+}
+
+}  // namespace skyrend::ui
