@@ -12,9 +12,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ui/composition/UiLayoutsInstaller.h"
 #include "ui/layout/UiDeclaration.h"
 #include "ui/layout/UiLayoutFormat.h"
-#include "ui/composition/UiLayoutsInstaller.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 #include "app/boot/MessageBox.h"
 #include "data/caches/PlayerCache.h"
 #include "data/webservices/UserData.h"
-#include "ui/tutorial/MenuTutorial.h"
+#include "ui/composition/OverlaysInstaller.h"
 #include "ui/overlays/DeepLinkServices.h"
 #include "ui/overlays/OtherMenuSystem.h"
-#include "ui/composition/OverlaysInstaller.h"
 #include "ui/store/OfferPopup.h"
+#include "ui/tutorial/MenuTutorial.h"
 
 namespace skyrend::ui {
 

@@ -23,19 +23,19 @@
 #include "input/UIInputInstaller.h"
 #include "online/client/GameSignals.h"
 #include "online/client/ISkyrendClientService.h"
+#include "ui/composition/HomeEvents.h"
+#include "ui/composition/OverlaysInstaller.h"
 #include "ui/home/HomeScreens.h"
 #include "ui/layout/UiLayouts.h"
-#include "ui/tutorial/MenuTutorial.h"
-#include "ui/tutorial/MenuTutorialInstaller.h"
 #include "ui/menus/CanvasFitting.h"
-#include "ui/composition/HomeEvents.h"
 #include "ui/menus/MenuBackInput.h"
 #include "ui/menus/MenuController.h"
 #include "ui/menus/UIRootController.h"
 #include "ui/overlays/DeepLinkServices.h"
 #include "ui/overlays/DeepLinks.h"
 #include "ui/overlays/OtherMenuSystem.h"
-#include "ui/composition/OverlaysInstaller.h"
+#include "ui/tutorial/MenuTutorial.h"
+#include "ui/tutorial/MenuTutorialInstaller.h"
 
 namespace skyrend::ui {
 

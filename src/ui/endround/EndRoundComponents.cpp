@@ -25,9 +25,9 @@
 #include "online/client/ISkyrendClientService.h"
 #include "online/matchmaking/MatcherService.h"
 #include "online/party/PartyService.h"
+#include "ui/endround/EndRoundRewardsScreen.h"
 #include "ui/layout/UiLayoutBuilder.h"
 #include "ui/layout/UiLayouts.h"
-#include "ui/endround/EndRoundRewardsScreen.h"
 #include "ui/menus/MenuComponents.h"
 #include "ui/showcase/MenuPilotStage.h"
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <utility>
 
-#include "ui/layout/UiDeclaration.h"
 #include "ui/animationevents/AnimationEvents.h"
+#include "ui/layout/UiDeclaration.h"
 
 namespace skyrend::ui {
 

@@ -62,11 +62,16 @@ void DescribeGamepadCursor(LayoutOf<GamepadCursor>& t) {
 
 }  // namespace
 
-std::function<void()> UiSoundValue(const nlohmann::json& value, const UiBuildContext& context) {
+std::shared_ptr<const app::AudioEvent> UiAudioEventValue(const nlohmann::json& value,
+                                                         const UiBuildContext& context) {
     const std::string name = value.get<std::string>();
     const auto events = context.Injected<app::AudioEventLibrary>();
+    return events && !name.empty() ? events->Find(name) : nullptr;
+}
+
+std::function<void()> UiSoundValue(const nlohmann::json& value, const UiBuildContext& context) {
+    const std::shared_ptr<const app::AudioEvent> sound = UiAudioEventValue(value, context);
     const auto audio = context.Injected<app::AudioService>();
-    std::shared_ptr<const app::AudioEvent> sound = events && !name.empty() ? events->Find(name) : nullptr;
     if (!sound || !audio) return {};
     return [sound, weak = std::weak_ptr<app::AudioService>(audio)] {
         if (const auto held = weak.lock())

@@ -26,11 +26,11 @@
 #include "foundation/util/CustomColors.h"
 #include "foundation/util/ILocalization.h"
 #include "online/client/GameSignals.h"
+#include "ui/composition/OverlaysInstaller.h"
 #include "ui/layout/UiLayoutBuilder.h"
 #include "ui/menus/MenuComponents.h"
 #include "ui/overlays/DeepLinkServices.h"
 #include "ui/overlays/MenuToast.h"
-#include "ui/composition/OverlaysInstaller.h"
 #include "ui/overlays/Spinner.h"
 #include "ui/purchase/ConfirmPurchase.h"
 #include "ui/purchase/CurrencyView.h"
@@ -93,7 +93,7 @@ void DescribeCurrencyView(LayoutOf<CurrencyView>& t) {
 void DescribeConfirmPurchaseEntry(LayoutOf<ConfirmPurchaseEntry>& t) {
     t.Inject(&ConfirmPurchaseEntry::DataService);
     t.Inject(&ConfirmPurchaseEntry::PlayerCache);
-    InjectReadOnly(t, &ConfirmPurchaseEntry::CustomColors);
+    t.Inject(&ConfirmPurchaseEntry::CustomColors);
     t.Inject(&ConfirmPurchaseEntry::Localization);
     t.Field("RotationSpeed", &ConfirmPurchaseEntry::_rotationSpeed);
     t.Field("IdleSpin", &ConfirmPurchaseEntry::_idleRotationSpeed);

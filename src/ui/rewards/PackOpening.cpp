@@ -272,7 +272,7 @@ void DescribePackOpenScreen(LayoutOf<PackOpenView>& t) {
     t.Include(MenuScreenAs(PackOpenScreenId));
     t.Inject(&PackOpenView::PackOpen);
     t.Inject(&PackOpenView::Data);
-    InjectReadOnly(t, &PackOpenView::Colors);
+    t.Inject(&PackOpenView::Colors);
     SoundField(t, "CollectSound", &PackOpenView::CollectSound);
     t.Field("Content", &PackOpenView::_contentText);
     t.Field("Collect", &PackOpenView::_collectButton);

@@ -84,7 +84,7 @@ void DescribeShowcaseScreen(LayoutOf<EndOfRoundShowcaseMenu>& t) {
     t.Inject(&EndOfRoundShowcaseMenu::ShowLoadingScreenSignal);
     t.Inject(&EndOfRoundShowcaseMenu::EndRoundActiveSignal);
     t.Inject(&EndOfRoundShowcaseMenu::Localization);
-    InjectReadOnly(t, &EndOfRoundShowcaseMenu::Colors);
+    t.Inject(&EndOfRoundShowcaseMenu::Colors);
     t.Inject(&EndOfRoundShowcaseMenu::Items);
     t.OnBuild([](EndOfRoundShowcaseMenu& screen, UiBuildContext& context) {
         if (const auto settings = context.Injected<app::GameSettings>())
@@ -117,7 +117,7 @@ void DescribeShowcaseScreen(LayoutOf<EndOfRoundShowcaseMenu>& t) {
 void DescribeItemRewardsScreen(LayoutOf<RewardsMenu>& t) {
     t.Include(MenuScreenAs(ScreenId::ItemRewards));
     t.Inject(&RewardsMenu::Localization);
-    InjectReadOnly(t, &RewardsMenu::Colors);
+    t.Inject(&RewardsMenu::Colors);
     t.Inject(&RewardsMenu::Data);
     t.Inject(&RewardsMenu::PlayerCache);
     t.Inject(&RewardsMenu::Items);

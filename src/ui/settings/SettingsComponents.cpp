@@ -18,6 +18,7 @@
 #include "netcode/service/IBlockingMessage.h"
 #include "ui/layout/UiDeclaration.h"
 #include "ui/layout/UiLayouts.h"
+#include "ui/menus/MenuComponents.h"
 #include "ui/settings/CustomizeHUDMenu.h"
 #include "ui/settings/SettingsViews.h"
 #include "ui/widgets/IteratingListView.h"
@@ -77,20 +78,8 @@ void SelectSoundField(LayoutOf<T>& t, SelectSound T::*member) {
         (view.*member).Player = context.Injected<app::ISoundPlayer>();
     });
     t.Custom("SelectSound", "string", [member](T& view, const json& value, UiBuildContext& context) {
-        const auto events = context.Injected<app::AudioEventLibrary>();
-        const std::string name = value.get<std::string>();
-        (view.*member).Sound = events && !name.empty() ? events->Find(name) : nullptr;
+        (view.*member).Sound = UiAudioEventValue(value, context);
     });
-}
-
-// A published event the view plays itself; none without the event library.
-void SampleField(LayoutOf<AudioSettingsView>& t, std::string key,
-                 std::shared_ptr<const app::AudioEvent> AudioSettingsView::*member) {
-    t.Custom(std::move(key), "string",
-             [member](AudioSettingsView& view, const json& value, UiBuildContext& context) {
-                 if (const auto events = context.Injected<app::AudioEventLibrary>())
-                     view.*member = events->Find(value.get<std::string>());
-             });
 }
 
 // The UI's input, for the views that read keys themselves.
@@ -155,8 +144,8 @@ void DescribeAudio(LayoutOf<AudioSettingsView>& t) {
     SliderField(t, "SoundEffects", &AudioSettingsView::SoundEffects, SliderUse::Required);
     t.Inject(&AudioSettingsView::Audio);
     t.Inject(&AudioSettingsView::Logger);
-    SampleField(t, "VoiceOverSample", &AudioSettingsView::VoiceOverSample);
-    SampleField(t, "SoundEffectSample", &AudioSettingsView::SoundEffectSample);
+    AudioEventField(t, "VoiceOverSample", &AudioSettingsView::VoiceOverSample);
+    AudioEventField(t, "SoundEffectSample", &AudioSettingsView::SoundEffectSample);
 }
 
 void DescribeControls(LayoutOf<SettingsControlsView>& t) {

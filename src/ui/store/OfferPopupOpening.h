@@ -6,8 +6,8 @@
 #include <typeindex>
 
 #include "engine/Object.h"
-#include "ui/overlays/OtherMenuSystem.h"
 #include "ui/composition/OverlaysInstaller.h"
+#include "ui/overlays/OtherMenuSystem.h"
 
 namespace skyrend::ui {
 

@@ -24,10 +24,10 @@
 #include "foundation/util/ILocalization.h"
 #include "hud/feed/CoinFountainFactory.h"
 #include "netcode/service/IBlockingMessage.h"
+#include "ui/composition/OverlaysInstaller.h"
 #include "ui/layout/UiLayoutBuilder.h"
 #include "ui/layout/UiLayouts.h"
 #include "ui/menus/MenuComponents.h"
-#include "ui/composition/OverlaysInstaller.h"
 #include "ui/overlays/Spinner.h"
 #include "ui/purchase/PurchaseHelper.h"
 #include "ui/showcase/ItemSpriteLoader.h"
@@ -174,12 +174,6 @@ void DescribeShardDoubler(LayoutOf<ShardDoublerStoreEntry>& t) {
 }
 
 }  // namespace
-
-std::shared_ptr<const app::AudioEvent> UiAudioEventValue(const nlohmann::json& value,
-                                                         const UiBuildContext& context) {
-    const auto events = context.Injected<app::AudioEventLibrary>();
-    return events ? events->Find(value.get<std::string>()) : nullptr;
-}
 
 // The store's shared services from the build container; the tile and view pools over the layouts named.
 std::shared_ptr<StoreContext> MakeStoreContext(UiBuildContext& context, const StoreTileLayouts& layouts) {

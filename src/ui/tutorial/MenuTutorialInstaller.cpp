@@ -16,13 +16,13 @@
 #include "netcode/service/IBlockingMessage.h"
 #include "netcode/service/IVireoService.h"
 #include "online/client/GameSignals.h"
+#include "ui/composition/OverlaysInstaller.h"
 #include "ui/layout/UiLayouts.h"
+#include "ui/overlays/EnterAliasName.h"
+#include "ui/purchase/CurrencyView.h"
 #include "ui/tutorial/MenuTutorial.h"
 #include "ui/tutorial/MenuTutorialPopups.h"
 #include "ui/tutorial/MenuTutorialScripter.h"
-#include "ui/overlays/EnterAliasName.h"
-#include "ui/composition/OverlaysInstaller.h"
-#include "ui/purchase/CurrencyView.h"
 
 namespace skyrend::ui {
 

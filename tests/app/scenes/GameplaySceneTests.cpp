@@ -88,8 +88,8 @@
 #include "support/HeadlessUiEngine.h"
 #include "support/PlatformEvents.h"
 #include "support/online/ComposedSteppedFrames.h"
-#include "ui/layout/UiLayoutBuilder.h"
 #include "ui/endround/EndRoundRewardsScreen.h"
+#include "ui/layout/UiLayoutBuilder.h"
 #include "ui/settings/InMatchSettings.h"
 
 namespace skyrend::app::test {

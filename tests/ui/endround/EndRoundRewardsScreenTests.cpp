@@ -35,10 +35,10 @@
 #include "support/HeadlessUiEngine.h"
 #include "support/LoneUiComponent.h"
 #include "support/RecordingTelemetry.h"
-#include "ui/layout/UiLayoutBuilder.h"
-#include "ui/layout/UiLayouts.h"
 #include "ui/endround/EndRoundComponents.h"
 #include "ui/endround/EndRoundRewardsScreen.h"
+#include "ui/layout/UiLayoutBuilder.h"
+#include "ui/layout/UiLayouts.h"
 #include "ui/menus/MenuController.h"
 
 namespace skyrend::ui {

@@ -30,11 +30,11 @@
 #include "support/ComposedMenus.h"
 #include "support/EngineTestSupport.h"
 #include "support/HeadlessUiEngine.h"
+#include "ui/composition/MenusInstaller.h"
 #include "ui/layout/UiLayoutDocument.h"
 #include "ui/layout/UiLayouts.h"
 #include "ui/menus/CanvasFitting.h"
 #include "ui/menus/MenuController.h"
-#include "ui/composition/MenusInstaller.h"
 #include "ui/overlays/DeepLinks.h"
 #include "ui/widgets/IteratingListView.h"
 

@@ -7,8 +7,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "foundation/di/Container.h"
-#include "ui/layout/UiLayouts.h"
 #include "ui/composition/OverlaysInstaller.h"
+#include "ui/layout/UiLayouts.h"
 
 namespace skyrend::ui::test {
 

@@ -38,10 +38,10 @@
 #include "support/EngineTestSupport.h"
 #include "support/HeadlessUiEngine.h"
 #include "support/RecordingLog.h"
+#include "ui/composition/OverlaysInstaller.h"
 #include "ui/layout/UiLayoutBuilder.h"
 #include "ui/menus/MenuController.h"
 #include "ui/overlays/BlockingMessage.h"
-#include "ui/composition/OverlaysInstaller.h"
 #include "ui/purchase/ConfirmPurchase.h"
 
 namespace skyrend::ui {

@@ -57,9 +57,9 @@
 #include "skyrend/composition/Composition.h"
 #include "support/EngineTestSupport.h"
 #include "support/online/ComposedSteppedFrames.h"
+#include "ui/endround/EndRoundRewardsScreen.h"
 #include "ui/home/HomeScreens.h"
 #include "ui/layout/UiLayouts.h"
-#include "ui/endround/EndRoundRewardsScreen.h"
 #include "ui/menus/MenuController.h"
 #include "ui/widgets/IteratingListView.h"
 

@@ -41,10 +41,10 @@
 #include "support/EngineTestSupport.h"
 #include "support/TestHttpServer.h"
 #include "support/menus/MenusWindow.h"
+#include "ui/composition/OverlaysInstaller.h"
 #include "ui/layout/UiLayoutBuilder.h"
 #include "ui/menus/MenuController.h"
 #include "ui/overlays/BlockingMessage.h"
-#include "ui/composition/OverlaysInstaller.h"
 #include "ui/overlays/Spinner.h"
 #include "ui/store/StoreView.h"
 

@@ -46,19 +46,19 @@
 #include "support/HeadlessUiEngine.h"
 #include "support/RecordingLog.h"
 #include "support/RecordingTelemetry.h"
+#include "ui/animationevents/AnimationEvents.h"
 #include "ui/home/HomeMeters.h"
 #include "ui/home/HomeScreens.h"
 #include "ui/layout/UiLayoutBuilder.h"
-#include "ui/animationevents/AnimationEvents.h"
-#include "ui/tutorial/MenuTutorial.h"
-#include "ui/tutorial/MenuTutorialPopups.h"
-#include "ui/tutorial/MenuTutorialScripter.h"
 #include "ui/menus/MenuController.h"
 #include "ui/overlays/BlockingMessage.h"
 #include "ui/overlays/EnterAliasName.h"
 #include "ui/overlays/OtherMenuSystem.h"
 #include "ui/purchase/CurrencyView.h"
 #include "ui/store/StoreEntry.h"
+#include "ui/tutorial/MenuTutorial.h"
+#include "ui/tutorial/MenuTutorialPopups.h"
+#include "ui/tutorial/MenuTutorialScripter.h"
 
 namespace skyrend::ui {
 namespace {
