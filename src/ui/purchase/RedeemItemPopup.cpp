@@ -36,13 +36,14 @@ void RedeemItemPopup::Populate(const std::vector<data::InventoryUpdate>& items) 
         if (!weapon) continue;
         _redeemedWeapon = std::move(weapon);
         if (_card != nullptr && engine::IsAlive(_card)) _card->SetWeapon(_redeemedWeapon->ID);
-        if (VisualDataService && VisualDataService->HasRecord(MenuSprite::WeaponCard, _redeemedWeapon->ID)) {
+        if (VisualDataService &&
+            HasMenuRecord(*VisualDataService, MenuSprite::WeaponCard, _redeemedWeapon->ID)) {
             _weaponVisualData = _redeemedWeapon->ID;
-            VisualDataService->Load(MenuSprite::WeaponCard, _weaponVisualData,
-                                    [this, alive = std::weak_ptr<int>(_alive)](
-                                        std::shared_ptr<engine::Sprite> sprite, bool finished) {
-                                        if (!alive.expired()) OnSpriteLoaded(std::move(sprite), finished);
-                                    });
+            LoadMenuSprite(*VisualDataService, MenuSprite::WeaponCard, _weaponVisualData,
+                           [this, alive = std::weak_ptr<int>(_alive)](std::shared_ptr<engine::Sprite> sprite,
+                                                                      bool finished) {
+                               if (!alive.expired()) OnSpriteLoaded(std::move(sprite), finished);
+                           });
         }
         return;
     }
@@ -77,7 +78,7 @@ void RedeemItemPopup::OnMenuClosed() {
 
 void RedeemItemPopup::ReleaseSprite() {
     if (_weaponVisualData != 0 && _weaponCardSprite && VisualDataService)
-        VisualDataService->Release(MenuSprite::WeaponCard, _weaponVisualData, _weaponCardSprite);
+        ReleaseMenuSprite(*VisualDataService, MenuSprite::WeaponCard, _weaponVisualData);
     _weaponCardSprite.reset();
     _weaponVisualData = 0;
 }
@@ -89,7 +90,7 @@ void BuildRedeemItemPopup(engine::GameObject& object, const nlohmann::json& fiel
     popup.AllowExitByExternalTouch = UiBuildContext::Bool(fields, "AllowExitByExternalTouch", false);
     popup.PlayerCache = context.Injected<data::PlayerCache>();
     popup.Routes = context.Injected<IPurchaseRoutes>();
-    popup.VisualDataService = context.Injected<IMenuVisuals>();
+    popup.VisualDataService = context.Injected<app::IVisualDataService>();
     context.Defer([&popup, &context, fields] {
         popup._confirmButton = context.ComponentField<engine::ui::Button>(fields, "Confirm");
         popup._card = context.ComponentField<CardView>(fields, "Card");

@@ -71,7 +71,7 @@ std::vector<data::AlertType> AlertTypes(const std::string& names) {
 void BuildCardView(engine::GameObject& object, const json& fields, UiBuildContext& context) {
     auto& card = object.AddComponent<CardView>();
     card.SpritePlaceholder = context.Sprite(fields, "Placeholder");
-    card.Visuals = context.Injected<IMenuVisuals>();
+    card.Visuals = context.Injected<app::IVisualDataService>();
     card.Items = context.Injected<IMenuItems>();
     context.Defer([&card, &context, fields] {
         card.CardImage = context.ComponentField<engine::ui::Image>(fields, "Image");
@@ -85,7 +85,7 @@ void BuildCardView(engine::GameObject& object, const json& fields, UiBuildContex
 void BuildWeaponCard(engine::GameObject& object, const json& fields, UiBuildContext& context) {
     auto& card = object.AddComponent<WeaponCard>();
     card.Items = context.Injected<IMenuItems>();
-    card.Visuals = context.Injected<IMenuVisuals>();
+    card.Visuals = context.Injected<app::IVisualDataService>();
     card.CustomColors = context.Injected<zarvo::CustomColors>();
     context.Defer([&card, &context, fields] {
         card.CardViewRef = context.ComponentField<CardView>(fields, "CardView");
@@ -201,8 +201,8 @@ void RegisterShowcaseComponents(UiComponentRegistry& registry) {
     registry.Register("CardView", &BuildCardView);
     registry.Register("ItemSpriteLoader",
                       [](engine::GameObject& object, const json&, UiBuildContext& context) {
-                          object.AddComponent<ItemSpriteLoader>().Init(context.Injected<IMenuVisuals>(),
-                                                                       context.Injected<IMenuItems>());
+                          object.AddComponent<ItemSpriteLoader>().Init(
+                              context.Injected<app::IVisualDataService>(), context.Injected<IMenuItems>());
                       });
     registry.Register("MenuModelView", [](engine::GameObject& object, const json& fields, UiBuildContext&) {
         auto& model = object.AddComponent<MenuModelView>();

@@ -185,7 +185,7 @@ void BuildShardDoubler(engine::GameObject& object, const json& fields, Context& 
 std::shared_ptr<StoreContext> MakeStoreContext(const nlohmann::json& fields, UiBuildContext& context) {
     auto store = std::make_shared<StoreContext>();
     store->DataService = context.Injected<data::IDataService>();
-    store->VisualDataService = context.Injected<IMenuVisuals>();
+    store->VisualDataService = context.Injected<app::IVisualDataService>();
     store->MenuItems = context.Injected<IMenuItems>();
     store->PlayerCache = context.Injected<data::PlayerCache>();
     store->CustomColors = context.Injected<zarvo::CustomColors>();
