@@ -1,29 +1,14 @@
 #include "effects/JetTrailAttacher.h"
 
-#include "app/content/VisualDataService.h"
+#include "app/content/IVisualDataService.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "foundation/di/IContainer.h"
 
 namespace skyrend::effects {
 
-const app::JetTrailVisualData* VisualDataJetTrailAssets::GetJetTrail(int id) const {
-    return _records ? _records->GetJetTrail(id) : nullptr;
-}
-
-void VisualDataJetTrailAssets::LoadAvatarJetTrailMenu(const app::JetTrailVisualData* record, Loaded loaded) {
-    if (!_records) return;
-    app::TemplateLoadedHandler handler;
-    if (loaded) handler = [loaded = std::move(loaded)](engine::GameObject& copy, bool) { loaded(copy); };
-    _records->LoadAvatarJetTrailMenu(record, std::move(handler));
-}
-
-void VisualDataJetTrailAssets::ReleaseAvatarJetTrailMenu(const app::JetTrailVisualData& record) {
-    if (_records) _records->ReleaseAvatarJetTrailMenu(record);
-}
-
 void JetTrailAttacher::PullInject(zarvo::IContainer& container) {
-    VisualDataService = container.Get<IJetTrailAssets>();
+    VisualDataService = container.Get<app::IVisualDataService>();
 }
 
 void JetTrailAttacher::Initialize() {
@@ -48,12 +33,13 @@ void JetTrailAttacher::AttachJetTrail(const app::JetTrailVisualData* record) {
     for (const engine::ObjectRef<engine::Transform>& node : _nodes) {
         if (node.Get() == nullptr) continue;
         ++_heldLoads;
-        VisualDataService->LoadAvatarJetTrailMenu(record, [self, request, node](engine::GameObject& trail) {
-            if (auto attacher = self.lock())
-                (*attacher)->OnTrailLoaded(request, node, trail);
-            else
-                engine::Object::Destroy(trail);
-        });
+        VisualDataService->LoadAvatarJetTrailMenu(record,
+                                                  [self, request, node](engine::GameObject& trail, bool) {
+                                                      if (auto attacher = self.lock())
+                                                          (*attacher)->OnTrailLoaded(request, node, trail);
+                                                      else
+                                                          engine::Object::Destroy(trail);
+                                                  });
     }
 }
 

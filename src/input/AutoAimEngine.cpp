@@ -8,6 +8,7 @@
 #include "game/core/Ballistics.h"
 #include "game/core/Vector2D.h"
 #include "input/AimAngle.h"
+#include "input/InputSettingsSignals.h"
 #include "online/client/ISkyrendClientService.h"
 
 namespace skyrend::input {
@@ -34,15 +35,31 @@ float CircOut(float t) {
 
 }  // namespace
 
-AutoAimEngine::AutoAimEngine(IAutoAimPawns& pawns, const online::ISkyrendClientService* match,
+AutoAimEngine::AutoAimEngine(std::shared_ptr<AutoAimTargetUpdatedSignal> targetUpdated,
+                             const online::ISkyrendClientService* match,
                              const online::IViewportProjection* view, zarvo::IZarvoLog* logger, Clock now,
                              Clock deltaTime)
-    : _pawns(pawns),
+    : _targetUpdated(std::move(targetUpdated)),
       _match(match),
       _view(view),
       _logger(logger),
       _now(std::move(now)),
       _deltaTime(std::move(deltaTime)) {}
+
+std::span<const online::IClientPawn* const> AutoAimEngine::Pawns() const {
+    _pawns.clear();
+    if (_match == nullptr) return _pawns;
+    for (const online::FacadeEntry& entry : _match->PawnFacades()) {
+        if (const online::IClientPawn* pawn = online::ClientPawnOf(entry.Facade)) _pawns.push_back(pawn);
+    }
+    return _pawns;
+}
+
+void AutoAimEngine::AnnounceTarget(const online::IClientPawn* target) const {
+    if (_targetUpdated)
+        _targetUpdated->Fire(target != nullptr ? std::optional<std::int32_t>(target->PlayerID())
+                                               : std::nullopt);
+}
 
 std::optional<float> AutoAimEngine::TickAutoAim(const AutoAimSettings& settings,
                                                 const online::IClientPawn* localPawn, bool isAimingManually,
@@ -66,7 +83,7 @@ std::optional<float> AutoAimEngine::TickAutoAim(const AutoAimSettings& settings,
     }
     if (manual || _wasAimingManually) {
         // During manual aim and in the call after it the device uses the player's own aim.
-        _pawns.AutoAimTargetUpdated(nullptr);
+        AnnounceTarget(nullptr);
         if (!manual) {
             _autoAimStartTime = now;
         }
@@ -92,7 +109,7 @@ std::optional<float> AutoAimEngine::TickSpawnAim(const online::IClientPawn& loca
     if (localPawn.IsAlive() && !localPawn.IsGhosted()) {
         return std::nullopt;
     }
-    _pawns.AutoAimTargetUpdated(nullptr);
+    AnnounceTarget(nullptr);
     // Face the map's middle: right while the pawn stands left of the centre.
     const float centre = _match != nullptr ? _match->Arena().Center().X : 0.0f;
     return localPawn.Position().x < centre ? AngleRight : AngleLeft;
@@ -102,7 +119,7 @@ std::optional<float> AutoAimEngine::TickLock(const online::IClientPawn& localPaw
     const float now = _now();
     // The locked pawn may have left the match since the last frame; never touch it then.
     if (_lastTarget != nullptr) {
-        const auto pawns = _pawns.Pawns();
+        const auto pawns = Pawns();
         if (std::find(pawns.begin(), pawns.end(), _lastTarget) == pawns.end()) {
             _lastTarget = nullptr;
         }
@@ -139,7 +156,7 @@ std::optional<float> AutoAimEngine::TickLock(const online::IClientPawn& localPaw
         }
         _lastTarget = target;
     }
-    _pawns.AutoAimTargetUpdated(tooEarly ? nullptr : _lastTarget);
+    AnnounceTarget(tooEarly ? nullptr : _lastTarget);
     _wasFiring = localPawn.IsFiring();
     return angle;
 }
@@ -174,7 +191,7 @@ const online::IClientPawn* AutoAimEngine::FindAutoAimTarget(const online::IClien
     const online::IClientPawn* chosen = nullptr;
     float bestScore = 0.0f;
     float bestD2 = InitialMaxDistance;
-    for (const online::IClientPawn* candidate : _pawns.Pawns()) {
+    for (const online::IClientPawn* candidate : Pawns()) {
         if (candidate == nullptr || candidate->IsOwner() || candidate->IsInvisible() ||
             !candidate->IsAlive() || candidate->IsGhosted() || candidate->SameTeam(localPawn)) {
             continue;

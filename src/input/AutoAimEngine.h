@@ -3,13 +3,17 @@
 // rendered frame by the touch and gamepad devices. Four behaviours, first one that answers wins:
 // spawn aim (dead or respawning: face the map's middle), the lock (aim assist: lead an enemy with
 // the weapon's ballistics, easing toward it), auto turn (face the walking side) and auto centre
-// (ease back to horizontal after a second without manual aim). Angles are device angles.
+// (ease back to horizontal after a second without manual aim). Angles are device angles. The pawns it
+// chooses among are the pawn facades the client service lists; each lock it takes (or drops) goes out on
+// AutoAimTargetUpdatedSignal as the locked pawn's player id, for the pawn views' marker.
 
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "engine/Math.h"
 #include "foundation/logging/IZarvoLog.h"
@@ -22,20 +26,13 @@ class IViewportProjection;
 
 namespace skyrend::input {
 
+class AutoAimTargetUpdatedSignal;
+
 struct AutoAimSettings {
     bool UseSpawnAim = true;
     bool UseAutoAim = false;
     bool UseAutoTurn = true;
     bool UseAutoCenter = true;
-};
-
-// The pawns the aim chooses among, and where it announces its lock.
-class IAutoAimPawns {
-public:
-    virtual ~IAutoAimPawns() = default;
-    virtual std::span<const online::IClientPawn* const> Pawns() const = 0;
-    // The HUD's lock marker; nullptr for none.
-    virtual void AutoAimTargetUpdated(const online::IClientPawn* target) = 0;
 };
 
 class AutoAimEngine {
@@ -56,12 +53,12 @@ public:
     static constexpr float AutoCenterDuration = 1.25f;
 
     using Clock = std::function<float()>;  // seconds of scaled game time
-    // The arena comes from `match` (the map's centre, a clear ray: bridges let it pass) and a target counts
-    // as seen only strictly inside `view`; without either nothing is seen. `deltaTime`: the frame's scaled
-    // time, for the centring ease.
-    AutoAimEngine(IAutoAimPawns& pawns, const online::ISkyrendClientService* match,
-                  const online::IViewportProjection* view, zarvo::IZarvoLog* logger, Clock now,
-                  Clock deltaTime);
+    // The pawns and the arena come from `match` (the map's centre, a clear ray: bridges let it pass) and a
+    // target counts as seen only strictly inside `view`; without either nothing is seen. Locks go out on
+    // `targetUpdated` when given. `deltaTime`: the frame's scaled time, for the centring ease.
+    AutoAimEngine(std::shared_ptr<AutoAimTargetUpdatedSignal> targetUpdated,
+                  const online::ISkyrendClientService* match, const online::IViewportProjection* view,
+                  zarvo::IZarvoLog* logger, Clock now, Clock deltaTime);
 
     // Whether the engine has an angle this frame, and which.
     std::optional<float> TickAutoAim(const AutoAimSettings& settings, const online::IClientPawn* localPawn,
@@ -84,8 +81,15 @@ private:
     bool IsTargetVisible(const online::IClientPawn& localPawn, const online::IClientPawn* target) const;
     float LeadAngle(const online::IClientPawn& localPawn, const online::IClientPawn& target) const;
 
-    IAutoAimPawns& _pawns;
+    // The pawn facades the match lists that offer the input's views, in its order; read anew on each call,
+    // so a facade that left is never handed out.
+    std::span<const online::IClientPawn* const> Pawns() const;
+    // The pawn views' lock marker: the target's player id, none for none.
+    void AnnounceTarget(const online::IClientPawn* target) const;
+
+    std::shared_ptr<AutoAimTargetUpdatedSignal> _targetUpdated;
     const online::ISkyrendClientService* _match;
+    mutable std::vector<const online::IClientPawn*> _pawns;
     const online::IViewportProjection* _view;
     zarvo::IZarvoLog* _logger;
     Clock _now;

@@ -4,26 +4,6 @@
 
 namespace skyrend::input {
 
-ClientAutoAimPawns::ClientAutoAimPawns(std::shared_ptr<online::ISkyrendClientService> service,
-                                       std::shared_ptr<AutoAimTargetUpdatedSignal> targetUpdated)
-    : _service(std::move(service)), _targetUpdated(std::move(targetUpdated)) {}
-
-void ClientAutoAimPawns::AutoAimTargetUpdated(const online::IClientPawn* target) {
-    _target = target;
-    if (_targetUpdated)
-        _targetUpdated->Fire(target != nullptr ? std::optional<std::int32_t>(target->PlayerID())
-                                               : std::nullopt);
-}
-
-std::span<const online::IClientPawn* const> ClientAutoAimPawns::Pawns() const {
-    _pawns.clear();
-    if (!_service) return _pawns;
-    for (const online::FacadeEntry& entry : _service->PawnFacades()) {
-        if (const online::IClientPawn* pawn = online::ClientPawnOf(entry.Facade)) _pawns.push_back(pawn);
-    }
-    return _pawns;
-}
-
 std::optional<game::Vector2D> GameplayCamerasViewport::ViewportPoint(game::Vector2D world) const {
     const int width = engine::Screen::Width();
     const int height = engine::Screen::Height();

@@ -30,9 +30,9 @@ GameplayInput::GameplayInput(Parts parts)
       _touchControls(_parts.Touch),
       _state(_parts.State ? _parts.State : std::make_shared<InputStateContainer>()),
       _fire(ScaledNow),
-      _aimPawns(_parts.Service, _parts.AutoAimTargetUpdated),
       _aimView(_parts.Cameras.get()),
-      _autoAim(_aimPawns, _parts.Service.get(), &_aimView, _parts.Logger.get(), ScaledNow, ScaledDelta) {
+      _autoAim(_parts.AutoAimTargetUpdated, _parts.Service.get(), &_aimView, _parts.Logger.get(), ScaledNow,
+               ScaledDelta) {
     zarvo::IZarvoLog* log = _parts.Logger.get();
     engine::InputSystem* in = _parts.Input;
     if (in != nullptr) {

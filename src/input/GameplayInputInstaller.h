@@ -147,7 +147,6 @@ public:
     InputStateContainer& Container() { return *_state; }
     const AimState& Aim() const { return *_parts.Aim; }
     IInputDevice& DefaultDevice() { return *_defaultDevice; }
-    ClientAutoAimPawns& AimPawns() { return _aimPawns; }
     ITouchInputService* TouchService() { return _touch.get(); }
     GamepadInput* Gamepad() { return _gamepadInput.get(); }
     const GamepadInput* Gamepad() const { return _gamepadInput.get(); }
@@ -173,7 +172,6 @@ private:
     TouchControls _touchControls;
     std::shared_ptr<InputStateContainer> _state;
     FireEngine _fire;
-    ClientAutoAimPawns _aimPawns;
     GameplayCamerasViewport _aimView;
     AutoAimEngine _autoAim;
     std::unique_ptr<engine::InputActionMap> _actions;

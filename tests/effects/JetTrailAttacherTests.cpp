@@ -21,52 +21,20 @@
 #include "engine/Resources.h"
 #include "foundation/di/Installers.h"
 #include "presentation/projectiles/TrailTestSupport.h"
+#include "support/FakeVisualData.h"
 #include "support/RecordingBundleService.h"
 #include "support/RecordingLog.h"
 
 namespace skyrend::effects {
 namespace {
 
-// Answers a load when told, with a copy of the given template; records the releases.
-class ScriptedJetTrails final : public IJetTrailAssets {
-public:
-    std::map<int, app::JetTrailVisualData> records;
-    std::vector<std::pair<const app::JetTrailVisualData*, Loaded>> loads;
-    std::vector<const app::JetTrailVisualData*> released;
-    int invalid = 0;
-
-    const app::JetTrailVisualData* GetJetTrail(int id) const override {
-        auto found = records.find(id);
-        return found == records.end() ? nullptr : &found->second;
-    }
-    void LoadAvatarJetTrailMenu(const app::JetTrailVisualData* record, Loaded loaded) override {
-        if (record == nullptr) {
-            ++invalid;
-            return;
-        }
-        loads.emplace_back(record, std::move(loaded));
-    }
-    void ReleaseAvatarJetTrailMenu(const app::JetTrailVisualData& record) override {
-        released.push_back(&record);
-    }
-    // Answers loads [first, last) with copies of `recipe`; the copies made.
-    std::vector<engine::GameObject*> Answer(std::size_t first, std::size_t last,
-                                            const engine::Prefab& recipe) {
-        std::vector<engine::GameObject*> made;
-        for (std::size_t i = first; i < last; ++i) {
-            engine::GameObject& copy = engine::Object::Instantiate(recipe);
-            made.push_back(&copy);
-            loads.at(i).second(copy);
-        }
-        return made;
-    }
-};
+using skyrend::test::FakeVisualData;
 
 class JetTrailAttacherTest : public ::testing::Test, public presentation::test::TrailFixture {
 protected:
     JetTrailAttacherTest() {
-        trails->records[1] = nlohmann::json{{"_id", 1}}.get<app::JetTrailVisualData>();
-        trails->records[2] = nlohmann::json{{"_id", 2}}.get<app::JetTrailVisualData>();
+        trails->Add(trails->JetTrails, 1);
+        trails->Add(trails->JetTrails, 2);
         attacher = &model.AddComponent<JetTrailAttacher>();
         attacher->VisualDataService = trails;
         for (const char* name : {"Left", "Right", "Back"}) {
@@ -82,15 +50,28 @@ protected:
                              o.GetTransform().SetLocalPosition({5, 5, 5});
                          }};
     engine::Prefab sparks{"Sparks", [](engine::GameObject&) {}};
-    std::shared_ptr<ScriptedJetTrails> trails = std::make_shared<ScriptedJetTrails>();
+    std::shared_ptr<FakeVisualData> trails = std::make_shared<FakeVisualData>();
     engine::GameObject& model = engine::GameObject::Create("Model");
     JetTrailAttacher* attacher = nullptr;
+
+    // Answers loads [first, last) with copies of `recipe`; the copies made.
+    std::vector<engine::GameObject*> Answer(std::size_t first, std::size_t last,
+                                            const engine::Prefab& recipe) {
+        std::vector<engine::GameObject*> made;
+        for (std::size_t i = first; i < last; ++i) made.push_back(&trails->ArriveCopy(i, recipe));
+        return made;
+    }
+    std::vector<std::string> Released() const { return trails->CallsStarting("release "); }
 };
+
+std::vector<std::string> Times(int count, const std::string& line) {
+    return std::vector<std::string>(static_cast<std::size_t>(count), line);
+}
 
 TEST_F(JetTrailAttacherTest, EveryNodeGetsOneTrailAndAnotherTrailReplacesThemAndGivesTheFirstBack) {
     attacher->AttachJetTrail(1);
-    ASSERT_EQ(trails->loads.size(), 3u) << "one copy per node";
-    const std::vector<engine::GameObject*> first = trails->Answer(0, 3, smoke);
+    ASSERT_EQ(trails->Loads.size(), 3u) << "one copy per node";
+    const std::vector<engine::GameObject*> first = Answer(0, 3, smoke);
     ASSERT_EQ(attacher->Trails().size(), 3u);
     for (std::size_t i = 0; i < 3; ++i) {
         engine::GameObject* trail = attacher->Trails()[i].Get();
@@ -100,18 +81,18 @@ TEST_F(JetTrailAttacherTest, EveryNodeGetsOneTrailAndAnotherTrailReplacesThemAnd
     }
 
     attacher->AttachJetTrail(2);
-    const app::JetTrailVisualData* one = trails->GetJetTrail(1);
-    EXPECT_EQ(trails->released, (std::vector<const app::JetTrailVisualData*>{one, one, one}));
-    trails->Answer(3, 4, sparks);
+    EXPECT_EQ(Released(), Times(3, "release AvatarJetTrailMenu 1"));
+    Answer(3, 4, sparks);
     Frame();
     for (engine::GameObject* old : first)
         EXPECT_FALSE(engine::IsAlive(old)) << "replaced by the first new copy";
-    trails->Answer(4, 6, sparks);
+    Answer(4, 6, sparks);
     EXPECT_EQ(attacher->Trails().size(), 3u);
 
     attacher->Dispose();
-    const app::JetTrailVisualData* two = trails->GetJetTrail(2);
-    EXPECT_EQ(trails->released, (std::vector<const app::JetTrailVisualData*>{one, one, one, two, two, two}));
+    std::vector<std::string> both = Times(3, "release AvatarJetTrailMenu 1");
+    for (const std::string& line : Times(3, "release AvatarJetTrailMenu 2")) both.push_back(line);
+    EXPECT_EQ(Released(), both);
     Frame();
     EXPECT_TRUE(attacher->Trails().empty());
 }
@@ -120,8 +101,8 @@ TEST_F(JetTrailAttacherTest, ATrailArrivingAfterTheAttacherIsGoneIsDestroyed) {
     attacher->AttachJetTrail(1);
     engine::Object::Destroy(model);
     Frame();
-    EXPECT_EQ(trails->released.size(), 3u);
-    const std::vector<engine::GameObject*> late = trails->Answer(0, 3, smoke);
+    EXPECT_EQ(Released().size(), 3u);
+    const std::vector<engine::GameObject*> late = Answer(0, 3, smoke);
     Frame();
     for (engine::GameObject* copy : late) EXPECT_FALSE(engine::IsAlive(copy));
 }
@@ -131,9 +112,9 @@ TEST_F(JetTrailAttacherTest, ATrailArrivingAfterTheAttacherIsGoneIsDestroyed) {
 TEST_F(JetTrailAttacherTest, EveryLoadIsGivenBackOnceAndALateAnswerIsDestroyed) {
     attacher->AttachJetTrail(1);
     attacher->AttachJetTrail(2);
-    ASSERT_EQ(trails->loads.size(), 6u);
-    const std::vector<engine::GameObject*> placed = trails->Answer(3, 6, sparks);
-    const std::vector<engine::GameObject*> late = trails->Answer(0, 3, smoke);
+    ASSERT_EQ(trails->Loads.size(), 6u);
+    const std::vector<engine::GameObject*> placed = Answer(3, 6, sparks);
+    const std::vector<engine::GameObject*> late = Answer(0, 3, smoke);
     Frame();
     for (engine::GameObject* copy : late) EXPECT_FALSE(engine::IsAlive(copy));
     ASSERT_EQ(attacher->Trails().size(), 3u);
@@ -145,7 +126,7 @@ TEST_F(JetTrailAttacherTest, EveryLoadIsGivenBackOnceAndALateAnswerIsDestroyed) 
     };
     for (const Ending ending : {Ending{"destroyed", false}, Ending{"disposed, then destroyed", true}}) {
         SCOPED_TRACE(ending.name);
-        trails->released.clear();
+        trails->Calls.clear();
         engine::GameObject& other = engine::GameObject::Create("Other");
         auto& held = other.AddComponent<JetTrailAttacher>();
         held.VisualDataService = trails;
@@ -155,7 +136,7 @@ TEST_F(JetTrailAttacherTest, EveryLoadIsGivenBackOnceAndALateAnswerIsDestroyed) 
         if (ending.dispose) held.Dispose();
         engine::Object::Destroy(other);
         Frame();
-        EXPECT_EQ(trails->released, (std::vector<const app::JetTrailVisualData*>{trails->GetJetTrail(1)}));
+        EXPECT_EQ(Released(), Times(1, "release AvatarJetTrailMenu 1"));
     }
 }
 
@@ -163,10 +144,10 @@ TEST_F(JetTrailAttacherTest, EveryLoadIsGivenBackOnceAndALateAnswerIsDestroyed) 
 TEST_F(JetTrailAttacherTest, ATrailWithoutARecordLoadsNothingAndHoldsNothing) {
     attacher->AttachJetTrail(1);
     attacher->AttachJetTrail(99);
-    EXPECT_EQ(trails->invalid, 1);
-    EXPECT_EQ(trails->released.size(), 3u) << "the first trail's loads";
+    EXPECT_EQ(trails->CallsStarting("load AvatarJetTrailMenu invalid").size(), 1u);
+    EXPECT_EQ(Released().size(), 3u) << "the first trail's loads";
     attacher->Dispose();
-    EXPECT_EQ(trails->released.size(), 3u) << "nothing more to give back";
+    EXPECT_EQ(Released().size(), 3u) << "nothing more to give back";
 }
 
 // Over the visual data service: one menu copy per node, and each load's bundle reference goes back, with
@@ -193,7 +174,7 @@ TEST_F(JetTrailAttacherTest, OverTheVisualDataServiceEveryMenuLoadIsGivenBack) {
                                                                   resources, log, routines);
     service->LoadVisualDatas();
     Frame();
-    attacher->VisualDataService = std::make_shared<VisualDataJetTrailAssets>(service);
+    attacher->VisualDataService = service;
 
     attacher->AttachJetTrail(4);
     for (int i = 0; i < 3; ++i) Frame();

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <optional>
 #include <vector>
 
 #include "input/AutoAimEngine.h"
+#include "input/InputSettingsSignals.h"
 #include "support/RecordingLog.h"
 #include "support/online/FakeClientPawn.h"
 #include "support/online/FakeClientService.h"
@@ -10,13 +13,13 @@
 namespace skyrend::input {
 namespace {
 
-using AimPawn = online::test::FakeClientPawn;
+// A pawn the match lists among its pawn facades.
+using AimPawn = online::test::FacadePawn;
 
-struct FakePawns final : IAutoAimPawns {
-    std::vector<const online::IClientPawn*> List;
-    std::vector<const online::IClientPawn*> Marked;
-    std::span<const online::IClientPawn* const> Pawns() const override { return List; }
-    void AutoAimTargetUpdated(const online::IClientPawn* target) override { Marked.push_back(target); }
+// The lock marker's announcements: the locked pawn's player id, none for none.
+struct HeardLocks {
+    std::vector<std::optional<std::int32_t>> Marked;
+    void OnLock(const std::optional<std::int32_t>& id) { Marked.push_back(id); }
 };
 
 // A view in which every point falls at `At`.
@@ -27,20 +30,28 @@ struct FixedView final : online::IViewportProjection {
 
 class AutoAimEngineTest : public ::testing::Test {
 protected:
-    FakePawns world;
+    std::shared_ptr<AutoAimTargetUpdatedSignal> locks = std::make_shared<AutoAimTargetUpdatedSignal>();
+    HeardLocks world;
     online::test::FakeClientService match;
     FixedView view;
     skyrend::test::RecordingLog log;
     float now = 10.0f;
-    AutoAimEngine engine{world, &match, &view, &log, [this] { return now; }, [] { return 0.1f; }};
+    AutoAimEngine engine{locks, &match, &view, &log, [this] { return now; }, [] { return 0.1f; }};
     AimPawn local;
     AutoAimSettings assist{true, true, true, true};
 
     AutoAimEngineTest() {
         local.Team = 1;
+        local.Player = 1;
         match.ArenaAnswers.ArenaBounds = game::AABB2D{{0.0f, 0.0f}, {100.0f, 50.0f}};
+        locks->AddListener({&world, &HeardLocks::OnLock});
     }
     void CentreAt(float x) { match.ArenaAnswers.ArenaBounds->Center = {x, 0.0f}; }
+    // The pawn facades the match lists, in order.
+    void List(std::initializer_list<AimPawn*> pawns) {
+        match.PawnFacadeList.clear();
+        for (AimPawn* pawn : pawns) match.PawnFacadeList.push_back({nullptr, pawn});
+    }
 };
 
 TEST(AutoAimEasingTest, SmallDifferencesSnapAndLargeOnesGoTheShortWay) {
@@ -73,13 +84,14 @@ TEST_F(AutoAimEngineTest, SpawnAimFacesTheMapCentreFromEitherSide) {
     local.Ghosted = true;
     local.At = {80.0f, 0.0f, 0.0f};
     EXPECT_EQ(engine.TickAutoAim(assist, &local, false, false, false), 270.0f);
-    EXPECT_EQ(world.Marked.back(), nullptr);
+    EXPECT_EQ(world.Marked.back(), std::nullopt);
 }
 
 TEST_F(AutoAimEngineTest, TheLockLeadsAndFallsBackToTheDirectLineWhenOutOfReach) {
     AimPawn enemy;
+    enemy.Player = 6;
     enemy.At = {10.0f, 10.0f, 0.0f};  // up and to the right: the direct line is 45
-    world.List = {&local, &enemy};
+    List({&local, &enemy});
     local.Owner = true;
 
     struct Case {
@@ -106,7 +118,7 @@ TEST_F(AutoAimEngineTest, TheLockLeadsAndFallsBackToTheDirectLineWhenOutOfReach)
         ASSERT_TRUE(angle.has_value()) << c.Name;
         EXPECT_NEAR(*angle, c.Expected, 0.5f) << c.Name;
         EXPECT_EQ(engine.LastTarget(), &enemy);
-        EXPECT_EQ(world.Marked.back(), &enemy);
+        EXPECT_EQ(world.Marked.back(), 6) << "the lock goes out as the pawn's player id";
     }
 }
 
@@ -126,7 +138,7 @@ TEST_F(AutoAimEngineTest, OnlyVisibleEnemiesInRangeAreLockedTheNearestFirst) {
     second.At = {8.0f, 0.0f, 0.0f};
     AimPawn first;
     first.At = {-5.0f, 0.0f, 0.0f};
-    world.List = {&mate, &hidden, &far, &ghost, &second, &first};
+    List({&mate, &hidden, &far, &ghost, &second, &first});
     ASSERT_TRUE(engine.TickAutoAim(assist, &local, false, false, false).has_value());
     EXPECT_EQ(engine.LastTarget(), &first);
 
@@ -135,7 +147,7 @@ TEST_F(AutoAimEngineTest, OnlyVisibleEnemiesInRangeAreLockedTheNearestFirst) {
     engine.TickAutoAim(assist, &local, false, false, false);
     EXPECT_EQ(engine.LastTarget(), &second);
 
-    world.List.clear();  // a pawn that left the match is dropped without being read
+    List({});  // a pawn that left the match is dropped without being read
     now += 0.3f;
     engine.TickAutoAim(assist, &local, false, false, false);
     EXPECT_EQ(engine.LastTarget(), nullptr);
@@ -150,7 +162,7 @@ TEST_F(AutoAimEngineTest, TheArenaAndTheViewDecideWhetherAnEnemyIsSeen) {
         }
     } scaled;
     AimPawn enemy;
-    world.List = {&local, &enemy};
+    List({&local, &enemy});
     struct Case {
         const char* Name;
         bool Wall;
@@ -167,7 +179,7 @@ TEST_F(AutoAimEngineTest, TheArenaAndTheViewDecideWhetherAnEnemyIsSeen) {
     for (const Case& c : cases) {
         match.ArenaAnswers.RayHits = c.Wall;
         enemy.At = {c.TargetX, 0.0f, 0.0f};
-        AutoAimEngine fresh{world, c.WithMatch ? &match : nullptr, c.WithView ? &scaled : nullptr,
+        AutoAimEngine fresh{locks, c.WithMatch ? &match : nullptr, c.WithView ? &scaled : nullptr,
                             &log,  [this] { return now; },         [] { return 0.1f; }};
         fresh.TickAutoAim(assist, &local, false, false, false);
         EXPECT_EQ(fresh.LastTarget() == &enemy, c.Locked) << c.Name;
@@ -203,6 +215,29 @@ TEST_F(AutoAimEngineTest, ManualAimThenAutoTurnAndCentre) {
         }
     }
     EXPECT_FLOAT_EQ(last, 90.0f);
+}
+
+// The pawns are the match's pawn facades that offer the pawn model, read anew on each search; each lock the
+// engine takes goes out as the locked pawn's player id and its drop as none, and without a signal the engine
+// locks all the same.
+TEST_F(AutoAimEngineTest, TheCandidatesAreTheMatchsPawnFacadesAndEachLockIsAnnouncedByPlayerId) {
+    online::test::InertFacade notAPawn;
+    AimPawn enemy;
+    enemy.Player = 6;
+    enemy.At = {5.0f, 0.0f, 0.0f};
+    match.PawnFacadeList = {{nullptr, &notAPawn}, {nullptr, &enemy}};
+    engine.TickAutoAim(assist, &local, false, false, false);
+    EXPECT_EQ(engine.LastTarget(), &enemy);
+    EXPECT_EQ(world.Marked, (std::vector<std::optional<std::int32_t>>{6}));
+    local.Alive = false;  // the spawn aim drops the marker
+    engine.TickAutoAim(assist, &local, false, false, false);
+    EXPECT_EQ(world.Marked, (std::vector<std::optional<std::int32_t>>{6, std::nullopt}));
+
+    local.Alive = true;
+    AutoAimEngine untold{nullptr, &match, &view, &log, [this] { return now; }, [] { return 0.1f; }};
+    untold.TickAutoAim(assist, &local, false, false, false);
+    EXPECT_EQ(untold.LastTarget(), &enemy) << "nobody to tell";
+    EXPECT_EQ(world.Marked.size(), 2u);
 }
 
 TEST_F(AutoAimEngineTest, NoLocalPawnNoAngle) {

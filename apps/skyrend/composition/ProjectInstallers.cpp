@@ -38,7 +38,6 @@
 #include "data/webservices/ClientAPIService.h"
 #include "data/webservices/OfflineAPIService.h"
 #include "data/webservices/StoreSignals.h"
-#include "effects/JetTrailAttacher.h"
 #include "engine/Application.h"
 #include "engine/Console.h"
 #include "engine/Engine.h"
@@ -376,12 +375,6 @@ void ContentInstaller::InstallBindings(zarvo::IContainer& container) {
                 return service;
             });
     container.Bind<IVisualDataService>().AsSingle<VisualDataService>();
-    // The jet trails that models hang on their attachment points, from the same catalogue.
-    zarvo::BindMade<effects::IJetTrailAssets, effects::VisualDataJetTrailAssets>(
-        container, [](zarvo::IContainer& c) {
-            return std::make_shared<effects::VisualDataJetTrailAssets>(
-                std::dynamic_pointer_cast<VisualDataService>(c.Get<IVisualDataService>()));
-        });
     zarvo::BindMade<ResourceService>(container, [](zarvo::IContainer& c) {
         auto service = std::make_shared<ResourceService>();
         service->Logger = c.Get<zarvo::IZarvoLog>();

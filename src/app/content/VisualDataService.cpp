@@ -86,21 +86,30 @@ engine::Routine AtlasSprite(std::weak_ptr<int> life, std::shared_ptr<zarvo::IZar
     }
 }
 
-// Waits for a template and hands the template itself over; a missing one logs `missing`.
-engine::Routine TemplateArrival(std::weak_ptr<int> life, std::shared_ptr<zarvo::IZarvoLog> logger,
-                                std::shared_ptr<AssetBundleLoadAsyncOperation> request, std::string missing,
-                                PrefabLoadedHandler handler) {
+// Waits for a template and hands over the recipe registered under the arrived asset's name; none when the
+// asset did not arrive or names no recipe.
+engine::Routine RecipeArrival(std::weak_ptr<int> life, std::shared_ptr<AssetBundleLoadAsyncOperation> request,
+                              std::function<void(const engine::Prefab*)> arrived) {
     while (!request->IsDone()) {
         co_yield engine::WaitForNextFrame{};
         if (life.expired()) co_return;
     }
-    const engine::Prefab* recipe =
-        request->Asset() ? engine::Resources::LoadPrefab(request->Asset()->Name) : nullptr;
-    if (recipe == nullptr) {
-        if (logger) logger->LogError(missing);
-        co_return;
-    }
-    handler(*recipe, true);
+    arrived(request->Asset() ? engine::Resources::LoadPrefab(request->Asset()->Name) : nullptr);
+}
+
+// The same, handing the template itself over; a missing one logs `missing`.
+engine::Routine TemplateArrival(std::weak_ptr<int> life, std::shared_ptr<zarvo::IZarvoLog> logger,
+                                std::shared_ptr<AssetBundleLoadAsyncOperation> request, std::string missing,
+                                PrefabLoadedHandler handler) {
+    return RecipeArrival(std::move(life), std::move(request),
+                         [logger = std::move(logger), missing = std::move(missing),
+                          handler = std::move(handler)](const engine::Prefab* recipe) {
+                             if (recipe == nullptr) {
+                                 if (logger) logger->LogError(missing);
+                                 return;
+                             }
+                             handler(*recipe, true);
+                         });
 }
 
 // The same, handing over a copy made in the current scene.
@@ -454,6 +463,49 @@ void VisualDataService::LoadPickup(int spawnItemType, PrefabLoadedHandler pickup
     _coroutineService->StartCoroutine(TemplateArrival(_life, _logger, _resourceService->GetAsset(preview),
                                                       "Could not load pickup " + preview.AssetName(),
                                                       std::move(pickupLoaded)));
+}
+
+// Every way out answers once, so a pool never keeps a weapon loading for good.
+void VisualDataService::LoadProjectile(int weaponId, ProjectileLoadedHandler loaded,
+                                       ProjectileFailedHandler failed) {
+    const ProjectileVisualData* record = GetProjectile(weaponId);
+    if (record == nullptr || !_resourceService || !_coroutineService) {
+        if (failed) failed(weaponId);
+        return;
+    }
+    const AssetReference& reference = record->InGamePrefab();
+    if (!reference.IsValid(true)) {
+        if (_logger) {
+            _logger->LogError("No valid AB location found: WeaponID: {0} AssetReference: {1}", weaponId,
+                              reference.ToString());
+        }
+        if (failed) failed(weaponId);
+        return;
+    }
+    const WeaponVisualData* weapon = GetWeapon(weaponId);
+    std::string weaponName = weapon != nullptr ? "WeaponVisualData " + std::to_string(weapon->ID()) : "null";
+    _coroutineService->StartCoroutine(RecipeArrival(
+        _life, _resourceService->GetAsset(reference),
+        [logger = _logger, weaponId, weaponName = std::move(weaponName), name = reference.ToString(),
+         loaded = std::move(loaded), failed = std::move(failed)](const engine::Prefab* recipe) {
+            if (recipe != nullptr) {
+                if (loaded) loaded(weaponId, recipe);
+                return;
+            }
+            if (logger) {
+                logger->LogError(
+                    "Unable to get projectile prefab for WeaponID: {0} WeaponVisualData: {1} "
+                    "WeaponTypeVisaulData: {2}",
+                    weaponId, weaponName, name);
+            }
+            if (failed) failed(weaponId);
+        }));
+}
+
+void VisualDataService::ReleaseProjectile(int weaponId) {
+    const ProjectileVisualData* record = GetProjectile(weaponId);
+    if (record != nullptr && _resourceService)
+        _resourceService->UnloadAssetBundle(record->InGamePrefab(), false);
 }
 
 void VisualDataService::ReleaseAvatarJetTrailInGame(const JetTrailVisualData& jetTrailVisualData,

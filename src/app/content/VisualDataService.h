@@ -56,13 +56,6 @@ public:
                       std::function<void()> onConfirm) = 0;
 };
 
-// (sprite, fullyLoaded): a load answers (none, false) at once, then (sprite, true) when it arrived.
-using SpriteLoadedHandler = std::function<void(const BundleAsset* sprite, bool fullyLoaded)>;
-// (copy, fullyLoaded): the copy of a template, made in the current scene; it belongs to the caller.
-using TemplateLoadedHandler = std::function<void(engine::GameObject& copy, bool fullyLoaded)>;
-// (template, fullyLoaded): a template itself, for a holder that makes (and owns) its own copies.
-using PrefabLoadedHandler = std::function<void(const engine::Prefab& recipe, bool fullyLoaded)>;
-
 class VisualDataService final : public IVisualDataService, public zarvo::IDisposable {
 public:
     static constexpr int MaxDownloadAttempts = 4;
@@ -89,87 +82,105 @@ public:
     bool Loaded() const override { return _weapons.has_value(); }
 
     // Lookups answer none when no record has the id or its kind has not arrived.
-    const AvatarVisualData* GetAvatar(int id) const;
-    const RobotVisualData* GetRobot(int id) const;
-    const PerkVisualData* GetPerk(int id) const;
-    const WeaponVisualData* GetWeapon(int id) const;
+    const AvatarVisualData* GetAvatar(int id) const override;
+    const RobotVisualData* GetRobot(int id) const override;
+    const PerkVisualData* GetPerk(int id) const override;
+    const WeaponVisualData* GetWeapon(int id) const override;
     // The same records, shared: they stay valid for a holder past a reload of the catalogue.
-    std::shared_ptr<const PerkVisualData> SharedPerk(int id) const;
-    std::shared_ptr<const WeaponVisualData> SharedWeapon(int id) const;
+    std::shared_ptr<const PerkVisualData> SharedPerk(int id) const override;
+    std::shared_ptr<const WeaponVisualData> SharedWeapon(int id) const override;
     // The weapon's own projectile, else its weapon type's base projectile.
-    const ProjectileVisualData* GetProjectile(int id) const;
-    const WeaponTypeVisualData* GetWeaponType(int weaponTypeID) const;
-    const PickupVisualData* GetPickup(int pickupType) const;
-    const StoreVisualData* GetStoreVisualData(int id) const;
+    const ProjectileVisualData* GetProjectile(int id) const override;
+    const WeaponTypeVisualData* GetWeaponType(int weaponTypeID) const override;
+    const PickupVisualData* GetPickup(int pickupType) const override;
+    const StoreVisualData* GetStoreVisualData(int id) const override;
     // The records of the static weapons without a weapon type, in static-data order.
-    std::vector<const WeaponVisualData*> GetSpecialWeapons() const;
+    std::vector<const WeaponVisualData*> GetSpecialWeapons() const override;
     const AvatarTypeVisualData* GetAvatarType(int id) const;
-    const JetTrailVisualData* GetJetTrail(int id) const;
+    const JetTrailVisualData* GetJetTrail(int id) const override;
 
     // Sprite loads; each is paired with the release of the same name.
-    void LoadWeaponCardSprite(const WeaponVisualData& asset, SpriteLoadedHandler onAssetLoaded);
-    void LoadWeaponCardBackground(const WeaponVisualData& asset, SpriteLoadedHandler onAssetLoaded);
-    void LoadWeaponOutline(const WeaponTypeVisualData& weaponTypeVisual, SpriteLoadedHandler onOutlineLoaded);
+    void LoadWeaponCardSprite(const WeaponVisualData& asset, SpriteLoadedHandler onAssetLoaded) override;
+    void LoadWeaponCardBackground(const WeaponVisualData& asset, SpriteLoadedHandler onAssetLoaded) override;
+    void LoadWeaponOutline(const WeaponTypeVisualData& weaponTypeVisual,
+                           SpriteLoadedHandler onOutlineLoaded) override;
     void LoadWeaponBlueprintOutline(const WeaponTypeVisualData& weaponTypeVisual,
                                     SpriteLoadedHandler onBlueprintOutlineLoaded);
     void LoadOutlineSpecialWeapons(const WeaponVisualData& weaponVisualData,
                                    SpriteLoadedHandler onSpecialLoaded);
-    void LoadPerkCardSprite(const PerkVisualData& perkVisualData, SpriteLoadedHandler onSpriteLoaded);
+    void LoadPerkCardSprite(const PerkVisualData& perkVisualData,
+                            SpriteLoadedHandler onSpriteLoaded) override;
     void LoadPerkCardBackground(const PerkVisualData& perkVisualData, SpriteLoadedHandler onSpriteLoaded);
-    void LoadPerkOutline(const PerkVisualData& perkVisualData, SpriteLoadedHandler onSpriteLoaded);
+    void LoadPerkOutline(const PerkVisualData& perkVisualData, SpriteLoadedHandler onSpriteLoaded) override;
     void LoadPerkBlueprintOutline(const PerkVisualData& perkVisualData, SpriteLoadedHandler onSpriteLoaded);
     void LoadAvatarIcon(const AvatarTypeVisualData& avatarTypeVisualData,
                         SpriteLoadedHandler iconLoadedHandler);
-    void LoadAvatarStoreRender(int avatarID, SpriteLoadedHandler storeRenderLoadedHandler);
+    void LoadAvatarStoreRender(int avatarID, SpriteLoadedHandler storeRenderLoadedHandler) override;
     void LoadAvatarJetTrailIcon(const JetTrailVisualData& jetTrailVisualData,
-                                SpriteLoadedHandler jetTrailIconLoaded);
-    void LoadStoreItemSprite(const StoreVisualData& storeVisualData, SpriteLoadedHandler assetLoadedHandler);
+                                SpriteLoadedHandler jetTrailIconLoaded) override;
+    void LoadStoreItemSprite(const StoreVisualData& storeVisualData,
+                             SpriteLoadedHandler assetLoadedHandler) override;
     // A copy of the record's in-game (menu) template, handed over once it arrived; no record: logged, no
     // load.
     void LoadAvatarJetTrailInGame(const JetTrailVisualData* jetTrailVisualData,
-                                  TemplateLoadedHandler jetTrailLoaded);
+                                  TemplateLoadedHandler jetTrailLoaded) override;
     void LoadAvatarJetTrailMenu(const JetTrailVisualData* jetTrailVisualData,
-                                TemplateLoadedHandler jetTrailLoaded);
+                                TemplateLoadedHandler jetTrailLoaded) override;
     // A copy of the weapon type's in-game template, the caller's until ReleaseWeaponInGame. False (nothing
     // asked for) when the weapon has no static row, its type no record or the record no in-game template;
     // a template that does not arrive is logged and answers nothing.
-    bool LoadWeaponInGame(const WeaponVisualData& weaponVisualData, TemplateLoadedHandler assetLoaded);
+    bool LoadWeaponInGame(const WeaponVisualData& weaponVisualData,
+                          TemplateLoadedHandler assetLoaded) override;
     // A copy of an in-game weapon effect's template (a muzzle lightning, a trail), the caller's to destroy;
     // each load is paired with a release once its copy is gone.
-    void LoadWeaponInGameEffect(const AssetReference& assetReference, TemplateLoadedHandler effectLoaded) {
+    void LoadWeaponInGameEffect(const AssetReference& assetReference,
+                                TemplateLoadedHandler effectLoaded) override {
         InternalLoadPrefab(assetReference, std::move(effectLoaded));
     }
-    void ReleaseWeaponInGameEffect(const AssetReference& assetReference);
+    void ReleaseWeaponInGameEffect(const AssetReference& assetReference) override;
     // The preview template of a pickup type; no record, or a template that does not arrive, is logged and
     // answers nothing. The bundle stays taken for the run: the previews are pooled from the template.
-    void LoadPickup(int spawnItemType, PrefabLoadedHandler pickupLoaded);
+    void LoadPickup(int spawnItemType, PrefabLoadedHandler pickupLoaded) override;
+    // The weapon's projectile template through its projectile record's in-game reference, asked for once;
+    // one that does not arrive is logged ("Unable to get projectile prefab ...") and fails. The release
+    // gives the reference's bundle back (without dependencies).
+    void LoadProjectile(int weaponId, ProjectileLoadedHandler loaded,
+                        ProjectileFailedHandler failed) override;
+    void ReleaseProjectile(int weaponId) override;
 
     // Releases take the record and the sprite the load delivered (none: logged, nothing given back).
-    void ReleaseWeaponCardSprite(const WeaponVisualData* weaponVisualData, const BundleAsset* sprite);
-    void ReleaseWeaponCardBackground(const WeaponVisualData* weaponVisualData, const BundleAsset* sprite);
-    void ReleaseWeaponOutline(const WeaponTypeVisualData& weaponTypeVisual, const BundleAsset* sprite);
+    void ReleaseWeaponCardSprite(const WeaponVisualData* weaponVisualData,
+                                 const BundleAsset* sprite) override;
+    void ReleaseWeaponCardBackground(const WeaponVisualData* weaponVisualData,
+                                     const BundleAsset* sprite) override;
+    void ReleaseWeaponOutline(const WeaponTypeVisualData& weaponTypeVisual,
+                              const BundleAsset* sprite) override;
     void ReleaseWeaponBlueprintOutline(const WeaponTypeVisualData& weaponTypeVisual,
                                        const BundleAsset* sprite);
     void ReleaseOutlineSpecialWeapons(const WeaponVisualData& weaponVisualData, const BundleAsset* sprite);
-    void ReleasePerkCardSprite(const PerkVisualData* perkVisualData, const BundleAsset* sprite);
+    void ReleasePerkCardSprite(const PerkVisualData* perkVisualData, const BundleAsset* sprite) override;
     void ReleasePerkCardBackground(const PerkVisualData& perkVisualData, const BundleAsset* sprite);
-    void ReleasePerkOutline(const PerkVisualData& perkVisualData, const BundleAsset* sprite);
+    void ReleasePerkOutline(const PerkVisualData& perkVisualData, const BundleAsset* sprite) override;
     void ReleasePerkBlueprintOutline(const PerkVisualData& perkVisualData, const BundleAsset* sprite);
     void ReleaseAvatarIcon(const AvatarTypeVisualData& avatarTypeVisualData, const BundleAsset* sprite);
     // Finds the avatar's type through its static row; leaves the icon tracking alone.
     void ReleaseAvatarIcon(const AvatarVisualData& avatarVisualData, const BundleAsset* sprite);
-    void ReleaseAvatarStoreRender(const AvatarVisualData& avatarVisualData, const BundleAsset* sprite);
-    void ReleaseAvatarJetTrailIcon(const JetTrailVisualData& jetTrailVisualData, const BundleAsset* sprite);
-    void ReleaseStoreItemSprite(const StoreVisualData& storeVisualData, const BundleAsset* sprite);
+    void ReleaseAvatarStoreRender(const AvatarVisualData& avatarVisualData,
+                                  const BundleAsset* sprite) override;
+    void ReleaseAvatarJetTrailIcon(const JetTrailVisualData& jetTrailVisualData,
+                                   const BundleAsset* sprite) override;
+    void ReleaseStoreItemSprite(const StoreVisualData& storeVisualData, const BundleAsset* sprite) override;
     // Destroys the copy a jet trail load handed over (when given) and gives its bundle back: the in-game
     // one without dependencies, the menu one with them. The menu form without a copy is for holders that
     // destroy their copies themselves.
-    void ReleaseAvatarJetTrailInGame(const JetTrailVisualData& jetTrailVisualData, engine::GameObject* asset);
-    void ReleaseAvatarJetTrailMenu(const JetTrailVisualData& jetTrailVisualData);
+    void ReleaseAvatarJetTrailInGame(const JetTrailVisualData& jetTrailVisualData,
+                                     engine::GameObject* asset) override;
+    void ReleaseAvatarJetTrailMenu(const JetTrailVisualData& jetTrailVisualData) override;
     void ReleaseAvatarJetTrailMenu(const JetTrailVisualData& jetTrailVisualData, engine::GameObject* asset);
     // Destroys the copy and gives its type's template back; without a copy it is logged and gives nothing
     // back (a load answered only with a copy).
-    void ReleaseWeaponInGame(const WeaponVisualData& weaponVisualData, engine::GameObject* visualWeapon);
+    void ReleaseWeaponInGame(const WeaponVisualData& weaponVisualData,
+                             engine::GameObject* visualWeapon) override;
 
     // Give back every tracked reference's bundle (without dependencies), then forget them.
     void ReleaseWeaponSprites();

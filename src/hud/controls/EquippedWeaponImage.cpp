@@ -1,6 +1,11 @@
 #include "hud/controls/EquippedWeaponImage.h"
 
+#include "data/staticdata/IDataService.h"
+#include "data/staticdata/Weapon.h"
 #include "foundation/signals/SignalListening.h"
+#include "hud/controls/HudButtonSources.h"
+#include "online/client/IClientPawn.h"
+#include "online/client/ISkyrendClientService.h"
 
 namespace skyrend::hud {
 
@@ -31,8 +36,12 @@ void EquippedWeaponImage::Dispose() {
 }
 
 void EquippedWeaponImage::RefreshImage() {
-    if (!Visuals) return;
-    if (std::shared_ptr<const app::WeaponVisualData> record = Visuals->SlotWeapon(IsPrimary))
+    const online::IClientPawn* pawn = Client ? LocalPawnOf(*Client) : nullptr;
+    if (!Visuals || pawn == nullptr) return;
+    const data::Weapon* weapon =
+        pawn->WeaponIn(IsPrimary ? online::PawnWeapon::Primary : online::PawnWeapon::Secondary);
+    if (std::shared_ptr<const app::WeaponVisualData> record =
+            weapon ? Visuals->SharedWeapon(weapon->ID) : nullptr)
         SetWeaponVisualData(std::move(record));
 }
 
@@ -49,21 +58,22 @@ void EquippedWeaponImage::SetWeaponVisualData(std::shared_ptr<const app::WeaponV
         LogError("Unable to set weapon image as visual data is invalid: {0}", "_weaponVisualData");
         return;
     }
-    const std::optional<std::int32_t> typeID = Visuals->WeaponTypeID(_weaponVisualData->ID());
-    if (!typeID) {
+    const std::shared_ptr<const data::Weapon> weapon =
+        Data ? Data->GetWeapon(_weaponVisualData->ID()) : nullptr;
+    if (!weapon) {
         LogError("Unable to get weapon: {0}", "weapon");
         return;
     }
-    const app::WeaponTypeVisualData* type = Visuals->GetWeaponType(*typeID);
+    const app::WeaponTypeVisualData* type = Visuals->GetWeaponType(weapon->WeaponTypeID);
     if (type == nullptr) {
         LogError("Unable to set weapon outline image as visual data is invalid: {0}", "outlineData");
         return;
     }
-    _outlineTypeID = *typeID;
+    _outlineTypeID = weapon->WeaponTypeID;
     // A load still on its way for the previous weapon would put the wrong outline up.
     *_alive = false;
     _alive = std::make_shared<bool>(true);
-    Visuals->LoadWeaponOutline(*type, [this, alive = _alive](std::shared_ptr<engine::Sprite> sprite, bool) {
+    LoadWeaponOutline(*Visuals, *type, [this, alive = _alive](std::shared_ptr<engine::Sprite> sprite, bool) {
         if (*alive) OnWeaponCardSpriteLoaded(std::move(sprite));
     });
 }
@@ -80,7 +90,7 @@ void EquippedWeaponImage::ReleaseSprite() {
     // then there is nothing left to give back.
     const app::WeaponTypeVisualData* type =
         _outlineTypeID && Visuals ? Visuals->GetWeaponType(*_outlineTypeID) : nullptr;
-    if (type != nullptr) Visuals->ReleaseWeaponOutline(*type, _weaponCardSprite.get());
+    if (type != nullptr) Visuals->ReleaseWeaponOutline(*type, DeliveredMark(_weaponCardSprite != nullptr));
     _outlineTypeID.reset();
     _weaponCardSprite.reset();
 }

@@ -5,10 +5,10 @@
 // replaces the previous one only when it has loaded. Main thread only.
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 
+#include "app/content/IVisualDataService.h"
 #include "app/content/VisualDataRecords.h"
 #include "engine/Sprite.h"
 #include "engine/ui/Graphic.h"
@@ -17,23 +17,14 @@
 #include "foundation/di/ZarvoBehaviour.h"
 #include "hud/state/HudSignals.h"
 
-namespace skyrend::hud {
+namespace skyrend::data {
+class IDataService;
+}
+namespace skyrend::online {
+class ISkyrendClientService;
+}
 
-// The weapon records and their outlines, and the local pawn's slots, as the image reads them.
-class IEquippedWeaponVisuals {
-public:
-    using OutlineLoaded = std::function<void(std::shared_ptr<engine::Sprite> sprite, bool fullyLoaded)>;
-    virtual ~IEquippedWeaponVisuals() = default;
-    // The presentation record of the local pawn's weapon in the slot; none without pawn, weapon or record.
-    virtual std::shared_ptr<const app::WeaponVisualData> SlotWeapon(bool primary) const = 0;
-    // The weapon type of the weapon's game data; none when the game data has no such weapon.
-    virtual std::optional<std::int32_t> WeaponTypeID(std::int32_t weaponID) const = 0;
-    virtual const app::WeaponTypeVisualData* GetWeaponType(std::int32_t weaponTypeID) const = 0;
-    virtual void LoadWeaponOutline(const app::WeaponTypeVisualData& type, OutlineLoaded loaded) = 0;
-    // `sprite`: what the load delivered, none while it has not arrived.
-    virtual void ReleaseWeaponOutline(const app::WeaponTypeVisualData& type,
-                                      const engine::Sprite* sprite) = 0;
-};
+namespace skyrend::hud {
 
 class EquippedWeaponImage final : public zarvo::ZarvoBehaviour,
                                   public zarvo::IInitialize,
@@ -45,7 +36,12 @@ public:
 
     // Injected before Initialize; each may be absent.
     std::shared_ptr<hud::UpdateWeaponImageSignal> UpdateWeaponImageSignal;
-    std::shared_ptr<IEquippedWeaponVisuals> Visuals;
+    // The weapon records and their outlines.
+    std::shared_ptr<app::IVisualDataService> Visuals;
+    // The local pawn, whose slot the image follows when enabled.
+    std::shared_ptr<const online::ISkyrendClientService> Client;
+    // The weapon type of a weapon's game data.
+    std::shared_ptr<const data::IDataService> Data;
 
     void Initialize() override;
     void Dispose() override;

@@ -1,22 +1,20 @@
 #pragma once
-// What the perk button and the weapon button images read besides the client service: the local pawn of the
-// client service, the presentation records and outlines of the visual data service, the static data and
-// the audio service. A sprite that arrives is decoded from the delivered image; one that does not decode
-// arrives as none.
+// What the HUD's perk button, weapon button images and kill log make of the client service and the visual
+// data catalogue: the local pawn, and the outlines the catalogue delivers decoded into sprites. A sprite
+// that does not decode arrives as none.
 
+#include <functional>
 #include <memory>
 
-#include "hud/controls/EquippedWeaponImage.h"
-#include "hud/controls/PerkButtonDisplay.h"
-
+namespace engine {
+class Sprite;
+}
 namespace skyrend::app {
-class AudioService;
-class VisualDataService;
+class IVisualDataService;
+class PerkVisualData;
+class WeaponTypeVisualData;
 struct BundleAsset;
 }  // namespace skyrend::app
-namespace skyrend::data {
-class IDataService;
-}
 namespace skyrend::online {
 class IClientPawn;
 class ISkyrendClientService;
@@ -30,30 +28,16 @@ const online::IClientPawn* LocalPawnOf(const online::ISkyrendClientService& clie
 // The delivered outline as a sprite of the whole image; none for none or bytes that do not decode.
 std::shared_ptr<engine::Sprite> DecodeOutline(const app::BundleAsset* asset);
 
-// Each service may be absent: its look-ups answer none and its loads and sounds do nothing.
-class HudButtonVisuals final : public IPerkButtonVisuals, public IEquippedWeaponVisuals {
-public:
-    HudButtonVisuals(std::shared_ptr<app::VisualDataService> visuals,
-                     std::shared_ptr<data::IDataService> data, std::shared_ptr<app::AudioService> audio,
-                     std::shared_ptr<const online::ISkyrendClientService> client);
+// (sprite or none, fullyLoaded).
+using OutlineLoaded = std::function<void(std::shared_ptr<engine::Sprite> sprite, bool fullyLoaded)>;
 
-    const app::PerkVisualData* GetPerk(std::int32_t perkID) const override;
-    void LoadPerkOutline(const app::PerkVisualData& perk, IPerkButtonVisuals::OutlineLoaded loaded) override;
-    void ReleasePerkOutline(const app::PerkVisualData& perk) override;
-    void Play(const app::AudioEvent& sound) override;
-
-    std::shared_ptr<const app::WeaponVisualData> SlotWeapon(bool primary) const override;
-    std::optional<std::int32_t> WeaponTypeID(std::int32_t weaponID) const override;
-    const app::WeaponTypeVisualData* GetWeaponType(std::int32_t weaponTypeID) const override;
-    void LoadWeaponOutline(const app::WeaponTypeVisualData& type,
-                           IEquippedWeaponVisuals::OutlineLoaded loaded) override;
-    void ReleaseWeaponOutline(const app::WeaponTypeVisualData& type, const engine::Sprite* sprite) override;
-
-private:
-    std::shared_ptr<app::VisualDataService> _visuals;
-    std::shared_ptr<data::IDataService> _data;
-    std::shared_ptr<app::AudioService> _audio;
-    std::shared_ptr<const online::ISkyrendClientService> _client;
-};
+// The perk's outline, decoded; every answer is passed on (the first, before it arrived, without a sprite).
+void LoadPerkOutline(app::IVisualDataService& visuals, const app::PerkVisualData& perk, OutlineLoaded loaded);
+// The weapon type's outline, decoded once it arrived; the answer before it arrives is not passed on.
+void LoadWeaponOutline(app::IVisualDataService& visuals, const app::WeaponTypeVisualData& type,
+                       OutlineLoaded loaded);
+// What a release is given for the sprite a load delivered, which it takes only to know that one arrived:
+// none when nothing arrived.
+const app::BundleAsset* DeliveredMark(bool arrived);
 
 }  // namespace skyrend::hud

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "app/audio/AudioService.h"
+#include "app/audio/ISoundPlayer.h"
 #include "app/boot/BootUi.h"
 #include "app/content/AnimatorControllerContent.h"
+#include "app/content/IVisualDataService.h"
 #include "app/content/ResourceService.h"
-#include "app/content/VisualDataService.h"
 #include "data/staticdata/IDataService.h"
 #include "effects/EmitterLook.h"
 #include "engine/Time.h"
@@ -17,7 +17,6 @@
 #include "foundation/di/BindHelpers.h"
 #include "foundation/di/Installers.h"
 #include "foundation/logging/IZarvoLog.h"
-#include "hud/controls/HudButtonSources.h"
 #include "hud/state/HudSkin.h"
 #include "online/client/ISkyrendClientService.h"
 
@@ -187,9 +186,7 @@ void HudButtons::LoadPerkButtonController(const HudButtonObjects& objects,
 void HudButtons::InstallBindings(zarvo::IContainer& container, const HudButtonObjects& o) {
     container.BindSelf<presentation::PawnPerkChargeChangedSignal>();
     std::shared_ptr<online::ISkyrendClientService> client = container.Get<online::ISkyrendClientService>();
-    auto visuals = std::make_shared<HudButtonVisuals>(
-        std::dynamic_pointer_cast<app::VisualDataService>(container.Get<app::IVisualDataService>()),
-        container.Get<data::IDataService>(), container.Get<app::AudioService>(), client);
+    std::shared_ptr<app::IVisualDataService> visuals = container.Get<app::IVisualDataService>();
     if (o.PerkButton != nullptr) {
         PerkButtonDisplay& perk = *o.PerkButton;
         perk.PawnPerkChargeChangedSignal = container.Get<presentation::PawnPerkChargeChangedSignal>();
@@ -200,6 +197,7 @@ void HudButtons::InstallBindings(zarvo::IContainer& container, const HudButtonOb
         perk.PerkActivatedSignal = container.Get<online::PerkActivatedSignal>();
         perk.Client = client;
         perk.Visuals = visuals;
+        perk.Sounds = container.Get<app::ISoundPlayer>();
         container.Bind<PerkButtonDisplay>().AsSingle(perk).NonLazy();
         if (auto routines = container.Get<zarvo::CoroutineStarter>())
             LoadPerkButtonController(o, container.Get<app::ResourceService>(), *routines,
@@ -209,6 +207,8 @@ void HudButtons::InstallBindings(zarvo::IContainer& container, const HudButtonOb
         if (image == nullptr) continue;
         image->UpdateWeaponImageSignal = container.Get<UpdateWeaponImageSignal>();
         image->Visuals = visuals;
+        image->Client = client;
+        image->Data = container.Get<data::IDataService>();
     }
     zarvo::BindMade<EquippedWeaponImages>(container, [o](zarvo::IContainer&) {
         return std::make_shared<EquippedWeaponImages>(o.PrimaryImage, o.SecondaryImage);

@@ -8,6 +8,7 @@
 #include "foundation/signals/SignalListening.h"
 #include "foundation/util/LUTUtility.h"
 #include "game/entities/PlayerEntity.h"
+#include "hud/controls/HudButtonSources.h"
 #include "online/client/ISkyrendClientService.h"
 
 namespace skyrend::hud {
@@ -16,8 +17,8 @@ namespace {
 const int EnabledParam = engine::Animator::StringToHash("Enabled");
 const int CooldownParam = engine::Animator::StringToHash("Cooldown");
 
-void PlayIfSet(IPerkButtonVisuals& visuals, const std::shared_ptr<app::AudioEvent>& sound) {
-    if (sound) visuals.Play(*sound);
+void PlayIfSet(app::ISoundPlayer& sounds, const app::AudioEvent* sound) {
+    if (sound != nullptr) sounds.PlayUnplaced(*sound, false);
 }
 
 }  // namespace
@@ -42,7 +43,7 @@ void PerkButtonDisplay::Initialize() {
         OnPerkChargeChanged(PlayerID(), 0, 0);
     else
         LogError("Failed to inject UpdatePerkFillSignal");
-    if (!Visuals) LogError("_audioService not found!");
+    if (!Sounds) LogError("_audioService not found!");
     if (!GameplayUIStateChangeSignal) LogError("Gameplay UI state change signal not found!");
     Listen(true);
     if (LocalPilot() != nullptr) RefreshImage();
@@ -75,7 +76,8 @@ void PerkButtonDisplay::Listen(bool add) {
 void PerkButtonDisplay::Dispose() {
     Listen(false);
     *_alive = false;
-    if (_perkVisualData != nullptr && _perkSprite && Visuals) Visuals->ReleasePerkOutline(*_perkVisualData);
+    if (_perkVisualData != nullptr && _perkSprite && Visuals)
+        Visuals->ReleasePerkOutline(*_perkVisualData, DeliveredMark(true));
     _perkSprite.reset();
     _perkVisualData = nullptr;
     _deployEffectAudio = _deployVOAudio = nullptr;
@@ -86,6 +88,7 @@ void PerkButtonDisplay::Dispose() {
     SetPerkIconSignal.reset();
     PerkActivatedSignal.reset();
     Visuals.reset();
+    Sounds.reset();
 }
 
 void PerkButtonDisplay::OnEnable() {
@@ -147,17 +150,17 @@ void PerkButtonDisplay::OnPerkChargeChanged(const std::int32_t& playerID, const 
     const app::PerkVisualData* record = Visuals ? Visuals->GetPerk(perk->ID) : nullptr;
     if (record == nullptr) return;
     if (record != _perkVisualData && (_perkCharge > 0 || _perkVisualData == nullptr)) RefreshImage();
-    if (!wasAvailable && _isAvailable && Visuals) {
-        PlayIfSet(*Visuals, record->ReadyEffectAudio());
-        PlayIfSet(*Visuals, record->ReadyVOAudio());
+    if (!wasAvailable && _isAvailable && Sounds) {
+        PlayIfSet(*Sounds, record->ReadyEffectAudio().get());
+        PlayIfSet(*Sounds, record->ReadyVOAudio().get());
     }
 }
 
 void PerkButtonDisplay::OnPerkActivated(const std::int32_t& playerID, const std::int32_t&) {
     if (playerID != PlayerID()) return;
-    if (Visuals) {
-        if (_deployEffectAudio != nullptr) Visuals->Play(*_deployEffectAudio);
-        if (_deployVOAudio != nullptr) Visuals->Play(*_deployVOAudio);
+    if (Sounds) {
+        PlayIfSet(*Sounds, _deployEffectAudio);
+        PlayIfSet(*Sounds, _deployVOAudio);
     }
     SetCooldownActive(true, 0.0f);
 }
@@ -211,10 +214,10 @@ void PerkButtonDisplay::RefreshImage() {
     const app::PerkVisualData* record = Visuals->GetPerk(perk->ID);
     if (record == _perkVisualData || record == nullptr || PerkIcon == nullptr) return;
     _perkVisualData = record;
-    Visuals->LoadPerkOutline(*record,
-                             [this, alive = _alive](std::shared_ptr<engine::Sprite> sprite, bool full) {
-                                 if (*alive) OnPerkIconLoaded(std::move(sprite), full);
-                             });
+    LoadPerkOutline(*Visuals, *record,
+                    [this, alive = _alive](std::shared_ptr<engine::Sprite> sprite, bool full) {
+                        if (*alive) OnPerkIconLoaded(std::move(sprite), full);
+                    });
     _deployEffectAudio = record->DeployEffectAudio().get();
     _deployVOAudio = record->DeployVOAudio().get();
 }

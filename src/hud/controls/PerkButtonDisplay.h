@@ -8,6 +8,8 @@
 #include <functional>
 #include <memory>
 
+#include "app/audio/ISoundPlayer.h"
+#include "app/content/IVisualDataService.h"
 #include "app/content/VisualDataRecords.h"
 #include "data/staticdata/Perk.h"
 #include "engine/Color.h"
@@ -34,18 +36,6 @@ class ISkyrendClientService;
 }
 
 namespace skyrend::hud {
-
-// The perk records, their outlines and sounds.
-class IPerkButtonVisuals {
-public:
-    using OutlineLoaded = std::function<void(std::shared_ptr<engine::Sprite> sprite, bool fullyLoaded)>;
-    virtual ~IPerkButtonVisuals() = default;
-    virtual const app::PerkVisualData* GetPerk(std::int32_t perkID) const = 0;
-    virtual void LoadPerkOutline(const app::PerkVisualData& perk, OutlineLoaded loaded) = 0;
-    virtual void ReleasePerkOutline(const app::PerkVisualData& perk) = 0;
-    // Not as the local player's output, following nothing.
-    virtual void Play(const app::AudioEvent& sound) = 0;
-};
 
 class PerkButtonDisplay final : public zarvo::ZarvoBehaviour,
                                 public zarvo::IInitialize,
@@ -80,7 +70,10 @@ public:
     std::shared_ptr<online::PerkActivatedSignal> PerkActivatedSignal;
     // The local player and pawn, and whether the perk can be used now (`Match().LocalPlayerCanUsePerk`).
     std::shared_ptr<const online::ISkyrendClientService> Client;
-    std::shared_ptr<IPerkButtonVisuals> Visuals;
+    // The perk records and their outlines.
+    std::shared_ptr<app::IVisualDataService> Visuals;
+    // The ready and deploy sounds, unplaced and not as the local player's output.
+    std::shared_ptr<app::ISoundPlayer> Sounds;
     // The user's show-HUD setting; shown when unset.
     std::function<bool()> ShowHUD;
     // Scaled seconds of the current frame; the engine's when unset.

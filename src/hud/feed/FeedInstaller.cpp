@@ -1,20 +1,17 @@
 #include "hud/feed/FeedInstaller.h"
 
-#include <map>
 #include <string>
 #include <string_view>
 
 #include "app/audio/AudioEventLibrary.h"
 #include "app/boot/BootUi.h"
-#include "app/content/VisualDataService.h"
-#include "data/staticdata/Weapon.h"
+#include "app/content/IVisualDataService.h"
 #include "engine/text/TextLayout.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
 #include "foundation/di/BindHelpers.h"
 #include "foundation/util/Tweeners.h"
-#include "hud/controls/HudButtonSources.h"
 #include "hud/feed/HudLabel.h"
 #include "hud/feed/KillAnnouncer.h"
 #include "hud/feed/MedalFeed.h"
@@ -22,7 +19,6 @@
 #include "hud/feed/ScrollingKillLog.h"
 #include "hud/overlays/KillStreakView.h"
 #include "hud/state/HudSkin.h"
-#include "online/client/IClientPawn.h"
 #include "online/client/ISkyrendClientService.h"
 
 namespace skyrend::hud {
@@ -42,76 +38,6 @@ std::shared_ptr<const app::AudioEvent> Slot(const std::shared_ptr<app::AudioEven
 }
 
 }  // namespace
-
-// The weapons' outlines through the HUD's outline loads; each weapon type's is decoded once and kept for the
-// scene. A special weapon's card has no outline here: its line shows the weapon's name alone.
-class ClientKillLogVisuals final : public IKillLogVisuals {
-public:
-    ClientKillLogVisuals(std::shared_ptr<app::VisualDataService> visuals,
-                         std::shared_ptr<HudButtonVisuals> outlines)
-        : _visuals(std::move(visuals)), _outlines(std::move(outlines)) {}
-
-    Outline Find(const data::Weapon& weapon) const override {
-        if (weapon.WeaponTypeID != 0)
-            return _outlines->GetWeaponType(weapon.WeaponTypeID) != nullptr ? Outline::WeaponType
-                                                                            : Outline::MissingWeaponType;
-        const app::WeaponVisualData* record = _visuals->GetWeapon(weapon.ID);
-        if (record == nullptr) return Outline::None;
-        if (record->GetPerkVisualData()) return Outline::Perk;
-        return record->CardSprite().IsValid(false) ? Outline::SpecialCard : Outline::None;
-    }
-
-    void Load(const data::Weapon& weapon, Outline outline, Loaded loaded) override {
-        if (outline == Outline::WeaponType) {
-            const auto cached = _typeOutlines->find(weapon.WeaponTypeID);
-            if (cached != _typeOutlines->end()) {
-                loaded(cached->second, true);
-                return;
-            }
-            const app::WeaponTypeVisualData* type = _outlines->GetWeaponType(weapon.WeaponTypeID);
-            if (type == nullptr) return;
-            _outlines->LoadWeaponOutline(
-                *type, [cache = _typeOutlines, id = weapon.WeaponTypeID, loaded = std::move(loaded)](
-                           std::shared_ptr<engine::Sprite> sprite, bool) {
-                    if (sprite) (*cache)[id] = sprite;
-                    loaded(std::move(sprite), true);
-                });
-            return;
-        }
-        const app::WeaponVisualData* record = _visuals->GetWeapon(weapon.ID);
-        if (outline == Outline::Perk && record != nullptr && record->GetPerkVisualData()) {
-            _outlines->LoadPerkOutline(
-                *record->GetPerkVisualData(),
-                [loaded = std::move(loaded)](std::shared_ptr<engine::Sprite> sprite, bool full) {
-                    if (full) loaded(std::move(sprite), true);
-                });
-            return;
-        }
-        loaded(nullptr, true);
-    }
-
-    std::optional<std::string> PickupName(game::SpawnItemType kind) const override {
-        const app::PickupVisualData* record = _visuals->GetPickup(static_cast<int>(kind));
-        if (record == nullptr) return std::nullopt;
-        return record->Name();
-    }
-
-private:
-    std::shared_ptr<app::VisualDataService> _visuals;
-    std::shared_ptr<HudButtonVisuals> _outlines;
-    std::shared_ptr<std::map<std::int32_t, std::shared_ptr<engine::Sprite>>> _typeOutlines =
-        std::make_shared<std::map<std::int32_t, std::shared_ptr<engine::Sprite>>>();
-};
-
-const game::PlayerEntity* ClientFeedPlayers::GetPlayer(std::int32_t playerID) const {
-    return _client ? _client->GetPlayer(playerID) : nullptr;
-}
-
-std::optional<zarvo::PlayerTeamInfo> ClientFeedPlayers::LocalPawn() const {
-    const online::IClientPawn* pawn = _client ? online::ClientPawnOf(_client->LocalPawnFacade()) : nullptr;
-    if (pawn == nullptr) return std::nullopt;
-    return zarvo::PlayerTeamInfo{pawn->PlayerID(), static_cast<std::uint8_t>(pawn->OwnerTeam())};
-}
 
 const engine::Prefab& FeedInstaller::AwardLineTemplate() {
     static const engine::Prefab prefab("AwardKill", [](engine::GameObject& root) {
@@ -246,7 +172,6 @@ void FeedInstaller::InstallBindings(zarvo::IContainer& container, const FeedObje
     std::shared_ptr<online::ISkyrendClientService> client = container.Get<online::ISkyrendClientService>();
     std::shared_ptr<app::AudioEventLibrary> sounds = container.Get<app::AudioEventLibrary>();
     std::shared_ptr<app::AudioService> audio = container.Get<app::AudioService>();
-    std::shared_ptr<IFeedPlayers> players = std::make_shared<ClientFeedPlayers>(client);
     std::shared_ptr<const zarvo::CustomColors> colours = container.Get<zarvo::CustomColors>();
 
     if (o.Score != nullptr) {
@@ -263,7 +188,7 @@ void FeedInstaller::InstallBindings(zarvo::IContainer& container, const FeedObje
         auto feed = std::make_shared<KillManager>(o.KillFeed, o.Score, o.KillFeedGroup,
                                                   Slot(sounds, "Hud.KillConfirm"));
         feed->GameStateChangedSignal = c.Get<online::GameStateChangedSignal>();
-        feed->Players = players;
+        feed->Client = client;
         feed->AudioService = audio.get();
         feed->GameKilledAward = c.Get<online::GameKillAwardSignal>();
         feed->LocalPlayerCreatedSignal = c.Get<online::LocalPawnCreatedSignal>();
@@ -295,13 +220,7 @@ void FeedInstaller::InstallBindings(zarvo::IContainer& container, const FeedObje
         auto killRows = std::make_shared<KillLogEntryFactory>(&KillLogEntryTemplate());
         killRows->Initialize();
         o.KillLog->EntryFactory = killRows;
-        std::shared_ptr<IKillLogVisuals> outlines;
-        if (auto visuals =
-                std::dynamic_pointer_cast<app::VisualDataService>(container.Get<app::IVisualDataService>())) {
-            outlines = std::make_shared<ClientKillLogVisuals>(
-                visuals, std::make_shared<HudButtonVisuals>(visuals, container.Get<data::IDataService>(),
-                                                            audio, client));
-        }
+        std::shared_ptr<app::IVisualDataService> visuals = container.Get<app::IVisualDataService>();
         ScrollingKillLog* log = o.KillLog;
         zarvo::BindMade<KillLogController>(container, [=](zarvo::IContainer& c) {
             // The lines' icons are the skin's (Ui/Skin.atlas, "KillIcon_<kind>").
@@ -314,8 +233,8 @@ void FeedInstaller::InstallBindings(zarvo::IContainer& container, const FeedObje
             controller->PickupDespawnedSignal = c.Get<online::PickupDespawnedSignal>();
             controller->BombScoredSignal = c.Get<online::BombScoredSignal>();
             controller->CustomColors = colours;
-            controller->Players = players;
-            controller->Visuals = outlines;
+            controller->Client = client;
+            controller->Visuals = visuals;
             controller->Logger = c.Get<zarvo::IZarvoLog>();
             controller->KillLog = log;
             return controller;

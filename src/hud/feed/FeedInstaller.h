@@ -32,18 +32,6 @@ struct FeedObjects {
     KillAnnouncer* Announcer = nullptr;
 };
 
-// The match's players and the local pawn as the client service knows them.
-class ClientFeedPlayers final : public IFeedPlayers {
-public:
-    explicit ClientFeedPlayers(std::shared_ptr<const online::ISkyrendClientService> client)
-        : _client(std::move(client)) {}
-    const game::PlayerEntity* GetPlayer(std::int32_t playerID) const override;
-    std::optional<zarvo::PlayerTeamInfo> LocalPawn() const override;
-
-private:
-    std::shared_ptr<const online::ISkyrendClientService> _client;
-};
-
 class FeedInstaller {
 public:
     // The medal feed's pacing (designer data).

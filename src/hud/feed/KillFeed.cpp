@@ -9,6 +9,8 @@
 #include "foundation/util/Tweeners.h"
 #include "game/entities/PlayerEntity.h"
 #include "localization/catalogue/Loc.h"
+#include "online/client/IClientPawn.h"
+#include "online/client/ISkyrendClientService.h"
 
 namespace skyrend::hud {
 
@@ -21,9 +23,16 @@ std::string AwardEventArgs::ToString() const {
            " Suicide: " + (Suicide ? "True" : "False");
 }
 
-engine::Color PlayerTextColor(const IFeedPlayers* players, const zarvo::CustomColors& palette,
+std::optional<zarvo::PlayerTeamInfo> LocalPawnTeam(const online::ISkyrendClientService* client) {
+    const online::IClientPawn* pawn =
+        client != nullptr ? online::ClientPawnOf(client->LocalPawnFacade()) : nullptr;
+    if (pawn == nullptr) return std::nullopt;
+    return zarvo::PlayerTeamInfo{pawn->PlayerID(), static_cast<std::uint8_t>(pawn->OwnerTeam())};
+}
+
+engine::Color PlayerTextColor(const online::ISkyrendClientService* client, const zarvo::CustomColors& palette,
                               const game::PlayerEntity* player) {
-    std::optional<zarvo::PlayerTeamInfo> local = players != nullptr ? players->LocalPawn() : std::nullopt;
+    const std::optional<zarvo::PlayerTeamInfo> local = LocalPawnTeam(client);
     std::optional<zarvo::PlayerTeamInfo> seen;
     if (player != nullptr)
         seen = zarvo::PlayerTeamInfo{player->PlayerID, static_cast<std::uint8_t>(player->Team)};
@@ -207,13 +216,13 @@ void KillManager::Unhook() {
 
 void KillManager::OnGameEventKilled(const AwardActionType& actionType, const std::int32_t& score,
                                     const std::int32_t& victimID) {
-    const game::PlayerEntity* victim = Players ? Players->GetPlayer(victimID) : nullptr;
-    const std::optional<zarvo::PlayerTeamInfo> local = Players ? Players->LocalPawn() : std::nullopt;
+    const game::PlayerEntity* victim = Client ? Client->GetPlayer(victimID) : nullptr;
+    const std::optional<zarvo::PlayerTeamInfo> local = LocalPawnTeam(Client.get());
     const bool suicide = _hasLocalPlayer && local && local->PlayerID == victimID;
     engine::Color colour{0.0f, 0.0f, 0.0f, 0.0f};
     std::string alias;
     if (victim != nullptr) {
-        if (CustomColors) colour = PlayerTextColor(Players.get(), *CustomColors, victim);
+        if (CustomColors) colour = PlayerTextColor(Client.get(), *CustomColors, victim);
         alias = victim->PlayerName;
     }
     AddEvent(AwardEventArgs(actionType, score, suicide, std::move(alias), colour));

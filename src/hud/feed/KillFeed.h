@@ -59,18 +59,10 @@ struct AwardEventArgs {
     std::string ToString() const;
 };
 
-// What the feeds read of the match's players.
-class IFeedPlayers {
-public:
-    virtual ~IFeedPlayers() = default;
-    // None for an unknown id.
-    virtual const game::PlayerEntity* GetPlayer(std::int32_t playerID) const = 0;
-    // The local pawn's player id and team; none without a local pawn.
-    virtual std::optional<zarvo::PlayerTeamInfo> LocalPawn() const = 0;
-};
-
-// The name colour of `player` as the local player sees it (UIUtilities::GetPlayerTextColor).
-engine::Color PlayerTextColor(const IFeedPlayers* players, const zarvo::CustomColors& palette,
+// The local pawn's player id and team as the client knows them; none without a client or a local pawn.
+std::optional<zarvo::PlayerTeamInfo> LocalPawnTeam(const online::ISkyrendClientService* client);
+// The name colour of `player` as the local pawn's player sees it (UIUtilities::GetPlayerTextColor).
+engine::Color PlayerTextColor(const online::ISkyrendClientService* client, const zarvo::CustomColors& palette,
                               const game::PlayerEntity* player);
 // "<color=#RRGGBBAA>" + text + "</color>".
 std::string Coloured(engine::Color colour, std::string_view text);
@@ -159,7 +151,8 @@ public:
                 std::shared_ptr<const app::AudioEvent> killConfirmAudio);
 
     // Injected; any may be missing.
-    std::shared_ptr<IFeedPlayers> Players;
+    // The match's players and local pawn.
+    std::shared_ptr<const online::ISkyrendClientService> Client;
     app::AudioService* AudioService = nullptr;
     std::shared_ptr<online::GameKillAwardSignal> GameKilledAward;
     std::shared_ptr<online::LocalPawnCreatedSignal> LocalPlayerCreatedSignal;

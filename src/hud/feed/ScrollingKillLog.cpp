@@ -2,12 +2,14 @@
 
 #include <algorithm>
 
+#include "app/content/VisualDataRecords.h"
 #include "data/staticdata/Weapon.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "engine/ui/RectTransform.h"
 #include "foundation/util/PlayerText.h"
 #include "game/entities/PlayerEntity.h"
+#include "hud/controls/HudButtonSources.h"
 #include "localization/catalogue/Loc.h"
 
 namespace skyrend::hud {
@@ -158,6 +160,48 @@ void ScrollingKillLog::Update() {
     }
 }
 
+// ---- outlines ----
+
+KillLogOutlines::Outline KillLogOutlines::Find(const app::IVisualDataService& visuals,
+                                               const data::Weapon& weapon) {
+    if (weapon.WeaponTypeID != 0)
+        return visuals.GetWeaponType(weapon.WeaponTypeID) != nullptr ? Outline::WeaponType
+                                                                     : Outline::MissingWeaponType;
+    const app::WeaponVisualData* record = visuals.GetWeapon(weapon.ID);
+    if (record == nullptr) return Outline::None;
+    if (record->GetPerkVisualData()) return Outline::Perk;
+    return record->CardSprite().IsValid(false) ? Outline::SpecialCard : Outline::None;
+}
+
+void KillLogOutlines::Load(app::IVisualDataService& visuals, const data::Weapon& weapon, Outline outline,
+                           Loaded loaded) {
+    if (outline == Outline::WeaponType) {
+        const auto cached = _typeOutlines->find(weapon.WeaponTypeID);
+        if (cached != _typeOutlines->end()) {
+            loaded(cached->second, true);
+            return;
+        }
+        const app::WeaponTypeVisualData* type = visuals.GetWeaponType(weapon.WeaponTypeID);
+        if (type == nullptr) return;
+        LoadWeaponOutline(visuals, *type,
+                          [cache = _typeOutlines, id = weapon.WeaponTypeID, loaded = std::move(loaded)](
+                              std::shared_ptr<engine::Sprite> sprite, bool) {
+                              if (sprite) (*cache)[id] = sprite;
+                              loaded(std::move(sprite), true);
+                          });
+        return;
+    }
+    const app::WeaponVisualData* record = visuals.GetWeapon(weapon.ID);
+    if (outline == Outline::Perk && record != nullptr && record->GetPerkVisualData()) {
+        LoadPerkOutline(visuals, *record->GetPerkVisualData(),
+                        [loaded = std::move(loaded)](std::shared_ptr<engine::Sprite> sprite, bool full) {
+                            if (full) loaded(std::move(sprite), true);
+                        });
+        return;
+    }
+    loaded(nullptr, true);
+}
+
 // ---- controller ----
 
 KillLogController::KillLogController(std::shared_ptr<engine::Sprite> deathIcon,
@@ -197,7 +241,7 @@ void KillLogController::Error(const std::string& text) const {
 
 engine::Color KillLogController::TextColor(const game::PlayerEntity* player) const {
     if (player == nullptr || !CustomColors) return {0.0f, 0.0f, 0.0f, 0.0f};
-    return PlayerTextColor(Players.get(), *CustomColors, player);
+    return PlayerTextColor(Client.get(), *CustomColors, player);
 }
 
 void KillLogController::OnPawnKilled(game::PlayerEntity* const& victim, game::PlayerEntity* const& instigator,
@@ -219,13 +263,13 @@ void KillLogController::OnPawnKilled(game::PlayerEntity* const& victim, game::Pl
         KillLog->AddEntry(shooter, shooterColour, weaponName, target, victimColour, _deathIcon, prefix);
         return;
     }
-    const IKillLogVisuals::Outline outline = Visuals->Find(*weapon);
+    const KillLogOutlines::Outline outline = KillLogOutlines::Find(*Visuals, *weapon);
     switch (outline) {
-        case IKillLogVisuals::Outline::MissingWeaponType:
+        case KillLogOutlines::Outline::MissingWeaponType:
             Error("Missing visuals for WeaponID: " + std::to_string(weapon->ID));
             KillLog->AddEntry(shooter, shooterColour, weaponName, target, victimColour, _deathIcon, prefix);
             return;
-        case IKillLogVisuals::Outline::None:
+        case KillLogOutlines::Outline::None:
             Error("No valid KillLog outline to display for WeaponID: " + std::to_string(weapon->ID));
             return;
         default:
@@ -233,28 +277,30 @@ void KillLogController::OnPawnKilled(game::PlayerEntity* const& victim, game::Pl
     }
     ScrollingKillLog* log = KillLog;
     std::weak_ptr<bool> alive = _initialized;
-    Visuals->Load(*weapon, outline,
-                  [log, alive, shooter, shooterColour, weaponName, target, victimColour, prefix](
-                      std::shared_ptr<engine::Sprite> sprite, bool success) {
-                      // Not after the scene went, nor for a failed load.
-                      const std::shared_ptr<bool> initialized = alive.lock();
-                      if (!success || !initialized || !*initialized || !engine::IsAlive(log)) return;
-                      log->AddEntry(shooter, shooterColour, weaponName, target, victimColour,
-                                    std::move(sprite), prefix);
-                  });
+    _outlines.Load(*Visuals, *weapon, outline,
+                   [log, alive, shooter, shooterColour, weaponName, target, victimColour, prefix](
+                       std::shared_ptr<engine::Sprite> sprite, bool success) {
+                       // Not after the scene went, nor for a failed load.
+                       const std::shared_ptr<bool> initialized = alive.lock();
+                       if (!success || !initialized || !*initialized || !engine::IsAlive(log)) return;
+                       log->AddEntry(shooter, shooterColour, weaponName, target, victimColour,
+                                     std::move(sprite), prefix);
+                   });
 }
 
 void KillLogController::OnPickupDespawned(const online::PickupDespawnInfo& info) {
     if (info.Player == nullptr || KillLog == nullptr || !engine::IsAlive(KillLog) || !CustomColors) return;
     const bool doubleDamage = info.SpawnItemType == game::SpawnItemType::DoubleDamage;
     if (!doubleDamage && info.SpawnItemType != game::SpawnItemType::Invisibility) return;
-    const std::optional<std::string> name = Visuals ? Visuals->PickupName(info.SpawnItemType) : std::nullopt;
-    if (!name) return;
+    const app::PickupVisualData* record =
+        Visuals ? Visuals->GetPickup(static_cast<int>(info.SpawnItemType)) : nullptr;
+    if (record == nullptr) return;
+    const std::string& name = record->Name();
     const engine::Color colour =
         doubleDamage ? CustomColors->DoubleDamageText() : CustomColors->InvisibilityText();
     const std::string player =
         Coloured(TextColor(info.Player), zarvo::PlayerText::Name(info.Player->PlayerName));
-    const std::string pickup = Coloured(colour, Loc::TranslateOrKey(*name));
+    const std::string pickup = Coloured(colour, Loc::TranslateOrKey(name));
     KillLog->AddEntry(
         Loc::Translate("game.pickeduppowerup", {player, pickup}).value_or(player + " " + pickup),
         doubleDamage ? _doubleDamageIcon : _invisibilityIcon, ToEngine(colour));

@@ -4,15 +4,18 @@
 // or invisibility, and a goal of the battle ball. New lines come in at the top and push the older ones down,
 // sliding one place in TransitionInSeconds; each stays EntryLifeSeconds of game time fully visible, then
 // fades over EntryFadeOutDuration and goes back to its pool. Names are player text, escaped and capped.
-// KillLogController turns the match's signals into lines; the weapon's outline arrives asynchronously
-// (IKillLogVisuals), and a line whose outline arrives after the scene went is never added.
+// KillLogController turns the match's signals into lines; the weapon's outline arrives asynchronously from
+// the visual data catalogue (KillLogOutlines), and a line whose outline arrives after the scene went is never
+// added.
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/content/IVisualDataService.h"
 #include "engine/Color.h"
 #include "engine/Prefab.h"
 #include "engine/Sprite.h"
@@ -106,20 +109,24 @@ private:
     float _entryHeight = RowHeight;
 };
 
-// The weapons' outlines and the pickups' names as the kill log reads them.
-class IKillLogVisuals {
+// The weapons' outlines on the kill log's lines, from the visual data catalogue: each weapon type's is
+// decoded once and kept for the scene. A special weapon's card has no outline here: its line shows the
+// weapon's name alone.
+class KillLogOutlines {
 public:
     using Loaded = std::function<void(std::shared_ptr<engine::Sprite> sprite, bool success)>;
     enum class Outline { WeaponType, MissingWeaponType, Perk, SpecialCard, None };
 
-    virtual ~IKillLogVisuals() = default;
     // Which outline `weapon` has: its weapon type's, none for a type without visuals, the perk's or the
     // special weapon's card for a weapon without a type, or none at all.
-    virtual Outline Find(const data::Weapon& weapon) const = 0;
-    // Loads the outline Find named; `loaded` runs on the main thread, later.
-    virtual void Load(const data::Weapon& weapon, Outline outline, Loaded loaded) = 0;
-    // The pickup's name term; none without a record.
-    virtual std::optional<std::string> PickupName(game::SpawnItemType kind) const = 0;
+    static Outline Find(const app::IVisualDataService& visuals, const data::Weapon& weapon);
+    // Loads the outline Find named; `loaded` runs on the main thread, later (at once for a kept one).
+    void Load(app::IVisualDataService& visuals, const data::Weapon& weapon, Outline outline, Loaded loaded);
+
+private:
+    // Shared with the loads on their way.
+    std::shared_ptr<std::map<std::int32_t, std::shared_ptr<engine::Sprite>>> _typeOutlines =
+        std::make_shared<std::map<std::int32_t, std::shared_ptr<engine::Sprite>>>();
 };
 
 class KillLogController final : public zarvo::IInitialize, public zarvo::IDisposable {
@@ -140,8 +147,9 @@ public:
     std::shared_ptr<online::PickupDespawnedSignal> PickupDespawnedSignal;
     std::shared_ptr<online::BombScoredSignal> BombScoredSignal;
     std::shared_ptr<const zarvo::CustomColors> CustomColors;
-    std::shared_ptr<IFeedPlayers> Players;
-    std::shared_ptr<IKillLogVisuals> Visuals;
+    // The match's local pawn, for the names' colours.
+    std::shared_ptr<const online::ISkyrendClientService> Client;
+    std::shared_ptr<app::IVisualDataService> Visuals;
     std::shared_ptr<zarvo::IZarvoLog> Logger;
     ScrollingKillLog* KillLog = nullptr;
 
@@ -159,6 +167,7 @@ private:
 
     std::shared_ptr<engine::Sprite> _deathIcon, _killStreakIcon, _invisibilityIcon, _doubleDamageIcon,
         _bombIcon;
+    KillLogOutlines _outlines;
     // Shared with the pending loads: false once disposed.
     std::shared_ptr<bool> _initialized = std::make_shared<bool>(false);
 };

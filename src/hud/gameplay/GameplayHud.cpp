@@ -8,7 +8,6 @@
 #include "app/content/GameSettings.h"
 #include "app/content/ResourceService.h"
 #include "app/content/SpriteAtlasReader.h"
-#include "app/content/VisualDataService.h"
 #include "engine/Screen.h"
 #include "engine/Sprite.h"
 #include "engine/Time.h"
@@ -57,7 +56,6 @@
 #include "hud/roundstate/GameModeUIController.h"
 #include "hud/roundstate/RoundStateInstaller.h"
 #include "hud/scoreboard/ScoreboardInstaller.h"
-#include "hud/state/ClientHudMatch.h"
 #include "hud/state/GameplayUISignalInstaller.h"
 #include "hud/state/HudSkin.h"
 #include "hud/state/InGameRespawn.h"
@@ -759,9 +757,6 @@ void LoadCountdownController(const GameplayHudObjects& objects,
 void GameplayHudInstaller::InstallBindings(zarvo::IContainer& container) {
     const GameplayHudObjects& o = Objects;
     std::shared_ptr<online::ISkyrendClientService> client = container.Get<online::ISkyrendClientService>();
-    if (auto visuals =
-            std::dynamic_pointer_cast<app::VisualDataService>(container.Get<app::IVisualDataService>()))
-        container.Bind<IVisualDataLookup>().AsSingle(std::make_shared<VisualDataServiceLookup>(visuals));
 
     if (o.Root != nullptr) {
         auto& countdowns = o.Root->AddComponent<CountdownTimerInstaller>();

@@ -28,7 +28,7 @@ public:
         service->SpectateRequestGrantedSignal = c.Get<online::SpectateRequestGrantedSignal>();
         service->SpectateRequestDeniedSignal = c.Get<online::SpectateRequestDeniedSignal>();
         service->UpdateWeaponImageSignal = c.Get<UpdateWeaponImageSignal>();
-        service->VisualDataService = c.Get<IVisualDataLookup>();
+        service->VisualDataService = c.Get<app::IVisualDataService>();
         service->LoadoutConfirmedSignal = c.Get<online::LoadoutConfirmedSignal>();
         service->SetPerkIconSignal = c.Get<SetPerkIconSignal>();
         service->ShowLoadoutSignal = c.Get<GameplayShowLoadoutSignal>();

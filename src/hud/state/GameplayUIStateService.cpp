@@ -111,7 +111,7 @@ void GameplayUIStateService::OnLocalPawnCreated(vireo::IEntityFacade* facade) {
     });
     if (pawn != nullptr) {
         if (std::shared_ptr<const data::Perk> perk = pawn->Perk()) {
-            _perkVisual = VisualDataService ? VisualDataService->GetPerk(perk->ID) : nullptr;
+            _perkVisual = VisualDataService ? VisualDataService->SharedPerk(perk->ID) : nullptr;
             if (SetPerkIconSignal) SetPerkIconSignal->Fire(_perkVisual);
             if (PerkDataSignal) PerkDataSignal->Fire(perk);
         }
@@ -163,7 +163,7 @@ void GameplayUIStateService::OnShowLoadout() {
 
 void GameplayUIStateService::OnLoadoutConfirmed(std::int32_t weaponID, bool isPrimary) {
     std::shared_ptr<const app::WeaponVisualData> record =
-        VisualDataService ? VisualDataService->GetWeapon(weaponID) : nullptr;
+        VisualDataService ? VisualDataService->SharedWeapon(weaponID) : nullptr;
     if (record) {
         if (UpdateWeaponImageSignal) UpdateWeaponImageSignal->Fire(isPrimary, record);
     } else if (weaponID != 0 && Logger) {

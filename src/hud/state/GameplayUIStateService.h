@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/content/IVisualDataService.h"
 #include "engine/ObjectRef.h"
 #include "foundation/di/IDisposable.h"
 #include "foundation/di/Lifecycle.h"
@@ -42,7 +43,7 @@ public:
     std::shared_ptr<online::SpectateRequestGrantedSignal> SpectateRequestGrantedSignal;
     std::shared_ptr<online::SpectateRequestDeniedSignal> SpectateRequestDeniedSignal;
     std::shared_ptr<hud::UpdateWeaponImageSignal> UpdateWeaponImageSignal;
-    std::shared_ptr<IVisualDataLookup> VisualDataService;
+    std::shared_ptr<app::IVisualDataService> VisualDataService;
     std::shared_ptr<online::LoadoutConfirmedSignal> LoadoutConfirmedSignal;
     std::shared_ptr<hud::SetPerkIconSignal> SetPerkIconSignal;
     std::shared_ptr<GameplayShowLoadoutSignal> ShowLoadoutSignal;

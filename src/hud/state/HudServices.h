@@ -1,6 +1,6 @@
 #pragma once
-// What the HUD reads of its neighbours besides the client game service: the local pawn it follows, the
-// mode intro card, the respawn prompt and the presentation records. The HUD's classes hold these as plain
+// What the HUD reads of its neighbours besides the client game service and the visual data catalogue: the
+// local pawn it follows, the mode intro card and the respawn prompt. The HUD's classes hold these as plain
 // interfaces so that a scene can be assembled from whichever implementations it has.
 
 #include <cstdint>
@@ -65,14 +65,6 @@ class IInGameRespawn {
 public:
     virtual ~IInGameRespawn() = default;
     virtual void DisableInGameRespawnMessage() = 0;
-};
-
-// Presentation records by id; none for an unknown id.
-class IVisualDataLookup {
-public:
-    virtual ~IVisualDataLookup() = default;
-    virtual std::shared_ptr<const app::PerkVisualData> GetPerk(std::int32_t perkID) const = 0;
-    virtual std::shared_ptr<const app::WeaponVisualData> GetWeapon(std::int32_t weaponID) const = 0;
 };
 
 }  // namespace skyrend::hud

@@ -1,5 +1,6 @@
 #include "presentation/pawns/JetTrailAttachment.h"
 
+#include "app/content/IVisualDataService.h"
 #include "effects/JetpackEffect.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
@@ -8,20 +9,21 @@ namespace skyrend::presentation {
 
 bool JetTrailAttachment::Assign(std::int32_t jetTrailID) {
     if (!_trails || _id) return true;
-    if (!_trails->HasJetTrail(jetTrailID)) return false;
+    const app::JetTrailVisualData* record = _trails->GetJetTrail(jetTrailID);
+    if (record == nullptr) return false;
     _id = jetTrailID;
     const int request = ++_request;
-    _trails->LoadJetTrail(jetTrailID,
-                          [this, life = std::weak_ptr<int>(_life), request](engine::GameObject& copy) {
-                              // The trail was let go of before it arrived, and its record given back then:
-                              // giving it back again would return the bundle twice. Only the late copy is
-                              // left to destroy.
-                              if (life.expired() || request != _request) {
-                                  engine::Object::Destroy(copy);
-                                  return;
-                              }
-                              Hang(copy);
-                          });
+    _trails->LoadAvatarJetTrailInGame(record, [this, life = std::weak_ptr<int>(_life), request,
+                                               setUp = _setUp](engine::GameObject& copy, bool) {
+        if (setUp) setUp->SetUp(copy);
+        // The trail was let go of before it arrived, and its record given back then: giving it back
+        // again would return the bundle twice. Only the late copy is left to destroy.
+        if (life.expired() || request != _request) {
+            engine::Object::Destroy(copy);
+            return;
+        }
+        Hang(copy);
+    });
     return true;
 }
 
@@ -56,7 +58,7 @@ void JetTrailAttachment::Attach(const HeldJetTrail& trail) {
 void JetTrailAttachment::Release() {
     ++_request;
     if (!_id) return;
-    if (_trails) _trails->ReleaseJetTrail(*_id, _object);
+    if (_trails) ReleaseJetTrail(*_trails, *_id, _object);
     if (_object != nullptr) _effect = nullptr;
     _object = nullptr;
     _id.reset();

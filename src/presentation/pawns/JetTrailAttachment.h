@@ -1,7 +1,8 @@
 #pragma once
-// The pawn view's chosen jet trail: loaded once through IPawnJetTrails for the view's life and hung on the
-// backpack, larger by Scale. It can go over to another view (Detach, Attach) and is given back on Release.
-// While it hangs, its jetpack effect is the view's (`effect`, the view's own field).
+// The pawn view's chosen jet trail: its in-game copy loaded once from the visual data catalogue for the
+// view's life, its jetpack effect set up, and hung on the backpack, larger by Scale. It can go over to
+// another view (Detach, Attach) and is given back on Release. While it hangs, its jetpack effect is the
+// view's (`effect`, the view's own field).
 
 #include <cstdint>
 #include <memory>
@@ -17,15 +18,16 @@ class JetTrailAttachment {
 public:
     static constexpr float Scale = 1.5f;
 
-    // The view's collaborator fields, read when used: either may be absent.
-    JetTrailAttachment(const std::shared_ptr<IPawnJetTrails>& trails,
+    // The view's collaborator fields, read when used: any may be absent.
+    JetTrailAttachment(const std::shared_ptr<app::IVisualDataService>& trails,
+                       const std::shared_ptr<const JetpackEffectSetUp>& setUp,
                        const std::shared_ptr<const IPawnBones>& bones, effects::JetpackEffect*& effect)
-        : _trails(trails), _bones(bones), _effect(effect) {}
+        : _trails(trails), _setUp(setUp), _bones(bones), _effect(effect) {}
     JetTrailAttachment(const JetTrailAttachment&) = delete;
     JetTrailAttachment& operator=(const JetTrailAttachment&) = delete;
 
     // Loads the trail unless one is loaded or on its way (a view carries one for its life); false when the
-    // trails have no record of it.
+    // catalogue has no record of it.
     bool Assign(std::int32_t jetTrailID);
     // Hangs an arrived copy on the backpack, larger by Scale; its jetpack effect becomes the view's.
     void Hang(engine::GameObject& copy);
@@ -40,7 +42,8 @@ public:
     engine::GameObject* Object() const { return _object; }
 
 private:
-    const std::shared_ptr<IPawnJetTrails>& _trails;
+    const std::shared_ptr<app::IVisualDataService>& _trails;
+    const std::shared_ptr<const JetpackEffectSetUp>& _setUp;
     const std::shared_ptr<const IPawnBones>& _bones;
     effects::JetpackEffect*& _effect;
     std::optional<std::int32_t> _id;

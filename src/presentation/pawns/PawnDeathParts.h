@@ -1,7 +1,7 @@
 #pragma once
-// The seams a pawn view's hurt and death go through: the body's ragdoll, the visual records and
-// effects of a kill, and the experience coins of the local killer. Each may be missing; the view then skips
-// only the step that needs it. The sounds go through app::ISoundPlayer.
+// The seams a pawn view's hurt and death go through: the body's ragdoll and the visual records of a kill
+// (the avatar's death sounds, the weapon's kill effect). The sounds go through app::ISoundPlayer, the
+// effects through IProjectileEffects.
 
 #include <cstdint>
 #include <memory>
@@ -16,12 +16,9 @@
 
 namespace skyrend::app {
 class AudioEvent;
-class VisualDataService;
+class IVisualDataService;
 class VisualEffectData;
 }  // namespace skyrend::app
-namespace skyrend::effects {
-class VisualEffectService;
-}
 
 namespace skyrend::presentation {
 
@@ -58,32 +55,10 @@ struct PawnDeathAudio {
     std::shared_ptr<const app::AudioEvent> LocalPlayerDeath;
 };
 
-// The visual records a death reads and the effect service that plays a kill.
-class IPawnDeathVisuals {
-public:
-    virtual ~IPawnDeathVisuals() = default;
-    // Empty without the avatar's record.
-    virtual PawnDeathAudio DeathAudio(std::int32_t avatarID) const = 0;
-    // None without the weapon's visual record or a kill effect in it.
-    virtual std::shared_ptr<app::VisualEffectData> KillEffect(std::int32_t weaponID) const = 0;
-    virtual void PlayEffect(const std::shared_ptr<app::VisualEffectData>& effect, engine::Vector3 position,
-                            bool isLocalPlayer, bool isEnemy) = 0;
-};
-
-// The visual data service and the visual effect service (either may be missing).
-class VisualServicesPawnDeath final : public IPawnDeathVisuals {
-public:
-    VisualServicesPawnDeath(std::shared_ptr<const app::VisualDataService> records,
-                            std::shared_ptr<effects::VisualEffectService> effects)
-        : _records(std::move(records)), _effects(std::move(effects)) {}
-    PawnDeathAudio DeathAudio(std::int32_t avatarID) const override;
-    std::shared_ptr<app::VisualEffectData> KillEffect(std::int32_t weaponID) const override;
-    void PlayEffect(const std::shared_ptr<app::VisualEffectData>& effect, engine::Vector3 position,
-                    bool isLocalPlayer, bool isEnemy) override;
-
-private:
-    std::shared_ptr<const app::VisualDataService> _records;
-    std::shared_ptr<effects::VisualEffectService> _effects;
-};
+// The avatar's two death sounds; empty without its record.
+PawnDeathAudio DeathAudioOf(const app::IVisualDataService& visuals, std::int32_t avatarID);
+// The weapon's kill effect; none without its record or a kill effect in it.
+std::shared_ptr<app::VisualEffectData> KillEffectOf(const app::IVisualDataService& visuals,
+                                                    std::int32_t weaponID);
 
 }  // namespace skyrend::presentation

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "app/content/GameSettings.h"
+#include "app/content/IVisualDataService.h"
 #include "effects/AE_BurstParticles.h"
 #include "effects/JetpackEffect.h"
 #include "engine/GameObject.h"
@@ -19,6 +20,7 @@
 #include "game/entities/PlayerEntity.h"
 #include "presentation/pawns/PawnView.h"
 #include "presentation/pawns/PullIfBound.h"
+#include "presentation/projectiles/ProjectileFacade.h"
 
 namespace skyrend::presentation {
 
@@ -50,7 +52,8 @@ constexpr float CeilingNormalY = -0.7f;
 // ---- lifecycle ----
 
 void PawnDeathSequence::Pull(zarvo::IContainer& c) {
-    PullIfBound(c, DeathVisuals);
+    PullIfBound(c, VisualData);
+    PullIfBound(c, Effects);
     PullIfBound(c, ActorDied);
     PullIfBound(c, PawnDamaged);
     PullIfBound(c, PlayerHealthChanged);
@@ -74,7 +77,7 @@ void PawnDeathSequence::Listen(bool add) {
 }
 
 void PawnDeathSequence::InitializePlayerData(std::int32_t visualID) {
-    if (DeathVisuals) _deathSounds = DeathVisuals->DeathAudio(visualID);
+    if (VisualData) _deathSounds = DeathAudioOf(*VisualData, visualID);
     if (!_bloodDecals.Made() && _view.Parts) _bloodDecals.Make(*_view.Parts);
     ListenRagdoll(true);
 }
@@ -199,9 +202,9 @@ void PawnDeathSequence::SetKilledInfo(const online::KillInfo& killInfo) {
     _hideShadowsOnDeath = _hideShadowsOnDeath || killInfo.IsBurningDeath();
     if (_ragdoll != nullptr) _ragdoll->TriggerDeathStyle(killInfo);
     const engine::Vector3 position = _view.Transform().GetPosition();
-    if (killInfo.Weapon && killInfo.Weapon->ID > 0 && DeathVisuals) {
-        if (auto effect = DeathVisuals->KillEffect(killInfo.Weapon->ID))
-            DeathVisuals->PlayEffect(effect, position, _view._isLocalPlayer, true);
+    if (killInfo.Weapon && killInfo.Weapon->ID > 0 && VisualData && Effects) {
+        if (auto effect = KillEffectOf(*VisualData, killInfo.Weapon->ID))
+            Effects->Play(effect, position, engine::Quaternion::Identity(), _view._isLocalPlayer, true);
     }
     _view.Status.EndKillStreakMusic();
     if (!_view.Sounds) return;

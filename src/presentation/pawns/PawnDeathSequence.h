@@ -26,6 +26,7 @@ class IContainer;
 
 namespace skyrend::presentation {
 
+class IProjectileEffects;
 class PawnView;
 
 class PawnDeathSequence {
@@ -51,7 +52,8 @@ public:
     std::shared_ptr<const app::AudioEvent> _jetpackDeathSFXAudio;
 
     // ---- collaborators (any may be absent) ----
-    std::shared_ptr<IPawnDeathVisuals> DeathVisuals;
+    std::shared_ptr<app::IVisualDataService> VisualData;
+    std::shared_ptr<IProjectileEffects> Effects;
     std::shared_ptr<ActorDiedSignal> ActorDied;
     std::shared_ptr<online::PawnDamagedSignal> PawnDamaged;
     std::shared_ptr<PlayerHealthChangedSignal> PlayerHealthChanged;

@@ -5,6 +5,7 @@
 #include <limits>
 #include <utility>
 
+#include "app/content/IVisualDataService.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "foundation/util/MathUtility.h"
@@ -78,7 +79,7 @@ void PawnFacade::PullInject(zarvo::IContainer& container) {
     PlayerCache = container.Get<data::PlayerCache>();
     CustomColor = container.Get<zarvo::CustomColors>();
     Clock = container.Get<IPresentationClock>();
-    JetTrails = container.Get<IPawnJetTrails>();
+    JetTrails = container.Get<app::IVisualDataService>();
     ProjectilePool = container.Get<presentation::ProjectilePool>();
     if (auto input = container.Get<input::InputStateContainer>())
         LocalInput = std::shared_ptr<const game::PlayerInputState>(input, &input->State);

@@ -128,7 +128,7 @@ public:
     std::shared_ptr<IPresentationClock> Clock;
     // Where a jet trail kept over a skin reload goes back when no view took it before the facade went;
     // none: the trail is only destroyed.
-    std::shared_ptr<IPawnJetTrails> JetTrails;
+    std::shared_ptr<app::IVisualDataService> JetTrails;
     // The projectile views: a jetpack death hangs the body on its projectile's.
     std::shared_ptr<presentation::ProjectilePool> ProjectilePool;
     // The local input's state and aim (the input's own, pulled from the facade's context); without them

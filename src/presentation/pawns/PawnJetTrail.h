@@ -1,9 +1,9 @@
 #pragma once
-// The seam a pawn view's jet trail comes through: a copy of the in-game trail the player chose, its
-// JetpackEffect set up with the audio service, its published sounds and the colours, and the copy's release.
+// A pawn view's jet trail comes from the visual data catalogue (the in-game copy of the trail the player
+// chose); what is left here is what the catalogue does not know: setting the copy's JetpackEffect up with
+// the audio service, its published sounds and the colours, and giving a copy back without a record.
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 
 namespace engine {
@@ -15,7 +15,7 @@ class CustomColors;
 namespace skyrend::app {
 class AudioEventLibrary;
 class AudioService;
-class VisualDataService;
+class IVisualDataService;
 }  // namespace skyrend::app
 
 namespace skyrend::effects {
@@ -28,40 +28,19 @@ namespace skyrend::presentation {
 // names none of its own.
 void GiveJetpackSounds(effects::JetpackEffect& effect, const app::AudioEventLibrary& events);
 
-class IPawnJetTrails {
-public:
-    // The copy belongs to the caller until it is given back with ReleaseJetTrail.
-    using Loaded = std::function<void(engine::GameObject& copy)>;
-    virtual ~IPawnJetTrails() = default;
-    // Whether the trail has a record to load from.
-    virtual bool HasJetTrail(std::int32_t /*jetTrailId*/) const { return true; }
-    // Answers once when the trail arrived; never when it cannot be had (the reason is logged).
-    virtual void LoadJetTrail(std::int32_t jetTrailId, Loaded loaded) = 0;
-    // Destroys the copy (when one is given) and gives the trail's assets back.
-    virtual void ReleaseJetTrail(std::int32_t jetTrailId, engine::GameObject* copy) = 0;
+// What an arrived trail's jetpack effect is set up with: a copy is made outside any object context. Any
+// service may be missing; the effect's sounds come from the events (GiveJetpackSounds).
+struct JetpackEffectSetUp {
+    std::shared_ptr<app::AudioService> Audio;
+    std::shared_ptr<const zarvo::CustomColors> Colours;
+    std::shared_ptr<const app::AudioEventLibrary> Events;
+
+    // Sets up and initialises the copy's jetpack effect, when it has one.
+    void SetUp(engine::GameObject& copy) const;
 };
 
-// The visual data service's in-game jet trails; the audio service, the events and the colours may be
-// missing. A copy's effect gets its sounds from the events (GiveJetpackSounds).
-class VisualServicesJetTrails final : public IPawnJetTrails {
-public:
-    VisualServicesJetTrails(std::shared_ptr<app::VisualDataService> records,
-                            std::shared_ptr<app::AudioService> audio,
-                            std::shared_ptr<const zarvo::CustomColors> colours,
-                            std::shared_ptr<const app::AudioEventLibrary> events = nullptr)
-        : _records(std::move(records)),
-          _audio(std::move(audio)),
-          _colours(std::move(colours)),
-          _events(std::move(events)) {}
-    bool HasJetTrail(std::int32_t jetTrailId) const override;
-    void LoadJetTrail(std::int32_t jetTrailId, Loaded loaded) override;
-    void ReleaseJetTrail(std::int32_t jetTrailId, engine::GameObject* copy) override;
-
-private:
-    std::shared_ptr<app::VisualDataService> _records;
-    std::shared_ptr<app::AudioService> _audio;
-    std::shared_ptr<const zarvo::CustomColors> _colours;
-    std::shared_ptr<const app::AudioEventLibrary> _events;
-};
+// Destroys the copy (when given and alive) and gives the trail's assets back; a trail without a record
+// only has its copy destroyed.
+void ReleaseJetTrail(app::IVisualDataService& visuals, std::int32_t jetTrailId, engine::GameObject* copy);
 
 }  // namespace skyrend::presentation

@@ -6,7 +6,6 @@
 #include "app/audio/AudioService.h"
 #include "app/content/IVisualDataService.h"
 #include "app/content/ResourceService.h"
-#include "app/content/VisualDataService.h"
 #include "data/caches/UserSettingsData.h"
 #include "effects/VisualEffectService.h"
 #include "engine/GameObject.h"
@@ -27,6 +26,7 @@
 #include "presentation/pawns/PilotViewParts.h"
 #include "presentation/pawns/PilotVisuals.h"
 #include "presentation/pawns/PlayerFacade.h"
+#include "presentation/projectiles/ProjectileAssets.h"
 #include "presentation/robots/RobotWeapon.h"
 #include "presentation/world/SettingsSignals.h"
 #include "presentation/world/WorldSprites.h"
@@ -124,9 +124,8 @@ void RegisterPawnTemplates() {
 void PawnPresentationInstaller::InstallBindings(zarvo::IContainer& container) {
     zarvo::BindMade<IPawnVisuals, PilotVisuals>(container, [](zarvo::IContainer& c) {
         auto visuals = std::make_shared<PilotVisuals>(
-            c.Get<app::ResourceService>(),
-            std::dynamic_pointer_cast<app::VisualDataService>(c.Get<app::IVisualDataService>()),
-            c.Get<zarvo::CoroutineStarter>(), c.Get<zarvo::IZarvoLog>(), c.Get<app::ISoundPlayer>());
+            c.Get<app::ResourceService>(), c.Get<app::IVisualDataService>(), c.Get<zarvo::CoroutineStarter>(),
+            c.Get<zarvo::IZarvoLog>(), c.Get<app::ISoundPlayer>());
         // The pilots' status effects draw from the effects atlas each pilot load decodes.
         if (std::shared_ptr<PilotViewParts> parts = c.Get<PilotViewParts>()) {
             visuals->OnEffectsAtlasDecoded([weak = std::weak_ptr<PilotViewParts>(parts)](auto atlas) {
@@ -151,17 +150,15 @@ void PawnPresentationInstaller::InstallBindings(zarvo::IContainer& container) {
     // The local pilot's aiming path, one for all views.
     zarvo::BindMade<ILaserSight, SceneLaserSight>(
         container, [](zarvo::IContainer&) { return std::make_shared<SceneLaserSight>(); });
-    // The pilots' chosen jet trails.
-    zarvo::BindMade<IPawnJetTrails, VisualServicesJetTrails>(container, [](zarvo::IContainer& c) {
-        return std::make_shared<VisualServicesJetTrails>(
-            std::dynamic_pointer_cast<app::VisualDataService>(c.Get<app::IVisualDataService>()),
-            c.Get<app::AudioService>(), c.Get<zarvo::CustomColors>(), c.Get<app::AudioEventLibrary>());
+    // What the pilots' chosen jet trails' effects are set up with.
+    zarvo::BindMade<JetpackEffectSetUp>(container, [](zarvo::IContainer& c) {
+        return std::make_shared<JetpackEffectSetUp>(JetpackEffectSetUp{
+            c.Get<app::AudioService>(), c.Get<zarvo::CustomColors>(), c.Get<app::AudioEventLibrary>()});
     });
-    // The records and effects of the views' deaths.
-    zarvo::BindMade<IPawnDeathVisuals, VisualServicesPawnDeath>(container, [](zarvo::IContainer& c) {
-        return std::make_shared<VisualServicesPawnDeath>(
-            std::dynamic_pointer_cast<app::VisualDataService>(c.Get<app::IVisualDataService>()),
-            c.Get<effects::VisualEffectService>());
+    // The one-shot effects of the views' deaths and the pilots' weapons, on the effect service (none: they
+    // play nothing).
+    zarvo::BindMade<IProjectileEffects, VisualEffectProjectileEffects>(container, [](zarvo::IContainer& c) {
+        return std::make_shared<VisualEffectProjectileEffects>(c.Get<effects::VisualEffectService>());
     });
     container.Bind<IPresentationClock>().AsSingle<EnginePresentationClock>();
     BindPawnDisplaySettings(container);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/content/GameSettings.h"
+#include "app/content/IVisualDataService.h"
 #include "effects/AE_BurstParticles.h"
 #include "effects/JetpackEffect.h"
 #include "engine/GameObject.h"
@@ -94,6 +95,7 @@ void PawnView::PullInject(zarvo::IContainer& c) {
     PullIfBound(c, ActorAngleChanged);
     PullIfBound(c, PawnFlagChanged);
     PullIfBound(c, JetTrails);
+    PullIfBound(c, JetpackSetUp);
     PullIfBound(c, Sounds);
     Widgets.Pull(c);
     Status.Pull(c);

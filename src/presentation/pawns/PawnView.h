@@ -139,7 +139,9 @@ public:
     // ---- jet trail ----
     static constexpr float JetTrailScale = JetTrailAttachment::Scale;
     // Where the player's chosen trail comes from; none: the view keeps the jetpack effect its template set.
-    std::shared_ptr<IPawnJetTrails> JetTrails;
+    std::shared_ptr<app::IVisualDataService> JetTrails;
+    // What an arrived trail's jetpack effect is set up with; none: it is left as its template made it.
+    std::shared_ptr<const JetpackEffectSetUp> JetpackSetUp;
     // The trail's copy hangs on the backpack, larger by JetTrailScale, and its jetpack effect is the view's.
     void OnJetTrailLoaded(engine::GameObject& copy);
     engine::GameObject* JetTrail() const { return _jetTrailPart.Object(); }
@@ -212,7 +214,7 @@ private:
     friend class PawnStatusEffects;
     friend class PawnWeaponViews;
     friend class PawnWidgets;
-    JetTrailAttachment _jetTrailPart{JetTrails, PlayerBones, JetpackEffect};
+    JetTrailAttachment _jetTrailPart{JetTrails, JetpackSetUp, PlayerBones, JetpackEffect};
 
     double Now() const;
     // The match now; neutral outside one.

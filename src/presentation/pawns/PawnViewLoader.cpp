@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "app/content/IVisualDataService.h"
 #include "effects/JetpackEffect.h"
 #include "engine/GameObject.h"
 #include "foundation/di/ZarvoBehaviour.h"
@@ -86,7 +87,7 @@ void PawnViewLoader::GiveBackKeptJetTrail() {
     if (!_keptTrail) return;
     const HeldJetTrail kept = *std::exchange(_keptTrail, std::nullopt);
     if (_trails)
-        _trails->ReleaseJetTrail(kept.JetTrailID, kept.Object);
+        ReleaseJetTrail(*_trails, kept.JetTrailID, kept.Object);
     else if (engine::IsAlive(kept.Object))
         engine::Object::Destroy(*kept.Object);
 }

@@ -30,7 +30,7 @@ public:
     // `owner` (the facade) logs and keeps a trail between two views under its transform; `visuals` and
     // `trails` are its fields, read when used (either may be absent); `arrived` takes each latest view.
     PawnViewLoader(zarvo::ZarvoBehaviour& owner, const std::shared_ptr<IPawnVisuals>& visuals,
-                   const std::shared_ptr<IPawnJetTrails>& trails, Arrival arrived)
+                   const std::shared_ptr<app::IVisualDataService>& trails, Arrival arrived)
         : _owner(owner), _visuals(visuals), _trails(trails), _arrived(std::move(arrived)) {}
     PawnViewLoader(const PawnViewLoader&) = delete;
     PawnViewLoader& operator=(const PawnViewLoader&) = delete;
@@ -53,7 +53,7 @@ public:
 
     // Hangs the kept trail on `view`, active again; false when none is kept.
     bool HandKeptJetTrail(IPawnView& view);
-    // Gives a kept trail back through the trails (or destroys it without them).
+    // Gives a kept trail back to the catalogue (or destroys it without one).
     void GiveBackKeptJetTrail();
 
     // Hears the equipped slot's weapon model arrive, until StopWatchingWeapon.
@@ -72,7 +72,7 @@ private:
 
     zarvo::ZarvoBehaviour& _owner;
     const std::shared_ptr<IPawnVisuals>& _visuals;
-    const std::shared_ptr<IPawnJetTrails>& _trails;
+    const std::shared_ptr<app::IVisualDataService>& _trails;
     Arrival _arrived;
     IPawnView* _view = nullptr;
     std::int32_t _avatarID = 0;

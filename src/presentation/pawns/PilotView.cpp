@@ -9,8 +9,8 @@
 
 #include "app/audio/AudioEventLibrary.h"
 #include "app/audio/AudioSlots.h"
+#include "app/content/IVisualDataService.h"
 #include "app/content/VisualDataRecords.h"
-#include "app/content/VisualDataService.h"
 #include "data/staticdata/Weapon.h"
 #include "effects/AE_BurstParticles.h"
 #include "effects/EmitterLook.h"
@@ -148,8 +148,7 @@ PilotWeapon::Services PilotWeapon::ServicesFrom(zarvo::IContainer& container) {
     }
     services.Match = container.Get<online::ISkyrendClientService>();
     services.Colours = container.Get<zarvo::CustomColors>();
-    if (auto records =
-            std::dynamic_pointer_cast<app::VisualDataService>(container.Get<app::IVisualDataService>())) {
+    if (std::shared_ptr<app::IVisualDataService> records = container.Get<app::IVisualDataService>()) {
         services.LoadEffect = [records](const app::AssetReference& reference, Services::EffectLoaded loaded) {
             records->LoadWeaponInGameEffect(
                 reference, [loaded = std::move(loaded)](engine::GameObject& copy, bool) { loaded(copy); });

@@ -8,10 +8,10 @@
 
 #include "app/content/AnimatorControllerContent.h"
 #include "app/content/GibSettings.h"
+#include "app/content/IVisualDataService.h"
 #include "app/content/ResourceCache.h"
 #include "app/content/ResourceService.h"
 #include "app/content/SpriteAtlasReader.h"
-#include "app/content/VisualDataService.h"
 #include "engine/GameObject.h"
 #include "engine/ObjectRef.h"
 #include "engine/Routine.h"
@@ -46,7 +46,7 @@ struct OutView {
 
 struct PilotVisuals::State {
     std::shared_ptr<app::ResourceService> Resources;
-    std::shared_ptr<app::VisualDataService> VisualData;
+    std::shared_ptr<app::IVisualDataService> VisualData;
     std::shared_ptr<zarvo::CoroutineStarter> Routines;
     std::shared_ptr<zarvo::IZarvoLog> Logger;
     std::shared_ptr<app::ISoundPlayer> Sounds;
@@ -275,7 +275,7 @@ engine::Routine LoadPilot(std::shared_ptr<State> state, int avatarID, IPawnVisua
 }  // namespace
 
 PilotVisuals::PilotVisuals(std::shared_ptr<app::ResourceService> resources,
-                           std::shared_ptr<app::VisualDataService> visualData,
+                           std::shared_ptr<app::IVisualDataService> visualData,
                            std::shared_ptr<zarvo::CoroutineStarter> routines,
                            std::shared_ptr<zarvo::IZarvoLog> logger,
                            std::shared_ptr<app::ISoundPlayer> sounds)
@@ -338,7 +338,7 @@ void PilotVisuals::ReleaseInGameAvatar(std::int32_t avatarID, IPawnView& view) {
 }
 
 WeaponVisualRecord PilotVisuals::GetWeaponVisualData(std::int32_t weaponID) const {
-    const std::shared_ptr<app::VisualDataService>& service = _state->VisualData;
+    const std::shared_ptr<app::IVisualDataService>& service = _state->VisualData;
     const app::WeaponVisualData* record = service ? service->GetWeapon(weaponID) : nullptr;
     // The catalogue owns its records for the run; the handle keeps the catalogue.
     return record != nullptr ? WeaponVisualRecord(service, record) : nullptr;

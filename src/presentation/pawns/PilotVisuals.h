@@ -29,7 +29,7 @@ class IZarvoLog;
 }  // namespace zarvo
 namespace skyrend::app {
 class ResourceService;
-class VisualDataService;
+class IVisualDataService;
 }  // namespace skyrend::app
 
 namespace engine {
@@ -44,7 +44,7 @@ public:
     // `visualData` may be absent (no weapon records; every avatar with a rig loads), and `sounds` (the
     // weapons are silent).
     PilotVisuals(std::shared_ptr<app::ResourceService> resources,
-                 std::shared_ptr<app::VisualDataService> visualData,
+                 std::shared_ptr<app::IVisualDataService> visualData,
                  std::shared_ptr<zarvo::CoroutineStarter> routines, std::shared_ptr<zarvo::IZarvoLog> logger,
                  std::shared_ptr<app::ISoundPlayer> sounds = nullptr);
     ~PilotVisuals() override;

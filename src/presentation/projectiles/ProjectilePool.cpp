@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/content/IVisualDataService.h"
 #include "app/content/VisualDataRecords.h"
 #include "data/staticdata/Weapon.h"
 #include "foundation/di/Exceptions.h"
@@ -27,20 +28,20 @@ constexpr const char* GameplayScene = "Gameplay";
 
 ProjectilePool::ProjectilePool(std::shared_ptr<zarvo::IZarvoLog> logger,
                                std::shared_ptr<ProjectileDepot> depot,
-                               std::shared_ptr<IProjectileAssets> assets,
+                               std::shared_ptr<app::IVisualDataService> visualData,
                                std::shared_ptr<online::LoadoutChangedSignal> loadoutChangedSignal,
                                std::shared_ptr<vireo::ISceneLoader> sceneLoader,
                                std::shared_ptr<const ProjectileFacadeServices> facadeServices)
     : _logger(std::move(logger)),
       _projectileDepot(std::move(depot)),
-      _assets(std::move(assets)),
+      _visualData(std::move(visualData)),
       _loadoutChangedSignal(std::move(loadoutChangedSignal)),
       _sceneLoader(std::move(sceneLoader)),
       _facadeServices(std::move(facadeServices)),
       _self(std::make_shared<ProjectilePool*>(this)) {
     if (_logger) {
         if (!_projectileDepot) _logger->LogError("Projectile depot reference not found!");
-        if (!_assets) _logger->LogError("Visual data service reference not found!");
+        if (!_visualData) _logger->LogError("Visual data service reference not found!");
         if (!_loadoutChangedSignal) _logger->LogError("Loadout change signal not found!");
     }
     if (_loadoutChangedSignal) _loadoutChangedSignal->AddListener({this, &ProjectilePool::OnLoadoutsChanged});
@@ -101,9 +102,11 @@ void ProjectilePool::LoadProjectile(int weaponId) {
 }
 
 void ProjectilePool::LoadSpecialWeapons() {
-    if (!_assets) return;
-    for (int weaponId : _assets->SpecialWeaponProjectiles())
-        Request(weaponId, SpecialWeaponprojectilePoolSize);
+    if (!_visualData) return;
+    // The special weapons (no weapon type) whose record has a projectile.
+    for (const app::WeaponVisualData* weapon : _visualData->GetSpecialWeapons()) {
+        if (weapon != nullptr && weapon->Projectile()) Request(weapon->ID(), SpecialWeaponprojectilePoolSize);
+    }
 }
 
 void ProjectilePool::ReserveForMatch(std::size_t pilots) {
@@ -125,9 +128,9 @@ void ProjectilePool::ReserveForMatch(std::size_t pilots) {
 
 void ProjectilePool::AddProjectileEntity(const vireo::INetworkedEntity& projectile) {
     const auto* entity = dynamic_cast<const game::ProjectileEntity*>(&projectile);
-    if (entity == nullptr || entity->VisualID < 1 || !_projectileDepot || !_assets) return;
+    if (entity == nullptr || entity->VisualID < 1 || !_projectileDepot || !_visualData) return;
     if (_projectileDepot->Contains(entity->VisualID)) return;
-    if (!_assets->HasWeapon(entity->VisualID)) {
+    if (_visualData->GetWeapon(entity->VisualID) == nullptr) {
         if (_logger) _logger->LogError("No visual data found for weapon ID: {0}", entity->VisualID);
         return;
     }
@@ -136,10 +139,11 @@ void ProjectilePool::AddProjectileEntity(const vireo::INetworkedEntity& projecti
 
 // Every route shares the loading list, so a weapon has at most one request in flight.
 void ProjectilePool::Request(int weaponId, int poolSize) {
-    if (!_projectileDepot || !_assets || _projectileDepot->Contains(weaponId) || IsLoading(weaponId)) return;
+    if (!_projectileDepot || !_visualData || _projectileDepot->Contains(weaponId) || IsLoading(weaponId))
+        return;
     _loadingProjectiles.push_back(weaponId);
     std::weak_ptr<ProjectilePool*> self = _self;
-    _assets->LoadProjectile(
+    _visualData->LoadProjectile(
         weaponId,
         [self, poolSize](int id, const engine::Prefab* asset) {
             if (auto pool = self.lock()) (*pool)->OnLoaded(id, asset, poolSize);
@@ -163,7 +167,7 @@ void ProjectilePool::OnLoaded(int weaponId, const engine::Prefab* asset, int poo
         // A template without a facade makes no pool; its content goes back at once.
         if (_logger)
             _logger->LogError("Unable to find {0} on instance: {1}", "ProjectileFacade", asset->GetName());
-        if (_assets) _assets->ReleaseProjectile(weaponId);
+        if (_visualData) _visualData->ReleaseProjectile(weaponId);
         return;
     }
     if (const ProjectileFactory* factory = _projectileDepot->Factory(weaponId)) {
@@ -197,7 +201,7 @@ vireo::IProjectileFacade* ProjectilePool::Spawn(const vireo::INetworkedEntity& p
     } catch (const std::exception& e) {
         if (!_logger) return nullptr;
         const app::ProjectileVisualData* record =
-            _assets ? _assets->GetProjectile(entity->VisualID) : nullptr;
+            _visualData ? _visualData->GetProjectile(entity->VisualID) : nullptr;
         if (record == nullptr) {
             _logger->LogError(
                 "Tried to spawn projectile with ID {0} but encountered an exception (and projectile visual "
@@ -216,8 +220,8 @@ vireo::IProjectileFacade* ProjectilePool::Spawn(const vireo::INetworkedEntity& p
 
 void ProjectilePool::Clear() {
     if (_projectileDepot) {
-        if (_assets) {
-            for (const auto& entry : _projectileDepot->Depot()) _assets->ReleaseProjectile(entry.first);
+        if (_visualData) {
+            for (const auto& entry : _projectileDepot->Depot()) _visualData->ReleaseProjectile(entry.first);
         }
         _projectileDepot->Clear();
     }

@@ -36,25 +36,11 @@ class PlayerEntity;
 namespace skyrend::online {
 class LoadoutChangedSignal;
 }
+namespace skyrend::app {
+class IVisualDataService;
+}
 
 namespace skyrend::presentation {
-
-// Where projectile assets and records come from.
-class IProjectileAssets {
-public:
-    using Loaded = std::function<void(int weaponId, const engine::Prefab* asset)>;
-    using Failed = std::function<void(int weaponId)>;
-
-    virtual ~IProjectileAssets() = default;
-    // Exactly one of the two answers, later, on the main thread; the asset stays valid until released.
-    virtual void LoadProjectile(int weaponId, Loaded onLoaded, Failed onFailed) = 0;
-    virtual void ReleaseProjectile(int weaponId) = 0;
-    // A weapon presentation record has the id.
-    virtual bool HasWeapon(int weaponId) const = 0;
-    // The ids of the special weapons (no weapon type) whose record has a projectile.
-    virtual std::vector<int> SpecialWeaponProjectiles() const = 0;
-    virtual const app::ProjectileVisualData* GetProjectile(int weaponId) const = 0;
-};
 
 class ProjectilePool final : public vireo::IProjectilePool, public zarvo::IDisposable {
 public:
@@ -70,7 +56,7 @@ public:
     static constexpr std::size_t ShotsInFlightPerPilot = 12;
 
     ProjectilePool(std::shared_ptr<zarvo::IZarvoLog> logger, std::shared_ptr<ProjectileDepot> depot,
-                   std::shared_ptr<IProjectileAssets> assets,
+                   std::shared_ptr<app::IVisualDataService> visualData,
                    std::shared_ptr<online::LoadoutChangedSignal> loadoutChangedSignal,
                    std::shared_ptr<vireo::ISceneLoader> sceneLoader,
                    std::shared_ptr<const ProjectileFacadeServices> facadeServices);
@@ -115,7 +101,8 @@ private:
 
     std::shared_ptr<zarvo::IZarvoLog> _logger;
     std::shared_ptr<ProjectileDepot> _projectileDepot;
-    std::shared_ptr<IProjectileAssets> _assets;
+    // The weapons' records and projectile templates.
+    std::shared_ptr<app::IVisualDataService> _visualData;
     std::shared_ptr<online::LoadoutChangedSignal> _loadoutChangedSignal;
     std::shared_ptr<vireo::ISceneLoader> _sceneLoader;
     std::shared_ptr<const ProjectileFacadeServices> _facadeServices;

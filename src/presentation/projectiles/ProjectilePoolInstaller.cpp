@@ -3,8 +3,6 @@
 #include <memory>
 
 #include "app/content/IVisualDataService.h"
-#include "app/content/ResourceService.h"
-#include "app/content/VisualDataService.h"
 #include "effects/VisualEffectService.h"
 #include "foundation/di/Providers.h"
 #include "game/entities/PawnEntity.h"
@@ -18,6 +16,7 @@
 #include "presentation/pawns/PawnFacade.h"
 #include "presentation/projectiles/GameEntityKinds.h"
 #include "presentation/projectiles/ProjectileAssets.h"
+#include "presentation/projectiles/ProjectilePool.h"
 #include "presentation/world/WorldSprites.h"
 
 namespace skyrend::presentation {
@@ -66,9 +65,7 @@ void Link(zarvo::IContainer& c, ProjectileFacadeServices& services) {
 
 std::shared_ptr<ProjectilePool> MakePool(zarvo::IContainer& c) {
     auto log = c.Get<zarvo::IZarvoLog>();
-    auto visualData = std::dynamic_pointer_cast<app::VisualDataService>(c.Get<app::IVisualDataService>());
-    auto assets = std::make_shared<VisualDataProjectileAssets>(visualData, c.Get<app::ResourceService>(),
-                                                               c.Get<zarvo::CoroutineStarter>(), log);
+    std::shared_ptr<app::IVisualDataService> visualData = c.Get<app::IVisualDataService>();
     auto services = std::make_shared<ProjectileFacadeServices>();
     services->Sounds = c.Get<app::ISoundPlayer>();
     if (auto effects = c.Get<effects::VisualEffectService>())
@@ -80,14 +77,14 @@ std::shared_ptr<ProjectilePool> MakePool(zarvo::IContainer& c) {
     services->PortalExit = c.Get<online::PortalExitSignal>();
     services->PawnStuckChanged = c.Get<vireo::PawnStuckChangedSignal>();
     services->Sprites = c.Get<ISpriteSource>();
-    std::weak_ptr<IProjectileAssets> weakAssets = assets;
-    services->GetProjectile = [weakAssets](int id) -> const app::ProjectileVisualData* {
-        auto records = weakAssets.lock();
+    std::weak_ptr<app::IVisualDataService> weakRecords = visualData;
+    services->GetProjectile = [weakRecords](int id) -> const app::ProjectileVisualData* {
+        auto records = weakRecords.lock();
         return records ? records->GetProjectile(id) : nullptr;
     };
     // The user's decals toggle is not part of the settings yet: decals are shown.
     services->ShowDecals = [] { return true; };
-    auto pool = std::make_shared<ProjectilePool>(log, c.Get<ProjectileDepot>(), assets,
+    auto pool = std::make_shared<ProjectilePool>(log, c.Get<ProjectileDepot>(), visualData,
                                                  c.Get<online::LoadoutChangedSignal>(),
                                                  c.Get<vireo::ISceneLoader>(), services);
     zarvo::IContainer* container = &c;

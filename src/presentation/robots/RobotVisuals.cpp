@@ -3,9 +3,9 @@
 #include <utility>
 
 #include "app/content/AnimatorControllerContent.h"
+#include "app/content/IVisualDataService.h"
 #include "app/content/ResourceService.h"
 #include "app/content/SpriteAtlasReader.h"
-#include "app/content/VisualDataService.h"
 #include "engine/GameObject.h"
 #include "engine/Routine.h"
 #include "engine/SpriteRenderer.h"
@@ -168,7 +168,7 @@ engine::Routine AwaitModel(std::weak_ptr<RobotVisuals::Shared> weak,
 
 }  // namespace
 
-RobotVisuals::RobotVisuals(std::shared_ptr<app::VisualDataService> visualData,
+RobotVisuals::RobotVisuals(std::shared_ptr<app::IVisualDataService> visualData,
                            std::shared_ptr<app::ResourceService> resources,
                            std::shared_ptr<zarvo::CoroutineStarter> routines,
                            std::shared_ptr<zarvo::IZarvoLog> logger)
@@ -226,9 +226,8 @@ void RobotVisuals::ReleaseInGameRobot(const app::RobotVisualData&, IRobotView& v
 
 void RobotVisualsInstaller::InstallBindings(zarvo::IContainer& container) {
     zarvo::BindMade<IRobotVisuals, RobotVisuals>(container, [](zarvo::IContainer& c) {
-        return std::make_shared<RobotVisuals>(
-            std::dynamic_pointer_cast<app::VisualDataService>(c.Get<app::IVisualDataService>()),
-            c.Get<app::ResourceService>(), c.Get<zarvo::CoroutineStarter>(), c.Get<zarvo::IZarvoLog>());
+        return std::make_shared<RobotVisuals>(c.Get<app::IVisualDataService>(), c.Get<app::ResourceService>(),
+                                              c.Get<zarvo::CoroutineStarter>(), c.Get<zarvo::IZarvoLog>());
     });
 }
 

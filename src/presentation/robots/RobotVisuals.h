@@ -27,7 +27,7 @@ class IZarvoLog;
 }  // namespace zarvo
 namespace skyrend::app {
 class ResourceService;
-class VisualDataService;
+class IVisualDataService;
 }  // namespace skyrend::app
 
 namespace skyrend::presentation {
@@ -41,7 +41,7 @@ public:
     static constexpr const char* FlashAtlas = "Effects";
     static constexpr const char* FlashSprite = "MuzzleFlash0";
 
-    RobotVisuals(std::shared_ptr<app::VisualDataService> visualData,
+    RobotVisuals(std::shared_ptr<app::IVisualDataService> visualData,
                  std::shared_ptr<app::ResourceService> resources,
                  std::shared_ptr<zarvo::CoroutineStarter> routines, std::shared_ptr<zarvo::IZarvoLog> logger);
 
@@ -58,7 +58,7 @@ public:
     struct Shared;
 
 private:
-    std::shared_ptr<app::VisualDataService> _visualData;
+    std::shared_ptr<app::IVisualDataService> _visualData;
     std::shared_ptr<app::ResourceService> _resources;
     std::shared_ptr<zarvo::CoroutineStarter> _routines;
     std::shared_ptr<Shared> _shared;

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/content/IVisualDataService.h"
 #include "foundation/di/BindHelpers.h"
 #include "foundation/logging/IZarvoLog.h"
 #include "online/client/ISkyrendClientService.h"
@@ -23,9 +24,10 @@ void ActorFacadeInstaller::InstallBindings(zarvo::IContainer& container) {
 void GameplayInstaller::InstallBindings(zarvo::IContainer& container) {
     // Neither service describes its constructor, so both are made here from what the scene resolves.
     zarvo::BindMade<PickupService>(container, [](zarvo::IContainer& c) {
-        return std::make_shared<PickupService>(
-            c.Get<zarvo::IZarvoLog>(), c.Get<online::PickupDespawnedSignal>(),
-            c.Get<online::PickupSpawnedSignal>(), c.Get<app::ISoundPlayer>(), c.Get<IPickupVisuals>());
+        return std::make_shared<PickupService>(c.Get<zarvo::IZarvoLog>(),
+                                               c.Get<online::PickupDespawnedSignal>(),
+                                               c.Get<online::PickupSpawnedSignal>(),
+                                               c.Get<app::ISoundPlayer>(), c.Get<app::IVisualDataService>());
     }).NonLazy();
     engine::GameObject* camera = _postProcessCameraObject;
     zarvo::BindMade<FogOfWar>(container, [camera](zarvo::IContainer& c) {

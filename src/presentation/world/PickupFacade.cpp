@@ -5,6 +5,7 @@
 #include <typeinfo>
 #include <utility>
 
+#include "app/content/IVisualDataService.h"
 #include "data/staticdata/IDataService.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
@@ -67,7 +68,7 @@ void PickupFacade::PullInject(zarvo::IContainer& container) {
     VireoService = container.Get<vireo::IVireoService>();
     PostGameTick = container.Get<online::PostGameTickSignal>();
     ClientService = container.Get<online::ISkyrendClientService>();
-    VisualDataService = container.Get<IPickupVisuals>();
+    VisualDataService = container.Get<app::IVisualDataService>();
     DataService = container.Get<data::IDataService>();
     CustomColors = container.Get<zarvo::CustomColors>();
     PickupHover = container.Get<online::PickupHoverSignal>();

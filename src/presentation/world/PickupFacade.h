@@ -51,7 +51,7 @@ public:
     std::shared_ptr<online::PostGameTickSignal> PostGameTick;
     // The match's fixed step.
     std::shared_ptr<online::ISkyrendClientService> ClientService;
-    std::shared_ptr<IPickupVisuals> VisualDataService;
+    std::shared_ptr<app::IVisualDataService> VisualDataService;
     std::shared_ptr<const data::IDataService> DataService;
     std::shared_ptr<const zarvo::CustomColors> CustomColors;
     std::shared_ptr<online::PickupHoverSignal> PickupHover;

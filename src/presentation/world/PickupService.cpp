@@ -1,9 +1,9 @@
 #include "presentation/world/PickupService.h"
 
 #include "app/audio/AudioService.h"
+#include "app/content/IVisualDataService.h"
 #include "app/content/VisualDataRecords.h"
 #include "foundation/logging/IZarvoLog.h"
-#include "presentation/world/PickupVisualController.h"
 
 namespace skyrend::presentation {
 
@@ -11,7 +11,7 @@ PickupService::PickupService(std::shared_ptr<zarvo::IZarvoLog> logger,
                              std::shared_ptr<online::PickupDespawnedSignal> despawned,
                              std::shared_ptr<online::PickupSpawnedSignal> spawned,
                              std::shared_ptr<app::ISoundPlayer> audio,
-                             std::shared_ptr<IPickupVisuals> visualDataService)
+                             std::shared_ptr<app::IVisualDataService> visualDataService)
     : _logger(std::move(logger)),
       _despawned(std::move(despawned)),
       _spawned(std::move(spawned)),
@@ -49,7 +49,7 @@ void PickupService::Play(const std::shared_ptr<app::AudioEvent>& sound, engine::
 void PickupService::OnPickupSpawned(const game::SpawnItemType& type, const game::Vector2D& position,
                                     const bool& wasDropped) {
     if (!_visuals || !_audio) return;
-    const app::PickupVisualData* record = _visuals->GetPickup(type);
+    const app::PickupVisualData* record = _visuals->GetPickup(static_cast<int>(type));
     if (record == nullptr) return;
     Play(wasDropped ? record->PickupDropped() : record->PickupSpawned(), {position.X, position.Y, 0.0f},
          false);
@@ -57,7 +57,7 @@ void PickupService::OnPickupSpawned(const game::SpawnItemType& type, const game:
 
 void PickupService::OnPickupRemoved(const online::PickupDespawnInfo& info) {
     if (!_visuals || !_audio) return;
-    const app::PickupVisualData* record = _visuals->GetPickup(info.SpawnItemType);
+    const app::PickupVisualData* record = _visuals->GetPickup(static_cast<int>(info.SpawnItemType));
     if (record == nullptr) return;
     const engine::Vector3 at{info.Position.X, info.Position.Y, 0.0f};
     if (info.Player != nullptr) {

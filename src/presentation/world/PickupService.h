@@ -14,11 +14,10 @@ class IZarvoLog;
 }
 namespace skyrend::app {
 class AudioEvent;
+class IVisualDataService;
 }  // namespace skyrend::app
 
 namespace skyrend::presentation {
-
-class IPickupVisuals;
 
 class PickupService final : public zarvo::IDisposable {
 public:
@@ -26,7 +25,7 @@ public:
                   std::shared_ptr<online::PickupDespawnedSignal> despawned,
                   std::shared_ptr<online::PickupSpawnedSignal> spawned,
                   std::shared_ptr<app::ISoundPlayer> audio,
-                  std::shared_ptr<IPickupVisuals> visualDataService);
+                  std::shared_ptr<app::IVisualDataService> visualDataService);
     ~PickupService() override;
     PickupService(const PickupService&) = delete;
     PickupService& operator=(const PickupService&) = delete;
@@ -43,7 +42,7 @@ private:
     std::shared_ptr<online::PickupDespawnedSignal> _despawned;
     std::shared_ptr<online::PickupSpawnedSignal> _spawned;
     std::shared_ptr<app::ISoundPlayer> _audio;
-    std::shared_ptr<IPickupVisuals> _visuals;
+    std::shared_ptr<app::IVisualDataService> _visuals;
 };
 
 }  // namespace skyrend::presentation

@@ -1,13 +1,13 @@
 #include "presentation/world/PickupVisualController.h"
 
-#include "app/content/VisualDataService.h"
+#include "app/content/IVisualDataService.h"
+#include "app/content/VisualDataRecords.h"
 #include "data/staticdata/IDataService.h"
 #include "data/staticdata/Weapon.h"
 #include "engine/GameObject.h"
 #include "engine/ParticleSystem.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
-#include "foundation/logging/GlobalLogger.h"
 #include "foundation/util/CustomColors.h"
 
 namespace skyrend::presentation {
@@ -16,28 +16,9 @@ PickupFrame PickupFrame::Lerp(const PickupFrame& a, const PickupFrame& b, float 
     return {{a.Pos.X + (b.Pos.X - a.Pos.X) * t, a.Pos.Y + (b.Pos.Y - a.Pos.Y) * t}};
 }
 
-const app::PickupVisualData* VisualDataPickupVisuals::GetPickup(game::SpawnItemType type) const {
-    return _records ? _records->GetPickup(static_cast<int>(type)) : nullptr;
-}
-
-void VisualDataPickupVisuals::LoadPickup(game::SpawnItemType type, PreviewLoaded loaded) {
-    if (!_records || !loaded) return;
-    _records->LoadPickup(static_cast<int>(type),
-                         [loaded = std::move(loaded)](const engine::Prefab& recipe, bool fullyLoaded) {
-                             loaded(&recipe, fullyLoaded);
-                         });
-}
-
-bool VisualDataPickupVisuals::LoadWeaponInGame(std::int32_t visualID, ModelLoaded loaded) {
-    const app::WeaponVisualData* record = _records ? _records->GetWeapon(visualID) : nullptr;
-    if (record == nullptr || !loaded) return false;
-    return _records->LoadWeaponInGame(
-        *record, [loaded = std::move(loaded)](engine::GameObject& model, bool) { loaded(&model); });
-}
-
-void VisualDataPickupVisuals::ReleaseWeaponInGame(std::int32_t visualID, engine::GameObject* model) {
-    if (const app::WeaponVisualData* record = _records ? _records->GetWeapon(visualID) : nullptr) {
-        _records->ReleaseWeaponInGame(*record, model);
+void ReleaseWeaponModel(app::IVisualDataService& visuals, std::int32_t weaponID, engine::GameObject* model) {
+    if (const app::WeaponVisualData* record = visuals.GetWeapon(weaponID)) {
+        visuals.ReleaseWeaponInGame(*record, model);
     } else if (engine::IsAlive(model)) {
         engine::Object::Destroy(*model);
     }
@@ -96,7 +77,7 @@ void PickupVisualController::Update() {
 }
 
 void PickupVisualController::SetVisualID(game::SpawnItemType pickupType, std::int32_t visualID,
-                                         std::shared_ptr<IPickupVisuals> visuals,
+                                         std::shared_ptr<app::IVisualDataService> visuals,
                                          std::shared_ptr<const data::IDataService> dataService,
                                          const zarvo::CustomColors* palette) {
     if (pickupType != game::SpawnItemType::Weapon) return;
@@ -117,30 +98,27 @@ void PickupVisualController::SetVisualID(game::SpawnItemType pickupType, std::in
     if (!_visuals) return;
     auto request = std::make_shared<WeaponRequest>(WeaponRequest{this, visualID, false});
     std::weak_ptr<WeaponRequest> pending = request;
-    std::shared_ptr<IPickupVisuals> visualsForLate = _visuals;
+    std::shared_ptr<app::IVisualDataService> visualsForLate = _visuals;
     _weaponRequest = request;
-    const bool loading =
-        _visuals->LoadWeaponInGame(visualID, [pending, visualsForLate, visualID](engine::GameObject* model) {
-            if (const auto live = pending.lock()) {
-                live->Owner->OnWeaponLoaded(model);
-            } else {
-                visualsForLate->ReleaseWeaponInGame(visualID, model);
-            }
-        });
+    const app::WeaponVisualData* record = _visuals->GetWeapon(visualID);
+    const bool loading = record != nullptr &&
+                         _visuals->LoadWeaponInGame(
+                             *record, [pending, visualsForLate, visualID](engine::GameObject& model, bool) {
+                                 if (const auto live = pending.lock()) {
+                                     live->Owner->OnWeaponLoaded(model);
+                                 } else {
+                                     ReleaseWeaponModel(*visualsForLate, visualID, &model);
+                                 }
+                             });
     if (!loading && _weaponRequest == request) _weaponRequest.reset();
 }
 
-void PickupVisualController::OnWeaponLoaded(engine::GameObject* model) {
+void PickupVisualController::OnWeaponLoaded(engine::GameObject& model) {
     _weaponRequest->Arrived = true;
-    if (model == nullptr) {
-        if (zarvo::IZarvoLog* logger = zarvo::GlobalLogger::Get())
-            logger->LogError("Null asset retrieved for weapon");
-        return;
-    }
-    _weaponModel = model;
+    _weaponModel = &model;
     if (engine::GameObject* slot = _weaponSlot.Get()) {
-        model->SetActive(true);
-        engine::Transform& transform = model->GetTransform();
+        model.SetActive(true);
+        engine::Transform& transform = model.GetTransform();
         transform.SetParent(&slot->GetTransform(), false);
         transform.SetLocalPosition({0.0f, 0.0f, 0.0f});
     }
@@ -152,7 +130,7 @@ void PickupVisualController::ReleaseWeapon() {
     engine::GameObject* model = _weaponModel.Get();
     _weaponModel = nullptr;
     // Not arrived yet: its completion finds the request dropped and gives the model back itself.
-    if (request->Arrived) _visuals->ReleaseWeaponInGame(request->VisualID, model);
+    if (request->Arrived) ReleaseWeaponModel(*_visuals, request->VisualID, model);
 }
 
 void PickupVisualController::OnDestroy() {

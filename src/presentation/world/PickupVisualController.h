@@ -6,7 +6,6 @@
 // visual goes, or at once when it arrives after the visual has gone.
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 
 #include "engine/ObjectRef.h"
@@ -23,8 +22,7 @@ namespace zarvo {
 class CustomColors;
 }
 namespace skyrend::app {
-class PickupVisualData;
-class VisualDataService;
+class IVisualDataService;
 }  // namespace skyrend::app
 namespace skyrend::data {
 class IDataService;
@@ -38,41 +36,9 @@ struct PickupFrame {
     static PickupFrame Lerp(const PickupFrame& a, const PickupFrame& b, float t);
 };
 
-// The pickup content the views load: visual records, preview templates and in-game weapon models. The
-// visual data service answers it in the application.
-class IPickupVisuals {
-public:
-    // (template or none, fully loaded)
-    using PreviewLoaded = std::function<void(const engine::Prefab*, bool)>;
-    // The model's scene object, or none.
-    using ModelLoaded = std::function<void(engine::GameObject*)>;
-
-    virtual ~IPickupVisuals() = default;
-    virtual const app::PickupVisualData* GetPickup(game::SpawnItemType type) const = 0;
-    // The preview template of a pickup type; `loaded` runs later (maybe more than once, the last call
-    // fully loaded).
-    virtual void LoadPickup(game::SpawnItemType type, PreviewLoaded loaded) = 0;
-    // False when the weapon has no visual record; otherwise `loaded` runs once with a copy the caller owns
-    // until it passes it to ReleaseWeaponInGame.
-    virtual bool LoadWeaponInGame(std::int32_t visualID, ModelLoaded loaded) = 0;
-    // Destroys the model when it is still alive and gives its content back.
-    virtual void ReleaseWeaponInGame(std::int32_t visualID, engine::GameObject* model) = 0;
-};
-
-// The visual data service's pickup records, preview templates and weapon models; without a service no
-// record is found and nothing loads.
-class VisualDataPickupVisuals final : public IPickupVisuals {
-public:
-    explicit VisualDataPickupVisuals(std::shared_ptr<app::VisualDataService> records)
-        : _records(std::move(records)) {}
-    const app::PickupVisualData* GetPickup(game::SpawnItemType type) const override;
-    void LoadPickup(game::SpawnItemType type, PreviewLoaded loaded) override;
-    bool LoadWeaponInGame(std::int32_t visualID, ModelLoaded loaded) override;
-    void ReleaseWeaponInGame(std::int32_t visualID, engine::GameObject* model) override;
-
-private:
-    std::shared_ptr<app::VisualDataService> _records;
-};
+// Gives a weapon's model back through the weapon's record, or only destroys it (when still alive) when the
+// weapon has none.
+void ReleaseWeaponModel(app::IVisualDataService& visuals, std::int32_t weaponID, engine::GameObject* model);
 
 class PickupVisualController final : public zarvo::ZarvoBehaviour {
 public:
@@ -93,7 +59,7 @@ public:
     void PlayDespawnEffect();
     // Weapon pickups only: rarity glow and the weapon's model.
     void SetVisualID(game::SpawnItemType pickupType, std::int32_t visualID,
-                     std::shared_ptr<IPickupVisuals> visuals,
+                     std::shared_ptr<app::IVisualDataService> visuals,
                      std::shared_ptr<const data::IDataService> dataService,
                      const zarvo::CustomColors* palette);
 
@@ -107,7 +73,7 @@ protected:
     void OnDestroy() override;
 
 private:
-    void OnWeaponLoaded(engine::GameObject* model);
+    void OnWeaponLoaded(engine::GameObject& model);
     void ReleaseWeapon();
     static void Show(engine::GameObject* object, bool shown);
 
@@ -117,7 +83,7 @@ private:
     float _despawnTime = 0.0f;
     engine::GameObject* _spawnParticlesObject = nullptr;
     engine::GameObject* _despawnParticlesObject = nullptr;
-    std::shared_ptr<IPickupVisuals> _visuals;
+    std::shared_ptr<app::IVisualDataService> _visuals;
     std::shared_ptr<const data::IDataService> _dataService;
     // The weapon model asked for, from the load until its release. A load that completes after its
     // request was dropped gives the model straight back.

@@ -5,6 +5,7 @@
 #include <typeinfo>
 #include <utility>
 
+#include "app/content/IVisualDataService.h"
 #include "engine/GameObject.h"
 #include "engine/Renderer.h"
 #include "engine/Transform.h"
@@ -145,21 +146,18 @@ void PickupVisualService::OnPickupSpawnScheduled(const game::SpawnItemType& type
     const game::Vector2D at = location;
     const double start = startTime, spawn = spawnTime;
     VisualDataService->LoadPickup(
-        type, [alive, itemType, at, start, spawn](const engine::Prefab* preview, bool fullyLoaded) {
+        static_cast<int>(type),
+        [alive, itemType, at, start, spawn](const engine::Prefab& preview, bool fullyLoaded) {
             if (const auto self = alive.lock(); self && *self != nullptr)
                 (*self)->OnPreviewLoaded(itemType, preview, fullyLoaded, at, start, spawn);
         });
 }
 
-void PickupVisualService::OnPreviewLoaded(game::SpawnItemType type, const engine::Prefab* preview,
+void PickupVisualService::OnPreviewLoaded(game::SpawnItemType type, const engine::Prefab& preview,
                                           bool fullyLoaded, game::Vector2D location, double startTime,
                                           double spawnTime) {
     if (!fullyLoaded) return;
-    if (preview == nullptr) {
-        if (Logger) Logger->LogError("Trying to load pickup with null asset: {0}", TypeName(type));
-        return;
-    }
-    _templates.emplace(type, preview);
+    _templates.emplace(type, &preview);
     const auto key = static_cast<std::int32_t>(type);
     _pickupDepot.AddFactory(key, _templates.at(type));
     if (const auto pool = _pickupDepot.Depot().find(key); pool != _pickupDepot.Depot().end() && pool->second)

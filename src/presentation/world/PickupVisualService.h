@@ -95,7 +95,7 @@ public:
     // ---- injected (any may be absent) ----
     std::shared_ptr<online::PickupSpawnScheduledSignal> PickupSpawnScheduled;
     std::shared_ptr<online::PickupSpawnsCancelledSignal> PickupSpawnsCancelled;
-    std::shared_ptr<IPickupVisuals> VisualDataService;
+    std::shared_ptr<app::IVisualDataService> VisualDataService;
     std::shared_ptr<zarvo::IZarvoLog> Logger;
     NetworkClock Clock;
 
@@ -111,7 +111,7 @@ public:
 private:
     void OnPickupSpawnScheduled(const game::SpawnItemType& type, const game::Vector2D& location,
                                 const double& startTime, const double& spawnTime);
-    void OnPreviewLoaded(game::SpawnItemType type, const engine::Prefab* preview, bool fullyLoaded,
+    void OnPreviewLoaded(game::SpawnItemType type, const engine::Prefab& preview, bool fullyLoaded,
                          game::Vector2D location, double startTime, double spawnTime);
     void SpawnPreview(game::SpawnItemType type, game::Vector2D location, double startTime, double spawnTime);
 

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/content/IVisualDataService.h"
 #include "foundation/di/BindHelpers.h"
 #include "foundation/logging/IZarvoLog.h"
 #include "netcode/service/IVireoService.h"
@@ -14,7 +15,7 @@ void PickupVisualServiceInstaller::InstallBindings(zarvo::IContainer& container)
         auto service = std::make_shared<PickupVisualService>();
         service->PickupSpawnScheduled = c.Get<online::PickupSpawnScheduledSignal>();
         service->PickupSpawnsCancelled = c.Get<online::PickupSpawnsCancelledSignal>();
-        service->VisualDataService = c.Get<IPickupVisuals>();
+        service->VisualDataService = c.Get<app::IVisualDataService>();
         service->Logger = c.Get<zarvo::IZarvoLog>();
         std::weak_ptr<vireo::IVireoService> netcode = c.Get<vireo::IVireoService>();
         service->Clock = [netcode] {

@@ -3,11 +3,9 @@
 #include <memory>
 
 #include "app/content/ResourceService.h"
-#include "app/content/VisualDataService.h"
 #include "foundation/di/BindHelpers.h"
 #include "foundation/logging/IZarvoLog.h"
 #include "presentation/world/BombObjectivesFacades.h"
-#include "presentation/world/PickupVisualController.h"
 #include "presentation/world/SurvivalBaseFacade.h"
 #include "presentation/world/WorldSprites.h"
 #include "rendering/GameplayCameraView.h"
@@ -18,10 +16,6 @@ void WorldObjectsInstaller::InstallBindings(zarvo::IContainer& container) {
     zarvo::BindMade<ISpriteSource, BundleSpriteSource>(container, [](zarvo::IContainer& c) {
         return std::make_shared<BundleSpriteSource>(
             c.Get<app::ResourceService>(), c.Get<zarvo::CoroutineStarter>(), c.Get<zarvo::IZarvoLog>());
-    });
-    zarvo::BindMade<IPickupVisuals, VisualDataPickupVisuals>(container, [](zarvo::IContainer& c) {
-        return std::make_shared<VisualDataPickupVisuals>(
-            std::dynamic_pointer_cast<app::VisualDataService>(c.Get<app::IVisualDataService>()));
     });
     container.BindSelf<SurvivalBaseHealthChangedSignal>();
     container.BindSelf<SurvivalBaseEnemyEnteringSignal>();

@@ -71,24 +71,6 @@ private:
     std::shared_ptr<online::PartyService> _party;
 };
 
-class VireoHomeMatch final : public IHomeMatch {
-public:
-    VireoHomeMatch(std::shared_ptr<vireo::IVireoService> netcode,
-                   std::shared_ptr<online::MatcherService> matcher)
-        : _netcode(std::move(netcode)), _matcher(std::move(matcher)) {}
-    MatcherState State() const override { return _matcher ? _matcher->CurrentState() : MatcherState::Idle; }
-    void ConnectViaMatchmaking(std::int32_t playlistID) override {
-        if (_netcode) _netcode->ConnectViaMatchmaking(playlistID);
-    }
-    void ConnectWithServerID(const std::string& serverID) override {
-        if (_netcode) _netcode->ConnectWithServerID(serverID);
-    }
-
-private:
-    std::shared_ptr<vireo::IVireoService> _netcode;
-    std::shared_ptr<online::MatcherService> _matcher;
-};
-
 std::int32_t CountParts(const std::string& list) {
     return std::int32_t(std::count(list.begin(), list.end(), ',')) + 1;
 }
@@ -107,11 +89,6 @@ std::optional<std::int32_t> ParseID(const std::string& text) {
 
 std::shared_ptr<IHomeSquad> MakeHomeSquad(std::shared_ptr<online::PartyService> party) {
     return party ? std::make_shared<PartyHomeSquad>(std::move(party)) : nullptr;
-}
-
-std::shared_ptr<IHomeMatch> MakeHomeMatch(std::shared_ptr<vireo::IVireoService> netcode,
-                                          std::shared_ptr<online::MatcherService> matcher) {
-    return std::make_shared<VireoHomeMatch>(std::move(netcode), std::move(matcher));
 }
 
 HomeActionModel::HomeActionModel(Services services, IHomeActionButtons* buttons)
@@ -168,17 +145,18 @@ void HomeActionModel::DoMatchmaking(std::int32_t playlistID) {
     zarvo::FireIfBound(_services.MatchmakingActive);
     if (_services.PlaySound) _services.PlaySound();
     if (const auto server = squad ? squad->SpectateableServerID() : std::nullopt) {
-        if (_services.Match) _services.Match->ConnectWithServerID(*server);
+        if (_services.Netcode) _services.Netcode->ConnectWithServerID(*server);
         return;
     }
-    if (_services.Match) _services.Match->ConnectViaMatchmaking(playlistID);
+    if (_services.Netcode) _services.Netcode->ConnectViaMatchmaking(playlistID);
     if (!inParty) Push(std::int32_t(vireo::ScreenId::MatchmakingSearching));
 }
 
 void HomeActionModel::RefreshUI() {
     const auto& squad = _services.Squad;
     if ((squad && squad->IsPaused()) || !_autoRefresh || _buttons == nullptr || !_isVisible) return;
-    const MatcherState matcher = _services.Match ? _services.Match->State() : MatcherState::Idle;
+    const MatcherState matcher =
+        _services.MatchmakingState ? _services.MatchmakingState() : MatcherState::Idle;
     // Button state and readiness.
     bool ready = false;
     HomeActionState state = Offline() ? HomeActionState::Play : HomeActionState::PlayCustom;
@@ -406,8 +384,9 @@ void HomeActionView::OnConnectionFailed(vireo::ConnectionStatus, const std::stri
 void HomeActionView::Bind(zarvo::IContainer& container) {
     HomeActionModel::Services services;
     services.Squad = MakeHomeSquad(container.Get<online::PartyService>());
-    services.Match =
-        MakeHomeMatch(container.Get<vireo::IVireoService>(), container.Get<online::MatcherService>());
+    services.Netcode = container.Get<vireo::IVireoService>();
+    if (std::shared_ptr<const online::MatcherService> matcher = container.Get<online::MatcherService>())
+        services.MatchmakingState = [matcher] { return matcher->CurrentState(); };
     services.PlayerCache = container.Get<data::PlayerCache>();
     services.DataService = container.Get<data::IDataService>();
     services.ServerTime = container.Get<data::ServerTime>();

@@ -3,8 +3,8 @@
 // play-mode button with the stored choice as title and subtitle, the squad's leave button and the ready
 // lock of the listed controls. Play matchmakes on the stored playlist (a solo player then sees the search
 // screen), cancels a readied squad member's pings, joins a squad member's known server, or, offline, opens
-// the local game screen. The squad and the match are seams (IHomeSquad, IHomeMatch) over the squad
-// service, the netcode service and the matcher; the buttons are an IHomeActionButtons.
+// the local game screen. The squad is a seam (IHomeSquad) over the squad service; the match is the netcode
+// service itself and the matcher's state; the buttons are an IHomeActionButtons.
 
 #include <cstdint>
 #include <functional>
@@ -75,14 +75,6 @@ public:
     virtual void Leave() = 0;
 };
 
-class IHomeMatch {
-public:
-    virtual ~IHomeMatch() = default;
-    virtual online::MatcherState State() const = 0;
-    virtual void ConnectViaMatchmaking(std::int32_t playlistID) = 0;
-    virtual void ConnectWithServerID(const std::string& serverID) = 0;
-};
-
 enum class HomeActionState : std::int32_t { PlayCustom = 0, Play = 1, Ready = 2, Cancel = 3, Spectate = 4 };
 
 class IHomeActionButtons {
@@ -101,7 +93,10 @@ public:
 
     struct Services {
         std::shared_ptr<IHomeSquad> Squad;  // none: solo
-        std::shared_ptr<IHomeMatch> Match;
+        // Where a play connects, by matchmaking or to a squad member's server.
+        std::shared_ptr<vireo::IVireoService> Netcode;
+        // The matcher's state; idle when unset.
+        std::function<online::MatcherState()> MatchmakingState;
         std::shared_ptr<data::PlayerCache> PlayerCache;
         std::shared_ptr<data::IDataService> DataService;
         std::shared_ptr<data::ServerTime> ServerTime;
@@ -155,9 +150,6 @@ private:
 
 // The squad service behind IHomeSquad.
 std::shared_ptr<IHomeSquad> MakeHomeSquad(std::shared_ptr<online::PartyService> party);
-// The netcode service and the matcher behind IHomeMatch.
-std::shared_ptr<IHomeMatch> MakeHomeMatch(std::shared_ptr<vireo::IVireoService> netcode,
-                                          std::shared_ptr<online::MatcherService> matcher);
 
 // The bar's buttons on the screen: play (label by state), play mode (title, subtitle), leave.
 class HomeActionButtonView : public zarvo::ZarvoBehaviour, public IHomeActionButtons {

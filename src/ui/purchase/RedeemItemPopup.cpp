@@ -34,13 +34,14 @@ void RedeemItemPopup::Populate(const std::vector<data::InventoryUpdate>& items) 
         if (!weapon) continue;
         _redeemedWeapon = std::move(weapon);
         if (_card != nullptr && engine::IsAlive(_card)) _card->SetWeapon(_redeemedWeapon->ID);
-        if (VisualDataService && VisualDataService->HasRecord(MenuSprite::WeaponCard, _redeemedWeapon->ID)) {
+        if (VisualDataService &&
+            HasMenuRecord(*VisualDataService, MenuSprite::WeaponCard, _redeemedWeapon->ID)) {
             _weaponVisualData = _redeemedWeapon->ID;
-            VisualDataService->Load(MenuSprite::WeaponCard, _weaponVisualData,
-                                    [this, alive = std::weak_ptr<int>(_alive)](
-                                        std::shared_ptr<engine::Sprite> sprite, bool finished) {
-                                        if (!alive.expired()) OnSpriteLoaded(std::move(sprite), finished);
-                                    });
+            LoadMenuSprite(*VisualDataService, MenuSprite::WeaponCard, _weaponVisualData,
+                           [this, alive = std::weak_ptr<int>(_alive)](std::shared_ptr<engine::Sprite> sprite,
+                                                                      bool finished) {
+                               if (!alive.expired()) OnSpriteLoaded(std::move(sprite), finished);
+                           });
         }
         return;
     }
@@ -75,7 +76,7 @@ void RedeemItemPopup::OnMenuClosed() {
 
 void RedeemItemPopup::ReleaseSprite() {
     if (_weaponVisualData != 0 && _weaponCardSprite && VisualDataService)
-        VisualDataService->Release(MenuSprite::WeaponCard, _weaponVisualData, _weaponCardSprite);
+        ReleaseMenuSprite(*VisualDataService, MenuSprite::WeaponCard, _weaponVisualData);
     _weaponCardSprite.reset();
     _weaponVisualData = 0;
 }

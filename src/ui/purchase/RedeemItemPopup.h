@@ -18,6 +18,9 @@ namespace engine::ui {
 class Button;
 class Image;
 }  // namespace engine::ui
+namespace skyrend::app {
+class IVisualDataService;
+}
 namespace skyrend::data {
 class PlayerCache;
 class Weapon;
@@ -26,7 +29,6 @@ class Weapon;
 namespace skyrend::ui {
 
 class CardView;
-class IMenuVisuals;
 class IPurchaseRoutes;
 struct OverlayLayer;
 class UiComponentRegistry;
@@ -42,7 +44,7 @@ public:
     std::shared_ptr<data::PlayerCache> PlayerCache;
     // The item-rewards screen's push.
     std::shared_ptr<IPurchaseRoutes> Routes;
-    std::shared_ptr<IMenuVisuals> VisualDataService;
+    std::shared_ptr<app::IVisualDataService> VisualDataService;
 
     void Populate(const std::vector<data::InventoryUpdate>& items);
     void OnConfirmPressed();

@@ -55,13 +55,13 @@ void CardView::SetWeapon(std::int32_t weaponID) {
         TypeIcon->sprite = weapon->HasWeaponType ? weapon->CategoryIcon : nullptr;
         TypeIcon->SetEnabled(TypeIcon->sprite != nullptr);
     }
-    if (!Visuals->HasRecord(MenuSprite::WeaponCard, weaponID)) return;
+    if (!HasMenuRecord(*Visuals, MenuSprite::WeaponCard, weaponID)) return;
     HideSprites();
     ReleaseSprites();
     _cardDownloaded = _backgroundDownloaded = false;
     _weaponID = weaponID;
     _perkID.reset();
-    if (const std::optional<std::int32_t> perk = Visuals->CardPerkOf(weaponID)) {
+    if (const std::optional<std::int32_t> perk = CardPerkOf(*Visuals, weaponID)) {
         SetPerk(*perk);
         return;
     }
@@ -72,7 +72,7 @@ void CardView::SetWeapon(std::int32_t weaponID) {
 
 void CardView::SetPerk(std::int32_t perkID) {
     if (Items && Visuals && Items->Perk(perkID)) {
-        if (!Visuals->HasRecord(MenuSprite::PerkCard, perkID)) return;
+        if (!HasMenuRecord(*Visuals, MenuSprite::PerkCard, perkID)) return;
         HideSprites();
         ReleaseSprites();
         _perkID = perkID;
@@ -96,26 +96,26 @@ void CardView::SetPerk(std::int32_t perkID) {
 
 void CardView::Request(MenuSprite kind, std::int32_t recordID, bool background) {
     engine::ObjectRef<CardView> self(this);
-    std::weak_ptr<IMenuVisuals> visuals = Visuals;
+    std::weak_ptr<app::IVisualDataService> visuals = Visuals;
     const std::int32_t request = _loadRoutineID;
-    Visuals->Load(kind, recordID,
-                  [self, visuals, kind, recordID, background, request](std::shared_ptr<engine::Sprite> sprite,
-                                                                       bool finished) {
-                      CardView* card = self.Get();
-                      if (card == nullptr || card->_loadRoutineID != request) {
-                          if (const auto catalogue = visuals.lock(); catalogue && finished && sprite)
-                              catalogue->Release(kind, recordID, sprite);
-                          return;
-                      }
-                      std::optional<Held> held;
-                      if (sprite)
-                          held = Held{.Sprite = std::move(sprite), .Kind = kind, .RecordID = recordID};
-                      if (background) {
-                          card->BackgroundArrived(std::move(held), finished);
-                      } else {
-                          card->CardArrived(std::move(held), finished);
-                      }
-                  });
+    LoadMenuSprite(*Visuals, kind, recordID,
+                   [self, visuals, kind, recordID, background, request](
+                       std::shared_ptr<engine::Sprite> sprite, bool finished) {
+                       CardView* card = self.Get();
+                       if (card == nullptr || card->_loadRoutineID != request) {
+                           if (const auto catalogue = visuals.lock(); catalogue && finished && sprite)
+                               ReleaseMenuSprite(*catalogue, kind, recordID);
+                           return;
+                       }
+                       std::optional<Held> held;
+                       if (sprite)
+                           held = Held{.Sprite = std::move(sprite), .Kind = kind, .RecordID = recordID};
+                       if (background) {
+                           card->BackgroundArrived(std::move(held), finished);
+                       } else {
+                           card->CardArrived(std::move(held), finished);
+                       }
+                   });
 }
 
 void CardView::CardArrived(std::optional<Held> held, bool finished) {
@@ -168,7 +168,7 @@ void CardView::HideSprites() {
 }
 
 void CardView::GiveBack(std::optional<Held>& held) {
-    if (held && held->Sprite && Visuals) Visuals->Release(held->Kind, held->RecordID, held->Sprite);
+    if (held && held->Sprite && Visuals) ReleaseMenuSprite(*Visuals, held->Kind, held->RecordID);
     held.reset();
 }
 

@@ -46,7 +46,7 @@ public:
     engine::ui::Text* CategoryName = nullptr;
 
     // Injected.
-    std::shared_ptr<IMenuVisuals> Visuals;
+    std::shared_ptr<app::IVisualDataService> Visuals;
     std::shared_ptr<IMenuItems> Items;
 
     engine::Event<> Loaded;

@@ -51,7 +51,8 @@ std::string TypeName(Type type) {
 
 }  // namespace
 
-void ItemSpriteLoader::Init(std::shared_ptr<IMenuVisuals> visuals, std::shared_ptr<IMenuItems> items) {
+void ItemSpriteLoader::Init(std::shared_ptr<app::IVisualDataService> visuals,
+                            std::shared_ptr<IMenuItems> items) {
     _visuals = std::move(visuals);
     _items = std::move(items);
 }
@@ -59,7 +60,7 @@ void ItemSpriteLoader::Init(std::shared_ptr<IMenuVisuals> visuals, std::shared_p
 std::optional<ItemSpriteLoader::Picture> ItemSpriteLoader::Resolve(Type type, std::int32_t itemID,
                                                                    bool isLarge) const {
     auto loaded = [this](MenuSprite kind, std::optional<std::int32_t> id) -> std::optional<Picture> {
-        if (!id || !_visuals || !_visuals->HasRecord(kind, *id)) return std::nullopt;
+        if (!id || !_visuals || !HasMenuRecord(*_visuals, kind, *id)) return std::nullopt;
         return Picture{.Badge = false, .Kind = kind, .RecordID = *id};
     };
     switch (type) {
@@ -107,8 +108,8 @@ void ItemSpriteLoader::LoadSprite(engine::ui::Image* image, Type type, std::int3
     }
     engine::ObjectRef<ItemSpriteLoader> self(this);
     engine::ObjectRef<engine::ui::Image> target(image);
-    std::weak_ptr<IMenuVisuals> visuals = _visuals;
-    _visuals->Load(picture->Kind, picture->RecordID,
+    std::weak_ptr<app::IVisualDataService> visuals = _visuals;
+    LoadMenuSprite(*_visuals, picture->Kind, picture->RecordID,
                    [self, visuals, request, type, itemID, picture = *picture, target](
                        std::shared_ptr<engine::Sprite> sprite, bool finished) {
                        ItemSpriteLoader* loader = self.Get();
@@ -116,7 +117,7 @@ void ItemSpriteLoader::LoadSprite(engine::ui::Image* image, Type type, std::int3
                            loader != nullptr && loader->IsActiveAndEnabled() && loader->_loadID == request;
                        if (!wanted) {
                            if (const auto catalogue = visuals.lock(); catalogue && sprite)
-                               catalogue->Release(picture.Kind, picture.RecordID, sprite);
+                               ReleaseMenuSprite(*catalogue, picture.Kind, picture.RecordID);
                            return;
                        }
                        if (finished)
@@ -128,7 +129,7 @@ void ItemSpriteLoader::Arrived(std::int32_t, Type type, std::int32_t itemID, Pic
                                engine::ObjectRef<engine::ui::Image> image,
                                std::shared_ptr<engine::Sprite> sprite) {
     if (image.Get() == nullptr) {
-        if (sprite) _visuals->Release(picture.Kind, picture.RecordID, sprite);
+        if (sprite) ReleaseMenuSprite(*_visuals, picture.Kind, picture.RecordID);
         return;
     }
     Show(image.Get(), type, itemID, picture, std::move(sprite));
@@ -149,7 +150,7 @@ void ItemSpriteLoader::Show(engine::ui::Image* image, Type type, std::int32_t it
 
 void ItemSpriteLoader::GiveBackShown() {
     if (_shown && _shownPicture && _visuals)
-        _visuals->Release(_shownPicture->Kind, _shownPicture->RecordID, _shown);
+        ReleaseMenuSprite(*_visuals, _shownPicture->Kind, _shownPicture->RecordID);
     _shown = nullptr;
     _shownPicture.reset();
 }
@@ -163,8 +164,7 @@ void ItemSpriteLoader::UnloadSprite() {
     }
 }
 
-void ItemSpriteLoader::UnloadSprite(Type type, std::int32_t itemID,
-                                    const std::shared_ptr<engine::Sprite>& sprite) {
+void ItemSpriteLoader::UnloadSprite(Type type, std::int32_t itemID) {
     if (!_visuals || !_items) return;
     switch (type) {
         case Type::Paragon:
@@ -181,7 +181,7 @@ void ItemSpriteLoader::UnloadSprite(Type type, std::int32_t itemID,
         case Type::Avatar:
         case Type::Jet:
             if (const std::optional<Picture> picture = Resolve(type, itemID, false))
-                _visuals->Release(picture->Kind, picture->RecordID, sprite);
+                ReleaseMenuSprite(*_visuals, picture->Kind, picture->RecordID);
             return;
         default:
             LogError("Unsupported StoreBundleItemType: " + TypeName(type));

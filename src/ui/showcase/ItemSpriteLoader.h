@@ -36,15 +36,14 @@ public:
     static constexpr std::int32_t MutatorAssetID = 17;
 
     // Must precede the other operations.
-    void Init(std::shared_ptr<IMenuVisuals> visuals, std::shared_ptr<IMenuItems> items);
+    void Init(std::shared_ptr<app::IVisualDataService> visuals, std::shared_ptr<IMenuItems> items);
     void LoadSprite(engine::ui::Image* image, data::StoreBundleItemType type, std::int32_t itemID,
                     bool isLarge);
     // Drops outstanding requests, gives the shown sprite back and hides the image.
     void UnloadSprite();
     // Gives back one sprite of an item through its type's release; badges and the store artwork of the
     // currencies, packs and boosters are not released this way (their artwork id is not the item id).
-    void UnloadSprite(data::StoreBundleItemType type, std::int32_t itemID,
-                      const std::shared_ptr<engine::Sprite>& sprite);
+    void UnloadSprite(data::StoreBundleItemType type, std::int32_t itemID);
 
     std::int32_t LoadID() const { return _loadID; }
     std::optional<data::StoreBundleItemType> LoadedType() const { return _loadedType; }
@@ -69,7 +68,7 @@ private:
               std::optional<Picture> picture, std::shared_ptr<engine::Sprite> sprite);
     void GiveBackShown();
 
-    std::shared_ptr<IMenuVisuals> _visuals;
+    std::shared_ptr<app::IVisualDataService> _visuals;
     std::shared_ptr<IMenuItems> _items;
     std::int32_t _loadID = 0;
     engine::ObjectRef<engine::ui::Image> _image;

@@ -2,12 +2,14 @@
 
 #include <random>
 
-#include "app/content/VisualDataService.h"
+#include "app/content/IVisualDataService.h"
+#include "app/content/VisualDataRecords.h"
 #include "app/scenes/SceneSignals.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "engine/animation/Animator.h"
 #include "presentation/pawns/PawnBones.h"
+#include "presentation/world/PickupVisualController.h"
 
 namespace skyrend::ui {
 
@@ -21,9 +23,8 @@ bool VisualDataWeaponModels::LoadWeaponModel(std::int32_t weaponID, Arrived arri
 }
 
 void VisualDataWeaponModels::ReleaseWeaponModel(std::int32_t weaponID, engine::GameObject* model) {
-    const app::WeaponVisualData* weapon = _visuals ? _visuals->GetWeapon(weaponID) : nullptr;
-    if (weapon != nullptr) {
-        _visuals->ReleaseWeaponInGame(*weapon, model);
+    if (_visuals) {
+        presentation::ReleaseWeaponModel(*_visuals, weaponID, model);
     } else if (model != nullptr) {
         engine::Object::Destroy(*model);
     }

@@ -21,8 +21,8 @@ class Animator;
 class GameObject;
 }  // namespace engine
 namespace skyrend::app {
+class IVisualDataService;
 class LandingAnimationCompleteSignal;
-class VisualDataService;
 }  // namespace skyrend::app
 namespace skyrend::presentation {
 class IPawnBones;
@@ -41,16 +41,17 @@ public:
     virtual void ReleaseWeaponModel(std::int32_t weaponID, engine::GameObject* model) = 0;
 };
 
-// The game's own weapon drawings (the in-game weapon templates the match draws) as the menu models.
+// The game's own weapon drawings (the in-game weapon templates the match draws) as the menu models, from the
+// visual data catalogue; the pilots whose rig draws the weapon itself hold theirs another way.
 class VisualDataWeaponModels final : public IMenuWeaponModels {
 public:
-    explicit VisualDataWeaponModels(std::shared_ptr<app::VisualDataService> visuals)
+    explicit VisualDataWeaponModels(std::shared_ptr<app::IVisualDataService> visuals)
         : _visuals(std::move(visuals)) {}
     bool LoadWeaponModel(std::int32_t weaponID, Arrived arrived) override;
     void ReleaseWeaponModel(std::int32_t weaponID, engine::GameObject* model) override;
 
 private:
-    std::shared_ptr<app::VisualDataService> _visuals;
+    std::shared_ptr<app::IVisualDataService> _visuals;
 };
 
 // What the avatar knows of a weapon record.

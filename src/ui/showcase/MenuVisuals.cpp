@@ -2,7 +2,8 @@
 
 #include "app/content/AssetBundleArchive.h"
 #include "app/content/Atlases.h"
-#include "app/content/VisualDataService.h"
+#include "app/content/IVisualDataService.h"
+#include "app/content/VisualDataRecords.h"
 #include "data/staticdata/Avatar.h"
 #include "data/staticdata/IDataService.h"
 #include "data/staticdata/Pack.h"
@@ -31,110 +32,93 @@ const char* MenuSpriteName(MenuSprite sprite) {
     return "?";
 }
 
-MenuItemServices::MenuItemServices(std::shared_ptr<app::VisualDataService> visuals,
-                                   std::shared_ptr<data::IDataService> data,
-                                   std::shared_ptr<app::BadgeAtlas> badges,
-                                   std::shared_ptr<app::WeaponTypeCategoryAtlas> categories)
-    : _visuals(std::move(visuals)),
-      _data(std::move(data)),
-      _badges(std::move(badges)),
-      _categories(std::move(categories)) {}
-
-bool MenuItemServices::HasRecord(MenuSprite sprite, std::int32_t id) const {
-    if (!_visuals) return false;
+bool HasMenuRecord(const app::IVisualDataService& visuals, MenuSprite sprite, std::int32_t id) {
     switch (sprite) {
         case MenuSprite::WeaponCard:
         case MenuSprite::WeaponCardBackground:
-            return _visuals->GetWeapon(id) != nullptr;
+            return visuals.GetWeapon(id) != nullptr;
         case MenuSprite::PerkCard:
-            return _visuals->GetPerk(id) != nullptr;
+            return visuals.GetPerk(id) != nullptr;
         case MenuSprite::AvatarStoreRender:
-            return _visuals->GetAvatar(id) != nullptr;
+            return visuals.GetAvatar(id) != nullptr;
         case MenuSprite::JetTrailIcon:
-            return _visuals->GetJetTrail(id) != nullptr;
+            return visuals.GetJetTrail(id) != nullptr;
         case MenuSprite::StoreItem:
-            return _visuals->GetStoreVisualData(id) != nullptr;
+            return visuals.GetStoreVisualData(id) != nullptr;
     }
     return false;
 }
 
-std::optional<std::int32_t> MenuItemServices::CardPerkOf(std::int32_t weaponID) const {
-    const app::WeaponVisualData* weapon = _visuals ? _visuals->GetWeapon(weaponID) : nullptr;
+std::optional<std::int32_t> CardPerkOf(const app::IVisualDataService& visuals, std::int32_t weaponID) {
+    const app::WeaponVisualData* weapon = visuals.GetWeapon(weaponID);
     if (weapon == nullptr || !weapon->GetPerkVisualData()) return std::nullopt;
     return weapon->GetPerkVisualData()->ID();
 }
 
-namespace {
-
-// The release operations take the delivered asset only to know that one arrived.
-const app::BundleAsset* Delivered() {
-    static const app::BundleAsset placeholder;
-    return &placeholder;
-}
-
-}  // namespace
-
-void MenuItemServices::Load(MenuSprite sprite, std::int32_t id, MenuSpriteLoaded loaded) {
-    if (!_visuals) return;
-    // A delivered image that does not decode is given back at once and arrives as none.
-    auto answer = [this, sprite, id, loaded = std::move(loaded)](const app::BundleAsset* asset, bool full) {
+void LoadMenuSprite(app::IVisualDataService& visuals, MenuSprite sprite, std::int32_t id,
+                    MenuSpriteLoaded loaded) {
+    // The catalogue answers while it lives, so the answer may name it.
+    auto answer = [&visuals, sprite, id, loaded = std::move(loaded)](const app::BundleAsset* asset,
+                                                                     bool full) {
         std::shared_ptr<engine::Sprite> picture = full ? hud::DecodeOutline(asset) : nullptr;
-        if (full && asset != nullptr && !picture) Release(sprite, id, nullptr);
+        if (full && asset != nullptr && !picture) ReleaseMenuSprite(visuals, sprite, id);
         if (loaded) loaded(std::move(picture), full);
     };
     switch (sprite) {
         case MenuSprite::WeaponCard:
-            if (const auto* weapon = _visuals->GetWeapon(id)) _visuals->LoadWeaponCardSprite(*weapon, answer);
+            if (const auto* weapon = visuals.GetWeapon(id)) visuals.LoadWeaponCardSprite(*weapon, answer);
             return;
         case MenuSprite::WeaponCardBackground:
-            if (const auto* weapon = _visuals->GetWeapon(id))
-                _visuals->LoadWeaponCardBackground(*weapon, answer);
+            if (const auto* weapon = visuals.GetWeapon(id)) visuals.LoadWeaponCardBackground(*weapon, answer);
             return;
         case MenuSprite::PerkCard:
-            if (const auto* perk = _visuals->GetPerk(id)) _visuals->LoadPerkCardSprite(*perk, answer);
+            if (const auto* perk = visuals.GetPerk(id)) visuals.LoadPerkCardSprite(*perk, answer);
             return;
         case MenuSprite::AvatarStoreRender:
-            _visuals->LoadAvatarStoreRender(id, answer);
+            visuals.LoadAvatarStoreRender(id, answer);
             return;
         case MenuSprite::JetTrailIcon:
-            if (const auto* trail = _visuals->GetJetTrail(id))
-                _visuals->LoadAvatarJetTrailIcon(*trail, answer);
+            if (const auto* trail = visuals.GetJetTrail(id)) visuals.LoadAvatarJetTrailIcon(*trail, answer);
             return;
         case MenuSprite::StoreItem:
-            if (const auto* item = _visuals->GetStoreVisualData(id))
-                _visuals->LoadStoreItemSprite(*item, answer);
+            if (const auto* item = visuals.GetStoreVisualData(id)) visuals.LoadStoreItemSprite(*item, answer);
             return;
     }
 }
 
-void MenuItemServices::Release(MenuSprite sprite, std::int32_t id, const std::shared_ptr<engine::Sprite>&) {
-    if (!_visuals) return;
+void ReleaseMenuSprite(app::IVisualDataService& visuals, MenuSprite sprite, std::int32_t id) {
+    const app::BundleAsset* delivered = hud::DeliveredMark(true);
     switch (sprite) {
         case MenuSprite::WeaponCard:
-            if (const auto* weapon = _visuals->GetWeapon(id))
-                _visuals->ReleaseWeaponCardSprite(weapon, Delivered());
+            if (const auto* weapon = visuals.GetWeapon(id))
+                visuals.ReleaseWeaponCardSprite(weapon, delivered);
             return;
         case MenuSprite::WeaponCardBackground:
-            if (const auto* weapon = _visuals->GetWeapon(id))
-                _visuals->ReleaseWeaponCardBackground(weapon, Delivered());
+            if (const auto* weapon = visuals.GetWeapon(id))
+                visuals.ReleaseWeaponCardBackground(weapon, delivered);
             return;
         case MenuSprite::PerkCard:
-            if (const auto* perk = _visuals->GetPerk(id)) _visuals->ReleasePerkCardSprite(perk, Delivered());
+            if (const auto* perk = visuals.GetPerk(id)) visuals.ReleasePerkCardSprite(perk, delivered);
             return;
         case MenuSprite::AvatarStoreRender:
-            if (const auto* avatar = _visuals->GetAvatar(id))
-                _visuals->ReleaseAvatarStoreRender(*avatar, Delivered());
+            if (const auto* avatar = visuals.GetAvatar(id))
+                visuals.ReleaseAvatarStoreRender(*avatar, delivered);
             return;
         case MenuSprite::JetTrailIcon:
-            if (const auto* trail = _visuals->GetJetTrail(id))
-                _visuals->ReleaseAvatarJetTrailIcon(*trail, Delivered());
+            if (const auto* trail = visuals.GetJetTrail(id))
+                visuals.ReleaseAvatarJetTrailIcon(*trail, delivered);
             return;
         case MenuSprite::StoreItem:
-            if (const auto* item = _visuals->GetStoreVisualData(id))
-                _visuals->ReleaseStoreItemSprite(*item, Delivered());
+            if (const auto* item = visuals.GetStoreVisualData(id))
+                visuals.ReleaseStoreItemSprite(*item, delivered);
             return;
     }
 }
+
+MenuItemServices::MenuItemServices(std::shared_ptr<data::IDataService> data,
+                                   std::shared_ptr<app::BadgeAtlas> badges,
+                                   std::shared_ptr<app::WeaponTypeCategoryAtlas> categories)
+    : _data(std::move(data)), _badges(std::move(badges)), _categories(std::move(categories)) {}
 
 std::optional<std::int32_t> MenuItemServices::BaseWeaponOf(std::int32_t weaponTypeID) const {
     const auto weapon = _data ? _data->GetBaseWeapon(weaponTypeID) : nullptr;

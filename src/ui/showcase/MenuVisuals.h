@@ -1,12 +1,13 @@
 #pragma once
-// What the menus' pictures read of the presentation catalogue and the static data: whether an item has a
-// presentation record, the asynchronous sprite loads with their paired releases, and the few static-data
-// look-ups that name which record a picture comes from. MenuItemServices answers both over the visual data
-// service, the data service and the badge and category atlases.
+// What the menus' pictures read of the visual data catalogue and the static data: whether an item has a
+// presentation record, the asynchronous sprite loads by picture kind with their paired releases (over
+// app::IVisualDataService), and the static-data look-ups that name which record a picture comes from and
+// what a card says (IMenuItems, which MenuItemServices answers over the data service and the badge and
+// category atlases).
 //
 // A load answers at once with (none, false), then (sprite, true) when the sprite has arrived; a load whose
 // sprite cannot be found logs and gives no second answer. Every sprite a load hands out holds a reference on
-// its bundle until it is given back through Release with the same picture kind and record id.
+// its bundle until it is given back through ReleaseMenuSprite with the same picture kind and record id.
 
 #include <cstdint>
 #include <functional>
@@ -14,11 +15,12 @@
 #include <optional>
 #include <string>
 
+#include "app/content/IVisualDataService.h"
+
 namespace engine {
 class Sprite;
 }
 namespace skyrend::app {
-class VisualDataService;
 class BadgeAtlas;
 class WeaponTypeCategoryAtlas;
 }  // namespace skyrend::app
@@ -42,16 +44,16 @@ const char* MenuSpriteName(MenuSprite sprite);
 
 using MenuSpriteLoaded = std::function<void(std::shared_ptr<engine::Sprite> sprite, bool finished)>;
 
-class IMenuVisuals {
-public:
-    virtual ~IMenuVisuals() = default;
-    // The record the picture comes from exists.
-    virtual bool HasRecord(MenuSprite sprite, std::int32_t id) const = 0;
-    // The perk whose card a weapon's presentation shows in place of its own, none.
-    virtual std::optional<std::int32_t> CardPerkOf(std::int32_t weaponID) const = 0;
-    virtual void Load(MenuSprite sprite, std::int32_t id, MenuSpriteLoaded loaded) = 0;
-    virtual void Release(MenuSprite sprite, std::int32_t id, const std::shared_ptr<engine::Sprite>& held) = 0;
-};
+// The record the picture comes from exists.
+bool HasMenuRecord(const app::IVisualDataService& visuals, MenuSprite sprite, std::int32_t id);
+// The perk whose card a weapon's presentation shows in place of its own, none.
+std::optional<std::int32_t> CardPerkOf(const app::IVisualDataService& visuals, std::int32_t weaponID);
+// Loads the picture of the record, decoded; nothing without the record. A delivered image that does not
+// decode is given back at once and arrives as none.
+void LoadMenuSprite(app::IVisualDataService& visuals, MenuSprite sprite, std::int32_t id,
+                    MenuSpriteLoaded loaded);
+// Gives back what a load of the same picture and record delivered.
+void ReleaseMenuSprite(app::IVisualDataService& visuals, MenuSprite sprite, std::int32_t id);
 
 // The static-data side of an item's picture.
 class IMenuItems {
@@ -74,17 +76,11 @@ public:
     virtual std::optional<CardItem> Perk(std::int32_t perkID) const = 0;
 };
 
-// Either service may be absent: its look-ups answer none and its loads do nothing.
-class MenuItemServices final : public IMenuVisuals, public IMenuItems {
+// Any service may be absent: its look-ups answer none.
+class MenuItemServices final : public IMenuItems {
 public:
-    MenuItemServices(std::shared_ptr<app::VisualDataService> visuals,
-                     std::shared_ptr<data::IDataService> data, std::shared_ptr<app::BadgeAtlas> badges,
+    MenuItemServices(std::shared_ptr<data::IDataService> data, std::shared_ptr<app::BadgeAtlas> badges,
                      std::shared_ptr<app::WeaponTypeCategoryAtlas> categories);
-
-    bool HasRecord(MenuSprite sprite, std::int32_t id) const override;
-    std::optional<std::int32_t> CardPerkOf(std::int32_t weaponID) const override;
-    void Load(MenuSprite sprite, std::int32_t id, MenuSpriteLoaded loaded) override;
-    void Release(MenuSprite sprite, std::int32_t id, const std::shared_ptr<engine::Sprite>& held) override;
 
     std::optional<std::int32_t> BaseWeaponOf(std::int32_t weaponTypeID) const override;
     std::optional<std::int32_t> BaseAvatarOf(std::int32_t avatarTypeID) const override;
@@ -94,7 +90,6 @@ public:
     std::optional<CardItem> Perk(std::int32_t perkID) const override;
 
 private:
-    std::shared_ptr<app::VisualDataService> _visuals;
     std::shared_ptr<data::IDataService> _data;
     std::shared_ptr<app::BadgeAtlas> _badges;
     std::shared_ptr<app::WeaponTypeCategoryAtlas> _categories;

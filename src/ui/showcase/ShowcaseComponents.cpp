@@ -81,7 +81,7 @@ void DescribeCardView(LayoutOf<CardView>& t) {
 
 void DescribeItemSpriteLoader(LayoutOf<ItemSpriteLoader>& t) {
     t.OnBuild([](ItemSpriteLoader& loader, UiBuildContext& context) {
-        loader.Init(context.Injected<IMenuVisuals>(), context.Injected<IMenuItems>());
+        loader.Init(context.Injected<app::IVisualDataService>(), context.Injected<IMenuItems>());
     });
 }
 

@@ -2,7 +2,7 @@
 
 #include "app/boot/MessageBox.h"
 #include "app/content/Atlases.h"
-#include "app/content/VisualDataService.h"
+#include "app/content/IVisualDataService.h"
 #include "data/caches/PlayerCache.h"
 #include "data/staticdata/IDataService.h"
 #include "data/webservices/ClientAPIService.h"
@@ -19,27 +19,13 @@
 
 namespace skyrend::ui {
 
-namespace {
-
-// The project binds the catalogue by its boot-time interface.
-std::shared_ptr<app::VisualDataService> Catalogue(zarvo::IContainer& c) {
-    return std::dynamic_pointer_cast<app::VisualDataService>(c.Get<app::IVisualDataService>());
-}
-
-}  // namespace
-
 void ShowcaseInstaller::InstallBindings(zarvo::IContainer& container) {
-    zarvo::BindMade<MenuItemServices>(container, [](zarvo::IContainer& c) {
-        return std::make_shared<MenuItemServices>(Catalogue(c), c.Get<data::IDataService>(),
-                                                  c.Get<app::BadgeAtlas>(),
+    zarvo::BindMade<IMenuItems, MenuItemServices>(container, [](zarvo::IContainer& c) {
+        return std::make_shared<MenuItemServices>(c.Get<data::IDataService>(), c.Get<app::BadgeAtlas>(),
                                                   c.Get<app::WeaponTypeCategoryAtlas>());
     });
-    zarvo::BindMade<IMenuVisuals, MenuItemServices>(
-        container, [](zarvo::IContainer& c) { return c.Get<MenuItemServices>(); });
-    zarvo::BindMade<IMenuItems, MenuItemServices>(
-        container, [](zarvo::IContainer& c) { return c.Get<MenuItemServices>(); });
     zarvo::BindMade<IMenuWeaponModels, VisualDataWeaponModels>(container, [](zarvo::IContainer& c) {
-        return std::make_shared<VisualDataWeaponModels>(Catalogue(c));
+        return std::make_shared<VisualDataWeaponModels>(c.Get<app::IVisualDataService>());
     });
     // The menu pilots are the match's own pilot rigs.
     zarvo::BindMade<IMenuPilots, PawnVisualsMenuPilots>(container, [](zarvo::IContainer& c) {

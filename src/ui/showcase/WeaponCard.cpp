@@ -56,7 +56,7 @@ void WeaponCard::SetWeapon(std::int32_t weaponID, std::int32_t level) {
             family += " " + Loc::Translate(WeaponLevelTerm, {number}).value_or(WeaponLevelTerm);
         }
     } else if (const std::optional<std::int32_t> perk =
-                   Visuals ? Visuals->CardPerkOf(weaponID) : std::nullopt) {
+                   Visuals ? CardPerkOf(*Visuals, weaponID) : std::nullopt) {
         _perkID = perk;
         const std::optional<IMenuItems::CardItem> record = Items->Perk(*perk);
         family = record ? Loc::TranslateOrKey(record->NameKey) : std::string();

@@ -44,7 +44,7 @@ public:
     engine::Animator* WeaponCardAnimator = nullptr;
     // Injected.
     std::shared_ptr<IMenuItems> Items;
-    std::shared_ptr<IMenuVisuals> Visuals;
+    std::shared_ptr<app::IVisualDataService> Visuals;
     std::shared_ptr<zarvo::CustomColors> CustomColors;
 
     void SetWeapon(std::int32_t weaponID, std::int32_t level);

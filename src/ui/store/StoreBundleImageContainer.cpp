@@ -139,27 +139,28 @@ void StoreBundleImageContainer::Update() {
 }
 
 void StoreBundleImageContainer::LoadArtwork(std::int32_t artworkID) {
-    IMenuVisuals* visuals = _storeContext ? _storeContext->VisualDataService.get() : nullptr;
-    if (visuals == nullptr || !visuals->HasRecord(MenuSprite::StoreItem, artworkID)) return;
+    app::IVisualDataService* visuals = _storeContext ? _storeContext->VisualDataService.get() : nullptr;
+    if (visuals == nullptr || !HasMenuRecord(*visuals, MenuSprite::StoreItem, artworkID)) return;
     const std::int32_t request = ++_artworkRequest;
     engine::ObjectRef<StoreBundleImageContainer> self(this);
-    visuals->Load(
-        MenuSprite::StoreItem, artworkID,
-        [self, request, artworkID, weak = std::weak_ptr<IMenuVisuals>(_storeContext->VisualDataService)](
-            std::shared_ptr<engine::Sprite> sprite, bool finished) {
-            if (!finished || !sprite) return;
-            StoreBundleImageContainer* container = self.Get();
-            if (container == nullptr || container->_artworkRequest != request) {
-                if (const auto held = weak.lock()) held->Release(MenuSprite::StoreItem, artworkID, sprite);
-                return;
-            }
-            container->_artworkID = artworkID;
-            container->_artwork = sprite;
-            if (engine::IsAlive(container->_itemImage)) {
-                container->_itemImage->sprite = sprite;
-                container->_itemImage->SetEnabled(true);
-            }
-        });
+    LoadMenuSprite(*visuals, MenuSprite::StoreItem, artworkID,
+                   [self, request, artworkID,
+                    weak = std::weak_ptr<app::IVisualDataService>(_storeContext->VisualDataService)](
+                       std::shared_ptr<engine::Sprite> sprite, bool finished) {
+                       if (!finished || !sprite) return;
+                       StoreBundleImageContainer* container = self.Get();
+                       if (container == nullptr || container->_artworkRequest != request) {
+                           if (const auto held = weak.lock())
+                               ReleaseMenuSprite(*held, MenuSprite::StoreItem, artworkID);
+                           return;
+                       }
+                       container->_artworkID = artworkID;
+                       container->_artwork = sprite;
+                       if (engine::IsAlive(container->_itemImage)) {
+                           container->_itemImage->sprite = sprite;
+                           container->_itemImage->SetEnabled(true);
+                       }
+                   });
 }
 
 void StoreBundleImageContainer::Populate(const data::StoreBundleData& bundle,
@@ -421,7 +422,7 @@ void StoreBundleImageContainer::CleanupContainer() {
     if (engine::IsAlive(_itemLoader)) _itemLoader->UnloadSprite();
     if (_artwork) {
         if (_storeContext && _storeContext->VisualDataService)
-            _storeContext->VisualDataService->Release(MenuSprite::StoreItem, _artworkID, _artwork);
+            ReleaseMenuSprite(*_storeContext->VisualDataService, MenuSprite::StoreItem, _artworkID);
         if (engine::IsAlive(_itemImage) && _itemImage->sprite == _artwork) _itemImage->sprite = nullptr;
         _artwork = nullptr;
         _artworkID = 0;

@@ -179,7 +179,7 @@ void DescribeShardDoubler(LayoutOf<ShardDoublerStoreEntry>& t) {
 std::shared_ptr<StoreContext> MakeStoreContext(UiBuildContext& context, const StoreTileLayouts& layouts) {
     auto store = std::make_shared<StoreContext>();
     store->DataService = context.Injected<data::IDataService>();
-    store->VisualDataService = context.Injected<IMenuVisuals>();
+    store->VisualDataService = context.Injected<app::IVisualDataService>();
     store->MenuItems = context.Injected<IMenuItems>();
     store->PlayerCache = context.Injected<data::PlayerCache>();
     store->CustomColors = context.Injected<zarvo::CustomColors>();

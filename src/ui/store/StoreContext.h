@@ -19,6 +19,7 @@ class ILocalization;
 namespace skyrend::app {
 class AudioService;
 class BadgeAtlas;
+class IVisualDataService;
 class LeagueAtlas;
 class MessageBox;
 }  // namespace skyrend::app
@@ -40,7 +41,6 @@ class SceneCoinFountains;
 namespace skyrend::ui {
 
 class IMenuItems;
-class IMenuVisuals;
 class OtherMenuSystem;
 class Spinner;
 class StoreCategoryViewFactory;
@@ -49,7 +49,7 @@ class StoreEntryFactory;
 class StoreContext {
 public:
     std::shared_ptr<data::IDataService> DataService;
-    std::shared_ptr<ui::IMenuVisuals> VisualDataService;
+    std::shared_ptr<app::IVisualDataService> VisualDataService;
     std::shared_ptr<ui::IMenuItems> MenuItems;
     std::shared_ptr<data::PlayerCache> PlayerCache;
     std::shared_ptr<const zarvo::CustomColors> CustomColors;

@@ -223,11 +223,11 @@ TEST_F(BootRig, EachStepShowsItsProgressAndTitleAndTheDownloadMovesTheBarTowards
     Frame();
     EXPECT_EQ(view->TitleText->GetText(), "boot.generatingassets");
     EXPECT_FLOAT_EQ(view->ProgressBar->value(), 0.90f);
-    EXPECT_EQ(visuals->Loads, 0);
+    EXPECT_EQ(visuals->LoadRequests, 0);
     Frame();
     EXPECT_EQ(view->TitleText->GetText(), "boot.preparetofight");
     EXPECT_FLOAT_EQ(view->ProgressBar->value(), 1.0f);
-    EXPECT_EQ(visuals->Loads, 1);
+    EXPECT_EQ(visuals->LoadRequests, 1);
     EXPECT_EQ(effects->Loads, 1);
 
     // The stored copy is not the latest and the user data is out: no menus yet.

@@ -16,7 +16,6 @@
 #include "BuildPaths.h"
 #include "app/boot/BootServices.h"
 #include "app/content/IAssetBundleService.h"
-#include "app/content/IVisualDataService.h"
 #include "app/content/IVisualEffectService.h"
 #include "data/caches/PlayerCache.h"
 #include "data/caches/UserSettingsData.h"
@@ -27,6 +26,7 @@
 #include "netcode/service/IReachabilityVerifier.h"
 #include "netcode/service/ISceneLoader.h"
 #include "support/EngineTestSupport.h"
+#include "support/FakeVisualData.h"
 #include "support/RecordingLog.h"
 #include "support/RecordingTelemetry.h"
 
@@ -182,16 +182,7 @@ public:
     std::int64_t GetDeltaDownloadSizeFromInstall() override { return 0; }
 };
 
-class FakeVisualData : public IVisualDataService {
-public:
-    int Loads = 0;
-    bool Arrived = false;
-    void LoadVisualDatas() override {
-        ++Loads;
-        Arrived = true;
-    }
-    bool Loaded() const override { return Arrived; }
-};
+using skyrend::test::FakeVisualData;
 
 class CountingEffects : public IVisualEffectService {
 public:

@@ -551,6 +551,42 @@ TEST_F(VisualDataServiceTest, APickupPreviewArrivesAsItsTemplateAndAMissingOneIs
     EXPECT_EQ(log->Count(LogLevel::Error, "Could not load pickup HealthPreview"), 1);
 }
 
+// A projectile load answers once: the template of the weapon's own projectile or its type's base one, or a
+// failure, at once without a record or a bundle location, later for an asset that does not arrive (each
+// logged); the release gives the template's bundle back.
+TEST_F(VisualDataServiceTest, AProjectileLoadAnswersOnceWithItsTemplateOrAFailure) {
+    engine::Resources::RegisterPrefab("RifleRound", engine::Prefab("RifleRound", [](engine::GameObject&) {}));
+    bundles->Add("weapons_shared", {"RifleRound", "Prefab", "{}"});
+    bundles->AddRecord("WeaponVisualData", "Loose",
+                       {{"_id", 12}, {"_projectile", {{"_inGamePrefab", Ref("LooseRound", "")}}}});
+    service->LoadVisualDatas();
+    std::vector<std::string> answers;
+    const auto loaded = [&answers](int id, const engine::Prefab* recipe) {
+        answers.push_back(std::to_string(id) + " " + (recipe != nullptr ? recipe->GetName() : "none"));
+    };
+    const auto failed = [&answers](int id) { answers.push_back(std::to_string(id) + " failed"); };
+    for (int weapon : {10, 11, 12, 1001}) service->LoadProjectile(weapon, loaded, failed);
+    EXPECT_EQ(answers, (std::vector<std::string>{"12 failed", "1001 failed"})) << "at once";
+    EXPECT_EQ(
+        log->Count(
+            LogLevel::Error,
+            "No valid AB location found: WeaponID: 12 AssetReference: AssetName: LooseRound AssetBundle: "),
+        1);
+    Frames(3);
+    EXPECT_EQ(answers, (std::vector<std::string>{"12 failed", "1001 failed", "10 RifleRound", "11 failed"}));
+    EXPECT_EQ(
+        log->Count(LogLevel::Error,
+                   "Unable to get projectile prefab for WeaponID: 11 WeaponVisualData: WeaponVisualData 11 "
+                   "WeaponTypeVisaulData: AssetName: BaseRound AssetBundle: weapons_shared"),
+        1);
+
+    const int held = bundles->balance["weapons_shared"];
+    service->ReleaseProjectile(10);
+    EXPECT_EQ(bundles->balance["weapons_shared"], held - 1);
+    service->ReleaseProjectile(1001);
+    EXPECT_EQ(bundles->balance["weapons_shared"], held - 1) << "no record, nothing given back";
+}
+
 TEST_F(VisualDataServiceTest, TrackedSpritesAreGivenBackInBulk) {
     service->LoadVisualDatas();
     const WeaponVisualData& rifle = *service->GetWeapon(10);

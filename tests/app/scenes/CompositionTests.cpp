@@ -407,14 +407,14 @@ TEST_F(SteppedMatchProject, TheOfflineMatchRunsOnlyAsTheTestStepsItsClocks) {
     netcode->Disconnect();
 }
 
-// A model that hangs jet trails is injected with the project's one adapter over the visual data catalogue
-// (whose loads and releases pair up, as the attacher's tests show); a trail without a record holds nothing.
+// A model that hangs jet trails is injected with the project's visual data catalogue (whose loads and
+// releases pair up, as the attacher's tests show); a trail without a record holds nothing.
 TEST_F(CompositionProject, AJetTrailAttacherInjectedFromTheProjectTakesTheCataloguesTrails) {
     auto& attacher = engine::GameObject::Create("Avatar").AddComponent<effects::JetTrailAttacher>();
     attacher.PullInject(project);
     ASSERT_TRUE(attacher.VisualDataService);
-    EXPECT_NE(dynamic_cast<effects::VisualDataJetTrailAssets*>(attacher.VisualDataService.get()), nullptr);
-    EXPECT_EQ(attacher.VisualDataService, project.Get<effects::IJetTrailAssets>()) << "one for the project";
+    EXPECT_NE(dynamic_cast<VisualDataService*>(attacher.VisualDataService.get()), nullptr);
+    EXPECT_EQ(attacher.VisualDataService, project.Get<IVisualDataService>()) << "the project's one";
     attacher.AttachJetTrail(99);
     EXPECT_TRUE(attacher.Trails().empty());
 }

@@ -36,11 +36,7 @@ protected:
 };
 
 TEST_F(ShowcaseComposition, TheProjectComposesTheMenusServicesAndTheSignedInElsewhereGuard) {
-    EXPECT_TRUE(project.Get<ui::IMenuVisuals>());
-    EXPECT_EQ(project.Get<ui::IMenuVisuals>().get(),
-              static_cast<ui::IMenuVisuals*>(project.Get<ui::MenuItemServices>().get()))
-        << "one catalogue for both seams";
-    EXPECT_TRUE(project.Get<ui::IMenuItems>());
+    EXPECT_NE(dynamic_cast<ui::MenuItemServices*>(project.Get<ui::IMenuItems>().get()), nullptr);
     EXPECT_TRUE(project.Get<ui::IMenuPilots>());
     EXPECT_TRUE(project.Get<ui::IMenuWeaponModels>());
 

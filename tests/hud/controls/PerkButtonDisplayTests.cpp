@@ -16,6 +16,8 @@
 #include "hud/controls/PerkButtonDisplay.h"
 #include "hud/state/HudStateTestSupport.h"
 #include "support/AnimatorTestSupport.h"
+#include "support/FakeVisualData.h"
+#include "support/RecordingSounds.h"
 #include "support/online/FakeClientService.h"
 
 namespace skyrend::hud::test {
@@ -46,32 +48,23 @@ struct Player {
     }
 };
 
-struct Visuals final : IPerkButtonVisuals {
-    app::PerkVisualData Record = nlohmann::json{
-        {"_readyEffectAudio", {{"_name", "ready"}}},
-        {"_readyVOAudio", {{"_name", "ready-vo"}}},
-        {"_deployEffectAudio",
-         {{"_name", "deploy"}}}}.get<app::PerkVisualData>();
-    std::vector<std::string> Played;
-    int Loads = 0;
-    // What a load delivers.
-    std::shared_ptr<engine::Sprite> Outline;
-    app::PerkVisualData Other;
-    const app::PerkVisualData* GetPerk(std::int32_t id) const override {
-        return id == 3 ? &Record : id == 4 ? &Other : nullptr;
-    }
-    void LoadPerkOutline(const app::PerkVisualData&, OutlineLoaded loaded) override {
-        ++Loads;
-        loaded(Outline, true);
-    }
-    void ReleasePerkOutline(const app::PerkVisualData&) override {}
-    void Play(const app::AudioEvent& sound) override { Played.push_back(sound._name); }
-};
+// Perk 3 with its ready and deploy sounds, perk 4 without sounds.
+std::shared_ptr<skyrend::test::FakeVisualData> PerkRecords() {
+    auto records = std::make_shared<skyrend::test::FakeVisualData>();
+    records->Add(records->Perks, 3,
+                 {{"_readyEffectAudio", {{"_name", "ready"}}},
+                  {"_readyVOAudio", {{"_name", "ready-vo"}}},
+                  {"_deployEffectAudio", {{"_name", "deploy"}}}});
+    records->Add(records->Perks, 4);
+    return records;
+}
 
 struct Button {
     std::unique_ptr<engine::Engine> engine = MakeHeadlessEngine();
     std::shared_ptr<Player> player = std::make_shared<Player>();
-    std::shared_ptr<Visuals> visuals = std::make_shared<Visuals>();
+    std::shared_ptr<skyrend::test::FakeVisualData> visuals = PerkRecords();
+    std::shared_ptr<skyrend::test::RecordingSounds> sounds =
+        std::make_shared<skyrend::test::RecordingSounds>();
     engine::GameObject& object = engine::GameObject::Create("PerkButton");
     engine::GameObject& tiers = Child("Tiers");
     PerkButtonDisplay& display = object.AddComponent<PerkButtonDisplay>();
@@ -99,6 +92,7 @@ struct Button {
         display.PerkActivatedSignal = std::make_shared<online::PerkActivatedSignal>();
         display.Client = player->Client;
         display.Visuals = visuals;
+        display.Sounds = sounds;
         display.ShowHUD = [this] { return showHud; };
         display.DeltaTime = [this] { return frame; };
         display.Initialize();
@@ -123,7 +117,8 @@ struct Button {
 
 TEST(PerkButtonDisplayTest, TheChargeLightsOneLampPerTierAndTheReadySoundsPlayOnceWhenItBecomesUsable) {
     Button b;
-    EXPECT_EQ(b.visuals->Loads, 1) << "the local perk's outline";
+    EXPECT_EQ(b.visuals->LoadNames(), std::vector<std::string>{"PerkOutline 3"})
+        << "the local perk's outline";
     struct Case {
         std::int32_t charge, tier, id;
         bool available;
@@ -148,7 +143,7 @@ TEST(PerkButtonDisplayTest, TheChargeLightsOneLampPerTierAndTheReadySoundsPlayOn
         EXPECT_EQ(b.LampsLit(), c.lamps);
         EXPECT_EQ(b.display.Animator->GetBool("Enabled"), c.available);
     }
-    EXPECT_EQ(b.visuals->Played, (std::vector<std::string>{"ready", "ready-vo"}))
+    EXPECT_EQ(b.sounds->Names(), (std::vector<std::string>{"ready", "ready-vo"}))
         << "once, at the first tier";
     EXPECT_FLOAT_EQ(b.display.FillImage->GetFillAmount(), 1.0f)
         << "a charge at or below zero leaves the gauge";
@@ -180,7 +175,7 @@ TEST(PerkButtonDisplayTest, ADeployedPerkCountsItsSecondsDownAndEndsOnChargeSpec
         EXPECT_FALSE(b.display.OnCooldown()) << "another player's perk";
 
         b.display.PerkActivatedSignal->Fire(LocalID, 3);
-        EXPECT_EQ(b.visuals->Played.back(), "deploy");
+        EXPECT_EQ(b.sounds->Names().back(), "deploy");
         EXPECT_TRUE(b.display.OnCooldown());
         EXPECT_FALSE(b.tiers.ActiveSelf());
         EXPECT_TRUE(b.display.Animator->GetBool("Cooldown"));
@@ -245,23 +240,26 @@ TEST(PerkButtonDisplayTest, TheButtonShowsOnlyWhileSpawnedWithTheHudSettingOn) {
 
 TEST(PerkButtonDisplayTest, ThePerkIconStaysHiddenUntilAnOutlineArrives) {
     Button b(false);
-    EXPECT_EQ(b.visuals->Loads, 0);
+    EXPECT_TRUE(b.visuals->Loads.empty());
     EXPECT_FALSE(b.display.PerkIcon->IsEnabled()) << "no perk: no blank square";
     b.display.RefreshImage();
     EXPECT_FALSE(b.display.PerkIcon->IsEnabled());
 
     b.player->Equip(std::make_shared<data::Perk>());
     b.player->Equipped->ID = 3;
-    b.display.RefreshImage();  // the outline load delivers no sprite
-    EXPECT_EQ(b.visuals->Loads, 1);
-    EXPECT_FALSE(b.display.PerkIcon->IsEnabled());
+    b.display.RefreshImage();
+    EXPECT_EQ(b.visuals->Loads.size(), 1u);
+    EXPECT_FALSE(b.display.PerkIcon->IsEnabled()) << "on its way";
+    b.visuals->NoSprite(0);
+    EXPECT_FALSE(b.display.PerkIcon->IsEnabled()) << "arrived without a sprite";
 
     b.player->Equipped->ID = 4;  // another perk, whose outline arrives
-    b.visuals->Outline = engine::Sprite::Create(std::make_shared<engine::Texture2D>(2, 2), {0, 0, 2, 2});
     b.display.RefreshImage();
-    EXPECT_EQ(b.visuals->Loads, 2);
+    ASSERT_EQ(b.visuals->Loads.size(), 2u);
+    b.visuals->Arrive(1, "Outline4");
     EXPECT_TRUE(b.display.PerkIcon->IsEnabled());
-    EXPECT_EQ(b.display.PerkIcon->sprite, b.visuals->Outline);
+    ASSERT_TRUE(b.display.PerkIcon->sprite);
+    EXPECT_EQ(b.display.PerkIcon->sprite->name, "Outline4");
 }
 
 }  // namespace

@@ -34,21 +34,20 @@ std::shared_ptr<app::AudioEventLibrary> ShippedSounds() {
     return std::make_shared<app::AudioEventLibrary>(nlohmann::json::parse(file));
 }
 
-// The feed's local pawn is the client's, read through the one pawn model: its player and its owner's team.
-TEST(ClientFeedPlayersTest, TheLocalPawnIsTheClientsPawnWithItsOwnersTeam) {
+// The feeds' local pawn is the client's, read through the one pawn model: its player and its owner's team.
+TEST(LocalPawnTeamTest, TheLocalPawnIsTheClientsPawnWithItsOwnersTeam) {
+    EXPECT_FALSE(LocalPawnTeam(nullptr)) << "no client";
     auto client = std::make_shared<online::test::FakeClientService>();
-    const ClientFeedPlayers players(client);
-    EXPECT_FALSE(players.LocalPawn()) << "no local pawn";
+    EXPECT_FALSE(LocalPawnTeam(client.get())) << "no local pawn";
     test::NoEntityFacade notAPawn;
     client->LocalPawn = &notAPawn;
-    EXPECT_FALSE(players.LocalPawn()) << "a facade that is no pawn";
+    EXPECT_FALSE(LocalPawnTeam(client.get())) << "a facade that is no pawn";
 
-    struct Pawn final : test::NoEntityFacade, online::test::FakeClientPawn {};
-    Pawn pawn;
+    online::test::FacadePawn pawn;
     pawn.Player = 7;
     pawn.OwnersTeam = game::GameTeam::Team2;
     client->LocalPawn = &pawn;
-    const std::optional<zarvo::PlayerTeamInfo> local = players.LocalPawn();
+    const std::optional<zarvo::PlayerTeamInfo> local = LocalPawnTeam(client.get());
     ASSERT_TRUE(local);
     EXPECT_EQ(local->PlayerID, 7);
     EXPECT_EQ(local->Team, static_cast<std::uint8_t>(game::GameTeam::Team2));

@@ -28,19 +28,6 @@ constexpr std::int32_t LocalID = 4;
 // The local pawn as the feed reads it: its deaths and respawns.
 using FeedPawn = test::FakePawn;
 
-class FakePlayers final : public IFeedPlayers {
-public:
-    std::vector<std::unique_ptr<game::PlayerEntity>> Players;
-    const game::PlayerEntity* GetPlayer(std::int32_t id) const override {
-        for (const auto& p : Players)
-            if (p->PlayerID == id) return p.get();
-        return nullptr;
-    }
-    std::optional<zarvo::PlayerTeamInfo> LocalPawn() const override {
-        return zarvo::PlayerTeamInfo{static_cast<std::uint16_t>(LocalID), 1};
-    }
-};
-
 class KillFeedTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -48,7 +35,8 @@ protected:
         victim->PlayerID = 9;
         victim->PlayerName = "<b>ann</b>";
         victim->Team = game::GameTeam::Team2;
-        players->Players.push_back(std::move(victim));
+        client->PlayerList.push_back(victim.get());
+        players.push_back(std::move(victim));
 
         engine::GameObject& feedObject = engine::GameObject::Create("KillFeed");
         engine::ui::EnsureRectTransform(feedObject);
@@ -66,7 +54,7 @@ protected:
 
         lines->Initialize();
         feed = std::make_unique<KillManager>(&feedObject.GetTransform(), score, group, nullptr);
-        feed->Players = players;
+        feed->Client = client;
         feed->KillFactory = lines;
         feed->CustomColors = colours;
         feed->GameKilledAward = awards;
@@ -75,6 +63,9 @@ protected:
         feed->DeltaTime = [] { return Frame; };
         feed->Initialize();
         pawn = &engine::GameObject::Create("Pawn").AddComponent<FeedPawn>();
+        pawn->Player = LocalID;
+        pawn->OwnersTeam = game::GameTeam::Team1;
+        client->LocalPawn = pawn;
         created->Fire(static_cast<vireo::IEntityFacade*>(pawn));
         pawn->Respawn();
     }
@@ -99,7 +90,10 @@ protected:
     std::unique_ptr<engine::Engine> engine = test::MakeHeadlessEngine();
     std::shared_ptr<const zarvo::CustomColors> colours =
         std::make_shared<const zarvo::CustomColors>(zarvo::CustomColors::Load());
-    std::shared_ptr<FakePlayers> players = std::make_shared<FakePlayers>();
+    // The match's players (the victim) and the local pawn, as the client knows them.
+    std::shared_ptr<online::test::FakeClientService> client =
+        std::make_shared<online::test::FakeClientService>();
+    std::vector<std::unique_ptr<game::PlayerEntity>> players;
     std::shared_ptr<online::GameKillAwardSignal> awards = std::make_shared<online::GameKillAwardSignal>();
     std::shared_ptr<online::GameStateChangedSignal> states =
         std::make_shared<online::GameStateChangedSignal>();

@@ -21,6 +21,7 @@
 #include "hud/state/HudStateTestSupport.h"
 #include "localization/catalogue/Loc.h"
 #include "localization/package/LocalizationPackage.h"
+#include "support/FakeVisualData.h"
 
 namespace skyrend::hud {
 namespace {
@@ -38,19 +39,24 @@ std::shared_ptr<engine::Sprite> Icon(const char* name) {
     return sprite;
 }
 
-// Outline loads the test completes by hand.
-class HeldVisuals final : public IKillLogVisuals {
-public:
-    Outline Kind = Outline::WeaponType;
-    std::vector<Loaded> Pending;
-    Outline Find(const data::Weapon&) const override { return Kind; }
-    void Load(const data::Weapon&, Outline, Loaded loaded) override { Pending.push_back(std::move(loaded)); }
-    std::optional<std::string> PickupName(game::SpawnItemType kind) const override {
-        if (kind == game::SpawnItemType::DoubleDamage) return "pickups.doubledamage";
-        if (kind == game::SpawnItemType::Invisibility) return "pickups.invisibility";
-        return "pickups.other";
-    }
-};
+using skyrend::test::FakeVisualData;
+
+// The records the kill log reads: the weapon types 3, 4 and 5 with outlines, the weapon 30 of no type whose
+// card shows perk 6, the special weapon 31 with a card and the weapon 32 with neither, and the names of
+// the power-ups; the test answers the outline loads by hand.
+std::shared_ptr<FakeVisualData> KillLogRecords() {
+    auto records = std::make_shared<FakeVisualData>();
+    for (int type : {3, 4, 5}) records->Add(records->WeaponTypes, type);
+    records->Add(records->Weapons, 30, {{"_perkVisualData", {{"_id", 6}}}});
+    records->Add(records->Weapons, 31,
+                 {{"_cardSprite", {{"_assetName", "Card"}, {"_assetBundle", "cards"}}}});
+    records->Add(records->Weapons, 32);
+    for (const auto& [kind, name] : {std::pair{game::SpawnItemType::DoubleDamage, "pickups.doubledamage"},
+                                     std::pair{game::SpawnItemType::Invisibility, "pickups.invisibility"},
+                                     std::pair{game::SpawnItemType::Health, "pickups.health"}})
+        records->Add(records->Pickups, static_cast<int>(kind), {{"_name", name}});
+    return records;
+}
 
 class ScrollingKillLogTest : public ::testing::Test {
 protected:
@@ -144,10 +150,10 @@ protected:
     std::shared_ptr<online::PickupDespawnedSignal> pickups =
         std::make_shared<online::PickupDespawnedSignal>();
     std::shared_ptr<online::BombScoredSignal> goals = std::make_shared<online::BombScoredSignal>();
-    std::shared_ptr<HeldVisuals> visuals = std::make_shared<HeldVisuals>();
+    std::shared_ptr<FakeVisualData> visuals = KillLogRecords();
     std::shared_ptr<engine::Sprite> death = Icon("death"), streak = Icon("streak"),
                                     invisible = Icon("invisible"), doubled = Icon("double"),
-                                    bomb = Icon("bomb"), outline = Icon("outline");
+                                    bomb = Icon("bomb");
     std::unique_ptr<KillLogController> controller;
     game::PlayerEntity killer, victim;
     std::shared_ptr<data::Weapon> rifle = std::make_shared<data::Weapon>();
@@ -178,30 +184,70 @@ protected:
         killed->Fire(v, k, info);
     }
     const KillLogEntry& Newest() const { return *log->Entries().back().Entry; }
+    std::string OutlineOf(const KillLogEntry& line) const {
+        const auto& sprite = line.WeaponImage->sprite;
+        return sprite ? sprite->name : std::string("none");
+    }
+    static std::shared_ptr<data::Weapon> WeaponOf(std::int32_t id, std::int32_t type) {
+        auto weapon = std::make_shared<data::Weapon>();
+        weapon->ID = id;
+        weapon->WeaponTypeID = type;
+        weapon->Name = "weapons/w" + std::to_string(id);
+        return weapon;
+    }
 };
 
 TEST_F(KillLogControllerTest, AKillWaitsForItsOutlineAndNamesTheShooterAsTypedWithTheStreakMarkFromThree) {
     for (int streakCount : {2, 3}) {
         SCOPED_TRACE(streakCount);
         const std::size_t before = log->Entries().size();
-        Kill(&victim, &killer, rifle, streakCount);
+        // A weapon type of its own each time: a type's outline is kept once it arrived.
+        Kill(&victim, &killer, WeaponOf(7, streakCount + 1), streakCount);
         EXPECT_EQ(log->Entries().size(), before) << "not before the outline";
-        ASSERT_FALSE(visuals->Pending.empty());
-        visuals->Pending.back()(outline, true);
-        visuals->Pending.clear();
+        ASSERT_EQ(visuals->Loads.size(), before + 1);
+        visuals->Arrive(before, "outline");
         ASSERT_EQ(log->Entries().size(), before + 1);
         const KillLogEntry& line = Newest();
-        EXPECT_EQ(line.WeaponImage->sprite, outline);
+        EXPECT_EQ(OutlineOf(line), "outline");
         EXPECT_EQ(line.PrefixImage->GetGameObject().ActiveSelf(), streakCount >= 3);
         const auto runs = engine::RichText::Parse(line.KillerText->GetText(), true);
         ASSERT_EQ(runs.size(), 1u);
         EXPECT_NE(std::string(runs[0].text).find("big"), std::string::npos);
     }
-    // A failed load adds nothing.
-    Kill(&victim, &killer, rifle);
+    // An outline arriving without a sprite: the line shows without one.
+    Kill(&victim, &killer, WeaponOf(8, 5));
     const std::size_t before = log->Entries().size();
-    visuals->Pending.back()(nullptr, false);
-    EXPECT_EQ(log->Entries().size(), before);
+    visuals->NoSprite(visuals->Loads.size() - 1);
+    ASSERT_EQ(log->Entries().size(), before + 1);
+    EXPECT_FALSE(Newest().WeaponImage->GetGameObject().ActiveSelf());
+}
+
+// A weapon type's outline is loaded once and kept for the scene; a weapon without a type shows its perk's
+// outline, a special weapon's card and a weapon with neither show no outline: the first its name alone, the
+// second no line (both logged as an error), and a type without visuals shows the death icon at once.
+TEST_F(KillLogControllerTest, EachWeaponShowsItsOutlineKindAndATypesOutlineIsLoadedOnce) {
+    Kill(&victim, &killer, rifle);
+    visuals->Arrive(0, "rifle outline");
+    Kill(&victim, &killer, WeaponOf(8, 3));
+    EXPECT_EQ(visuals->LoadNames(), std::vector<std::string>{"WeaponOutline 3"}) << "kept for the scene";
+    ASSERT_EQ(log->Entries().size(), 2u);
+    EXPECT_EQ(OutlineOf(Newest()), "rifle outline") << "at once";
+
+    Kill(&victim, &killer, WeaponOf(30, 0));
+    EXPECT_EQ(visuals->LoadNames().back(), "PerkOutline 6");
+    visuals->Arrive(1, "perk outline");
+    EXPECT_EQ(OutlineOf(Newest()), "perk outline");
+
+    Kill(&victim, &killer, WeaponOf(31, 0));
+    EXPECT_EQ(log->Entries().size(), 4u) << "at once";
+    EXPECT_FALSE(Newest().WeaponImage->GetGameObject().ActiveSelf()) << "the name alone";
+    Kill(&victim, &killer, WeaponOf(32, 0));
+    EXPECT_EQ(log->Entries().size(), 4u);
+
+    Kill(&victim, &killer, WeaponOf(9, 9));
+    ASSERT_EQ(log->Entries().size(), 5u);
+    EXPECT_EQ(Newest().WeaponImage->sprite, death);
+    EXPECT_EQ(visuals->Loads.size(), 2u) << "nothing more was asked for";
 }
 
 TEST_F(KillLogControllerTest, ASuicideTheBombOrAKillWithoutAShooterOrWeaponShowsTheDeathIconAtOnce) {
@@ -211,7 +257,7 @@ TEST_F(KillLogControllerTest, ASuicideTheBombOrAKillWithoutAShooterOrWeaponShows
     Kill(&victim, &killer, bombWeapon);
     Kill(&victim, nullptr, rifle);
     Kill(&victim, &killer, nullptr);
-    EXPECT_TRUE(visuals->Pending.empty());
+    EXPECT_TRUE(visuals->Loads.empty());
     ASSERT_EQ(log->Entries().size(), 4u);
     for (const auto& tracker : log->Entries()) EXPECT_EQ(tracker.Entry->WeaponImage->sprite, death);
     EXPECT_EQ(KillerOf(2), "");
@@ -225,7 +271,7 @@ TEST_F(KillLogControllerTest, ASuicideTheBombOrAKillWithoutAShooterOrWeaponShows
 TEST_F(KillLogControllerTest, AnOutlineArrivingAfterTheSceneWentAddsNoLine) {
     Kill(&victim, &killer, rifle);
     controller->Dispose();
-    visuals->Pending.back()(outline, true);
+    visuals->Arrive(0);
     EXPECT_TRUE(log->Entries().empty());
 }
 

@@ -11,21 +11,25 @@
 #include <vector>
 
 #include "app/boot/MessageBox.h"
-#include "app/content/VisualDataService.h"
 #include "engine/Engine.h"
 #include "engine/SceneManager.h"
 #include "foundation/di/Container.h"
 #include "foundation/util/PlayerText.h"
 #include "game/core/IInputController.h"
+#include "hud/controls/EquippedWeaponImage.h"
+#include "hud/controls/PerkButtonDisplay.h"
 #include "hud/gameplay/GameplayHud.h"
 #include "hud/gameplay/HudProjectBindings.h"
 #include "hud/ingamemenu/InGameMenu.h"
+#include "hud/overlay/ChargeIndicator.h"
 #include "hud/overlays/CozyBar.h"
 #include "hud/overlays/SeekerInstallers.h"
 #include "hud/scoreboard/ScoreboardViewV2.h"
+#include "hud/state/GameplayUIStateService.h"
 #include "hud/state/HudStateTestSupport.h"
 #include "online/client/LoopbackSignals.h"
 #include "presentation/pawns/PawnView.h"
+#include "support/FakeVisualData.h"
 #include "support/online/LoopbackMatchFixture.h"
 
 namespace skyrend::hud {
@@ -81,22 +85,30 @@ protected:
         engine::GameObject::Create("SceneContext").AddComponent<GameplayHudInstaller>();
 };
 
-// The HUD's weapon images and perk icons look their records up in the project's visual data catalogue;
-// without one there is nothing to bind.
+// The HUD's weapon images, perk button and phase service look their records up in the project's visual
+// data catalogue; without one they have none.
 TEST(GameplayHudInstallerTest, TheHudLooksRecordsUpInTheProjectsVisualDataCatalogue) {
     engine::Engine engine;
     for (const bool withCatalogue : {true, false}) {
         SCOPED_TRACE(withCatalogue);
         zarvo::Container project;
+        std::shared_ptr<app::IVisualDataService> catalogue;
         if (withCatalogue) {
-            project.Bind<app::IVisualDataService>().AsSingle(
-                std::make_shared<app::VisualDataService>(nullptr, nullptr, nullptr, nullptr));
+            catalogue = std::make_shared<skyrend::test::FakeVisualData>();
+            project.Bind<app::IVisualDataService>().AsSingle(catalogue);
         }
         zarvo::Container scene{&project};
-        engine::GameObject::Create("SceneContext")
-            .AddComponent<GameplayHudInstaller>()
-            .InstallBindings(scene);
-        EXPECT_EQ(scene.Get<IVisualDataLookup>() != nullptr, withCatalogue);
+        auto& installer = engine::GameObject::Create("SceneContext").AddComponent<GameplayHudInstaller>();
+        installer.Objects = GameplayHudBuilder::Build(engine::SceneManager::GetActiveScene());
+        installer.InstallBindings(scene);
+        ASSERT_TRUE(scene.Get<PerkButtonDisplay>());
+        EXPECT_EQ(scene.Get<PerkButtonDisplay>()->Visuals, catalogue);
+        auto* image =
+            installer.Objects.PrimaryGauge->GetGameObject().GetComponentInChildren<EquippedWeaponImage>();
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ(image->Visuals, catalogue);
+        ASSERT_TRUE(scene.Get<GameplayUIStateService>());
+        EXPECT_EQ(scene.Get<GameplayUIStateService>()->VisualDataService, catalogue);
         scene.Dispose();
         project.Dispose();
     }

@@ -7,6 +7,7 @@
 #include "engine/Time.h"
 #include "hud/state/GameplayUIStateService.h"
 #include "hud/state/HudStateTestSupport.h"
+#include "support/FakeVisualData.h"
 #include "support/RecordingLog.h"
 
 namespace skyrend::hud {
@@ -24,15 +25,13 @@ struct PhaseRecorder {
     void On(S state) { Fired.push_back(state); }
 };
 
-class FakeVisualData final : public IVisualDataLookup {
-public:
-    std::shared_ptr<const app::PerkVisualData> Perk = std::make_shared<app::PerkVisualData>();
-    std::shared_ptr<const app::WeaponVisualData> Weapon = std::make_shared<app::WeaponVisualData>();
-    std::shared_ptr<const app::PerkVisualData> GetPerk(std::int32_t) const override { return Perk; }
-    std::shared_ptr<const app::WeaponVisualData> GetWeapon(std::int32_t id) const override {
-        return id == 7 ? Weapon : nullptr;
-    }
-};
+// The records of perk 0 (a fresh perk's id) and weapon 7.
+std::shared_ptr<skyrend::test::FakeVisualData> Records() {
+    auto records = std::make_shared<skyrend::test::FakeVisualData>();
+    records->Add(records->Perks, 0);
+    records->Add(records->Weapons, 7);
+    return records;
+}
 
 class GameplayUIStateServiceTest : public ::testing::Test {
 protected:
@@ -262,7 +261,7 @@ TEST_F(GameplayUIStateServiceTest, GameOverDuringTheIntroCountsTheReturnFromTheG
 }
 
 TEST_F(GameplayUIStateServiceTest, ALocalPawnWithAPerkAnnouncesItsIconThenItsData) {
-    auto visual = std::make_shared<FakeVisualData>();
+    auto visual = Records();
     service.VisualDataService = visual;
     service.SetPerkIconSignal = std::make_shared<SetPerkIconSignal>();
     service.PerkDataSignal = std::make_shared<UpdatePerkDataSignal>();
@@ -289,12 +288,12 @@ TEST_F(GameplayUIStateServiceTest, ALocalPawnWithAPerkAnnouncesItsIconThenItsDat
     withPerk.EquippedPerk = std::make_shared<data::Perk>();
     AnnouncePawn(withPerk);
     EXPECT_EQ(order.Seen, (std::vector<std::string>{"icon", "data"}));
-    EXPECT_EQ(order.Icon, visual->Perk.get());
+    EXPECT_EQ(order.Icon, visual->GetPerk(0));
     EXPECT_EQ(order.Data, withPerk.EquippedPerk.get());
 }
 
 TEST_F(GameplayUIStateServiceTest, AConfirmedLoadoutShowsItsWeaponOrLogsAMissingOne) {
-    service.VisualDataService = std::make_shared<FakeVisualData>();
+    service.VisualDataService = Records();
     service.UpdateWeaponImageSignal = std::make_shared<UpdateWeaponImageSignal>();
     struct Images {
         std::vector<bool> Primary;

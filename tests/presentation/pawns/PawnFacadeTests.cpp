@@ -41,6 +41,7 @@
 #include "presentation/projectiles/ProjectilePool.h"
 #include "presentation/projectiles/ProjectileTemplates.h"
 #include "presentation/world/ClientMatch.h"
+#include "support/FakeVisualData.h"
 #include "support/online/FakeClientService.h"
 
 namespace skyrend::presentation::test {
@@ -1109,17 +1110,6 @@ TEST_F(PawnFacadeTest, AViewArrivingAfterItsPawnWentIsGivenBack) {
     EXPECT_EQ(visuals->ReleasedAvatars, std::vector<std::int32_t>{5}) << "not left standing uninjected";
 }
 
-// Records what the facade gives back of a kept jet trail; loads nothing.
-class KeptJetTrails final : public IPawnJetTrails {
-public:
-    std::vector<std::pair<std::int32_t, engine::GameObject*>> Released;
-    void LoadJetTrail(std::int32_t, Loaded) override {}
-    void ReleaseJetTrail(std::int32_t id, engine::GameObject* copy) override {
-        Released.emplace_back(id, copy);
-        if (copy != nullptr) engine::Object::Destroy(*copy);
-    }
-};
-
 // A trail the facade kept over a skin reload goes back once, and only when no view took it.
 TEST(PawnFacadeKeptJetTrail, AKeptTrailIsGivenBackWhenTheFacadeGoesBeforeAViewTookIt) {
     struct Case {
@@ -1129,7 +1119,9 @@ TEST(PawnFacadeKeptJetTrail, AKeptTrailIsGivenBackWhenTheFacadeGoesBeforeAViewTo
     for (const Case c : {Case{"no view took it", false}, Case{"the next view took it", true}}) {
         SCOPED_TRACE(c.name);
         PawnRig rig;
-        auto trails = std::make_shared<KeptJetTrails>();
+        // The catalogue records what the facade gives back of a kept jet trail.
+        auto trails = std::make_shared<skyrend::test::FakeVisualData>();
+        trails->Add(trails->JetTrails, 6);
         rig.facade->JetTrails = trails;
         rig.owner->JetpackID = 6;
         rig.WithView();
@@ -1138,17 +1130,17 @@ TEST(PawnFacadeKeptJetTrail, AKeptTrailIsGivenBackWhenTheFacadeGoesBeforeAViewTo
         rig.visuals->View.Trail = HeldJetTrail{&trail, nullptr, 6};
         rig.visuals->Immediate = false;
         rig.facade->LoadSkin(8);
-        EXPECT_TRUE(trails->Released.empty()) << "kept while the next view loads";
+        EXPECT_TRUE(trails->ReleasedCopies.empty()) << "kept while the next view loads";
         if (c.viewTookIt) rig.visuals->Complete();
 
         engine::Object::Destroy(rig.facade->GetGameObject());
         rig.engine->Step(0.016f);
         rig.facade = nullptr;
         if (c.viewTookIt) {
-            EXPECT_TRUE(trails->Released.empty()) << "the view's to give back";
+            EXPECT_TRUE(trails->ReleasedCopies.empty()) << "the view's to give back";
         } else {
-            EXPECT_EQ(trails->Released,
-                      (std::vector<std::pair<std::int32_t, engine::GameObject*>>{{6, &trail}}));
+            EXPECT_EQ(trails->ReleasedCopies, (std::vector<std::pair<std::string, engine::GameObject*>>{
+                                                  {"AvatarJetTrailInGame 6", &trail}}));
         }
     }
 }

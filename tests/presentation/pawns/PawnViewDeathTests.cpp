@@ -18,8 +18,10 @@
 #include "foundation/logging/GlobalLogger.h"
 #include "presentation/pawns/BloodDecalPart.h"
 #include "presentation/pawns/PilotViewParts.h"
+#include "presentation/projectiles/ProjectileFacade.h"
 #include "presentation/world/ClientMatch.h"
 #include "presentation/world/WorldSprites.h"
+#include "support/FakeVisualData.h"
 #include "support/QuietAudio.h"
 #include "support/RecordingSounds.h"
 
@@ -75,22 +77,25 @@ std::shared_ptr<const app::AudioEvent> Sound(const char* name) {
     return std::make_shared<const app::AudioEvent>(nlohmann::json{{"_name", name}}.get<app::AudioEvent>());
 }
 
-class FakeDeathVisuals final : public IPawnDeathVisuals {
+// The records a death reads: avatar 5's two death sounds, weapon 7's kill effect, and weapon 8 without one.
+std::shared_ptr<skyrend::test::FakeVisualData> DeathRecords() {
+    auto records = std::make_shared<skyrend::test::FakeVisualData>();
+    records->Add(
+        records->Avatars, 5,
+        {{"_deathAudio", {{"_name", "Death"}}}, {"_localPlayerDeathAudio", {{"_name", "LocalDeath"}}}});
+    records->Add(records->Weapons, 7, {{"_killEffect", {{"name", "kill"}}}});
+    records->Add(records->Weapons, 8);
+    return records;
+}
+
+// The effects played, by name and place.
+class RecordingEffects final : public IProjectileEffects {
 public:
-    std::shared_ptr<app::VisualEffectData> Effect = std::make_shared<app::VisualEffectData>();
-    std::int32_t WeaponWithEffect = 7;
     Trace Played;
-    PawnDeathAudio DeathAudio(std::int32_t avatarID) const override {
-        if (avatarID != 5) return {};
-        return {Sound("Death"), Sound("LocalDeath")};
-    }
-    std::shared_ptr<app::VisualEffectData> KillEffect(std::int32_t weaponID) const override {
-        return weaponID == WeaponWithEffect ? Effect : nullptr;
-    }
-    void PlayEffect(const std::shared_ptr<app::VisualEffectData>& effect, engine::Vector3 position,
-                    bool local, bool enemy) override {
-        Played.push_back(std::string(effect == Effect ? "kill effect" : "other effect") + " at " +
-                         Vec(position) + (local ? " local" : "") + (enemy ? " enemy" : ""));
+    void Play(const std::shared_ptr<app::VisualEffectData>& effect, engine::Vector3 position,
+              engine::Quaternion, bool local, bool enemy) override {
+        Played.push_back(effect->Name() + " effect at " + Vec(position) + (local ? " local" : "") +
+                         (enemy ? " enemy" : ""));
     }
 };
 
@@ -132,7 +137,8 @@ struct DeathRig : RagdollHolder, PawnViewRig {
         if (withRagdoll) view->Death._ragdoll = &ragdoll;
         view->Sounds = sounds;
         view->Status.Music = music.service;
-        view->Death.DeathVisuals = visuals;
+        view->Death.VisualData = visuals;
+        view->Death.Effects = effects;
         view->Death._hitConfirmAudio = Sound("HitConfirm");
         view->Death._meleeHitAudio = Sound("MeleeHit");
         view->Death._lowDamageAudio = Sound("Low");
@@ -166,7 +172,8 @@ struct DeathRig : RagdollHolder, PawnViewRig {
 
     std::shared_ptr<skyrend::test::RecordingSounds> sounds =
         std::make_shared<skyrend::test::RecordingSounds>();
-    std::shared_ptr<FakeDeathVisuals> visuals = std::make_shared<FakeDeathVisuals>();
+    std::shared_ptr<skyrend::test::FakeVisualData> visuals = DeathRecords();
+    std::shared_ptr<RecordingEffects> effects = std::make_shared<RecordingEffects>();
 };
 
 class PawnViewDeathTest : public ::testing::Test, protected DeathRig {
@@ -554,12 +561,12 @@ TEST(PawnViewDeaths, TheKillPlaysTheWeaponsKillEffectAndTheAvatarsDeathSound) {
                                          {"no weapon", nullptr, false}};
         for (const Case& c : cases) {
             SCOPED_TRACE(c.name);
-            rig.visuals->Played.clear();
+            rig.effects->Played.clear();
             rig.sounds->Clear();
             online::KillInfo kill;
             kill.Weapon = c.weapon;
             rig.view->SetKilledInfo(kill);
-            EXPECT_EQ(rig.visuals->Played,
+            EXPECT_EQ(rig.effects->Played,
                       c.effect ? Trace{"kill effect at (2.00,1.00,0.00) enemy"} : Trace{});
             EXPECT_EQ(rig.sounds->Lines(), Trace{"play Death at 2,1"});
         }
@@ -573,7 +580,7 @@ TEST(PawnViewDeaths, TheKillPlaysTheWeaponsKillEffectAndTheAvatarsDeathSound) {
     online::KillInfo kill;
     kill.Weapon = WeaponWith(7);
     local.view->SetKilledInfo(kill);
-    EXPECT_EQ(local.visuals->Played, Trace{"kill effect at (0.00,0.00,0.00) local enemy"});
+    EXPECT_EQ(local.effects->Played, Trace{"kill effect at (0.00,0.00,0.00) local enemy"});
     EXPECT_EQ(local.sounds->Lines(), Trace{"play LocalDeath at 0,0"});
     EXPECT_EQ(local.KillStreakDepth(), 0.0f) << "the music's kill-streak effect is off";
 }

@@ -18,6 +18,7 @@
 #include "presentation/pawns/PublishedPilots.h"
 #include "presentation/world/BombFacade.h"
 #include "support/EngineTestSupport.h"
+#include "support/FakeVisualData.h"
 #include "support/RecordingSounds.h"
 
 namespace skyrend::presentation::test {
@@ -660,29 +661,6 @@ TEST_F(PawnViewTest, ThePrimaryFiringTrailStaysOnBrieflyAfterAShot) {
     EXPECT_FALSE(primary->Trail);
 }
 
-// Trails made from the registered recipes, answered when the test says; what was given back is recorded.
-class HeldJetTrails final : public IPawnJetTrails {
-public:
-    std::vector<std::pair<std::int32_t, Loaded>> Pending;
-    std::vector<std::pair<std::int32_t, engine::GameObject*>> Released;
-    // Ids without a record.
-    std::set<std::int32_t> Unknown;
-    bool HasJetTrail(std::int32_t id) const override { return !Unknown.contains(id); }
-    void LoadJetTrail(std::int32_t id, Loaded loaded) override {
-        Pending.emplace_back(id, std::move(loaded));
-    }
-    void ReleaseJetTrail(std::int32_t id, engine::GameObject* copy) override {
-        Released.emplace_back(id, copy);
-        if (copy != nullptr) engine::Object::Destroy(*copy);
-    }
-    engine::GameObject& Answer(std::size_t i) {
-        engine::GameObject& copy = engine::Object::Instantiate(
-            *engine::Resources::LoadPrefab(std::string(effects::JetTrailTemplateNames()[0])));
-        Pending.at(i).second(copy);
-        return copy;
-    }
-};
-
 class PawnViewJetTrailTest : public PawnViewTest {
 protected:
     PawnViewJetTrailTest() {
@@ -694,9 +672,18 @@ protected:
         component._backpack->SetParent(&bones.GetTransform(), false);
         backpack = component._backpack;
         view->PlayerBones = std::shared_ptr<const IPawnBones>(std::shared_ptr<void>(), &component);
+        for (int id : {1, 2, 3}) trails->Add(trails->JetTrails, id);
         view->JetTrails = trails;
     }
-    std::shared_ptr<HeldJetTrails> trails = std::make_shared<HeldJetTrails>();
+    // Answers load `i` with a copy of the registered recipe.
+    engine::GameObject& Answer(std::size_t i) {
+        return trails->ArriveCopy(
+            i, *engine::Resources::LoadPrefab(std::string(effects::JetTrailTemplateNames()[0])));
+    }
+    using Release = std::pair<std::string, engine::GameObject*>;
+
+    // The trails 1 to 3 have records; the test answers their loads.
+    std::shared_ptr<skyrend::test::FakeVisualData> trails = std::make_shared<skyrend::test::FakeVisualData>();
     engine::Transform* backpack = nullptr;
 };
 
@@ -704,10 +691,10 @@ TEST_F(PawnViewJetTrailTest, TheChosenTrailHangsOnTheBackpackAndJetsWhileThePilo
     SetUpOther(game::GameTeam::Team2);
     spawned->Fire(false, false, false);
     view->AssignJetTrail(3);
-    ASSERT_EQ(trails->Pending.size(), 1u);
-    EXPECT_EQ(trails->Pending[0].first, 3);
+    ASSERT_EQ(trails->Loads.size(), 1u);
+    EXPECT_EQ(trails->Loads[0].ID, 3);
     EXPECT_EQ(view->JetpackEffect, nullptr) << "nothing until the trail arrives";
-    engine::GameObject& copy = trails->Answer(0);
+    engine::GameObject& copy = Answer(0);
     EXPECT_EQ(&copy.GetTransform().GetParent()->GetGameObject(), &backpack->GetGameObject());
     EXPECT_FLOAT_EQ(copy.GetTransform().GetLocalScale().x, PawnView::JetTrailScale);
     ASSERT_NE(view->JetpackEffect, nullptr);
@@ -724,8 +711,8 @@ TEST_F(PawnViewJetTrailTest, TheChosenTrailHangsOnTheBackpackAndJetsWhileThePilo
     EXPECT_FALSE(view->JetpackEffect->Showing()) << "no fuel, no jet";
 
     view->Dispose();
-    ASSERT_EQ(trails->Released.size(), 1u);
-    EXPECT_EQ(trails->Released[0], (std::pair<std::int32_t, engine::GameObject*>{3, &copy}));
+    ASSERT_EQ(trails->ReleasedCopies.size(), 1u);
+    EXPECT_EQ(trails->ReleasedCopies[0], (Release{"AvatarJetTrailInGame 3", &copy}));
     EXPECT_EQ(view->JetpackEffect, nullptr);
 }
 
@@ -735,11 +722,11 @@ TEST_F(PawnViewJetTrailTest, ASecondChoiceLoadsNothingWhileTheViewHasATrail) {
     SetUpLocal();
     view->AssignJetTrail(1);
     view->AssignJetTrail(2);
-    ASSERT_EQ(trails->Pending.size(), 1u) << "on its way";
-    engine::GameObject& chosen = trails->Answer(0);
+    ASSERT_EQ(trails->Loads.size(), 1u) << "on its way";
+    engine::GameObject& chosen = Answer(0);
     view->AssignJetTrail(2);
-    EXPECT_EQ(trails->Pending.size(), 1u) << "arrived";
-    EXPECT_TRUE(trails->Released.empty());
+    EXPECT_EQ(trails->Loads.size(), 1u) << "arrived";
+    EXPECT_TRUE(trails->ReleasedCopies.empty());
     EXPECT_EQ(view->JetpackEffect, chosen.GetComponent<effects::JetpackEffect>());
     EXPECT_EQ(view->JetTrail(), &chosen);
 }
@@ -748,20 +735,19 @@ TEST_F(PawnViewJetTrailTest, ASecondChoiceLoadsNothingWhileTheViewHasATrail) {
 TEST_F(PawnViewJetTrailTest, AnIdWithoutARecordIsLoggedAndTheNextChoiceStillLoads) {
     engine::test::LogCapture console;
     SetUpLocal();
-    trails->Unknown.insert(9);
     view->AssignJetTrail(9);
-    EXPECT_TRUE(trails->Pending.empty());
+    EXPECT_TRUE(trails->Loads.empty());
     const auto entries = console.Entries();
     const auto logged = std::count_if(entries.begin(), entries.end(), [](const auto& e) {
         return e.type == engine::LogType::Error && e.message == "9 no jet trail data found!";
     });
     EXPECT_EQ(logged, 1);
     view->AssignJetTrail(2);
-    ASSERT_EQ(trails->Pending.size(), 1u);
-    EXPECT_EQ(trails->Pending[0].first, 2);
+    ASSERT_EQ(trails->Loads.size(), 1u);
+    EXPECT_EQ(trails->Loads[0].ID, 2);
     view->Dispose();
-    ASSERT_EQ(trails->Released.size(), 1u) << "only the loaded record is given back";
-    EXPECT_EQ(trails->Released[0].first, 2);
+    ASSERT_EQ(trails->ReleasedCopies.size(), 1u) << "only the loaded record is given back";
+    EXPECT_EQ(trails->ReleasedCopies[0].first, "AvatarJetTrailInGame 2");
 }
 
 // The record goes back once, when the view lets go of it; a copy arriving after that is only destroyed.
@@ -772,8 +758,8 @@ TEST_F(PawnViewJetTrailTest, ATrailArrivingAfterTheViewLetGoIsDestroyedWithoutAS
     };
     for (const Case c : {Case{"disposed", true}, Case{"destroyed", false}}) {
         SCOPED_TRACE(c.name);
-        trails->Pending.clear();
-        trails->Released.clear();
+        trails->Loads.clear();
+        trails->ReleasedCopies.clear();
         engine::GameObject& object = engine::GameObject::Create("LateView");
         PawnView& late = object.AddComponent<PawnView>();
         late.JetTrails = trails;
@@ -783,16 +769,16 @@ TEST_F(PawnViewJetTrailTest, ATrailArrivingAfterTheViewLetGoIsDestroyedWithoutAS
             late.Dispose();
         else
             engine::Object::DestroyImmediate(object);
-        ASSERT_EQ(trails->Released.size(), 1u);
-        EXPECT_EQ(trails->Released[0], (std::pair<std::int32_t, engine::GameObject*>{1, nullptr}));
-        engine::GameObject& stale = trails->Answer(0);
-        EXPECT_EQ(trails->Released.size(), 1u) << "given back once";
+        ASSERT_EQ(trails->ReleasedCopies.size(), 1u);
+        EXPECT_EQ(trails->ReleasedCopies[0], (Release{"AvatarJetTrailInGame 1", nullptr}));
+        engine::GameObject& stale = Answer(0);
+        EXPECT_EQ(trails->ReleasedCopies.size(), 1u) << "given back once";
         engine.Step(0.016f);
         EXPECT_FALSE(engine::IsAlive(&stale));
         if (c.disposed) {
             EXPECT_EQ(late.JetpackEffect, nullptr);
             engine::Object::DestroyImmediate(object);
-            EXPECT_EQ(trails->Released.size(), 1u) << "nothing more at the destruction";
+            EXPECT_EQ(trails->ReleasedCopies.size(), 1u) << "nothing more at the destruction";
         }
     }
 }
@@ -803,7 +789,7 @@ TEST_F(PawnViewJetTrailTest, ADetachedTrailOutlivesItsViewAndIsGivenBackByTheVie
     SetUpOther(game::GameTeam::Team2);
     view->AssignJetTrail(3);
     EXPECT_FALSE(view->DetachJetTrail()) << "nothing to hand over before the trail arrived";
-    engine::GameObject& copy = trails->Answer(0);
+    engine::GameObject& copy = Answer(0);
     effects::JetpackEffect* effect = view->JetpackEffect;
     ASSERT_NE(effect, nullptr);
 
@@ -815,7 +801,7 @@ TEST_F(PawnViewJetTrailTest, ADetachedTrailOutlivesItsViewAndIsGivenBackByTheVie
     EXPECT_EQ(view->JetpackEffect, nullptr);
     copy.GetTransform().SetParent(&facade->GetTransform(), false);
     view->Dispose();
-    EXPECT_TRUE(trails->Released.empty()) << "no longer the old view's to give back";
+    EXPECT_TRUE(trails->ReleasedCopies.empty()) << "no longer the old view's to give back";
 
     engine::GameObject& nextObject = engine::GameObject::Create("NextView");
     PawnView& next = nextObject.AddComponent<PawnView>();
@@ -829,11 +815,11 @@ TEST_F(PawnViewJetTrailTest, ADetachedTrailOutlivesItsViewAndIsGivenBackByTheVie
     EXPECT_EQ(copy.GetTransform().GetParent(), bones._backpack);
     EXPECT_FLOAT_EQ(copy.GetTransform().GetLocalScale().x, PawnView::JetTrailScale) << "not grown again";
     EXPECT_EQ(next.JetpackEffect, effect);
-    EXPECT_EQ(trails->Pending.size(), 1u) << "nothing loaded for it";
+    EXPECT_EQ(trails->Loads.size(), 1u) << "nothing loaded for it";
 
     next.Dispose();
-    ASSERT_EQ(trails->Released.size(), 1u);
-    EXPECT_EQ(trails->Released[0], (std::pair<std::int32_t, engine::GameObject*>{3, &copy}));
+    ASSERT_EQ(trails->ReleasedCopies.size(), 1u);
+    EXPECT_EQ(trails->ReleasedCopies[0], (Release{"AvatarJetTrailInGame 3", &copy}));
     engine::Object::DestroyImmediate(nextObject);
 }
 

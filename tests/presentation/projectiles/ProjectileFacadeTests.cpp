@@ -32,11 +32,11 @@ struct SignalCounter {
 class ProjectileFacadeTest : public ::testing::Test, public test::ProjectileWorld {
 protected:
     ProjectileFacadeTest() {
-        assets->knownWeapons = {Rifle};
-        assets->records[Rifle] = test::MakeRecord();
+        KnownWeapons({Rifle});
+        visuals->Projectiles[Rifle] = test::MakeRecord();
         destroyed->AddListener({&counter, &SignalCounter::OnDestroyed});
         pool->LoadProjectile(Rifle);
-        assets->Complete(0, &shot);
+        visuals->ArriveProjectile(0, &shot);
     }
     // The views let go of their entities before the entities go.
     ~ProjectileFacadeTest() override {
@@ -72,10 +72,10 @@ protected:
     // A pool whose views for weapon `carrier` are made from `recipe`.
     std::unique_ptr<ProjectilePool> PoolOf(int carrier, const engine::Prefab& recipe) {
         auto views = MakePool();
-        assets->knownWeapons.push_back(carrier);
-        assets->records[carrier] = test::MakeRecord();
+        KnownWeapons({carrier});
+        visuals->Projectiles[carrier] = test::MakeRecord();
         views->LoadProjectile(carrier);
-        assets->Complete(assets->requests.size() - 1, &recipe);
+        visuals->ArriveProjectile(visuals->Loads.size() - 1, &recipe);
         return views;
     }
 

@@ -1,7 +1,7 @@
 #pragma once
 // A projectile world for the facade and pool tests: the headless engine on a fake clock, the recording log
-// as the global logger, scripted projectile assets that answer when told, recording sounds and effects,
-// and projectile entities standing alone (no match core).
+// as the global logger, the fake visual data catalogue (its projectile loads answer when told), recording
+// sounds and effects, and projectile entities standing alone (no match core).
 
 #include <algorithm>
 #include <map>
@@ -22,49 +22,11 @@
 #include "online/client/GameSignals.h"
 #include "presentation/projectiles/ProjectilePool.h"
 #include "presentation/projectiles/TrailTestSupport.h"
+#include "support/FakeVisualData.h"
 #include "support/RecordingLog.h"
 #include "support/RecordingSounds.h"
 
 namespace skyrend::presentation::test {
-
-class ScriptedProjectileAssets final : public IProjectileAssets {
-public:
-    struct Request {
-        int weaponId;
-        Loaded onLoaded;
-        Failed onFailed;
-    };
-
-    std::vector<Request> requests;
-    std::vector<int> released;
-    std::vector<int> knownWeapons;
-    std::vector<int> specials;
-    std::map<int, std::shared_ptr<app::ProjectileVisualData>> records;
-
-    void LoadProjectile(int weaponId, Loaded onLoaded, Failed onFailed) override {
-        requests.push_back({weaponId, std::move(onLoaded), std::move(onFailed)});
-    }
-    void ReleaseProjectile(int weaponId) override { released.push_back(weaponId); }
-    bool HasWeapon(int weaponId) const override {
-        return std::find(knownWeapons.begin(), knownWeapons.end(), weaponId) != knownWeapons.end();
-    }
-    std::vector<int> SpecialWeaponProjectiles() const override { return specials; }
-    const app::ProjectileVisualData* GetProjectile(int weaponId) const override {
-        auto found = records.find(weaponId);
-        return found == records.end() ? nullptr : found->second.get();
-    }
-
-    int RequestsFor(int weaponId) const {
-        return static_cast<int>(std::count_if(requests.begin(), requests.end(), [weaponId](const Request& r) {
-            return r.weaponId == weaponId;
-        }));
-    }
-    // Answers request `index` with `asset` (which may be none) or with a failure.
-    void Complete(std::size_t index, const engine::Prefab* asset) {
-        requests.at(index).onLoaded(requests.at(index).weaponId, asset);
-    }
-    void Fail(std::size_t index) { requests.at(index).onFailed(requests.at(index).weaponId); }
-};
 
 using skyrend::test::RecordingSounds;
 
@@ -92,15 +54,17 @@ private:
 };
 
 // A projectile record with a moving sound and one named effect per kind.
+inline nlohmann::json RecordFields() {
+    return {{"_movingAudio", {{"_name", "whoosh"}}},
+            {"_explosion", {{"name", "midair"}}},
+            {"_bounce", {{"name", "bounce"}}},
+            {"_collisionExplosion", {{"name", "collision"}}},
+            {"_decal", {{"name", "decal"}}},
+            {"_stuckEffect", {{"name", "stuck"}}},
+            {"_stuckEffectLocalPlayer", {{"name", "stuck-local"}}}};
+}
 inline std::shared_ptr<app::ProjectileVisualData> MakeRecord() {
-    nlohmann::json j = {{"_movingAudio", {{"_name", "whoosh"}}},
-                        {"_explosion", {{"name", "midair"}}},
-                        {"_bounce", {{"name", "bounce"}}},
-                        {"_collisionExplosion", {{"name", "collision"}}},
-                        {"_decal", {{"name", "decal"}}},
-                        {"_stuckEffect", {{"name", "stuck"}}},
-                        {"_stuckEffectLocalPlayer", {{"name", "stuck-local"}}}};
-    return std::make_shared<app::ProjectileVisualData>(j.get<app::ProjectileVisualData>());
+    return std::make_shared<app::ProjectileVisualData>(RecordFields().get<app::ProjectileVisualData>());
 }
 
 class ProjectileWorld : public TrailFixture {
@@ -113,7 +77,7 @@ public:
         services->PostGameTick = postTick;
         services->PortalEnter = portalEnter;
         services->PortalExit = portalExit;
-        services->GetProjectile = [assets = assets.get()](int id) { return assets->GetProjectile(id); };
+        services->GetProjectile = [visuals = visuals.get()](int id) { return visuals->GetProjectile(id); };
         services->ShowDecals = [this] { return showDecals; };
     }
     ~ProjectileWorld() { zarvo::GlobalLogger::Set(_previousLogger); }
@@ -137,7 +101,25 @@ public:
     }
 
     std::unique_ptr<ProjectilePool> MakePool() {
-        return std::make_unique<ProjectilePool>(log, depot, assets, loadoutChanged, sceneLoader, services);
+        return std::make_unique<ProjectilePool>(log, depot, visuals, loadoutChanged, sceneLoader, services);
+    }
+
+    // Weapons with a presentation record.
+    void KnownWeapons(std::initializer_list<int> ids) {
+        for (int id : ids) visuals->Add(visuals->Weapons, id);
+    }
+    // Special weapons (no weapon type) whose records have a projectile.
+    void Specials(std::initializer_list<int> ids) {
+        for (int id : ids) visuals->Add(visuals->Weapons, id, {{"_projectile", RecordFields()}});
+        visuals->SpecialWeapons = ids;
+    }
+    int RequestsFor(int weaponId) const { return visuals->LoadsOf("Projectile " + std::to_string(weaponId)); }
+    // The weapons whose projectile was given back, in order.
+    std::vector<int> Released() const {
+        std::vector<int> ids;
+        for (const std::string& line : visuals->CallsStarting("release Projectile "))
+            ids.push_back(std::stoi(line.substr(std::string("release Projectile ").size())));
+        return ids;
     }
 
     // A projectile of weapon `visualId` at `position` flying at `velocity`.
@@ -157,7 +139,8 @@ public:
     }
 
     std::shared_ptr<skyrend::test::RecordingLog> log = std::make_shared<skyrend::test::RecordingLog>();
-    std::shared_ptr<ScriptedProjectileAssets> assets = std::make_shared<ScriptedProjectileAssets>();
+    std::shared_ptr<skyrend::test::FakeVisualData> visuals =
+        std::make_shared<skyrend::test::FakeVisualData>();
     std::shared_ptr<ProjectileDepot> depot = std::make_shared<ProjectileDepot>();
     std::shared_ptr<RecordingSounds> sounds = std::make_shared<RecordingSounds>();
     std::shared_ptr<RecordingEffects> effects = std::make_shared<RecordingEffects>();

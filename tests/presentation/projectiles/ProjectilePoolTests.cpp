@@ -16,7 +16,7 @@ constexpr int Launcher = 8;
 
 class ProjectilePoolTest : public ::testing::Test, public test::ProjectileWorld {
 protected:
-    ProjectilePoolTest() { assets->knownWeapons = {Rifle, Launcher}; }
+    ProjectilePoolTest() { KnownWeapons({Rifle, Launcher}); }
     // The views let go of their entities before the entities go.
     ~ProjectilePoolTest() override {
         pool.reset();
@@ -26,7 +26,7 @@ protected:
     // Loads the rifle's pool from `asset`.
     void LoadRifle(const engine::Prefab& asset) {
         pool->LoadProjectile(Rifle);
-        assets->Complete(assets->requests.size() - 1, &asset);
+        visuals->ArriveProjectile(visuals->Loads.size() - 1, &asset);
     }
 
     // Binds and starts a facade for `entity` the way the netcode service does.
@@ -65,7 +65,7 @@ TEST_F(ProjectilePoolTest, ElevenShotsUseTheTenPooledFacadesAndOneGrownCopyThatS
     for (ProjectileFacade* facade : pooled) EXPECT_TRUE(used.contains(facade));
     EXPECT_EQ(factory->Available(), 11);
     EXPECT_EQ(factory->PoolSize(), 11);
-    EXPECT_EQ(assets->RequestsFor(Rifle), 1);
+    EXPECT_EQ(RequestsFor(Rifle), 1);
 }
 
 TEST_F(ProjectilePoolTest, AReleasedFacadeIsHandedOutAgainOnlyAfterItsTrailsHaveFaded) {
@@ -108,29 +108,29 @@ TEST_F(ProjectilePoolTest, EveryRouteToAWeaponSharesOneRequestInFlight) {
     EXPECT_EQ(Shoot(*entities.back()), nullptr);
     entities.push_back(Projectile(Rifle));
     EXPECT_EQ(Shoot(*entities.back()), nullptr);
-    assets->specials = {Rifle};
+    Specials({Rifle});
     pool->LoadSpecialWeapons();
 
-    EXPECT_EQ(assets->RequestsFor(Rifle), 1);
+    EXPECT_EQ(RequestsFor(Rifle), 1);
     EXPECT_TRUE(pool->IsLoading(Rifle));
-    assets->Complete(0, &shot);
+    visuals->ArriveProjectile(0, &shot);
     EXPECT_FALSE(pool->IsLoading(Rifle));
     EXPECT_EQ(depot->Factory(Rifle)->Available(), 10);
     pool->LoadProjectile(Rifle);
-    EXPECT_EQ(assets->RequestsFor(Rifle), 1);
+    EXPECT_EQ(RequestsFor(Rifle), 1);
 }
 
 TEST_F(ProjectilePoolTest, AFailedLoadAddsNoPoolIsReportedAndMayBeAskedForAgain) {
     pool->LoadProjectile(Rifle);
-    assets->Fail(0);
+    visuals->FailProjectile(0);
     EXPECT_FALSE(pool->IsLoading(Rifle));
     EXPECT_FALSE(depot->Contains(Rifle));
     EXPECT_EQ(Errors("Projectile failed to load for id: 7"), 1);
     entities.push_back(Projectile(Rifle));
     EXPECT_EQ(Shoot(*entities.back()), nullptr);
-    EXPECT_EQ(assets->RequestsFor(Rifle), 2);
+    EXPECT_EQ(RequestsFor(Rifle), 2);
 
-    assets->Complete(1, nullptr);
+    visuals->ArriveProjectile(1, nullptr);
     EXPECT_FALSE(depot->Contains(Rifle));
     EXPECT_EQ(Errors("Projectile prefab is null for id: 7"), 1);
 }
@@ -141,7 +141,7 @@ TEST_F(ProjectilePoolTest, ProjectilesThatStartNoLoad) {
     EXPECT_EQ(Shoot(*entities.back()), nullptr);
     entities.push_back(Projectile(unknown));
     EXPECT_EQ(Shoot(*entities.back()), nullptr);
-    EXPECT_TRUE(assets->requests.empty());
+    EXPECT_TRUE(visuals->Loads.empty());
     EXPECT_EQ(Errors("No visual data found for weapon ID: 99"), 1);
 }
 
@@ -154,12 +154,12 @@ TEST_F(ProjectilePoolTest, LoadoutChangesLoadOnlyInTheGameplayScene) {
     player.Loadouts = {{primary, secondary}};
 
     loadoutChanged->Fire(&player);
-    EXPECT_TRUE(assets->requests.empty());
+    EXPECT_TRUE(visuals->Loads.empty());
     sceneLoader->Change("Gameplay");
     loadoutChanged->Fire(&player);
-    ASSERT_EQ(assets->requests.size(), 2u);
-    EXPECT_EQ(assets->requests[0].weaponId, Rifle);
-    EXPECT_EQ(assets->requests[1].weaponId, Launcher);
+    ASSERT_EQ(visuals->Loads.size(), 2u);
+    EXPECT_EQ(visuals->Loads[0].ID, Rifle);
+    EXPECT_EQ(visuals->Loads[1].ID, Launcher);
 }
 
 // A kind gets ShotViewsPerSeat views for every seat whose loadouts fire it, counted once a seat, whether
@@ -181,8 +181,8 @@ TEST_F(ProjectilePoolTest, SeatsFiringOneKindGrowItsPoolBeforeTheShotsCome) {
     seat(2, nullptr);
     seat(3, nullptr);
     pool->LoadPlayerProjectiles(*seats[0]);
-    ASSERT_EQ(assets->RequestsFor(Rifle), 1);
-    for (std::size_t i = 0; i < assets->requests.size(); ++i) assets->Complete(i, &shot);
+    ASSERT_EQ(RequestsFor(Rifle), 1);
+    for (std::size_t i = 0; i < visuals->Loads.size(); ++i) visuals->ArriveProjectile(i, &shot);
     ASSERT_NE(depot->Factory(Rifle), nullptr);
     EXPECT_EQ(depot->Factory(Rifle)->Available(), 3 * ProjectilePool::ShotViewsPerSeat);
     EXPECT_EQ(depot->Factory(Launcher)->Available(), ProjectilePool::DefaultProjectilePoolSize);
@@ -201,7 +201,7 @@ TEST_F(ProjectilePoolTest, SeatsFiringOneKindGrowItsPoolBeforeTheShotsCome) {
         ASSERT_NE(Shoot(*entities.back()), nullptr);
     }
     EXPECT_EQ(factory->Available(), 4 * ProjectilePool::ShotViewsPerSeat);
-    EXPECT_EQ(assets->RequestsFor(Rifle), 1);
+    EXPECT_EQ(RequestsFor(Rifle), 1);
 }
 
 // A seat's views cover what its weapon can have out at once: a shotgun's pellets from two pulls (the second
@@ -238,7 +238,7 @@ TEST_F(ProjectilePoolTest, ASeatsViewsCoverTheShotsItsWeaponHasOutAtOnce) {
         seats.back()->Loadouts = {{shotgun, nullptr}};
         pool->LoadPlayerProjectiles(*seats.back());
     }
-    for (std::size_t i = 0; i < assets->requests.size(); ++i) assets->Complete(i, &shot);
+    for (std::size_t i = 0; i < visuals->Loads.size(); ++i) visuals->ArriveProjectile(i, &shot);
     const ProjectileFactory* factory = depot->Factory(Rifle);
     ASSERT_NE(factory, nullptr);
     EXPECT_EQ(factory->PoolSize(), 24);
@@ -251,11 +251,11 @@ TEST_F(ProjectilePoolTest, ASeatsViewsCoverTheShotsItsWeaponHasOutAtOnce) {
 
 TEST_F(ProjectilePoolTest, SpecialWeaponsGetSmallPoolsAndSkipThoseAlreadyPooled) {
     LoadRifle(shot);
-    assets->specials = {Rifle, Launcher};
+    Specials({Rifle, Launcher});
     pool->LoadSpecialWeapons();
-    ASSERT_EQ(assets->RequestsFor(Launcher), 1);
-    EXPECT_EQ(assets->RequestsFor(Rifle), 1);
-    assets->Complete(assets->requests.size() - 1, &shot);
+    ASSERT_EQ(RequestsFor(Launcher), 1);
+    EXPECT_EQ(RequestsFor(Rifle), 1);
+    visuals->ArriveProjectile(visuals->Loads.size() - 1, &shot);
     EXPECT_EQ(depot->Factory(Launcher)->Available(), 4);
 }
 
@@ -265,20 +265,20 @@ TEST_F(ProjectilePoolTest, ClearReleasesTheAssetsAndTheNextProjectileLoadsAgain)
     engine::ObjectRef<ProjectileFacade> flying = Shoot(*entities.back());
     pool->Clear();
     Frame();
-    EXPECT_EQ(assets->released, std::vector<int>{Rifle});
+    EXPECT_EQ(Released(), std::vector<int>{Rifle});
     EXPECT_FALSE(depot->Contains(Rifle));
     EXPECT_EQ(flying.Get(), nullptr);
 
     entities.push_back(Projectile(Rifle));
     EXPECT_EQ(Shoot(*entities.back()), nullptr);
-    EXPECT_EQ(assets->RequestsFor(Rifle), 2);
+    EXPECT_EQ(RequestsFor(Rifle), 2);
 }
 
 TEST_F(ProjectilePoolTest, RenderersOfOneShaderShareASortingOrderAcrossWeaponsAndMatches) {
     engine::Prefab other = ShotPrefab("Sprites/Default", "Unlit/Texture");
     LoadRifle(shot);
     pool->LoadProjectile(Launcher);
-    assets->Complete(assets->requests.size() - 1, &other);
+    visuals->ArriveProjectile(visuals->Loads.size() - 1, &other);
 
     struct Case {
         int weapon;

@@ -9,7 +9,7 @@
 #include "app/content/VisualDataRecords.h"
 #include "game/entities/PlayerEntity.h"
 #include "presentation/world/PickupService.h"
-#include "presentation/world/PickupVisualController.h"
+#include "support/FakeVisualData.h"
 #include "support/RecordingLog.h"
 #include "support/RecordingSounds.h"
 
@@ -22,21 +22,15 @@ using Trace = std::vector<std::string>;
 using skyrend::test::RecordingSounds;
 
 // The health pickup's record with its four sounds; no other pickup has one.
-class HealthRecord final : public IPickupVisuals {
-public:
-    const app::PickupVisualData* GetPickup(SpawnItemType type) const override {
-        return type == SpawnItemType::Health ? &_record : nullptr;
-    }
-    void LoadPickup(SpawnItemType, PreviewLoaded) override {}
-    bool LoadWeaponInGame(std::int32_t, ModelLoaded) override { return false; }
-    void ReleaseWeaponInGame(std::int32_t, engine::GameObject*) override {}
-
-private:
-    app::PickupVisualData _record = app::ParseVisualRecord<app::PickupVisualData>(
-        R"({"_pickUpType": 0, "_name": "Health", "_pickupSpawned": {"_name": "spawned"},
-            "_pickupDropped": {"_name": "dropped"}, "_pickupGrabbed": {"_name": "grabbed"},
-            "_pickupDespawned": {"_name": "despawned"}})");
-};
+std::shared_ptr<skyrend::test::FakeVisualData> HealthRecord() {
+    auto visuals = std::make_shared<skyrend::test::FakeVisualData>();
+    visuals->Pickups[static_cast<int>(SpawnItemType::Health)] =
+        std::make_shared<app::PickupVisualData>(app::ParseVisualRecord<app::PickupVisualData>(
+            R"({"_pickUpType": 0, "_name": "Health", "_pickupSpawned": {"_name": "spawned"},
+                "_pickupDropped": {"_name": "dropped"}, "_pickupGrabbed": {"_name": "grabbed"},
+                "_pickupDespawned": {"_name": "despawned"}})"));
+    return visuals;
+}
 
 class PickupServiceTest : public ::testing::Test {
 protected:
@@ -49,7 +43,7 @@ protected:
 };
 
 TEST_F(PickupServiceTest, SoundsFollowWhoTookThePickup) {
-    PickupService service(_log, _despawned, _spawned, _sounds, std::make_shared<HealthRecord>());
+    PickupService service(_log, _despawned, _spawned, _sounds, HealthRecord());
     const struct {
         const char* name;
         std::function<void()> fire;
@@ -105,7 +99,7 @@ TEST_F(PickupServiceTest, SoundsFollowWhoTookThePickup) {
 }
 
 TEST_F(PickupServiceTest, MissingCollaboratorsAreReported) {
-    PickupService service(_log, nullptr, nullptr, nullptr, std::make_shared<HealthRecord>());
+    PickupService service(_log, nullptr, nullptr, nullptr, HealthRecord());
     EXPECT_EQ(_log->Texts(), (Trace{"Pickup signal not found!", "Pickup spawned signal not found!",
                                     "Audio service not found!"}));
 }

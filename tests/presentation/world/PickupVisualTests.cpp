@@ -20,6 +20,7 @@
 #include "presentation/world/PickupVisualController.h"
 #include "presentation/world/PickupVisualService.h"
 #include "presentation/world/PickupVisualServiceInstaller.h"
+#include "support/FakeVisualData.h"
 #include "support/NullVireoService.h"
 #include "support/RecordingLog.h"
 
@@ -29,44 +30,28 @@ namespace {
 using game::SpawnItemType;
 using Trace = std::vector<std::string>;
 
-bool Logged(const skyrend::test::RecordingLog& log, const std::string& text) {
-    const std::vector<std::string> texts = log.Texts();
-    return std::find(texts.begin(), texts.end(), text) != texts.end();
-}
+using skyrend::test::FakeVisualData;
 
-// Pickup content that answers when the test says so, recording every load and release.
-class RecordingVisuals final : public IPickupVisuals {
-public:
-    Trace Calls;
-    std::vector<std::pair<SpawnItemType, PreviewLoaded>> Previews;
-    std::vector<ModelLoaded> Models;
-
-    const app::PickupVisualData* GetPickup(SpawnItemType) const override { return nullptr; }
-    void LoadPickup(SpawnItemType type, PreviewLoaded loaded) override {
-        Calls.push_back("load preview " + std::to_string(int(type)));
-        Previews.emplace_back(type, std::move(loaded));
-    }
-    bool LoadWeaponInGame(std::int32_t visualID, ModelLoaded loaded) override {
-        if (visualID == UnknownWeapon) return false;
-        Calls.push_back("load weapon " + std::to_string(visualID));
-        Models.push_back(std::move(loaded));
-        return true;
-    }
-    void ReleaseWeaponInGame(std::int32_t visualID, engine::GameObject* model) override {
-        Calls.push_back("release weapon " + std::to_string(visualID));
-        if (engine::IsAlive(model)) engine::Object::Destroy(*model);
-    }
-
-    // Completes the oldest model load still waiting, with a fresh model or none.
-    engine::GameObject* DeliverModel(bool withModel = true) {
-        ModelLoaded loaded = std::move(Models.front());
-        Models.erase(Models.begin());
-        engine::GameObject* model = withModel ? &engine::GameObject::Create("Weapon") : nullptr;
-        loaded(model);
-        return model;
-    }
-
+// The catalogue with the records of the weapons 5, 6 and 12 (not 99), whose model loads the test answers in
+// the order they were asked for.
+struct ModelCatalogue {
     static constexpr std::int32_t UnknownWeapon = 99;
+
+    std::shared_ptr<FakeVisualData> Visuals = std::make_shared<FakeVisualData>();
+    std::size_t Answered = 0;
+
+    ModelCatalogue() {
+        for (int id : {5, 6, 12}) Visuals->Add(Visuals->Weapons, id);
+    }
+    bool Waiting() const { return Answered < Visuals->Loads.size(); }
+    // Answers the oldest load still waiting with a fresh model.
+    engine::GameObject& DeliverModel() {
+        static const engine::Prefab weapon("Weapon", [](engine::GameObject&) {});
+        return Visuals->ArriveCopy(Answered++, weapon);
+    }
+    // The oldest load still waiting never arrives (the catalogue logged why).
+    void NeverAnswer() { ++Answered; }
+    const Trace& Calls() const { return Visuals->Calls; }
 };
 
 // A pickup visual as its template builds it, under a facade object.
@@ -117,7 +102,7 @@ protected:
 
     TrailFixture _engine;
     std::shared_ptr<skyrend::test::RecordingLog> _log = std::make_shared<skyrend::test::RecordingLog>();
-    std::shared_ptr<RecordingVisuals> _visuals = std::make_shared<RecordingVisuals>();
+    ModelCatalogue _models;
 };
 
 TEST_F(PickupVisualTest, AFreshPickupShowsItsModelAfterTheSpawnParticlesADroppedOneAtOnce) {
@@ -142,8 +127,8 @@ TEST_F(PickupVisualTest, AFreshPickupShowsItsModelAfterTheSpawnParticlesADropped
 TEST_F(PickupVisualTest, TheDespawnEffectOutlivesTheFacadeAndGivesTheWeaponModelBack) {
     PickupParts pickup = MakePickup();
     pickup.Visual->PlaySpawnEffect(true);
-    pickup.Visual->SetVisualID(SpawnItemType::Weapon, 12, _visuals, nullptr, nullptr);
-    engine::GameObject* weapon = _visuals->DeliverModel();
+    pickup.Visual->SetVisualID(SpawnItemType::Weapon, 12, _models.Visuals, nullptr, nullptr);
+    engine::GameObject* weapon = &_models.DeliverModel();
     EXPECT_EQ(weapon->GetTransform().GetParent(), &pickup.Slot->GetTransform());
     EXPECT_EQ(pickup.Visual->WeaponModel(), weapon);
     const engine::ObjectRef<engine::GameObject> weaponRef = weapon;
@@ -156,72 +141,71 @@ TEST_F(PickupVisualTest, TheDespawnEffectOutlivesTheFacadeAndGivesTheWeaponModel
     const engine::ObjectRef<PickupVisualController> visual = pickup.Visual;
     Advance(1.75f);
     ASSERT_TRUE(visual) << "still playing the despawn";
-    EXPECT_EQ(_visuals->Calls, (Trace{"load weapon 12"}));
+    EXPECT_EQ(_models.Calls(), (Trace{"load WeaponInGame 12"}));
     Advance(0.5f);
     EXPECT_FALSE(visual);
     EXPECT_FALSE(weaponRef) << "the model went with its visual";
-    EXPECT_EQ(_visuals->Calls, (Trace{"load weapon 12", "release weapon 12"}));
+    EXPECT_EQ(_models.Calls(), (Trace{"load WeaponInGame 12", "release WeaponInGame 12"}));
 }
 
 TEST_F(PickupVisualTest, EveryWeaponModelLoadIsPairedWithItsRelease) {
     const struct {
         const char* name;
-        std::function<void(PickupParts&, RecordingVisuals&, std::shared_ptr<RecordingVisuals>)> run;
+        std::function<void(PickupParts&, ModelCatalogue&, std::shared_ptr<FakeVisualData>)> run;
         Trace calls;
     } cases[] = {
         {"the visual is destroyed with its scene",
-         [](PickupParts& p, RecordingVisuals& v, auto visuals) {
+         [](PickupParts& p, ModelCatalogue& v, auto visuals) {
              p.Visual->SetVisualID(SpawnItemType::Weapon, 5, visuals, nullptr, nullptr);
              v.DeliverModel();
              engine::Object::Destroy(*p.Facade);
          },
-         {"load weapon 5", "release weapon 5"}},
+         {"load WeaponInGame 5", "release WeaponInGame 5"}},
         {"the model arrives after the visual has gone",
-         [](PickupParts& p, RecordingVisuals&, auto visuals) {
+         [](PickupParts& p, ModelCatalogue&, auto visuals) {
              p.Visual->SetVisualID(SpawnItemType::Weapon, 5, visuals, nullptr, nullptr);
              engine::Object::Destroy(*p.Facade);
          },
-         {"load weapon 5", "release weapon 5"}},
+         {"load WeaponInGame 5", "release WeaponInGame 5"}},
         {"a second weapon replaces the first",
-         [](PickupParts& p, RecordingVisuals& v, auto visuals) {
+         [](PickupParts& p, ModelCatalogue& v, auto visuals) {
              p.Visual->SetVisualID(SpawnItemType::Weapon, 5, visuals, nullptr, nullptr);
              v.DeliverModel();
              p.Visual->SetVisualID(SpawnItemType::Weapon, 6, visuals, nullptr, nullptr);
              v.DeliverModel();
              engine::Object::Destroy(*p.Facade);
          },
-         {"load weapon 5", "release weapon 5", "load weapon 6", "release weapon 6"}},
-        {"the load delivers nothing",
-         [](PickupParts& p, RecordingVisuals& v, auto visuals) {
+         {"load WeaponInGame 5", "release WeaponInGame 5", "load WeaponInGame 6", "release WeaponInGame 6"}},
+        {"the model never arrives: nothing to give back",
+         [](PickupParts& p, ModelCatalogue& v, auto visuals) {
              p.Visual->SetVisualID(SpawnItemType::Weapon, 5, visuals, nullptr, nullptr);
-             v.DeliverModel(false);
+             v.NeverAnswer();
              engine::Object::Destroy(*p.Facade);
          },
-         {"load weapon 5", "release weapon 5"}},
+         {"load WeaponInGame 5"}},
         {"a weapon without a visual record",
-         [](PickupParts& p, RecordingVisuals&, auto visuals) {
-             p.Visual->SetVisualID(SpawnItemType::Weapon, RecordingVisuals::UnknownWeapon, visuals, nullptr,
+         [](PickupParts& p, ModelCatalogue&, auto visuals) {
+             p.Visual->SetVisualID(SpawnItemType::Weapon, ModelCatalogue::UnknownWeapon, visuals, nullptr,
                                    nullptr);
              engine::Object::Destroy(*p.Facade);
          },
          {}},
         {"not a weapon pickup",
-         [](PickupParts& p, RecordingVisuals&, auto visuals) {
+         [](PickupParts& p, ModelCatalogue&, auto visuals) {
              p.Visual->SetVisualID(SpawnItemType::Health, 5, visuals, nullptr, nullptr);
              engine::Object::Destroy(*p.Facade);
          },
          {}},
     };
     for (const auto& c : cases) {
-        auto visuals = std::make_shared<RecordingVisuals>();
+        ModelCatalogue models;
         PickupParts pickup = MakePickup();
-        c.run(pickup, *visuals, visuals);
+        c.run(pickup, models, models.Visuals);
         _engine.Frame(Step);
         // A model still on its way arrives now and goes straight back.
-        while (!visuals->Models.empty()) visuals->DeliverModel();
-        EXPECT_EQ(visuals->Calls, c.calls) << c.name;
+        while (models.Waiting()) models.DeliverModel();
+        EXPECT_EQ(models.Calls(), c.calls) << c.name;
     }
-    EXPECT_TRUE(Logged(*_log, "Null asset retrieved for weapon"));
 }
 
 // ---- scheduled previews ----
@@ -229,6 +213,9 @@ TEST_F(PickupVisualTest, EveryWeaponModelLoadIsPairedWithItsRelease) {
 class PickupPreviewTest : public ::testing::Test {
 protected:
     PickupPreviewTest() {
+        // Every kind the tests schedule has a record but the shields.
+        for (SpawnItemType kind : {SpawnItemType::Health, SpawnItemType::FuelCell, SpawnItemType::Weapon})
+            _visuals->Add(_visuals->Pickups, static_cast<int>(kind));
         _service.PickupSpawnScheduled = _scheduled;
         _service.PickupSpawnsCancelled = _cancelled;
         _service.VisualDataService = _visuals;
@@ -258,11 +245,12 @@ protected:
         return engine::AsFloat(block.Sheet().Find("_Wipe")).value_or(NAN);
     }
     // Answers the oldest template load; a load not yet fully in stays waiting for its final call.
-    void Deliver(bool fullyLoaded, const engine::Prefab* preview) {
-        IPickupVisuals::PreviewLoaded loaded = _visuals->Previews.front().second;
-        if (fullyLoaded) _visuals->Previews.erase(_visuals->Previews.begin());
-        loaded(preview, fullyLoaded);
+    void Deliver(bool fullyLoaded, const engine::Prefab& preview) {
+        const std::size_t load = _answered;
+        if (fullyLoaded) ++_answered;
+        _visuals->ArrivePrefab(load, preview, fullyLoaded);
     }
+    std::vector<std::string> PreviewLoads() const { return _visuals->CallsStarting("load Pickup"); }
 
     TrailFixture _engine;
     double _now = 100.0;
@@ -274,19 +262,20 @@ protected:
         std::make_shared<online::PickupSpawnScheduledSignal>();
     std::shared_ptr<online::PickupSpawnsCancelledSignal> _cancelled =
         std::make_shared<online::PickupSpawnsCancelledSignal>();
-    std::shared_ptr<RecordingVisuals> _visuals = std::make_shared<RecordingVisuals>();
+    std::shared_ptr<FakeVisualData> _visuals = std::make_shared<FakeVisualData>();
+    std::size_t _answered = 0;
     std::shared_ptr<skyrend::test::RecordingLog> _log = std::make_shared<skyrend::test::RecordingLog>();
     PickupVisualService _service;
 };
 
 TEST_F(PickupPreviewTest, TheFirstScheduleLoadsTheTemplateLaterOnesComeFromThePool) {
     _scheduled->Fire(SpawnItemType::Health, {4.0f, 6.0f}, 100.0, 110.0);
-    EXPECT_EQ(_visuals->Calls, (Trace{"load preview 0"}));
+    EXPECT_EQ(PreviewLoads(), (Trace{"load Pickup 0"}));
     EXPECT_TRUE(Active(SpawnItemType::Health).empty()) << "nothing until the template is in";
 
-    Deliver(false, &_preview);
+    Deliver(false, _preview);
     EXPECT_TRUE(Active(SpawnItemType::Health).empty()) << "waits for the fully loaded call";
-    Deliver(true, &_preview);
+    Deliver(true, _preview);
     ASSERT_EQ(Active(SpawnItemType::Health).size(), 1u);
     EXPECT_EQ(PoolSize(SpawnItemType::Health), 2);
     const engine::Vector3 at = Active(SpawnItemType::Health)[0]->GetTransform().GetPosition();
@@ -300,17 +289,18 @@ TEST_F(PickupPreviewTest, TheFirstScheduleLoadsTheTemplateLaterOnesComeFromThePo
     _scheduled->Fire(SpawnItemType::Health, {2.0f, 2.0f}, 100.0, 110.0);
     EXPECT_EQ(Active(SpawnItemType::Health).size(), 3u);
     EXPECT_EQ(PoolSize(SpawnItemType::Health), 3) << "a third preview enlarges the pool";
-    EXPECT_EQ(_visuals->Calls, (Trace{"load preview 0"})) << "the template is loaded once";
+    EXPECT_EQ(PreviewLoads(), (Trace{"load Pickup 0"})) << "the template is loaded once";
 
+    // A kind without a record: the catalogue loads nothing (it logs why), and nothing shows.
     _scheduled->Fire(SpawnItemType::Shields, {0.0f, 0.0f}, 100.0, 110.0);
-    Deliver(true, nullptr);
-    EXPECT_TRUE(Logged(*_log, "Trying to load pickup with null asset: Shields"));
+    EXPECT_EQ(PreviewLoads().size(), 2u);
+    EXPECT_EQ(_visuals->Loads.size(), 1u);
     EXPECT_TRUE(Active(SpawnItemType::Shields).empty());
 }
 
 TEST_F(PickupPreviewTest, TheWipeRunsDownToTheSpawnAndThePreviewGoesBack) {
     _scheduled->Fire(SpawnItemType::FuelCell, {0.0f, 0.0f}, 100.0, 104.0);
-    Deliver(true, &_preview);
+    Deliver(true, _preview);
     ScheduledPickupObject* preview = Active(SpawnItemType::FuelCell).at(0);
     const struct {
         double now;
@@ -334,10 +324,10 @@ TEST_F(PickupPreviewTest, TheWipeRunsDownToTheSpawnAndThePreviewGoesBack) {
 
 TEST_F(PickupPreviewTest, ANewScheduleListReleasesEveryPreview) {
     _scheduled->Fire(SpawnItemType::Health, {0.0f, 0.0f}, 100.0, 110.0);
-    Deliver(true, &_preview);
+    Deliver(true, _preview);
     _scheduled->Fire(SpawnItemType::Health, {1.0f, 0.0f}, 100.0, 110.0);
     _scheduled->Fire(SpawnItemType::Weapon, {2.0f, 0.0f}, 100.0, 110.0);
-    Deliver(true, &_preview);
+    Deliver(true, _preview);
     ASSERT_EQ(Active(SpawnItemType::Health).size() + Active(SpawnItemType::Weapon).size(), 3u);
 
     _cancelled->Fire();
@@ -351,10 +341,10 @@ TEST_F(PickupPreviewTest, ANewScheduleListReleasesEveryPreview) {
 TEST_F(PickupPreviewTest, ATemplateArrivingAfterTheServiceWentIsIgnored) {
     _scheduled->Fire(SpawnItemType::Health, {0.0f, 0.0f}, 100.0, 110.0);
     _service.Dispose();
-    Deliver(true, &_preview);
+    Deliver(true, _preview);
     EXPECT_TRUE(_service.Depot().Depot().empty());
     _scheduled->Fire(SpawnItemType::Health, {0.0f, 0.0f}, 100.0, 110.0);
-    EXPECT_EQ(_visuals->Calls.size(), 1u) << "no longer listening";
+    EXPECT_EQ(PreviewLoads().size(), 1u) << "no longer listening";
 }
 
 // A netcode service whose network time the test sets.
@@ -371,12 +361,13 @@ TEST_F(PickupPreviewTest, TheInstallerMakesTheServiceWithTheSceneAndItsPreviewsR
     zarvo::Container scene;
     auto netcode = std::make_shared<TimedNetcode>();
     netcode->Now = 50.0;
-    auto visuals = std::make_shared<RecordingVisuals>();
+    auto visuals = std::make_shared<FakeVisualData>();
+    visuals->Add(visuals->Pickups, static_cast<int>(SpawnItemType::Shields));
     auto scheduled = std::make_shared<online::PickupSpawnScheduledSignal>();
     auto cancelled = std::make_shared<online::PickupSpawnsCancelledSignal>();
     scene.Bind<online::PickupSpawnScheduledSignal>().AsSingle(scheduled);
     scene.Bind<online::PickupSpawnsCancelledSignal>().AsSingle(cancelled);
-    scene.Bind<IPickupVisuals>().AsSingle(std::shared_ptr<IPickupVisuals>(visuals));
+    scene.Bind<app::IVisualDataService>().AsSingle(std::shared_ptr<app::IVisualDataService>(visuals));
     scene.Bind<vireo::IVireoService>().AsSingle(std::shared_ptr<vireo::IVireoService>(netcode));
     engine::GameObject::Create("Installers")
         .AddComponent<PickupVisualServiceInstaller>()
@@ -387,8 +378,8 @@ TEST_F(PickupPreviewTest, TheInstallerMakesTheServiceWithTheSceneAndItsPreviewsR
     const std::shared_ptr<PickupVisualService> service = scene.Get<PickupVisualService>();
 
     scheduled->Fire(SpawnItemType::Shields, {3.0f, 1.0f}, 50.0, 60.0);
-    ASSERT_EQ(visuals->Previews.size(), 1u) << "asked through the scene's pickup content";
-    visuals->Previews.front().second(&_preview, true);
+    ASSERT_EQ(visuals->Loads.size(), 1u) << "asked through the scene's catalogue";
+    visuals->ArrivePrefab(0, _preview);
     const auto* pool = service->Depot().Depot().at(static_cast<std::int32_t>(SpawnItemType::Shields)).get();
     ASSERT_EQ(pool->Available(), 2);
     for (ScheduledPickupObject* preview : pool->Objects()) EXPECT_TRUE(preview->Initialized());
@@ -406,7 +397,7 @@ TEST_F(PickupPreviewTest, TheInstallerMakesTheServiceWithTheSceneAndItsPreviewsR
     scene.Dispose();
     scheduled->Fire(SpawnItemType::Shields, {3.0f, 1.0f}, 60.0, 70.0);
     EXPECT_TRUE(service->Depot().Depot().empty()) << "the scene's end disposes the service and its pools";
-    EXPECT_EQ(visuals->Previews.size(), 1u) << "and it no longer listens";
+    EXPECT_EQ(visuals->Loads.size(), 1u) << "and it no longer listens";
 }
 
 }  // namespace

@@ -142,13 +142,13 @@ protected:
         return {PublishedContent::Recorded{}, log,
                 game::ServerContent::LoadStaticData(SKYREND_CONTENT_DIR, log)};
     }
-    // The scene's pickup content over `records`' catalogue, once it is read.
-    std::shared_ptr<IPickupVisuals> PickupCatalogue(PublishedContent& records) {
+    // The scene's catalogue: `records`' catalogue, once it is read.
+    std::shared_ptr<app::IVisualDataService> PickupCatalogue(PublishedContent& records) {
         scene.Bind<app::IVisualDataService>().AsSingle(
             std::shared_ptr<app::IVisualDataService>(records.Visuals));
         records.Visuals->LoadVisualDatas();
         Frames(3);
-        return scene.Get<IPickupVisuals>();
+        return scene.Get<app::IVisualDataService>();
     }
     int AtlasLoads() const {
         int loads = 0;
@@ -469,9 +469,9 @@ TEST_F(WorldTemplatesTest, ABodyGoneBeforeItsAtlasArrivesIsLeftAlone) {
 // grab sound; a weapon model is asked for only for a weapon with a record.
 TEST_F(WorldTemplatesTest, PickupsTakeTheirRecordsFromThePublishedCatalogue) {
     PublishedContent records = PublishedRecords();
-    const std::shared_ptr<IPickupVisuals> visuals = PickupCatalogue(records);
+    const std::shared_ptr<app::IVisualDataService> visuals = PickupCatalogue(records);
     ASSERT_TRUE(visuals);
-    const app::PickupVisualData* health = visuals->GetPickup(game::SpawnItemType::Health);
+    const app::PickupVisualData* health = visuals->GetPickup(static_cast<int>(game::SpawnItemType::Health));
     ASSERT_NE(health, nullptr);
     EXPECT_EQ(health, records.Visuals->GetPickup(static_cast<int>(game::SpawnItemType::Health)));
 
@@ -484,9 +484,12 @@ TEST_F(WorldTemplatesTest, PickupsTakeTheirRecordsFromThePublishedCatalogue) {
     EXPECT_EQ(heard->Lines(),
               std::vector<std::string>{"play " + health->PickupGrabbed()->_name + " at 1,2 local"});
 
-    bool answered = false;
-    EXPECT_FALSE(visuals->LoadWeaponInGame(-5, [&answered](engine::GameObject*) { answered = true; }));
-    EXPECT_FALSE(answered);
+    engine::GameObject& pickup = engine::GameObject::Create("Pickup");
+    auto& visual = pickup.AddComponent<PickupVisualController>();
+    visual.SetVisualID(game::SpawnItemType::Weapon, -5, visuals, nullptr, nullptr);
+    Frames(3);
+    EXPECT_EQ(visual.WeaponModel(), nullptr) << "no record, no model asked for";
+    EXPECT_EQ(Errors("Unable to load LR prefab"), 0);
 }
 
 // A scheduled pickup of each kind with a record shows the preview its published record names where it is
@@ -494,7 +497,7 @@ TEST_F(WorldTemplatesTest, PickupsTakeTheirRecordsFromThePublishedCatalogue) {
 // and nothing is logged on the way.
 TEST_F(WorldTemplatesTest, EachScheduledPickupShowsItsPublishedPreviewWhereItIsToSpawn) {
     PublishedContent records = PublishedRecords();
-    const std::shared_ptr<IPickupVisuals> visuals = PickupCatalogue(records);
+    const std::shared_ptr<app::IVisualDataService> visuals = PickupCatalogue(records);
     auto scheduled = std::make_shared<online::PickupSpawnScheduledSignal>();
     PickupVisualService previews;
     previews.PickupSpawnScheduled = scheduled;

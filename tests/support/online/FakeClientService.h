@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "online/client/ISkyrendClientService.h"
+#include "support/online/FakeClientPawn.h"
 
 namespace skyrend::online::test {
 
@@ -57,6 +58,10 @@ public:
     void OnPreSnapshotReceived(const vireo::ISerializable*, const vireo::ISerializable&) override {}
     void OnEntityDespawned() override {}
 };
+
+// The shared fake pawn that is its own view object, for a client service that lists it among its pawn
+// facades or as its local pawn.
+class FacadePawn : public FakeClientPawn, public InertFacade {};
 
 class FakeClientService final : public ISkyrendClientService {
 public:

@@ -10,6 +10,7 @@
 
 #include "app/scenes/SceneSignals.h"
 #include "online/party/PartyEventType.h"
+#include "support/NullVireoService.h"
 
 namespace skyrend::ui {
 namespace {
@@ -42,11 +43,11 @@ struct FakeSquad final : IHomeSquad {
     void Leave() override {}
 };
 
-struct FakeMatch final : IHomeMatch {
+// The netcode service where a play connects, and the matcher's state the bar reads.
+struct FakeMatch final : skyrend::test::NullVireoService {
     MatcherState Now = MatcherState::Idle;
     std::vector<std::int32_t> Playlists;
     std::vector<std::string> Servers;
-    MatcherState State() const override { return Now; }
     void ConnectViaMatchmaking(std::int32_t playlistID) override { Playlists.push_back(playlistID); }
     void ConnectWithServerID(const std::string& serverID) override { Servers.push_back(serverID); }
 };
@@ -91,7 +92,8 @@ struct Bar {
     Bar() {
         HomeActionModel::Services services;
         services.Squad = squad;
-        services.Match = match;
+        services.Netcode = match;
+        services.MatchmakingState = [match = match] { return match->Now; };
         services.RequestActiveMenu = request;
         services.GameplayStartRequested = start;
         services.MatchmakingActive = active;

@@ -1,6 +1,7 @@
-// The card picture against a recording catalogue: the card sprite and background appear together once both
-// have arrived, a weapon whose presentation carries a perk shows the perk's card, the placeholder completes
-// a perk card at once, and every delivered sprite goes back exactly once against the load it came from.
+// The card picture against the fake visual data catalogue: the card sprite and background appear together
+// once both have arrived, a weapon whose presentation carries a perk shows the perk's card, the placeholder
+// completes a perk card at once, and every delivered sprite goes back exactly once against the load it came
+// from.
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,10 @@ namespace {
 
 struct Card {
     std::unique_ptr<engine::Engine> engine = MakeHeadlessEngine();
-    std::shared_ptr<RecordingVisuals> visuals = std::make_shared<RecordingVisuals>();
+    // Weapons 5, 6 and 8 (whose presentation carries perk 30) and perks 30 and 31 have records.
+    std::shared_ptr<skyrend::test::FakeVisualData> visuals =
+        std::make_shared<skyrend::test::FakeVisualData>();
+    std::shared_ptr<RecordingItems> items = std::make_shared<RecordingItems>();
     engine::GameObject& object = engine::GameObject::Create("Card");
     CardView* view = &object.AddComponent<CardView>();
     engine::ui::Image& image = Child("Image").AddComponent<engine::ui::Image>();
@@ -34,17 +38,20 @@ struct Card {
         view->TypeIcon = &typeIcon;
         view->CategoryName = &category;
         view->Visuals = visuals;
-        view->Items = visuals;
+        view->Items = items;
         view->Loaded.Add([this] { ++loaded; });
         IMenuItems::CardItem blaster;
         blaster.NameKey = "Blaster";
         blaster.HasWeaponType = true;
         blaster.CategoryNameKey = "Rifles";
-        blaster.CategoryIcon = RecordingVisuals::MakeSprite();
-        for (int id : {5, 6, 8}) visuals->Weapons[id] = blaster;
+        blaster.CategoryIcon = MakeSprite();
+        for (int id : {5, 6, 8}) items->Weapons[id] = blaster;
         IMenuItems::CardItem shield;
         shield.NameKey = "Shield";
-        for (int id : {30, 31}) visuals->Perks[id] = shield;
+        for (int id : {30, 31}) items->Perks[id] = shield;
+        for (int id : {5, 6}) visuals->Add(visuals->Weapons, id);
+        visuals->Add(visuals->Weapons, 8, {{"_perkVisualData", {{"_id", 30}}}});
+        for (int id : {30, 31}) visuals->Add(visuals->Perks, id);
     }
     engine::GameObject& Child(const char* childName) {
         engine::GameObject& child = engine::GameObject::Create(childName);
@@ -66,45 +73,47 @@ TEST(CardView, TheSpriteAndBackgroundAppearTogetherOnceBothHaveArrivedWhicheverC
         EXPECT_EQ(c.name.GetText(), "Blaster");
         EXPECT_EQ(c.category.GetText(), "Rifles");
         EXPECT_TRUE(c.typeIcon.IsEnabled());
-        ASSERT_EQ(c.visuals->Loaded(), (std::vector<std::string>{"WeaponCardBackground 5", "WeaponCard 5"}));
-        c.visuals->Arrive(backgroundFirst ? 0 : 1);
+        ASSERT_EQ(c.visuals->LoadNames(),
+                  (std::vector<std::string>{"WeaponCardBackground 5", "WeaponCardSprite 5"}));
+        c.visuals->Arrive(backgroundFirst ? 0 : 1, "first");
         EXPECT_FALSE(c.Shown());
         EXPECT_EQ(c.loaded, 0);
-        const auto second = c.visuals->Arrive(backgroundFirst ? 1 : 0);
+        c.visuals->Arrive(backgroundFirst ? 1 : 0, "second");
         EXPECT_TRUE(c.Shown());
         EXPECT_TRUE(c.background.IsEnabled());
         EXPECT_EQ(c.loaded, 1) << "once per complete picture";
-        EXPECT_EQ(backgroundFirst ? c.image.sprite : c.background.sprite, second);
+        const auto& second = backgroundFirst ? c.image.sprite : c.background.sprite;
+        ASSERT_TRUE(second);
+        EXPECT_EQ(second->name, "second");
     }
 }
 
 TEST(CardView, AWeaponWhosePresentationCarriesAPerkShowsThePerksCard) {
     Card c;
-    c.visuals->CardPerks[8] = 30;
     c.view->SetWeapon(8);
-    ASSERT_EQ(c.visuals->Loaded(), (std::vector<std::string>{"PerkCard 30"}));
+    ASSERT_EQ(c.visuals->LoadNames(), (std::vector<std::string>{"PerkCardSprite 30"}));
     c.visuals->Arrive(0);
     EXPECT_TRUE(c.image.IsEnabled());
     EXPECT_EQ(c.loaded, 1) << "a perk card has no background to wait for";
     c.view->ClearSprite();
-    EXPECT_EQ(c.visuals->Released, (std::vector<std::string>{"PerkCard 30"}))
+    EXPECT_EQ(Released(*c.visuals), (std::vector<std::string>{"PerkCardSprite 30"}))
         << "against the perk's own load";
 }
 
 TEST(CardView, APerkWithoutARecordShowsThePlaceholderAtOnce) {
     Card c;
-    c.view->SpritePlaceholder = RecordingVisuals::MakeSprite();
+    c.view->SpritePlaceholder = MakeSprite();
     c.view->SetPerk(99);
     EXPECT_EQ(c.image.sprite, c.view->SpritePlaceholder);
     EXPECT_TRUE(c.image.IsEnabled());
     EXPECT_EQ(c.loaded, 1);
     EXPECT_TRUE(c.visuals->Loads.empty());
     c.view->ClearSprite();
-    EXPECT_TRUE(c.visuals->Released.empty()) << "the placeholder is no load";
+    EXPECT_TRUE(Released(*c.visuals).empty()) << "the placeholder is no load";
 }
 
 // Each case ends with the card cleared (unless destroyed); by then every delivered sprite has gone back
-// exactly once, against the load it came from (the recording catalogue checks both).
+// exactly once, against the load it came from (the fake catalogue checks both).
 TEST(CardView, EverySpriteGoesBackExactlyOnce) {
     const struct {
         const char* name;
@@ -122,7 +131,7 @@ TEST(CardView, EverySpriteGoesBackExactlyOnce) {
              c.visuals->Arrive(3);
              EXPECT_TRUE(c.Shown());
          },
-         {"WeaponCardBackground 5", "WeaponCard 5"}},
+         {"WeaponCardBackground 5", "WeaponCardSprite 5"}},
         {"stale: a perk superseded by another perk",
          [](Card& c) {
              c.view->SetPerk(30);
@@ -130,7 +139,7 @@ TEST(CardView, EverySpriteGoesBackExactlyOnce) {
              c.visuals->Arrive(1);
              c.visuals->Arrive(0);
          },
-         {"PerkCard 30"}},
+         {"PerkCardSprite 30"}},
         {"superseded after it was shown",
          [](Card& c) {
              c.view->SetWeapon(5);
@@ -139,7 +148,7 @@ TEST(CardView, EverySpriteGoesBackExactlyOnce) {
              c.view->SetPerk(30);
              EXPECT_FALSE(c.image.IsEnabled()) << "the old picture is hidden with the new request";
          },
-         {"WeaponCard 5", "WeaponCardBackground 5"}},
+         {"WeaponCardSprite 5", "WeaponCardBackground 5"}},
         {"half arrived, then cleared",
          [](Card& c) {
              c.view->SetWeapon(5);
@@ -149,7 +158,7 @@ TEST(CardView, EverySpriteGoesBackExactlyOnce) {
              EXPECT_FALSE(c.background.IsEnabled()) << "a cleared card does not fill again";
              EXPECT_EQ(c.loaded, 0);
          },
-         {"WeaponCard 5", "WeaponCardBackground 5"}},
+         {"WeaponCardSprite 5", "WeaponCardBackground 5"}},
         {"destroyed while loading",
          [](Card& c) {
              c.view->SetWeapon(6);
@@ -157,20 +166,20 @@ TEST(CardView, EverySpriteGoesBackExactlyOnce) {
              c.Destroy();
              c.visuals->Arrive(1);
          },
-         {"WeaponCardBackground 6", "WeaponCard 6"}},
+         {"WeaponCardBackground 6", "WeaponCardSprite 6"}},
         {"destroyed while showing",
          [](Card& c) {
              c.view->SetPerk(31);
              c.visuals->Arrive(0);
              c.Destroy();
          },
-         {"PerkCard 31"}},
+         {"PerkCardSprite 31"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Card card;
         c.steps(card);
-        std::vector<std::string> released = card.visuals->Released;
+        std::vector<std::string> released = Released(*card.visuals);
         if (card.view != nullptr) {
             card.view->ClearSprite();
             EXPECT_FALSE(card.image.IsEnabled());

@@ -1,6 +1,6 @@
-// The item picture loader against a recording catalogue: which load each item type asks for, and that every
-// delivered sprite goes back exactly once, whether it arrives stale, to an inactive or destroyed loader, is
-// replaced by a newer picture or is unloaded.
+// The item picture loader against the fake visual data catalogue: which load each item type asks for, and
+// that every delivered sprite goes back exactly once, whether it arrives stale, to an inactive or destroyed
+// loader, is replaced by a newer picture or is unloaded.
 
 #include <gtest/gtest.h>
 
@@ -19,16 +19,24 @@ using Type = data::StoreBundleItemType;
 
 struct Entry {
     std::unique_ptr<engine::Engine> engine = MakeHeadlessEngine();
-    std::shared_ptr<RecordingVisuals> visuals = std::make_shared<RecordingVisuals>();
+    std::shared_ptr<skyrend::test::FakeVisualData> visuals =
+        std::make_shared<skyrend::test::FakeVisualData>();
+    std::shared_ptr<RecordingItems> items = std::make_shared<RecordingItems>();
     engine::GameObject& object = engine::GameObject::Create("Reward");
     engine::ui::Image& image = engine::GameObject::Create("Picture").AddComponent<engine::ui::Image>();
     ItemSpriteLoader* loader = &object.AddComponent<ItemSpriteLoader>();
 
     Entry() {
-        loader->Init(visuals, visuals);
-        visuals->BaseWeapons[2] = 20;
-        visuals->BaseAvatars[3] = 30;
-        visuals->PackSizes[41] = 2;
+        loader->Init(visuals, items);
+        items->BaseWeapons[2] = 20;
+        items->BaseAvatars[3] = 30;
+        items->PackSizes[41] = 2;
+        // The store artwork, weapons, perk, pilots and jet trail the items picture.
+        for (int id : {1, 4, 7, 9, 13, 15, 16, 17}) visuals->Add(visuals->StoreItems, id);
+        for (int id : {5, 8, 20}) visuals->Add(visuals->Weapons, id);
+        visuals->Add(visuals->Perks, 6);
+        for (int id : {7, 30}) visuals->Add(visuals->Avatars, id);
+        visuals->Add(visuals->JetTrails, 12);
     }
     void Load(Type type, int id, bool large = false) { loader->LoadSprite(&image, type, id, large); }
     void Destroy() {
@@ -44,21 +52,21 @@ TEST(ItemSpriteLoader, EachItemTypeLoadsItsOwnPicture) {
         bool large;
         const char* load;  // empty: nothing is loaded
     } cases[] = {
-        {Type::Paragon, 0, false, "StoreItem 1"},
-        {Type::Paragon, 0, true, "StoreItem 4"},
-        {Type::Gold, 0, false, "StoreItem 7"},
-        {Type::Gold, 0, true, "StoreItem 9"},
-        {Type::Weapon, 5, true, "WeaponCard 5"},
-        {Type::WeaponType, 2, false, "WeaponCard 20"},
+        {Type::Paragon, 0, false, "StoreItemSprite 1"},
+        {Type::Paragon, 0, true, "StoreItemSprite 4"},
+        {Type::Gold, 0, false, "StoreItemSprite 7"},
+        {Type::Gold, 0, true, "StoreItemSprite 9"},
+        {Type::Weapon, 5, true, "WeaponCardSprite 5"},
+        {Type::WeaponType, 2, false, "WeaponCardSprite 20"},
         {Type::WeaponType, 8, false, ""},  // no base weapon
-        {Type::PerkBlueprint, 6, false, "PerkCard 6"},
+        {Type::PerkBlueprint, 6, false, "PerkCardSprite 6"},
         {Type::Avatar, 7, false, "AvatarStoreRender 7"},
         {Type::AvatarType, 3, false, "AvatarStoreRender 30"},
-        {Type::Pack, 41, true, "StoreItem 15"},
-        {Type::Pack, 99, false, "StoreItem 13"},  // a pack the static data does not hold
-        {Type::Jet, 12, false, "JetTrailIcon 12"},
-        {Type::ShardsDoubler, 0, false, "StoreItem 16"},
-        {Type::Mutator, 0, false, "StoreItem 17"},
+        {Type::Pack, 41, true, "StoreItemSprite 15"},
+        {Type::Pack, 99, false, "StoreItemSprite 13"},  // a pack the static data does not hold
+        {Type::Jet, 12, false, "AvatarJetTrailIcon 12"},
+        {Type::ShardsDoubler, 0, false, "StoreItemSprite 16"},
+        {Type::Mutator, 0, false, "StoreItemSprite 17"},
         {Type::Badge, 4, false, ""},
         {Type::Shards, 1, false, ""},
         {Type::SeasonPass, 1, false, ""},
@@ -68,7 +76,7 @@ TEST(ItemSpriteLoader, EachItemTypeLoadsItsOwnPicture) {
         e.Load(c.type, c.id, c.large);
         const std::vector<std::string> expected =
             *c.load ? std::vector<std::string>{c.load} : std::vector<std::string>{};
-        EXPECT_EQ(e.visuals->Loaded(), expected) << static_cast<int>(c.type) << " " << c.id;
+        EXPECT_EQ(e.visuals->LoadNames(), expected) << static_cast<int>(c.type) << " " << c.id;
     }
 }
 
@@ -76,7 +84,7 @@ TEST(ItemSpriteLoader, ABadgeShowsAtOnceAndUnsupportedTypesAreLoggedButStillDrop
     engine::test::LogCapture log;
     Entry e;
     e.Load(Type::Badge, 4);
-    EXPECT_EQ(e.image.sprite, e.visuals->Badge);
+    EXPECT_EQ(e.image.sprite, e.items->Badge);
     EXPECT_EQ(e.loader->LoadedType(), Type::Badge);
     e.loader->UnloadSprite();
     EXPECT_EQ(e.image.sprite, nullptr);
@@ -87,12 +95,12 @@ TEST(ItemSpriteLoader, ABadgeShowsAtOnceAndUnsupportedTypesAreLoggedButStillDrop
     EXPECT_TRUE(log.Contains(engine::LogType::Error, "Unsupported StoreBundleItemType: Shards"));
     e.visuals->Arrive(0);
     EXPECT_EQ(e.image.sprite, nullptr) << "the weapon request was dropped by the unsupported one";
-    EXPECT_EQ(e.visuals->Released, (std::vector<std::string>{"WeaponCard 5"}));
-    EXPECT_TRUE(e.visuals->Released.size() == 1 && !e.visuals->Outstanding());
+    EXPECT_EQ(Released(*e.visuals), (std::vector<std::string>{"WeaponCardSprite 5"}));
+    EXPECT_EQ(e.visuals->Outstanding(), 0u);
 }
 
 // Each case runs its steps on a fresh entry, then unloads (unless destroyed); by the end every delivered
-// sprite has gone back exactly once (the recording catalogue checks the load each went back against).
+// sprite has gone back exactly once (the fake catalogue checks the load each went back against).
 TEST(ItemSpriteLoader, EverySpriteGoesBackExactlyOnce) {
     const struct {
         const char* name;
@@ -107,7 +115,7 @@ TEST(ItemSpriteLoader, EverySpriteGoesBackExactlyOnce) {
              e.visuals->Arrive(0);
              e.visuals->Arrive(1);
          },
-         {"WeaponCard 5"},
+         {"WeaponCardSprite 5"},
          1},
         {"stale: the later request arrives first",
          [](Entry& e) {
@@ -116,7 +124,7 @@ TEST(ItemSpriteLoader, EverySpriteGoesBackExactlyOnce) {
              e.visuals->Arrive(1);
              e.visuals->Arrive(0);
          },
-         {"WeaponCard 5"},
+         {"WeaponCardSprite 5"},
          1},
         {"superseded by an unload",
          [](Entry& e) {
@@ -133,7 +141,7 @@ TEST(ItemSpriteLoader, EverySpriteGoesBackExactlyOnce) {
              e.visuals->Arrive(0);
              e.object.SetActive(true);
          },
-         {"JetTrailIcon 12"},
+         {"AvatarJetTrailIcon 12"},
          -1},
         {"asked for while inactive",
          [](Entry& e) {
@@ -142,7 +150,7 @@ TEST(ItemSpriteLoader, EverySpriteGoesBackExactlyOnce) {
              e.visuals->Arrive(0);
              e.object.SetActive(true);
          },
-         {"StoreItem 9"},
+         {"StoreItemSprite 9"},
          -1},
         {"disabled when it arrives",
          [](Entry& e) {
@@ -151,17 +159,17 @@ TEST(ItemSpriteLoader, EverySpriteGoesBackExactlyOnce) {
              e.visuals->Arrive(0);
              e.loader->SetEnabled(true);
          },
-         {"WeaponCard 5"},
+         {"WeaponCardSprite 5"},
          -1},
         {"shown, then replaced by the next picture when it arrives",
          [](Entry& e) {
              e.Load(Type::Weapon, 5);
              e.visuals->Arrive(0);
              e.Load(Type::AvatarType, 3);
-             EXPECT_TRUE(e.visuals->Released.empty()) << "a new request leaves the shown picture";
+             EXPECT_TRUE(Released(*e.visuals).empty()) << "a new request leaves the shown picture";
              e.visuals->Arrive(1);
          },
-         {"WeaponCard 5"},
+         {"WeaponCardSprite 5"},
          1},
         {"shown, then replaced by a badge",
          [](Entry& e) {
@@ -169,7 +177,7 @@ TEST(ItemSpriteLoader, EverySpriteGoesBackExactlyOnce) {
              e.visuals->Arrive(0);
              e.Load(Type::Badge, 4);
          },
-         {"StoreItem 15"},
+         {"StoreItemSprite 15"},
          -1},
         {"destroyed while loading",
          [](Entry& e) {
@@ -177,7 +185,7 @@ TEST(ItemSpriteLoader, EverySpriteGoesBackExactlyOnce) {
              e.Destroy();
              e.visuals->Arrive(0);
          },
-         {"PerkCard 6"},
+         {"PerkCardSprite 6"},
          -1},
         {"destroyed while showing",
          [](Entry& e) {
@@ -185,14 +193,14 @@ TEST(ItemSpriteLoader, EverySpriteGoesBackExactlyOnce) {
              e.visuals->Arrive(0);
              e.Destroy();
          },
-         {"StoreItem 17"},
+         {"StoreItemSprite 17"},
          -1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Entry e;
         c.steps(e);
-        EXPECT_EQ(e.visuals->Released, c.releasedBeforeTheEnd);
+        EXPECT_EQ(Released(*e.visuals), c.releasedBeforeTheEnd);
         if (e.loader != nullptr) {
             if (c.shownLoad >= 0) {
                 ASSERT_NE(e.image.sprite, nullptr);

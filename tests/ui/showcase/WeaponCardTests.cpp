@@ -21,7 +21,10 @@ namespace {
 
 struct Rig {
     std::unique_ptr<engine::Engine> engine = MakeHeadlessEngine();
-    std::shared_ptr<RecordingVisuals> visuals = std::make_shared<RecordingVisuals>();
+    // Weapon 5 and weapon 9, of no type, whose card is perk 40's.
+    std::shared_ptr<skyrend::test::FakeVisualData> visuals =
+        std::make_shared<skyrend::test::FakeVisualData>();
+    std::shared_ptr<RecordingItems> items = std::make_shared<RecordingItems>();
     std::shared_ptr<zarvo::CustomColors> colors =
         std::make_shared<zarvo::CustomColors>(zarvo::CustomColors::Load());
     engine::GameObject& object = engine::GameObject::Create("WeaponCard");
@@ -38,14 +41,14 @@ struct Rig {
         view->CardImage = &Child("Image").AddComponent<engine::ui::Image>();
         view->Background = &Child("Background").AddComponent<engine::ui::Image>();
         view->Visuals = visuals;
-        view->Items = visuals;
+        view->Items = items;
         card = &object.AddComponent<WeaponCard>();
         card->CardViewRef = view;
         card->WeaponFamilyName = family = &Child("Family").AddComponent<engine::ui::Text>();
         card->WeaponModName = mod = &Child("Mod").AddComponent<engine::ui::Text>();
         card->CardStroke = stroke = &Child("Stroke").AddComponent<engine::ui::Image>();
         card->FamilyNameBar = bar = &Child("Bar").AddComponent<engine::ui::Image>();
-        card->Items = visuals;
+        card->Items = items;
         card->Visuals = visuals;
         card->CustomColors = colors;
         object.SetActive(true);
@@ -54,15 +57,17 @@ struct Rig {
         rifle.RarityID = 3;
         rifle.HasWeaponType = true;
         rifle.TypeNameKey = "Rifle";
-        visuals->Weapons[5] = rifle;
+        items->Weapons[5] = rifle;
         IMenuItems::CardItem gadget;
         gadget.NameKey = "Decoy";
-        visuals->Weapons[9] = gadget;  // no type: its card is its perk's
-        visuals->CardPerks[9] = 40;
+        items->Weapons[9] = gadget;
         IMenuItems::CardItem perk;
         perk.NameKey = "Cloak";
         perk.RarityID = 4;
-        visuals->Perks[40] = perk;
+        items->Perks[40] = perk;
+        visuals->Add(visuals->Weapons, 5);
+        visuals->Add(visuals->Weapons, 9, {{"_perkVisualData", {{"_id", 40}}}});
+        visuals->Add(visuals->Perks, 40);
     }
     engine::GameObject& Child(const char* name) {
         engine::GameObject& child = engine::GameObject::Create(name);
@@ -101,7 +106,7 @@ TEST(WeaponCard, AWeaponWithAPerkCardShowsThePerksNameWithoutTheStrokeAndTheTint
     r.card->SetWeapon(9, 2);
     EXPECT_EQ(r.family->GetText(), "Cloak");
     EXPECT_FALSE(r.stroke->IsEnabled());
-    ASSERT_EQ(r.visuals->Loaded(), (std::vector<std::string>{Named(MenuSprite::PerkCard, 40)}));
+    ASSERT_EQ(r.visuals->LoadNames(), (std::vector<std::string>{"PerkCardSprite 40"}));
     r.ArriveAll();
     EXPECT_EQ(r.mod->color, r.colors->RarityToColorPalette(4)->ModName) << "the perk's rarity";
     r.card->SetCardTint(false);
