@@ -105,4 +105,11 @@ engine::GameObject* UiLayouts::Instantiate(std::string_view name, engine::Transf
     return &BuildUiLayout(*layout, parent, _registry, _services);
 }
 
+bool UiLayouts::InstantiateOnto(std::string_view name, engine::GameObject& root, UiRootRect rect) {
+    const UiLayoutDocument* layout = Find(name);
+    if (layout == nullptr) return false;
+    BuildUiLayoutOnto(*layout, root, _registry, _services, rect);
+    return true;
+}
+
 }  // namespace skyrend::ui

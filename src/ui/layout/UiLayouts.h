@@ -47,6 +47,8 @@ public:
     const UiLayoutDocument* Find(std::string_view name);
     // Builds the layout under `parent`; nullptr when it cannot be read.
     engine::GameObject* Instantiate(std::string_view name, engine::Transform& parent);
+    // Builds the layout onto `root` (BuildUiLayoutOnto); false when it cannot be read.
+    bool InstantiateOnto(std::string_view name, engine::GameObject& root, UiRootRect rect);
 
     UiRegistryMismatch CheckRegistry() const { return CompareWithSchema(_registry, _schema); }
 

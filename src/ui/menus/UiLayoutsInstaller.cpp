@@ -14,6 +14,7 @@
 #include "foundation/di/BindHelpers.h"
 #include "foundation/di/Installers.h"
 #include "foundation/logging/IZarvoLog.h"
+#include "hud/gameplay/HudComponents.h"
 #include "localization/catalogue/Loc.h"
 #include "ui/home/HomeComponents.h"
 #include "ui/home/LobbyComponents.h"
@@ -125,6 +126,7 @@ void RegisterGameUiComponents(UiComponentRegistry& registry) {
     RegisterStoreComponents(registry);
     RegisterPurchaseComponents(registry);
     RegisterMenuTutorialComponents(registry);
+    hud::RegisterHudComponents(registry);
 }
 
 void UiLayoutsInstaller::InstallBindings(zarvo::IContainer& container) {
