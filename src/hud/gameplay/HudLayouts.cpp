@@ -1,30 +1,13 @@
 #include "hud/gameplay/HudLayouts.h"
 
-#include <optional>
 #include <utility>
 
 #include "engine/text/TextLayout.h"
-#include "engine/text/TextLocalizer.h"
 #include "foundation/di/ProjectContext.h"
 #include "hud/gameplay/HudComponents.h"
-#include "localization/catalogue/Loc.h"
 #include "ui/layout/UiLayouts.h"
 
 namespace skyrend::hud {
-
-namespace {
-
-// The labels' localizer over the term catalogue. Labels end their subscriptions when they are destroyed,
-// which may be after the set that built them: it lives for the process.
-engine::TextLocalizer& CatalogueLocalizer() {
-    static engine::TextLocalizer localizer([](std::string_view key) -> std::optional<std::string> {
-        const auto text = Loc::Translate(key);
-        return text ? std::optional<std::string>(*text) : std::nullopt;
-    });
-    return localizer;
-}
-
-}  // namespace
 
 std::shared_ptr<HudLayouts> HudLayouts::Make() {
     if (zarvo::ProjectContext::Ready())
@@ -36,7 +19,7 @@ std::shared_ptr<HudLayouts> HudLayouts::Make() {
 std::shared_ptr<HudLayouts> HudLayouts::Own() {
     ui::UiBuildServices services;
     services.Fonts = [](std::string_view) { return engine::Font::Default(); };
-    services.Localizer = &CatalogueLocalizer();
+    services.Localizer = &ui::UiCatalogueLocalizer();
     auto layouts = std::make_shared<ui::UiLayouts>(std::move(services));
     RegisterHudComponents(layouts->Registry());
     return std::make_shared<HudLayouts>(std::move(layouts));

@@ -16,9 +16,14 @@
 
 namespace engine {
 class SpriteAtlas;
-}
+class TextLocalizer;
+}  // namespace engine
 
 namespace skyrend::ui {
+
+// The labels' localizer over the term catalogue (Loc). Labels end their subscriptions when they are
+// destroyed, which may be after the layouts that built them: it lives for the process.
+engine::TextLocalizer& UiCatalogueLocalizer();
 
 class UiLayouts {
 public:
