@@ -6,6 +6,8 @@
 #include "app/audio/AudioEventLibrary.h"
 #include "app/boot/BootUi.h"
 #include "app/content/IVisualDataService.h"
+#include "app/content/VisualDataService.h"
+#include "data/staticdata/Weapon.h"
 #include "engine/text/TextLayout.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
@@ -13,24 +15,20 @@
 #include "foundation/di/BindHelpers.h"
 #include "foundation/util/Tweeners.h"
 #include "hud/feed/HudLabel.h"
+#include "hud/controls/HudButtonSources.h"
 #include "hud/feed/KillAnnouncer.h"
 #include "hud/feed/MedalFeed.h"
 #include "hud/feed/ScreenFlash.h"
 #include "hud/feed/ScrollingKillLog.h"
+#include "hud/gameplay/HudLayouts.h"
 #include "hud/overlays/KillStreakView.h"
 #include "hud/state/HudSkin.h"
 #include "online/client/ISkyrendClientService.h"
+#include "ui/layout/UiLayoutBuilder.h"
 
 namespace skyrend::hud {
 
 namespace {
-
-using app::bootui::Child;
-
-constexpr engine::Color AccentColour{0.95f, 0.6f, 0.1f, 1.0f};
-constexpr engine::Color LineColour{0.06f, 0.07f, 0.11f, 0.7f};
-constexpr engine::Vector2 LineSize{620.0f, 44.0f};
-constexpr engine::Vector2 MedalSize{90.0f, 90.0f};
 
 std::shared_ptr<const app::AudioEvent> Slot(const std::shared_ptr<app::AudioEventLibrary>& sounds,
                                             std::string_view slot) {
@@ -40,131 +38,40 @@ std::shared_ptr<const app::AudioEvent> Slot(const std::shared_ptr<app::AudioEven
 }  // namespace
 
 const engine::Prefab& FeedInstaller::AwardLineTemplate() {
-    static const engine::Prefab prefab("AwardKill", [](engine::GameObject& root) {
-        engine::ui::EnsureRectTransform(root).SetSizeDelta(LineSize);
-        auto& backing = root.AddComponent<engine::ui::Image>();
-        backing.color = LineColour;
-        backing.raycastTarget = false;
-        engine::ui::Text& text = HudLabel(root, "Description", {0.5f, 0.5f}, {LineSize.x - 20.0f, LineSize.y},
-                                          {}, 28, engine::TextAnchor::MiddleCenter);
-        root.SetActive(false);
-        root.AddComponent<AwardKill>()._description = &text;
-        root.SetActive(true);
-    });
+    static const engine::Prefab prefab = OwnRowTemplate(AwardLineLayout, AwardLineName);
     return prefab;
 }
 
 const engine::Prefab& FeedInstaller::MedalTemplate() {
-    static const engine::Prefab prefab("AwardMedal", [](engine::GameObject& root) {
-        engine::ui::RectTransform& rect = engine::ui::EnsureRectTransform(root);
-        rect.SetAnchors({0.0f, 1.0f}, {0.0f, 1.0f});
-        rect.SetSizeDelta(MedalSize);
-        auto& icon = Child(root, "Icon", {0.5f, 0.5f}, MedalSize, {}).AddComponent<engine::ui::Image>();
-        icon.preserveAspect = true;
-        icon.raycastTarget = false;
-        engine::ui::Text& title = HudLabel(root, "Title", {0.5f, 0.0f}, {180.0f, 30.0f}, {0.0f, -18.0f}, 20,
-                                           engine::TextAnchor::MiddleCenter);
-        title.color = AccentColour;
-        auto& animator = root.AddComponent<engine::Animator>();
-        animator.SetController(FlagController({{"Showcase", engine::AnimatorParameterType::Trigger},
-                                               {"Move", engine::AnimatorParameterType::Trigger},
-                                               {"Hide", engine::AnimatorParameterType::Trigger}}));
-        root.SetActive(false);
-        auto& medal = root.AddComponent<AwardMedal>();
-        medal.Icon = &icon;
-        medal.Title = &title;
-        medal.Animator = &animator;
-        root.SetActive(true);
-    });
+    static const engine::Prefab prefab = OwnRowTemplate(MedalLayout, MedalName);
     return prefab;
 }
 
 const engine::Prefab& FeedInstaller::KillLogEntryTemplate() {
-    static const engine::Prefab prefab("KillLogEntry", [](engine::GameObject& root) {
-        engine::ui::RectTransform& rect = engine::ui::EnsureRectTransform(root);
-        rect.SetAnchors({1.0f, 1.0f}, {1.0f, 1.0f});
-        rect.SetPivot({1.0f, 1.0f});
-        rect.SetSizeDelta({520.0f, ScrollingKillLog::RowHeight});
-        auto& group = root.AddComponent<engine::ui::CanvasGroup>();
-        engine::ui::Text& killer = HudLabel(root, "Killer", {0.0f, 0.5f}, {200.0f, 32.0f}, {100.0f, 0.0f}, 22,
-                                            engine::TextAnchor::MiddleRight);
-        engine::ui::Text& weapon = HudLabel(root, "Weapon", {0.5f, 0.5f}, {120.0f, 32.0f}, {0.0f, 0.0f}, 18,
-                                            engine::TextAnchor::MiddleCenter);
-        weapon.color = AccentColour;
-        engine::ui::Text& victim = HudLabel(root, "Victim", {1.0f, 0.5f}, {200.0f, 32.0f}, {-100.0f, 0.0f},
-                                            22, engine::TextAnchor::MiddleLeft);
-        // The weapon's outline over its name, and the streak or pickup mark in front; shown with a sprite.
-        auto& weaponImage = app::bootui::Child(root, "WeaponImage", {0.5f, 0.5f}, {90.0f, 30.0f}, {})
-                                .AddComponent<engine::ui::Image>();
-        weaponImage.preserveAspect = true;
-        weaponImage.raycastTarget = false;
-        weaponImage.GetGameObject().SetActive(false);
-        auto& prefix = app::bootui::Child(root, "Prefix", {0.0f, 0.5f}, {30.0f, 30.0f}, {-10.0f, 0.0f})
-                           .AddComponent<engine::ui::Image>();
-        prefix.preserveAspect = true;
-        prefix.raycastTarget = false;
-        prefix.GetGameObject().SetActive(false);
-        root.SetActive(false);
-        auto& entry = root.AddComponent<KillLogEntry>();
-        entry.Group = &group;
-        entry.KillerText = &killer;
-        entry.WeaponText = &weapon;
-        entry.VictimText = &victim;
-        entry.WeaponImage = &weaponImage;
-        entry.PrefixImage = &prefix;
-        root.SetActive(true);
-    });
+    static const engine::Prefab prefab = OwnRowTemplate(KillLogEntryLayout, KillLogEntryName);
     return prefab;
 }
 
 FeedObjects FeedInstaller::Build(engine::GameObject& hudRoot) {
+    return Build(hudRoot, HudLayouts::Make());
+}
+
+FeedObjects FeedInstaller::Build(engine::GameObject& hudRoot, std::shared_ptr<HudLayouts> layouts) {
     FeedObjects made;
+    made.Layouts = layouts;
+    if (!layouts->BuildOnto(Layout, hudRoot)) return made;
+    engine::GameObject* root = &hudRoot;
+    made.Flash = ui::At<ScreenFlash>(root, "ScreenFlash");
     // The tint first, so the HUD's own texts stay readable over it.
-    engine::GameObject& flash = Child(hudRoot, "ScreenFlash", {0.0f, 0.0f}, {}, {});
-    auto& flashRect = *flash.GetComponent<engine::ui::RectTransform>();
-    flashRect.SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
-    flashRect.SetSizeDelta({0.0f, 0.0f});
-    flash.GetTransform().SetAsFirstSibling();
-    auto& tint = flash.AddComponent<engine::ui::Image>();
-    tint.raycastTarget = false;
-    tint.color = {0.0f, 0.0f, 0.0f, 0.0f};
-    made.Flash = &flash.AddComponent<ScreenFlash>();
-    made.Flash->_flashImage = &tint;
-
-    // The running score over the feed's lines, which stack downwards, newest last.
-    engine::GameObject& feed = Child(hudRoot, "KillFeed", {0.5f, 0.74f}, {LineSize.x, 0.0f}, {0.0f, 0.0f});
-    made.KillFeedGroup = &feed.AddComponent<engine::ui::CanvasGroup>();
-    made.KillFeedGroup->alpha = 0.0f;
-    made.KillFeedGroup->interactable = false;
-    made.KillFeedGroup->blocksRaycasts = false;
-    engine::GameObject& lines =
-        Child(feed, "Lines", {0.5f, 1.0f}, {LineSize.x, LineSize.y * 3.0f + 8.0f}, {});
-    lines.GetComponent<engine::ui::RectTransform>()->SetPivot({0.5f, 1.0f});
-    auto& stack = lines.AddComponent<engine::ui::VerticalLayoutGroup>();
-    stack.spacing = 4.0f;
-    stack.childAlignment = engine::ui::Alignment::UpperCenter;
-    stack.childControlWidth = false;
-    stack.childControlHeight = false;
-    stack.childForceExpandWidth = false;
-    stack.childForceExpandHeight = false;
-    made.KillFeed = &lines.GetTransform();
-    engine::GameObject& score = Child(feed, "AwardScore", {0.5f, 1.0f}, {240.0f, 70.0f}, {0.0f, 44.0f});
-    auto& scoreGroup = score.AddComponent<engine::ui::CanvasGroup>();
-    scoreGroup.alpha = 0.0f;
-    engine::ui::Text& number =
-        HudLabel(score, "Score", {0.5f, 0.5f}, {240.0f, 70.0f}, {}, 56, engine::TextAnchor::MiddleCenter);
-    number.color = AccentColour;
-    made.Score = &score.AddComponent<AwardScore>();
-    made.Score->CanvasGroup = &scoreGroup;
-    made.Score->_text = &number;
-
-    // The medal row above the feed, the showcased medal on the left.
-    engine::GameObject& medals = Child(hudRoot, "MedalRow", {0.5f, 0.9f}, {600.0f, 0.0f}, {});
-    made.MedalRow = &medals.GetTransform();
-
-    made.KillLog =
-        &Child(hudRoot, "KillLog", {1.0f, 1.0f}, {}, {-40.0f, -140.0f}).AddComponent<ScrollingKillLog>();
-    made.Announcer = &Child(hudRoot, "KillAnnouncer", {0.5f, 0.5f}, {}, {}).AddComponent<KillAnnouncer>();
+    if (made.Flash != nullptr) made.Flash->GetTransform().SetAsFirstSibling();
+    if (engine::GameObject* lines = ui::FindUiNode(hudRoot, "KillFeed/Lines"))
+        made.KillFeed = &lines->GetTransform();
+    made.KillFeedGroup = ui::At<engine::ui::CanvasGroup>(root, "KillFeed");
+    made.Score = ui::At<AwardScore>(root, "KillFeed/AwardScore");
+    if (engine::GameObject* medals = ui::FindUiNode(hudRoot, "MedalRow"))
+        made.MedalRow = &medals->GetTransform();
+    made.KillLog = ui::At<ScrollingKillLog>(root, "KillLog");
+    made.Announcer = ui::At<KillAnnouncer>(root, "KillAnnouncer");
     return made;
 }
 
@@ -181,7 +88,13 @@ void FeedInstaller::InstallBindings(zarvo::IContainer& container, const FeedObje
         o.Score->ScoreTweener = std::make_shared<zarvo::IntTweener>();
         container.Bind<AwardScore>().AsSingle(*o.Score).NonLazy();
     }
-    auto lines = std::make_shared<AwardKillFactory>(&AwardLineTemplate());
+    // The rows' templates live with the layouts, which `o` keeps in the bindings below.
+    const auto row = [&o](const char* layout, const char* name,
+                          const engine::Prefab& own) -> const engine::Prefab& {
+        return o.Layouts ? o.Layouts->RowTemplate(layout, name) : own;
+    };
+    auto lines =
+        std::make_shared<AwardKillFactory>(&row(AwardLineLayout, AwardLineName, AwardLineTemplate()));
     lines->Initialize();
     container.Bind<AwardKillFactory>().AsSingle(lines);
     zarvo::BindMade<KillManager>(container, [=](zarvo::IContainer& c) {
@@ -199,7 +112,7 @@ void FeedInstaller::InstallBindings(zarvo::IContainer& container, const FeedObje
         return feed;
     }).NonLazy();
 
-    auto badges = std::make_shared<AwardMedalFactory>(&MedalTemplate());
+    auto badges = std::make_shared<AwardMedalFactory>(&row(MedalLayout, MedalName, MedalTemplate()));
     badges->Initialize();
     container.Bind<AwardMedalFactory>().AsSingle(badges);
     zarvo::BindMade<AwardManager>(container, [=](zarvo::IContainer& c) {
@@ -217,7 +130,8 @@ void FeedInstaller::InstallBindings(zarvo::IContainer& container, const FeedObje
     }).NonLazy();
 
     if (o.KillLog != nullptr) {
-        auto killRows = std::make_shared<KillLogEntryFactory>(&KillLogEntryTemplate());
+        auto killRows = std::make_shared<KillLogEntryFactory>(
+            &row(KillLogEntryLayout, KillLogEntryName, KillLogEntryTemplate()));
         killRows->Initialize();
         o.KillLog->EntryFactory = killRows;
         std::shared_ptr<app::IVisualDataService> visuals = container.Get<app::IVisualDataService>();

@@ -26,6 +26,7 @@
 #include "foundation/di/SceneContext.h"
 #include "hud/chat/AnimatedChatEntry.h"
 #include "hud/chat/ChatEntry.h"
+#include "hud/chat/ChatMenuController.h"
 #include "hud/chat/ChatMenuView.h"
 #include "hud/controls/AimRingTemplate.h"
 #include "hud/controls/GameplayChallengeView.h"
@@ -34,6 +35,7 @@
 #include "hud/controls/TouchHUDPackage.h"
 #include "hud/feed/DamageNumbers.h"
 #include "hud/feed/FeedInstaller.h"
+#include "hud/gameplay/HudLayouts.h"
 #include "hud/gameplay/HudPawnParts.h"
 #include "hud/ingamemenu/EmojiRadialMenu.h"
 #include "hud/ingamemenu/InGameMenu.h"
@@ -45,6 +47,7 @@
 #include "hud/overlay/PawnWorldWidgets.h"
 #include "hud/overlay/PowerUpHUD.h"
 #include "hud/overlays/CountdownTimerInstaller.h"
+#include "hud/overlays/CountdownTimerView.h"
 #include "hud/overlays/CozyBar.h"
 #include "hud/overlays/EmojiBubble.h"
 #include "hud/overlays/HUDView.h"
@@ -54,7 +57,9 @@
 #include "hud/overlays/SeekerInstallers.h"
 #include "hud/roundstate/FFRoundStateBar.h"
 #include "hud/roundstate/GameModeUIController.h"
+#include "hud/roundstate/ModeIntroView.h"
 #include "hud/roundstate/RoundStateInstaller.h"
+#include "hud/roundstate/TeamCountdownView.h"
 #include "hud/scoreboard/ScoreboardInstaller.h"
 #include "hud/state/GameplayUISignalInstaller.h"
 #include "hud/state/HudSkin.h"
@@ -63,6 +68,7 @@
 #include "localization/catalogue/Loc.h"
 #include "online/client/ISkyrendClientService.h"
 #include "presentation/pawns/NameTagView.h"
+#include "ui/layout/UiLayoutBuilder.h"
 
 namespace skyrend::hud {
 
@@ -75,7 +81,6 @@ constexpr int CozyBarSortingOrder = 20;
 // The skin's tints (its sprites are greys: the rim takes the tint, the body a darker shade of it).
 constexpr engine::Color PanelColour = HudPanelTint;
 constexpr engine::Color AccentColour{1.0f, 0.69f, 0.24f, 1.0f};
-constexpr engine::Color ButtonColour{0.38f, 0.5f, 0.78f, 1.0f};
 constexpr engine::Color BarColour{0.55f, 0.63f, 0.85f, 0.9f};
 // The cozy bar's face under the pointer and while pressed, and the ink of its key hint.
 // The face is opaque: the frame behind it would show through.
@@ -85,7 +90,6 @@ constexpr engine::Color CozyBarPressedColour{1.0f, 0.62f, 0.18f, 1.0f};
 constexpr engine::Color HintInkColour{0.1f, 0.1f, 0.12f, 1.0f};
 constexpr engine::Vector2 CozyBarSize{900.0f, 170.0f};
 
-constexpr const char* StreakTerm = "game.streak";
 constexpr const char* TapToRespawnText = "Tap to respawn";
 constexpr const char* ClickToRespawnTerm = "game.clicktorespawn";
 constexpr const char* ClickToRespawnText = "Click to respawn";  // without a catalogue
@@ -123,23 +127,6 @@ engine::ui::Image& HudPanel(engine::GameObject& object) {
     return SkinnedPanel(object.AddComponent<engine::ui::Image>());
 }
 
-engine::ui::Button& LabelledButton(engine::GameObject& parent, const char* name, const std::string& text,
-                                   engine::Vector2 anchor, engine::Vector2 size, engine::Vector2 position) {
-    engine::GameObject& object = Child(parent, name, anchor, size, position);
-    auto& image = Skinned(Panel(object, ButtonColour), "Button");
-    auto& button = object.AddComponent<engine::ui::Button>();
-    button.targetGraphic = &image;
-    if (image.sprite) {
-        button.transition = engine::ui::Selectable::Transition::SpriteSwap;
-        button.spriteState.highlightedSprite = button.spriteState.selectedSprite =
-            HudSkinSprite("ButtonHover");
-        button.spriteState.pressedSprite = HudSkinSprite("ButtonPressed");
-        button.spriteState.disabledSprite = HudSkinSprite("ButtonDisabled");
-    }
-    Label(object, "Label", {0.5f, 0.5f}, size, {0.0f, 2.0f}, 30, text);
-    return button;
-}
-
 engine::GameObject& ScaledCanvas(engine::GameObject& root, int sortingOrder) {
     // Sized as the reference until the first layout, so that children placed now start in place.
     engine::ui::EnsureRectTransform(root).SetSizeDelta(GameplayHudBuilder::ReferenceResolution);
@@ -155,166 +142,18 @@ engine::GameObject& ScaledCanvas(engine::GameObject& root, int sortingOrder) {
     return root;
 }
 
-// `target` shows while `flag` of `animator` holds.
-void ShowOnFlag(engine::GameObject& holder, engine::Animator& animator, const char* flag,
-                engine::GameObject& target) {
-    auto& look = holder.AddComponent<AnimatorFlagObject>();
-    look.Animator = &animator;
-    look.Parameter = engine::Animator::StringToHash(flag);
-    look.Target = &target;
-}
-
-// The kill streak badge, above the perk button: the number of kills over the word for a streak, shown while
-// the badge's "Show" holds; the flash copy of the number and the flame have no look of their own yet.
-KillStreakView& KillStreakBadge(engine::GameObject& parent) {
-    engine::GameObject& object =
-        Child(parent, "KillStreak", {1.0f, 0.0f}, {180.0f, 120.0f}, {-330.0f, 500.0f});
-    engine::GameObject& badge = Child(object, "Badge", {0.5f, 0.5f}, {180.0f, 120.0f}, {});
-    HudPanel(badge).raycastTarget = false;
-    engine::ui::Text& number = Label(badge, "Number", {0.5f, 0.5f}, {170.0f, 70.0f}, {0.0f, 16.0f}, 60);
-    number.color = AccentColour;
-    engine::ui::Text& flash = Label(badge, "FlashNumber", {0.5f, 0.5f}, {170.0f, 70.0f}, {0.0f, 16.0f}, 60);
-    flash.color = {AccentColour.r, AccentColour.g, AccentColour.b, 0.0f};
-    engine::ui::Text& word = Label(badge, "Word", {0.5f, 0.5f}, {170.0f, 36.0f}, {0.0f, -38.0f}, 26,
-                                   std::string(Loc::Translate(StreakTerm).value_or(StreakTerm)));
-    FitToRect(word, 16);
-    badge.SetActive(false);
-    auto& animator = object.AddComponent<engine::Animator>();
-    animator.SetController(FlagController({"Show", {"Count", engine::AnimatorParameterType::Trigger}}));
-    ShowOnFlag(object, animator, "Show", badge);
-    engine::GameObject& flame = Child(badge, "Flame", {0.5f, 0.5f}, {180.0f, 120.0f}, {});
-    auto& flameAnimator = flame.AddComponent<engine::Animator>();
-    flameAnimator.SetController(FlagController({{"KillCount", engine::AnimatorParameterType::Int},
-                                                {"Change", engine::AnimatorParameterType::Trigger}}));
-    auto& view = object.AddComponent<KillStreakView>();
-    view.KillStreakAnimator = &animator;
-    view.KillStreakNumber = &number;
-    view.KillStreakFlashNumber = &flash;
-    view.KillStreakFlameAnimator = &flameAnimator;
-    return view;
-}
-
-// The bomb's mark over the secondary gauge, shown while the animator's "BattleBall" holds.
-engine::Animator& CarryingBombIndicator(engine::GameObject& gauge) {
-    engine::GameObject& object = Child(gauge, "CarryingBomb", {0.5f, 1.0f}, {120.0f, 40.0f}, {0.0f, 26.0f});
-    engine::GameObject& mark = Child(object, "Mark", {0.5f, 0.5f}, {120.0f, 40.0f}, {});
-    Skinned(Panel(mark, AccentColour), "Button").raycastTarget = false;
-    Label(mark, "Label", {0.5f, 0.5f}, {120.0f, 40.0f}, {}, 26, "BOMB").color = HintInkColour;
-    mark.SetActive(false);
-    auto& animator = object.AddComponent<engine::Animator>();
-    animator.SetController(FlagController({"BattleBall"}));
-    ShowOnFlag(object, animator, "BattleBall", mark);
-    return animator;
-}
-
-// The daily challenges panel, left of centre: the title and one row per challenge (description, a
-// progress bar with its text and a mark once complete). The panel shows while its "Show" holds, a row
-// while its "Visible" does.
-GameplayChallengeView& ChallengesPanel(engine::GameObject& parent) {
-    constexpr engine::Vector2 PanelSize{620.0f, 430.0f};
-    constexpr float RowHeight = 110.0f;
-    engine::GameObject& object = Child(parent, "GameplayChallenges", {0.22f, 0.55f}, PanelSize, {});
-    engine::GameObject& content = Child(object, "ChallengesPanel", {0.5f, 0.5f}, PanelSize, {});
-    HudPanel(content).raycastTarget = false;
-    engine::ui::Text& header =
-        Label(content, "Header", {0.5f, 1.0f}, {PanelSize.x - 20.0f, 56.0f}, {0.0f, -36.0f}, 38);
-    header.color = AccentColour;
-    std::vector<GameplayChallengeListEntry*> rows;
-    for (int i = 0; i < GameplayHudBuilder::ChallengeRows; ++i) {
-        const std::string name = "Challenge" + std::to_string(i + 1);
-        engine::GameObject& row = Child(content, name.c_str(), {0.5f, 1.0f}, {PanelSize.x - 30.0f, RowHeight},
-                                        {0.0f, -120.0f - RowHeight * static_cast<float>(i)});
-        engine::GameObject& shown = Child(row, "Row", {0.5f, 0.5f}, {PanelSize.x - 30.0f, RowHeight}, {});
-        engine::ui::Text& description =
-            Label(shown, "Description", {0.5f, 0.5f}, {PanelSize.x - 40.0f, 44.0f}, {0.0f, 24.0f}, 28);
-        description.settings.alignment = engine::TextAnchor::MiddleLeft;
-        FitToRect(description, 18);
-        engine::GameObject& bar =
-            Child(shown, "Progress", {0.5f, 0.5f}, {PanelSize.x - 200.0f, 22.0f}, {-80.0f, -22.0f});
-        Skinned(Panel(bar, BarColour), "HudBar").raycastTarget = false;
-        engine::GameObject& fill = Child(bar, "Fill", {0.0f, 0.5f}, {0.0f, 0.0f}, {});
-        Skinned(Panel(fill, AccentColour), "HudBarFill").raycastTarget = false;
-        auto& slider = bar.AddComponent<engine::ui::Slider>();
-        slider.fillRect = fill.GetComponent<engine::ui::RectTransform>();
-        slider.SetInteractable(false);
-        engine::ui::Text& progress =
-            Label(shown, "ProgressText", {0.5f, 0.5f}, {150.0f, 36.0f}, {215.0f, -22.0f}, 24);
-        FitToRect(progress, 14);
-        engine::GameObject& done = Child(shown, "Complete", {0.5f, 0.5f}, {PanelSize.x - 30.0f, 4.0f},
-                                         {0.0f, -RowHeight / 2.0f + 6.0f});
-        Panel(done, AccentColour).raycastTarget = false;
-        done.SetActive(false);
-        shown.SetActive(false);
-        auto& animator = row.AddComponent<engine::Animator>();
-        animator.SetController(FlagController({"Complete", "Visible"}));
-        ShowOnFlag(row, animator, "Visible", shown);
-        ShowOnFlag(row, animator, "Complete", done);
-        auto& entry = row.AddComponent<GameplayChallengeListEntry>();
-        entry.ChallengeDescriptionText = &description;
-        entry.ProgressBarText = &progress;
-        entry.ProgressSlider = &slider;
-        entry.Animator = &animator;
-        rows.push_back(&entry);
-    }
-    content.SetActive(false);
-    auto& animator = object.AddComponent<engine::Animator>();
-    animator.SetController(FlagController({"Show"}));
-    ShowOnFlag(object, animator, "Show", content);
-    auto& view = object.AddComponent<GameplayChallengeView>();
-    view.HeaderText = &header;
-    view.ChallengeEntries = std::move(rows);
-    view.Animator = &animator;
-    return view;
-}
-
-// The chat's history, left above the input (placed from the chat's centre): a list of lines, newest at the
-// foot, each line a label made on demand.
-engine::GameObject& ChatHistoryList(engine::GameObject& chat, ChatMenuController& controller) {
-    constexpr engine::Vector2 LineSize{900.0f, 40.0f};
-    engine::GameObject& history =
-        Child(chat, "ChatHistory", {0.5f, 0.5f}, {LineSize.x, 420.0f}, {-480.0f, -60.0f});
-    auto& list = history.AddComponent<engine::ui::VerticalLayoutGroup>();
-    list.childAlignment = engine::TextAnchor::LowerLeft;
-    list.childControlWidth = false;
-    list.childControlHeight = false;
-    list.spacing = 4.0f;
-    controller.ChatEntryInitialWidth = LineSize.x;
-    controller.MakeEntry = [&history, LineSize]() -> ChatEntry* {
-        engine::GameObject& line = Child(history, "ChatEntry", {0.0f, 0.0f}, LineSize, {});
-        engine::ui::Text& text = Label(line, "Text", {0.5f, 0.5f}, LineSize, {}, 30);
-        text.settings.alignment = engine::TextAnchor::MiddleLeft;
-        text.raycastTarget = false;
-        auto& entry = line.AddComponent<ChatEntry>();
-        entry.ChatText = &text;
-        line.SetActive(false);
-        return &entry;
+// The chat's lines, made under its history from their row layouts when the chat needs one.
+void MakeChatLines(ChatMenuController& chat, engine::GameObject* history,
+                   std::shared_ptr<HudLayouts> layouts) {
+    if (history == nullptr) return;
+    chat.MakeEntry = [layouts, history]() -> ChatEntry* {
+        return ui::At<ChatEntry>(
+            layouts->Instantiate(GameplayHudBuilder::ChatLineLayout, history->GetTransform()));
     };
-    // An emoji line: the sender's name, then the emoji on a small badge (its label: no emoji has a picture).
-    controller.MakeAnimatedEntry = [&history, LineSize]() -> AnimatedChatEntry* {
-        constexpr float NameWidth = 330.0f;
-        constexpr engine::Vector2 BadgeSize{96.0f, 36.0f};
-        const float left = -LineSize.x * 0.5f;
-        engine::GameObject& line = Child(history, "EmojiChatEntry", {0.0f, 0.0f}, LineSize, {});
-        engine::ui::Text& name =
-            Label(line, "Text", {0.5f, 0.5f}, {NameWidth, LineSize.y}, {left + NameWidth * 0.5f, 0.0f}, 30);
-        name.settings.alignment = engine::TextAnchor::MiddleRight;
-        name.raycastTarget = false;
-        FitToRect(name, 18);
-        engine::GameObject& badge = Child(line, "Emoji", {0.5f, 0.5f}, BadgeSize,
-                                          {left + NameWidth + 8.0f + BadgeSize.x * 0.5f, 0.0f});
-        engine::ui::Image& picture = Panel(badge, AccentColour);
-        picture.raycastTarget = false;
-        engine::ui::Text& label = Label(badge, "Label", {0.5f, 0.5f}, BadgeSize, {}, 24);
-        label.color = {0.1f, 0.1f, 0.12f, 1.0f};
-        label.raycastTarget = false;
-        auto& entry = line.AddComponent<AnimatedChatEntry>();
-        entry.ChatText = &name;
-        entry.Image = &picture;
-        entry.EmojiLabel = &label;
-        line.SetActive(false);
-        return &entry;
+    chat.MakeAnimatedEntry = [layouts, history]() -> AnimatedChatEntry* {
+        return ui::At<AnimatedChatEntry>(
+            layouts->Instantiate(GameplayHudBuilder::EmojiLineLayout, history->GetTransform()));
     };
-    return history;
 }
 
 // The chat's emoji by id: its label, as no emoji has a picture yet; none for an id without one.
@@ -328,33 +167,6 @@ std::shared_ptr<const AnimatedEmoji> ChatEmoji(std::int32_t emojiID) {
     }();
     if (emojiID < 1 || static_cast<std::size_t>(emojiID) > emojis.size()) return nullptr;
     return emojis[static_cast<std::size_t>(emojiID) - 1];
-}
-
-// The object covers its parent.
-void Stretch(engine::GameObject& object) {
-    auto& rect = *object.GetComponent<engine::ui::RectTransform>();
-    rect.SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
-    rect.SetSizeDelta({0.0f, 0.0f});
-}
-
-// A round gauge: backing, radial fill and its name under it.
-ChargeIndicator& Gauge(engine::GameObject& parent, const char* name, const char* caption, float size,
-                       engine::Vector2 position) {
-    engine::GameObject& object = Child(parent, name, {1.0f, 0.0f}, {size, size}, position);
-    auto& backing = Panel(object, {0.32f, 0.4f, 0.63f, 0.85f});
-    backing.sprite = HudSkinSprite("HudDisc");
-    engine::GameObject& fillObject = Child(object, "Fill", {0.5f, 0.5f}, {size - 16.0f, size - 16.0f}, {});
-    auto& fill = Panel(fillObject, AccentColour);
-    fill.sprite = HudSkinSprite("HudDiscFill");
-    fill.type = engine::ui::Image::Type::Filled;
-    fill.fillMethod = engine::ui::Image::FillMethod::Radial360;
-    Label(object, "Caption", {0.5f, 0.0f}, {size + 60.0f, 32.0f}, {0.0f, -22.0f}, 22, caption);
-    auto& gauge = object.AddComponent<ChargeIndicator>();
-    gauge.FillImage = &fill;
-    gauge.BackgroundImage = nullptr;
-    gauge.FullColor = AccentColour;
-    (void)backing;
-    return gauge;
 }
 
 // One side of the fuel frenzy bar: the score, its cell icon and the row of cell segments, mirrored for the
@@ -406,251 +218,61 @@ GameplayHudObjects GameplayHudBuilder::Build(engine::Scene& scene) {
 }
 
 GameplayHudObjects GameplayHudBuilder::Build(engine::Scene& scene, bool touchControls) {
-    // Held while the HUD is built, so the skin's atlas is read once for all its parts.
-    const std::shared_ptr<engine::SpriteAtlas> skin = app::ShippedSpriteAtlas("Skin");
+    return Build(scene, touchControls, HudLayouts::Make());
+}
+
+GameplayHudObjects GameplayHudBuilder::Build(engine::Scene& scene, bool touchControls,
+                                             std::shared_ptr<HudLayouts> layouts) {
     GameplayHudObjects made;
+    made.Layouts = layouts;
     engine::GameObject& root = ScaledCanvas(engine::GameObject::Create(RootName, scene), HudSortingOrder);
     made.Root = &root;
-
-    // Weapon and dodge gauges, bottom right; hidden until the phase shows them.
-    engine::GameObject& buttons = Child(root, "WeaponButtons", {0.0f, 0.0f}, {}, {});
-    Stretch(buttons);
-    auto& group = buttons.AddComponent<engine::ui::CanvasGroup>();
-    group.alpha = 0.0f;
-    group.interactable = false;
-    group.blocksRaycasts = false;
-    made.PrimaryGauge = &Gauge(buttons, "PrimaryCharge", "PRIMARY", 150.0f, {-140.0f, 150.0f});
-    made.SecondaryGauge = &Gauge(buttons, "SecondaryCharge", "SECONDARY", 110.0f, {-330.0f, 120.0f});
-    made.DodgeGauge = &Gauge(buttons, "DodgeCharge", "DODGE", 100.0f, {-140.0f, 340.0f});
-
-    engine::GameObject& hudObject = Child(root, "HUDView", {0.5f, 0.5f}, {}, {});
-    root.SetActive(false);
-    made.Hud = &hudObject.AddComponent<HUDView>();
-    made.Hud->WeaponButtonsRootCanvas = &group;
-    made.Hud->PrimaryCharge = made.PrimaryGauge;
-    made.Hud->SecondaryCharge = made.SecondaryGauge;
-    made.Hud->DodgeCharge = made.DodgeGauge;
-    made.Hud->CarryingBombAnimator = &CarryingBombIndicator(made.SecondaryGauge->GetGameObject());
-    made.KillStreak = &KillStreakBadge(root);
-    made.Hud->KillStreakView = made.KillStreak;
-    // The health overlay over the whole screen: its animator holds the "Dead" flag the overlay follows;
-    // the health images are a screen tint, hidden until shown.
-    engine::GameObject& health = Child(root, "HealthHUD", {0.0f, 0.0f}, {}, {});
-    Stretch(health);
-    engine::GameObject& tintObject = Child(health, "Tint", {0.0f, 0.0f}, {}, {});
-    Stretch(tintObject);
-    engine::ui::Image& tint = Panel(tintObject, {0.45f, 0.02f, 0.02f, 0.35f});
-    tint.raycastTarget = false;
-    tint.SetEnabled(false);
-    engine::GameObject& deadObject = Child(health, "DeadTint", {0.0f, 0.0f}, {}, {});
-    Stretch(deadObject);
-    engine::ui::Image& deadTint = Panel(deadObject, {0.08f, 0.0f, 0.02f, 0.0f});
-    deadTint.raycastTarget = false;
-    deadTint.SetEnabled(false);
-    auto& overlay = health.AddComponent<engine::Animator>();
-    overlay.SetController(FlagController({"Dead"}));
-    overlay.SetEnabled(false);
-    auto& deadLook = health.AddComponent<DeadOverlayTint>();
-    deadLook.Animator = &overlay;
-    deadLook.Tint = &deadTint;
-    made.Health = &health.AddComponent<HealthHudView>();
-    made.Health->Animator = &overlay;
-    made.HealthImages = &health.AddComponent<PlayerHealthDisplay>();
-    made.HealthImages->Images.push_back(&tint);
-
-    // The countdown number and fight banner, centre.
-    engine::GameObject& countdown = Child(root, "Countdown", {0.5f, 0.5f}, {600.0f, 300.0f}, {0.0f, 120.0f});
-    engine::ui::Text& number = Label(countdown, "Number", {0.5f, 0.5f}, {600.0f, 220.0f}, {}, 180);
-    number.color = AccentColour;
-    engine::GameObject& fight =
-        Child(countdown, "FightBanner", {0.5f, 0.5f}, {900.0f, 160.0f}, {0.0f, -40.0f});
-    Label(fight, "Text", {0.5f, 0.5f}, {900.0f, 160.0f}, {}, 120, "FIGHT!").color = AccentColour;
-    fight.SetActive(false);
-    made.Countdown = &countdown.AddComponent<CountdownTimerView>();
-    made.Countdown->TimerText = &number;
-    // Its controller arrives with the content (LoadCountdownController); without it the last number would
-    // stay on screen.
-    auto& counter = countdown.AddComponent<engine::Animator>();
-    counter.BindFloat("Number", "alpha", [&number](float alpha) { number.color.a = alpha; });
-    made.Countdown->CounterAnimator = &counter;
-    made.Countdown->FightBannerRoot = &fight;
-
-    // The team countdown and mode intro cards, switched on when they play.
-    engine::GameObject& teamCard =
-        Child(root, "TeamCountdownCard", {0.5f, 0.5f}, {900.0f, 180.0f}, {0.0f, 260.0f});
-    HudPanel(teamCard);
-    engine::ui::Text& teamTitle = Label(teamCard, "Title", {0.5f, 0.5f}, {880.0f, 80.0f}, {0.0f, 36.0f}, 56);
-    engine::ui::Text& teamText =
-        Label(teamCard, "Description", {0.5f, 0.5f}, {880.0f, 60.0f}, {0.0f, -44.0f}, 32);
-    teamCard.SetActive(false);
-    made.TeamCountdown =
-        &Child(root, "TeamCountdown", {0.5f, 0.5f}, {}, {}).AddComponent<TeamCountdownView>();
-    made.TeamCountdown->Card = &teamCard;
-    made.TeamCountdown->TitleText = &teamTitle;
-    made.TeamCountdown->DescriptionText = &teamText;
-
-    engine::GameObject& introCard =
-        Child(root, "ModeIntroCard", {0.5f, 0.5f}, {1000.0f, 270.0f}, {0.0f, 230.0f});
-    HudPanel(introCard);
-    engine::ui::Text& introTitle =
-        Label(introCard, "Title", {0.5f, 0.5f}, {980.0f, 90.0f}, {0.0f, 80.0f}, 64);
-    // The goal line wraps onto a second line, and shrinks where even two lines would not hold it.
-    engine::ui::Text& introText =
-        Label(introCard, "Description", {0.5f, 0.5f}, {960.0f, 96.0f}, {0.0f, -14.0f}, 32);
-    FitToRect(introText, 22);
-    engine::GameObject& mutatorBacking =
-        Child(introCard, "MutatorBackground", {0.5f, 0.5f}, {520.0f, 44.0f}, {0.0f, -100.0f});
-    auto& mutatorImage = Panel(mutatorBacking, AccentColour);
-    mutatorImage.SetEnabled(false);
-    engine::ui::Text& introMutator =
-        Label(introCard, "Mutator", {0.5f, 0.5f}, {980.0f, 40.0f}, {0.0f, -100.0f}, 26);
-    introMutator.color = {0.1f, 0.1f, 0.12f, 1.0f};
-    introCard.SetActive(false);
-    made.ModeIntro = &Child(root, "ModeIntro", {0.5f, 0.5f}, {}, {}).AddComponent<ModeIntroView>();
-    made.ModeIntro->Card = &introCard;
-    made.ModeIntro->TitleText = &introTitle;
-    made.ModeIntro->DescriptionText = &introText;
-    made.ModeIntro->MutatorText = &introMutator;
-    made.ModeIntro->MutatorBackground = &mutatorImage;
-
-    // The respawn prompt, lower centre; its routine runs on the always-active parent.
-    // A touch screen taps anywhere; the desktop clicks off the interface, and says so.
-    engine::GameObject& prompt = Child(root, "RespawnPrompt", {0.5f, 0.25f}, {800.0f, 80.0f}, {});
-    const std::string promptWords =
-        touchControls
-            ? std::string(TapToRespawnText)
-            : std::string(Loc::Translate(ClickToRespawnTerm).value_or(std::string_view(ClickToRespawnText)));
-    engine::ui::Text& promptText =
-        Label(prompt, "RespawnText", {0.5f, 0.5f}, {800.0f, 80.0f}, {}, 44, promptWords);
-    promptText.GetGameObject().SetActive(false);
-    made.Respawn = &prompt.AddComponent<InGameRespawn>();
-    made.Respawn->RespawnTextObject = &promptText.GetGameObject();
-    made.Respawn->RespawnAnimator = &prompt.AddComponent<engine::Animator>();
-    if (!touchControls) {
-        const engine::ui::UiSystem* ui = engine::ui::UiSystem::Current();
-        made.Respawn->Pointer = ui != nullptr ? ui->Input() : nullptr;
-    }
-
-    // The daily challenges, shown while the loadout is picked.
-    made.Challenges = &ChallengesPanel(root);
-
-    // The killer's card, right of centre.
-    engine::GameObject& cardRoot = Child(root, "PlayerCard", {0.5f, 0.5f}, {}, {});
-    engine::GameObject& card = Child(cardRoot, "Card", {0.75f, 0.6f}, {460.0f, 220.0f}, {});
-    HudPanel(card);
-    Label(card, "KilledBy", {0.5f, 0.5f}, {440.0f, 40.0f}, {0.0f, 80.0f}, 26, "Killed by");
-    engine::ui::Text& cardName = Label(card, "Name", {0.5f, 0.5f}, {440.0f, 56.0f}, {0.0f, 30.0f}, 44);
-    engine::ui::Text& cardClan = Label(card, "ClanTag", {0.5f, 0.5f}, {200.0f, 36.0f}, {-110.0f, -24.0f}, 28);
-    engine::ui::Text& cardLevel = Label(card, "Level", {0.5f, 0.5f}, {200.0f, 36.0f}, {110.0f, -24.0f}, 28);
-    // The killer's badge, top left; shown once a badge has arrived.
-    engine::GameObject& badge = Child(card, "Badge", {0.0f, 1.0f}, {64.0f, 64.0f}, {44.0f, -44.0f});
-    auto& badgeImage = badge.AddComponent<engine::ui::Image>();
-    badgeImage.raycastTarget = false;
-    badgeImage.preserveAspect = true;
-    badge.SetActive(false);
-    // The weapon of the kill: its card under the killer's, with the weapon's name, rarity and type.
-    engine::GameObject& weapon = Child(card, "WeaponCard", {0.5f, 0.0f}, {440.0f, 100.0f}, {0.0f, -60.0f});
-    HudPanel(weapon);
-    engine::ui::Text& weaponName = Label(weapon, "Name", {0.5f, 0.5f}, {420.0f, 44.0f}, {0.0f, 20.0f}, 32);
-    weaponName.color = AccentColour;
-    FitToRect(weaponName, 20);
-    engine::ui::Text& weaponRarity =
-        Label(weapon, "Rarity", {0.5f, 0.5f}, {200.0f, 32.0f}, {-105.0f, -26.0f}, 24);
-    engine::ui::Text& weaponType = Label(weapon, "Type", {0.5f, 0.5f}, {200.0f, 32.0f}, {105.0f, -26.0f}, 24);
-    weapon.SetActive(false);
-    card.SetActive(false);
-    made.PlayerCard = &cardRoot.AddComponent<PlayerCardView>();
-    made.PlayerCard->Card = &card;
-    made.PlayerCard->NameText = &cardName;
-    made.PlayerCard->ClanTagText = &cardClan;
-    made.PlayerCard->LevelText = &cardLevel;
-    made.PlayerCard->BadgeImage = &badgeImage;
-    made.PlayerCard->WeaponCardView = &weapon.AddComponent<WeaponCard>();
-    made.PlayerCard->WeaponCardView->NameText = &weaponName;
-    made.PlayerCard->WeaponCardView->RarityText = &weaponRarity;
-    made.PlayerCard->WeaponCardView->TypeText = &weaponType;
-
-    // The menu, chat and emoji buttons, top left, and the pause panel, chat input and emoji picker they open.
-    // Left of the cozy bar's panel, which slides in over the top centre.
-    engine::GameObject& row = Child(root, "InGameMenu", {0.0f, 1.0f}, {480.0f, 80.0f}, {260.0f, -70.0f});
-    auto& rowGroup = row.AddComponent<engine::ui::CanvasGroup>();
-    engine::ui::Button& menuButton =
-        LabelledButton(row, "MenuButton", "MENU", {0.5f, 0.5f}, {150.0f, 64.0f}, {-160.0f, 0.0f});
-    engine::ui::Button& chatButton =
-        LabelledButton(row, "ChatButton", "CHAT", {0.5f, 0.5f}, {150.0f, 64.0f}, {0.0f, 0.0f});
-    engine::ui::Button& emojiButton =
-        LabelledButton(row, "EmojiButton", "EMOJI", {0.5f, 0.5f}, {150.0f, 64.0f}, {160.0f, 0.0f});
-    engine::GameObject& pause = Child(root, "NavigationBar", {0.5f, 0.5f}, {}, {});
-    engine::GameObject& pausePanel = Child(pause, "Panel", {0.5f, 0.5f}, {640.0f, 520.0f}, {});
-    HudPanel(pausePanel);
-    Label(pausePanel, "Title", {0.5f, 0.5f}, {600.0f, 80.0f}, {0.0f, 180.0f}, 56, "Paused");
-    engine::ui::Button& resume =
-        LabelledButton(pausePanel, "Resume", "Resume", {0.5f, 0.5f}, {360.0f, 80.0f}, {0.0f, 60.0f});
-    engine::ui::Button& settings =
-        LabelledButton(pausePanel, "Settings", "Settings", {0.5f, 0.5f}, {360.0f, 80.0f}, {0.0f, -50.0f});
-    engine::ui::Button& leave =
-        LabelledButton(pausePanel, "Leave", "Leave match", {0.5f, 0.5f}, {360.0f, 80.0f}, {0.0f, -160.0f});
-    made.MenuRow = &row.AddComponent<InGameMenuView>();
-    made.MenuRow->CanvasGroup = &rowGroup;
-    made.MenuRow->ScoreboardButton = &menuButton;
-    made.MenuRow->ChatButton = &chatButton;
-    made.MenuRow->EmojiButton = &emojiButton;
-    made.PauseMenu = &pause.AddComponent<NavigationBar>();
-    made.PauseMenu->Panel = &pausePanel;
-    made.PauseMenu->BackButton = &resume;
-    made.PauseMenu->QuitButton = &leave;
-    made.PauseMenu->SettingsButton = &settings;
-
-    // The chat input, lower centre: the line to type in and its close button.
-    engine::GameObject& chat = Child(root, "ChatMenu", {0.5f, 0.5f}, {}, {});
-    engine::GameObject& chatPanel = Child(chat, "Panel", {0.5f, 0.2f}, {1100.0f, 110.0f}, {});
-    HudPanel(chatPanel);
-    engine::GameObject& inputObject =
-        Child(chatPanel, "ChatInput", {0.5f, 0.5f}, {860.0f, 72.0f}, {-100.0f, 0.0f});
-    auto& inputBacking = Panel(inputObject, {0.95f, 0.95f, 0.97f, 1.0f});
-    engine::ui::Text& inputText = Label(inputObject, "Text", {0.5f, 0.5f}, {830.0f, 64.0f}, {}, 30);
-    inputText.settings.alignment = engine::TextAnchor::MiddleLeft;
-    inputText.color = {0.1f, 0.1f, 0.12f, 1.0f};
-    engine::ui::Text& inputHint =
-        Label(inputObject, "Placeholder", {0.5f, 0.5f}, {830.0f, 64.0f}, {}, 30, "Say something");
-    inputHint.settings.alignment = engine::TextAnchor::MiddleLeft;
-    inputHint.color = {0.45f, 0.45f, 0.5f, 1.0f};
-    auto& input = inputObject.AddComponent<engine::ui::InputField>();
-    input.targetGraphic = &inputBacking;
-    input.textComponent = &inputText;
-    input.placeholder = &inputHint;
-    engine::ui::Button& chatClose =
-        LabelledButton(chatPanel, "ChatClose", "Close", {0.5f, 0.5f}, {170.0f, 72.0f}, {445.0f, 0.0f});
-    made.ChatView = &chat.AddComponent<ChatMenuView>();
-    made.ChatView->Panel = &chatPanel;
-    made.ChatView->Input = &input;
-    made.ChatView->CloseButton = &chatClose;
-    made.Chat = &chat.AddComponent<ChatMenuController>();
-    made.Chat->View = made.ChatView;
-    made.ChatView->Content = &ChatHistoryList(chat, *made.Chat);
-
-    // The emoji picker, below the row, over the area around it that closes it.
-    engine::GameObject& emojiArea = Child(root, "EmojiTouchArea", {0.5f, 0.5f}, {}, {});
-    Stretch(emojiArea);
-    auto& areaGraphic = Panel(emojiArea, {0.0f, 0.0f, 0.0f, 0.0f});
-    auto& area = emojiArea.AddComponent<engine::ui::Button>();
-    area.targetGraphic = &areaGraphic;
-    area.transition = engine::ui::Selectable::Transition::None;
-    engine::GameObject& emoji = Child(root, "EmojiMenu", {0.0f, 1.0f}, {480.0f, 90.0f}, {260.0f, -165.0f});
-    engine::GameObject& emojiPanel = Child(emoji, "Panel", {0.5f, 0.5f}, {480.0f, 90.0f}, {});
-    HudPanel(emojiPanel);
-    made.Emoji = &emoji.AddComponent<EmojiMenu>();
-    made.Emoji->Panel = &emojiPanel;
-    made.Emoji->ExternalTouchArea = &area;
-    for (std::int32_t i = 0; i < static_cast<std::int32_t>(EmojiLabels.size()); ++i) {
-        const std::string name = "Emoji" + std::to_string(i + 1);
-        engine::ui::Button& pick =
-            LabelledButton(emojiPanel, name.c_str(), std::string(*EmojiLabel(i + 1)), {0.5f, 0.5f},
-                           {110.0f, 70.0f}, {-180.0f + 120.0f * static_cast<float>(i), 0.0f});
-        made.Emoji->Choices.push_back({&pick, i + 1});
-    }
-
     // Woken together, with their references in place.
+    root.SetActive(false);
+    layouts->BuildOnto(Layout, root);
+    engine::GameObject* hud = &root;
+    made.Hud = ui::At<HUDView>(hud, "HUDView");
+    made.PrimaryGauge = ui::At<ChargeIndicator>(hud, "WeaponButtons/PrimaryCharge");
+    made.SecondaryGauge = ui::At<ChargeIndicator>(hud, "WeaponButtons/SecondaryCharge");
+    made.DodgeGauge = ui::At<ChargeIndicator>(hud, "WeaponButtons/DodgeCharge");
+    made.KillStreak = ui::At<KillStreakView>(hud, "KillStreak");
+    made.Health = ui::At<HealthHudView>(hud, "HealthHUD");
+    made.HealthImages = ui::At<PlayerHealthDisplay>(hud, "HealthHUD");
+    made.Countdown = ui::At<CountdownTimerView>(hud, "Countdown");
+    made.TeamCountdown = ui::At<TeamCountdownView>(hud, "TeamCountdown");
+    made.ModeIntro = ui::At<ModeIntroView>(hud, "ModeIntro");
+    made.Respawn = ui::At<InGameRespawn>(hud, "RespawnPrompt");
+    made.Challenges = ui::At<GameplayChallengeView>(hud, "GameplayChallenges");
+    made.PlayerCard = ui::At<PlayerCardView>(hud, "PlayerCard");
+    made.MenuRow = ui::At<InGameMenuView>(hud, "InGameMenu");
+    made.PauseMenu = ui::At<NavigationBar>(hud, "NavigationBar");
+    made.ChatView = ui::At<ChatMenuView>(hud, "ChatMenu");
+    made.Chat = ui::At<ChatMenuController>(hud, "ChatMenu");
+    made.Emoji = ui::At<EmojiMenu>(hud, "EmojiMenu");
+
+    // The countdown number fades as its controller, which arrives with the content (LoadCountdownController),
+    // says; without it the last number would stay on screen.
+    if (made.Countdown != nullptr && made.Countdown->CounterAnimator != nullptr &&
+        made.Countdown->TimerText != nullptr) {
+        engine::ui::Text* number = made.Countdown->TimerText;
+        made.Countdown->CounterAnimator->BindFloat(number->GetGameObject().GetName(), "alpha",
+                                                   [number](float alpha) { number->color.a = alpha; });
+    }
+    // A touch screen taps anywhere to respawn; the desktop clicks off the interface, and says so.
+    if (made.Respawn != nullptr) {
+        if (auto* prompt = ui::At<engine::ui::Text>(made.Respawn->RespawnTextObject))
+            prompt->SetText(
+                touchControls
+                    ? std::string(TapToRespawnText)
+                    : std::string(
+                          Loc::Translate(ClickToRespawnTerm).value_or(std::string_view(ClickToRespawnText))));
+        if (!touchControls) {
+            const engine::ui::UiSystem* ui = engine::ui::UiSystem::Current();
+            made.Respawn->Pointer = ui != nullptr ? ui->Input() : nullptr;
+        }
+    }
+    if (made.Chat != nullptr && made.ChatView != nullptr)
+        MakeChatLines(*made.Chat, made.ChatView->Content, layouts);
     root.SetActive(true);
 
     // The desktop reticle: world-space sprites above the arena, placed by the desktop device.
@@ -802,8 +424,9 @@ void GameplayHudInstaller::InstallBindings(zarvo::IContainer& container) {
     }).NonLazy();
     // The scoreboard and the end-of-round banner; the combat feed.
     if (o.Root != nullptr) {
-        ScoreboardInstaller::InstallBindings(container, ScoreboardInstaller::Build(*o.Root), client);
-        FeedInstaller::InstallBindings(container, FeedInstaller::Build(*o.Root));
+        const std::shared_ptr<HudLayouts> layouts = o.Layouts ? o.Layouts : HudLayouts::Make();
+        ScoreboardInstaller::InstallBindings(container, ScoreboardInstaller::Build(*o.Root, layouts), client);
+        FeedInstaller::InstallBindings(container, FeedInstaller::Build(*o.Root, layouts));
     }
     std::shared_ptr<app::AudioService> audio = container.Get<app::AudioService>();
     if (o.ModeIntro != nullptr) {

@@ -1,13 +1,13 @@
 #pragma once
-// The gameplay HUD, composed in code: the builder adds the HUD canvas and its objects to the gameplay scene
-// (weapon and dodge gauges with the bomb's mark, the perk button with its ready effect, the kill streak
-// badge, the health overlay and its images, the countdown number, team countdown and mode intro cards, the
-// respawn prompt, the daily challenges panel, the killer's card with the card of the weapon of the kill, the
-// menu, chat and emoji buttons with the pause panel, the chat input and the emoji picker they open, and the
-// desktop reticle), laid out in reference units under a canvas scaler; the installer binds them with the
-// gameplay UI state service, the HUD's signals, the name tags' colours and the adapters over the client
-// service and the pawn facade. The cozy bar lives in the project context: its template is made here, for
-// CozyBarInstaller.
+// The gameplay HUD: the builder adds the HUD canvas to the gameplay scene (scaled from reference units) and
+// builds its layout onto it (content/Ui/Hud.json: weapon and dodge gauges with the bomb's mark, the kill
+// streak badge, the health overlay and its images, the countdown number, team countdown and mode intro cards,
+// the respawn prompt, the daily challenges panel, the killer's card with the card of the weapon of the kill,
+// the menu, chat and emoji buttons with the pause panel, the chat input and the emoji picker they open), then
+// the desktop reticle and, on touch screens, the touch controls; the installer builds the scoreboard's and
+// the combat feed's layouts onto the canvas too and binds it all with the gameplay UI state service, the
+// HUD's signals, the name tags' colours and the adapters over the client service and the pawn facade. The
+// cozy bar lives in the project context: its template is made here, for CozyBarInstaller.
 
 #include <memory>
 
@@ -46,10 +46,12 @@ class TouchHUDPackage;
 class FFRoundStateBar;
 class KillStreakView;
 class GameplayChallengeView;
+class HudLayouts;
 
 // What the builder made; every pointer is set by Build.
 struct GameplayHudObjects {
-    engine::GameObject* Root = nullptr;  // the HUD canvas
+    engine::GameObject* Root = nullptr;   // the HUD canvas
+    std::shared_ptr<HudLayouts> Layouts;  // what the HUD is built from, for the installer's parts and rows
     HUDView* Hud = nullptr;
     ChargeIndicator* PrimaryGauge = nullptr;
     ChargeIndicator* SecondaryGauge = nullptr;
@@ -77,11 +79,17 @@ public:
     static constexpr engine::Vector2 ReferenceResolution{1920.0f, 1080.0f};
     static constexpr const char* RootName = "GameplayHUD";
     static constexpr int RoundBarSegments = 10;  // cell segments per side of the fuel frenzy bar
-    static constexpr int ChallengeRows = 3;      // daily challenges the panel shows
+    // The HUD's layout, built onto the canvas, and the chat's lines.
+    static constexpr const char* Layout = "Hud";
+    static constexpr const char* ChatLineLayout = "HudChatEntry";
+    static constexpr const char* EmojiLineLayout = "HudEmojiChatEntry";
 
-    // The HUD's objects in `scene`; the touch controls where the platform is a touch device, or as asked.
+    // The HUD's objects in `scene`; the touch controls where the platform is a touch device, or as asked. The
+    // layouts are the project's, else the HUD's own (HudLayouts::Make).
     static GameplayHudObjects Build(engine::Scene& scene);
     static GameplayHudObjects Build(engine::Scene& scene, bool touchControls);
+    static GameplayHudObjects Build(engine::Scene& scene, bool touchControls,
+                                    std::shared_ptr<HudLayouts> layouts);
 };
 
 // The fuel frenzy bar's template under `parent`: the friendly side's score, cell icon and segments on the

@@ -8,7 +8,6 @@
 #include "app/content/TestSettingsRecords.h"
 #include "engine/GameObject.h"
 #include "engine/text/TextLayout.h"
-#include "engine/text/TextLocalizer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "foundation/di/BindHelpers.h"
@@ -17,6 +16,7 @@
 #include "localization/catalogue/Loc.h"
 #include "ui/composition/OverlaysInstaller.h"
 #include "ui/endround/EndRoundComponents.h"
+#include "hud/gameplay/HudComponents.h"
 #include "ui/home/HomeComponents.h"
 #include "ui/home/LobbyComponents.h"
 #include "ui/layout/UiLayouts.h"
@@ -38,16 +38,6 @@
 namespace skyrend::ui {
 
 namespace {
-
-// The labels' localizer over the term catalogue. Labels end their subscriptions when they are destroyed,
-// which may be after the project context (with the engine's last scene objects): it lives for the process.
-engine::TextLocalizer& CatalogueLocalizer() {
-    static engine::TextLocalizer localizer([](std::string_view key) -> std::optional<std::string> {
-        const auto text = Loc::Translate(key);
-        return text ? std::optional<std::string>(*text) : std::nullopt;
-    });
-    return localizer;
-}
 
 // What the layouts draw with, kept as long as the layouts.
 // The overlays' places in the back chain: a pop-up that may be left, and the busy spinner holding back
@@ -125,6 +115,7 @@ void RegisterGameUiComponents(UiComponentRegistry& registry) {
     RegisterStoreComponents(registry);
     RegisterPurchaseComponents(registry);
     RegisterMenuTutorialComponents(registry);
+    hud::RegisterHudComponents(registry);
 }
 
 void UiLayoutsInstaller::InstallBindings(zarvo::IContainer& container) {
@@ -157,7 +148,7 @@ void UiLayoutsInstaller::InstallBindings(zarvo::IContainer& container) {
         services.Sprites = [&c](std::string_view atlas, std::string_view name) {
             return AtlasSprite(c, atlas, name);
         };
-        services.Localizer = &CatalogueLocalizer();
+        services.Localizer = &UiCatalogueLocalizer();
         services.Container = &c;
         auto layouts = std::make_shared<UiLayouts>(std::move(services));
         RegisterGameUiComponents(layouts->Registry());

@@ -12,8 +12,8 @@ namespace skyrend::ui {
 
 class UiComponentRegistry;
 
-// The one place every game component builder is registered: the menus' now, the overlays' and the
-// widgets' beside them.
+// The one place every game component builder is registered: the menus', the overlays' and the widgets',
+// and the HUD's (so the HUD builds from the project's layouts, and the schema tool writes its entries).
 void RegisterGameUiComponents(UiComponentRegistry& registry);
 
 class UiLayoutsInstaller : public zarvo::MonoInstaller {

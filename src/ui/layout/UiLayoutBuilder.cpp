@@ -24,19 +24,46 @@ struct Built {
     const UiNodeSpec* Node;
 };
 
+void ApplyRect(engine::GameObject& object, const UiRectSpec& spec) {
+    engine::ui::RectTransform& rect = engine::ui::EnsureRectTransform(object);
+    rect.SetAnchors(ToVector(spec.AnchorMin), ToVector(spec.AnchorMax));
+    rect.SetPivot(ToVector(spec.Pivot));
+    rect.SetSizeDelta(ToVector(spec.Size));
+    rect.SetAnchoredPosition(ToVector(spec.Position));
+}
+
 // Creates the node's object and its descendants, all left active under the (inactive) root.
 engine::GameObject& CreateTree(const UiNodeSpec& node, engine::Transform* parent, std::vector<Built>& built) {
     engine::GameObject& object = engine::GameObject::Create(node.Name);
     if (parent == nullptr) object.SetActive(false);
     object.GetTransform().SetParent(parent, false);
-    engine::ui::RectTransform& rect = engine::ui::EnsureRectTransform(object);
-    rect.SetAnchors(ToVector(node.Rect.AnchorMin), ToVector(node.Rect.AnchorMax));
-    rect.SetPivot(ToVector(node.Rect.Pivot));
-    rect.SetSizeDelta(ToVector(node.Rect.Size));
-    rect.SetAnchoredPosition(ToVector(node.Rect.Position));
+    ApplyRect(object, node.Rect);
     built.push_back({&object, &node});
     for (const UiNodeSpec& child : node.Children) CreateTree(child, &object.GetTransform(), built);
     return object;
+}
+
+// Every node's components in document order, their deferred work, then the nodes' activity as the document
+// gives it, children first (the root's is the caller's).
+void BuildComponents(const UiLayoutDocument& layout, engine::GameObject& root,
+                     const std::vector<Built>& built, const UiComponentRegistry& registry,
+                     const UiBuildServices& services) {
+    UiBuildContext context(services, root, layout.Root);
+    for (const Built& node : built) {
+        context.SetCurrentNode(*node.Node);
+        for (const UiComponentSpec& component : node.Node->Components) {
+            const UiComponentBuilder* builder = registry.Find(component.Type);
+            if (builder == nullptr) {
+                engine::Console::LogError("UI layout " + layout.Name + ": no builder for " + component.Type);
+                continue;
+            }
+            (*builder)(*node.Object, component.Fields, context);
+        }
+    }
+    context.RunDeferred();
+    for (auto it = built.rbegin(); it != built.rend(); ++it) {
+        if (it->Object != &root) it->Object->SetActive(it->Node->Active);
+    }
 }
 
 const json* Field(const json& fields, std::string_view key) {
@@ -178,25 +205,25 @@ engine::GameObject& BuildUiLayout(const UiLayoutDocument& layout, engine::Transf
     engine::GameObject& root = CreateTree(layout.Root, nullptr, built);
     root.GetTransform().SetParent(&parent, false);
     engine::ui::EnsureRectTransform(root).Apply();
-    UiBuildContext context(services, root, layout.Root);
-    for (const Built& node : built) {
-        context.SetCurrentNode(*node.Node);
-        for (const UiComponentSpec& component : node.Node->Components) {
-            const UiComponentBuilder* builder = registry.Find(component.Type);
-            if (builder == nullptr) {
-                engine::Console::LogError("UI layout " + layout.Name + ": no builder for " + component.Type);
-                continue;
-            }
-            (*builder)(*node.Object, component.Fields, context);
-        }
-    }
-    context.RunDeferred();
     // Children first, the root last: components wake once, with everything in place.
-    for (auto it = built.rbegin(); it != built.rend(); ++it) {
-        if (it->Object != &root) it->Object->SetActive(it->Node->Active);
-    }
+    BuildComponents(layout, root, built, registry, services);
     root.SetActive(layout.Root.Active);
     return root;
+}
+
+void BuildUiLayoutOnto(const UiLayoutDocument& layout, engine::GameObject& root,
+                       const UiComponentRegistry& registry, const UiBuildServices& services,
+                       UiRootRect rect) {
+    const bool active = root.ActiveSelf();
+    if (rect == UiRootRect::Apply) {
+        root.SetActive(false);
+        ApplyRect(root, layout.Root.Rect);
+    }
+    std::vector<Built> built{{&root, &layout.Root}};
+    for (const UiNodeSpec& child : layout.Root.Children)
+        CreateTree(child, &root.GetTransform(), built).SetActive(false);
+    BuildComponents(layout, root, built, registry, services);
+    if (rect == UiRootRect::Apply) root.SetActive(active);
 }
 
 engine::GameObject* FindUiNode(engine::GameObject& root, std::string_view path) {

@@ -177,4 +177,15 @@ UiRegistryMismatch CompareWithSchema(const UiComponentRegistry& registry, const 
 engine::GameObject& BuildUiLayout(const UiLayoutDocument& layout, engine::Transform& parent,
                                   const UiComponentRegistry& registry, const UiBuildServices& services);
 
+// Whether a layout built onto an object its owner made gives that object the root node's rect.
+enum class UiRootRect { Apply, Keep };
+
+// Builds the layout onto `root`, an object its owner made (a pool's copy, a canvas that holds other trees
+// too): the root node's components on it and the nodes below it under it, after its own children, with
+// node paths from `root`. A root of Apply takes the root node's rect and is inactive while it is built; one
+// of Keep stays as its owner placed it and active as it was (its components wake as they are added, so a
+// layout for a live root gives its root none), its new children inactive until every component is in place.
+void BuildUiLayoutOnto(const UiLayoutDocument& layout, engine::GameObject& root,
+                       const UiComponentRegistry& registry, const UiBuildServices& services, UiRootRect rect);
+
 }  // namespace skyrend::ui

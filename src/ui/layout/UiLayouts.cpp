@@ -1,11 +1,15 @@
 #include "ui/layout/UiLayouts.h"
 
+#include <optional>
+#include <string>
 #include <utility>
 
 #include "app/content/SpriteAtlasReader.h"
 #include "engine/Console.h"
 #include "engine/Resources.h"
 #include "engine/Sprite.h"
+#include "engine/text/TextLocalizer.h"
+#include "localization/catalogue/Loc.h"
 
 namespace skyrend::ui {
 
@@ -22,6 +26,14 @@ bool SafeLayoutName(std::string_view name) {
 }
 
 }  // namespace
+
+engine::TextLocalizer& UiCatalogueLocalizer() {
+    static engine::TextLocalizer localizer([](std::string_view key) -> std::optional<std::string> {
+        const auto text = Loc::Translate(key);
+        return text ? std::optional<std::string>(*text) : std::nullopt;
+    });
+    return localizer;
+}
 
 UiLayouts::UiLayouts(UiBuildServices services) : _services(std::move(services)) {
     RegisterBuiltinUiComponents(_registry);
@@ -103,6 +115,13 @@ engine::GameObject* UiLayouts::Instantiate(std::string_view name, engine::Transf
     const UiLayoutDocument* layout = Find(name);
     if (layout == nullptr) return nullptr;
     return &BuildUiLayout(*layout, parent, _registry, _services);
+}
+
+bool UiLayouts::InstantiateOnto(std::string_view name, engine::GameObject& root, UiRootRect rect) {
+    const UiLayoutDocument* layout = Find(name);
+    if (layout == nullptr) return false;
+    BuildUiLayoutOnto(*layout, root, _registry, _services, rect);
+    return true;
 }
 
 }  // namespace skyrend::ui

@@ -16,9 +16,14 @@
 
 namespace engine {
 class SpriteAtlas;
-}
+class TextLocalizer;
+}  // namespace engine
 
 namespace skyrend::ui {
+
+// The labels' localizer over the term catalogue (Loc). Labels end their subscriptions when they are
+// destroyed, which may be after the layouts that built them: it lives for the process.
+engine::TextLocalizer& UiCatalogueLocalizer();
 
 class UiLayouts {
 public:
@@ -47,6 +52,8 @@ public:
     const UiLayoutDocument* Find(std::string_view name);
     // Builds the layout under `parent`; nullptr when it cannot be read.
     engine::GameObject* Instantiate(std::string_view name, engine::Transform& parent);
+    // Builds the layout onto `root` (BuildUiLayoutOnto); false when it cannot be read.
+    bool InstantiateOnto(std::string_view name, engine::GameObject& root, UiRootRect rect);
 
     UiRegistryMismatch CheckRegistry() const { return CompareWithSchema(_registry, _schema); }
 

@@ -328,6 +328,61 @@ TEST_F(UiLayoutBuild, TheEnginesComponentsTakeTheLayoutsFallbacks) {
     }
 }
 
+// A layout built onto an object its owner made: a pool's copy takes the root's rect and components, which
+// wake configured; a canvas that holds other trees keeps its rect and its children, and the layout's nodes
+// come after them and wake configured, their paths read from the canvas.
+TEST_F(UiLayoutBuild, BuildsOntoAnObjectItsOwnerMade) {
+    ASSERT_TRUE(_layouts->Add(
+        {{"Name", "Row"},
+         {"Root",
+          {{"Name", "Row"},
+           {"Rect", {{"Anchor", {0, 1}}, {"Pivot", {0, 1}}, {"Size", {300, 40}}}},
+           {"Components", {{{"$type", "WakeProbe"}, {"Label", "row"}, {"Target", "Label"}}}},
+           {"Children", {{{"Name", "Label"}, {"Components", {{{"$type", "Text"}, {"Text", "x"}}}}}}}}}}));
+    engine::GameObject& copy = engine::GameObject::Create("Row(Clone)");
+    ASSERT_TRUE(_layouts->InstantiateOnto("Row", copy, UiRootRect::Apply));
+    const auto* row = copy.GetComponent<WakeProbe>();
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->SeenAtAwake, "row");
+    EXPECT_TRUE(row->TargetAtAwake);
+    EXPECT_EQ(row->Target, FindUiNode(copy, "Label"));
+    EXPECT_EQ(copy.GetName(), "Row(Clone)");
+    EXPECT_TRUE(copy.ActiveSelf());
+    const engine::ui::RectTransform& rowRect = engine::ui::EnsureRectTransform(copy);
+    EXPECT_EQ(rowRect.GetSizeDelta().x, 300.0f);
+    EXPECT_EQ(rowRect.GetAnchorMin().y, 1.0f);
+    EXPECT_EQ(rowRect.GetPivot().x, 0.0f);
+
+    engine::ui::RectTransform& canvasRect = engine::ui::EnsureRectTransform(*_canvas);
+    canvasRect.SetSizeDelta({640.0f, 480.0f});
+    engine::GameObject& own = engine::GameObject::Create("Own");
+    own.GetTransform().SetParent(&_canvas->GetTransform(), false);
+    ASSERT_TRUE(_layouts->Add(
+        Layout({{"Name", "Stand-in"},
+                {"Fill", true},
+                {"Children",
+                 {{{"Name", "Panel"},
+                   {"Rect", {{"Size", {200, 100}}}},
+                   {"Components", {{{"$type", "WakeProbe"}, {"Label", "panel"}, {"Target", "Panel/Body"}}}},
+                   {"Children", {{{"Name", "Body"}}}}},
+                  {{"Name", "Hidden"}, {"Active", false}}}}})));
+    ASSERT_TRUE(_layouts->InstantiateOnto("Sample", *_canvas, UiRootRect::Keep));
+    EXPECT_EQ(canvasRect.GetSizeDelta().x, 640.0f) << "the canvas keeps its rect";
+    EXPECT_TRUE(_canvas->ActiveSelf());
+    ASSERT_EQ(_canvas->GetTransform().ChildCount(), 3u);
+    EXPECT_EQ(&_canvas->GetTransform().GetChild(0).GetGameObject(), &own) << "its own children stay first";
+    engine::GameObject* panel = FindUiNode(*_canvas, "Panel");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(&_canvas->GetTransform().GetChild(1).GetGameObject(), panel);
+    EXPECT_TRUE(panel->ActiveSelf());
+    const auto* probe = panel->GetComponent<WakeProbe>();
+    ASSERT_NE(probe, nullptr);
+    EXPECT_EQ(probe->SeenAtAwake, "panel");
+    EXPECT_TRUE(probe->TargetAtAwake);
+    EXPECT_EQ(probe->Target, FindUiNode(*_canvas, "Panel/Body"));
+    EXPECT_FALSE(FindUiNode(*_canvas, "Hidden")->ActiveSelf());
+}
+
 TEST_F(UiLayoutBuild, AMissingOrRefusedLayoutBuildsNothingAndIsNotReadAgain) {
     EXPECT_EQ(_layouts->Instantiate("NoSuchLayout", _canvas->GetTransform()), nullptr);
     EXPECT_EQ(_layouts->Instantiate("../Settings/BuildSettings", _canvas->GetTransform()), nullptr);

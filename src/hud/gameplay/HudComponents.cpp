@@ -1,0 +1,252 @@
+#include "hud/gameplay/HudComponents.h"
+
+#include <cstdint>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/animation/Animator.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "hud/chat/AnimatedChatEntry.h"
+#include "hud/chat/ChatEntry.h"
+#include "hud/chat/ChatMenuController.h"
+#include "hud/chat/ChatMenuView.h"
+#include "hud/controls/GameplayChallengeView.h"
+#include "hud/feed/FeedComponents.h"
+#include "hud/ingamemenu/InGameMenu.h"
+#include "hud/overlay/ChargeIndicator.h"
+#include "hud/overlays/CountdownTimerView.h"
+#include "hud/overlays/HUDView.h"
+#include "hud/overlays/HealthHudView.h"
+#include "hud/overlays/KillStreakView.h"
+#include "hud/overlays/PlayerCard.h"
+#include "hud/overlays/WeaponCard.h"
+#include "hud/roundstate/ModeIntroView.h"
+#include "hud/roundstate/TeamCountdownView.h"
+#include "hud/scoreboard/ScoreboardComponents.h"
+#include "hud/state/InGameRespawn.h"
+#include "ui/layout/UiDeclaration.h"
+
+namespace skyrend::hud {
+
+namespace {
+
+using nlohmann::json;
+using ui::LayoutOf;
+using ui::UiBuildContext;
+
+// A node's component of type C, kept as the interface the view reads it through.
+template <class C, class T, class I>
+void ComponentAs(LayoutOf<T>& t, std::string key, I* T::*member) {
+    t.CustomLinked(std::move(key), "node", [member](T& view, const json& value, UiBuildContext& context) {
+        view.*member = ui::At<C>(ui::UiNodeValue(value, context));
+    });
+}
+
+void DescribeFlagLook(LayoutOf<AnimatorFlagObject>& t) {
+    t.Field("Animator", &AnimatorFlagObject::Animator).Required();
+    t.Custom("Flag", "string", [](AnimatorFlagObject& look, const json& value, UiBuildContext&) {
+         look.Parameter = engine::Animator::StringToHash(value.get<std::string>());
+     }).Required();
+    t.Field("Target", &AnimatorFlagObject::Target).Required();
+}
+
+void DescribeGauge(LayoutOf<ChargeIndicator>& t) {
+    t.Field("Fill", &ChargeIndicator::FillImage);
+    t.Field("Background", &ChargeIndicator::BackgroundImage);
+    t.Field("Animator", &ChargeIndicator::Animator);
+    t.Field("UseAnimator", &ChargeIndicator::UseAnimator);
+    t.Field("FullColor", &ChargeIndicator::FullColor);
+    t.Field("RechargeColor", &ChargeIndicator::RechargeColor);
+}
+
+void DescribeHudView(LayoutOf<HUDView>& t) {
+    t.Field("WeaponButtons", &HUDView::WeaponButtonsRootCanvas);
+    ComponentAs<ChargeIndicator>(t, "PrimaryCharge", &HUDView::PrimaryCharge);
+    ComponentAs<ChargeIndicator>(t, "SecondaryCharge", &HUDView::SecondaryCharge);
+    ComponentAs<ChargeIndicator>(t, "DodgeCharge", &HUDView::DodgeCharge);
+    ComponentAs<KillStreakView>(t, "KillStreak", &HUDView::KillStreakView);
+    t.Field("CarryingBombAnimator", &HUDView::CarryingBombAnimator);
+}
+
+void DescribeKillStreak(LayoutOf<KillStreakView>& t) {
+    t.Field("Animator", &KillStreakView::KillStreakAnimator);
+    t.Field("Number", &KillStreakView::KillStreakNumber);
+    t.Field("FlashNumber", &KillStreakView::KillStreakFlashNumber);
+    t.Field("FlameAnimator", &KillStreakView::KillStreakFlameAnimator);
+}
+
+// The overlay's animator is off until the health reaches 0.
+void DescribeHealth(LayoutOf<HealthHudView>& t) {
+    t.Field("Animator", &HealthHudView::Animator);
+    t.OnLinked([](HealthHudView& view, UiBuildContext&) {
+        if (view.Animator != nullptr) view.Animator->SetEnabled(false);
+    });
+}
+
+// The tint is off until the overlay's "Dead" shows it.
+void DescribeDeadTint(LayoutOf<DeadOverlayTint>& t) {
+    t.Field("Animator", &DeadOverlayTint::Animator);
+    t.Field("Tint", &DeadOverlayTint::Tint);
+    t.OnLinked([](DeadOverlayTint& look, UiBuildContext&) {
+        if (look.Tint != nullptr) look.Tint->SetEnabled(false);
+    });
+}
+
+// The images are off until a fade shows them.
+void DescribeHealthImages(LayoutOf<PlayerHealthDisplay>& t) {
+    t.Field("Images", &PlayerHealthDisplay::Images);
+    t.OnLinked([](PlayerHealthDisplay& display, UiBuildContext&) {
+        for (engine::ui::Graphic* image : display.Images)
+            if (image != nullptr) image->SetEnabled(false);
+    });
+}
+
+// The number's animator has no controller until the content's arrives (LoadCountdownController).
+void DescribeCountdown(LayoutOf<CountdownTimerView>& t) {
+    t.Part(&CountdownTimerView::CounterAnimator);
+    t.Field("Timer", &CountdownTimerView::TimerText);
+    t.Field("FightBanner", &CountdownTimerView::FightBannerRoot);
+    t.Field("FightBannerAnimator", &CountdownTimerView::FightBannerAnimator);
+}
+
+void DescribeTeamCountdown(LayoutOf<TeamCountdownView>& t) {
+    t.Field("Card", &TeamCountdownView::Card);
+    t.Field("Title", &TeamCountdownView::TitleText);
+    t.Field("Description", &TeamCountdownView::DescriptionText);
+    t.Field("Animator", &TeamCountdownView::Animator);
+}
+
+// The mutator's backing is off until a mode with a mutator is shown.
+void DescribeModeIntro(LayoutOf<ModeIntroView>& t) {
+    t.Field("Card", &ModeIntroView::Card);
+    t.Field("Title", &ModeIntroView::TitleText);
+    t.Field("Description", &ModeIntroView::DescriptionText);
+    t.Field("Mutator", &ModeIntroView::MutatorText);
+    t.Field("MutatorBackground", &ModeIntroView::MutatorBackground);
+    t.Field("ModeIcon", &ModeIntroView::ModeIcon);
+    t.Field("Animator", &ModeIntroView::Animator);
+    t.OnLinked([](ModeIntroView& view, UiBuildContext&) {
+        if (view.MutatorBackground != nullptr) view.MutatorBackground->SetEnabled(false);
+    });
+}
+
+// The prompt's animator has no controller of its own yet.
+void DescribeRespawn(LayoutOf<InGameRespawn>& t) {
+    t.Part(&InGameRespawn::RespawnAnimator);
+    t.Field("Text", &InGameRespawn::RespawnTextObject);
+}
+
+void DescribeChallengeEntry(LayoutOf<GameplayChallengeListEntry>& t) {
+    t.Field("Description", &GameplayChallengeListEntry::ChallengeDescriptionText);
+    t.Field("ProgressText", &GameplayChallengeListEntry::ProgressBarText);
+    t.Field("Progress", &GameplayChallengeListEntry::ProgressSlider);
+    t.Field("Animator", &GameplayChallengeListEntry::Animator);
+}
+
+void DescribeChallenges(LayoutOf<GameplayChallengeView>& t) {
+    t.Field("Header", &GameplayChallengeView::HeaderText);
+    t.Field("Entries", &GameplayChallengeView::ChallengeEntries);
+    t.Field("Animator", &GameplayChallengeView::Animator);
+}
+
+void DescribeWeaponCard(LayoutOf<WeaponCard>& t) {
+    t.Field("Group", &WeaponCard::CanvasGroup);
+    t.Field("Name", &WeaponCard::NameText);
+    t.Field("Rarity", &WeaponCard::RarityText);
+    t.Field("Type", &WeaponCard::TypeText);
+    t.Field("Image", &WeaponCard::WeaponImage);
+}
+
+void DescribePlayerCard(LayoutOf<PlayerCardView>& t) {
+    t.Field("Card", &PlayerCardView::Card);
+    t.Field("Name", &PlayerCardView::NameText);
+    t.Field("ClanTag", &PlayerCardView::ClanTagText);
+    t.Field("Level", &PlayerCardView::LevelText);
+    t.Field("Weapon", &PlayerCardView::WeaponText);
+    t.Field("WeaponCard", &PlayerCardView::WeaponCardView);
+    t.Field("Badge", &PlayerCardView::BadgeImage);
+    t.Field("BadgeEffect", &PlayerCardView::BadgeImageEffect);
+}
+
+void DescribeMenuRow(LayoutOf<InGameMenuView>& t) {
+    t.Field("Group", &InGameMenuView::CanvasGroup);
+    t.Field("MenuButton", &InGameMenuView::ScoreboardButton);
+    t.Field("ChatButton", &InGameMenuView::ChatButton);
+    t.Field("EmojiButton", &InGameMenuView::EmojiButton);
+}
+
+void DescribePauseMenu(LayoutOf<NavigationBar>& t) {
+    t.Field("Panel", &NavigationBar::Panel);
+    t.Field("Back", &NavigationBar::BackButton);
+    t.Field("Quit", &NavigationBar::QuitButton);
+    t.Field("Settings", &NavigationBar::SettingsButton);
+}
+
+void DescribeChatView(LayoutOf<ChatMenuView>& t) {
+    t.Field("Panel", &ChatMenuView::Panel);
+    t.Field("Input", &ChatMenuView::Input);
+    t.Field("Close", &ChatMenuView::CloseButton);
+    t.Field("Content", &ChatMenuView::Content);
+}
+
+// The lines are made by the HUD from their row layouts.
+void DescribeChat(LayoutOf<ChatMenuController>& t) {
+    ComponentAs<ChatMenuView>(t, "View", &ChatMenuController::View);
+    t.Field("LineWidth", &ChatMenuController::ChatEntryInitialWidth);
+}
+
+void DescribeChatLine(LayoutOf<ChatEntry>& t) {
+    t.Field("Text", &ChatEntry::ChatText);
+}
+
+void DescribeEmojiLine(LayoutOf<AnimatedChatEntry>& t) {
+    t.Include(&DescribeChatLine);
+    t.Field("Image", &AnimatedChatEntry::Image);
+    t.Field("Label", &AnimatedChatEntry::EmojiLabel);
+}
+
+// The picks' buttons in the order of their emojis' ids, from 1.
+void DescribeEmojiMenu(LayoutOf<EmojiMenu>& t) {
+    t.Field("Panel", &EmojiMenu::Panel);
+    t.CustomLinked("Choices", "nodes", [](EmojiMenu& menu, const json& value, UiBuildContext& context) {
+        std::int32_t id = 0;
+        for (engine::GameObject* node : ui::UiNodeListValue(value, context))
+            menu.Choices.push_back({ui::At<engine::ui::Button>(node), ++id});
+    });
+    t.Field("TouchArea", &EmojiMenu::ExternalTouchArea);
+}
+
+}  // namespace
+
+void RegisterHudComponents(ui::UiComponentRegistry& registry) {
+    registry.Declare<AnimatorFlagObject>("AnimatorFlagObject", &DescribeFlagLook);
+    registry.Declare<ChargeIndicator>("ChargeIndicator", &DescribeGauge);
+    registry.Declare<HUDView>("HUDView", &DescribeHudView);
+    registry.Declare<KillStreakView>("KillStreakView", &DescribeKillStreak);
+    registry.Declare<HealthHudView>("HealthHudView", &DescribeHealth);
+    registry.Declare<DeadOverlayTint>("DeadOverlayTint", &DescribeDeadTint);
+    registry.Declare<PlayerHealthDisplay>("PlayerHealthDisplay", &DescribeHealthImages);
+    registry.Declare<CountdownTimerView>("CountdownTimerView", &DescribeCountdown);
+    registry.Declare<TeamCountdownView>("TeamCountdownView", &DescribeTeamCountdown);
+    registry.Declare<ModeIntroView>("ModeIntroView", &DescribeModeIntro);
+    registry.Declare<InGameRespawn>("InGameRespawn", &DescribeRespawn);
+    registry.Declare<GameplayChallengeListEntry>("GameplayChallengeEntry", &DescribeChallengeEntry);
+    registry.Declare<GameplayChallengeView>("GameplayChallengeView", &DescribeChallenges);
+    registry.Declare<WeaponCard>("HudWeaponCard", &DescribeWeaponCard);
+    registry.Declare<PlayerCardView>("PlayerCardView", &DescribePlayerCard);
+    registry.Declare<InGameMenuView>("InGameMenuView", &DescribeMenuRow);
+    registry.Declare<NavigationBar>("NavigationBar", &DescribePauseMenu);
+    registry.Declare<ChatMenuView>("ChatMenuView", &DescribeChatView);
+    registry.Declare<ChatMenuController>("ChatMenuController", &DescribeChat);
+    registry.Declare<ChatEntry>("ChatEntry", &DescribeChatLine);
+    registry.Declare<AnimatedChatEntry>("AnimatedChatEntry", &DescribeEmojiLine);
+    registry.Declare<EmojiMenu>("EmojiMenu", &DescribeEmojiMenu);
+    RegisterScoreboardComponents(registry);
+    RegisterFeedComponents(registry);
+}
+
+}  // namespace skyrend::hud
