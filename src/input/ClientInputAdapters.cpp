@@ -18,9 +18,7 @@ void ClientAutoAimPawns::AutoAimTargetUpdated(const online::IClientPawn* target)
 std::span<const online::IClientPawn* const> ClientAutoAimPawns::Pawns() const {
     _pawns.clear();
     if (!_service) return _pawns;
-    for (const online::FacadeEntry& entry : _service->PawnFacades()) {
-        if (const online::IClientPawn* pawn = online::ClientPawnOf(entry.Facade)) _pawns.push_back(pawn);
-    }
+    for (const online::PawnEntry& entry : _service->PawnFacades()) _pawns.push_back(entry.Pawn);
     return _pawns;
 }
 

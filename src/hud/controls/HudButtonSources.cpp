@@ -11,10 +11,6 @@
 
 namespace skyrend::hud {
 
-const online::IClientPawn* LocalPawnOf(const online::ISkyrendClientService& client) {
-    return online::ClientPawnOf(client.LocalPawnFacade());
-}
-
 std::shared_ptr<engine::Sprite> DecodeOutline(const app::BundleAsset* asset) {
     if (asset == nullptr || asset->Bytes.empty()) return nullptr;
     auto texture = std::make_shared<engine::Texture2D>(1, 1);
@@ -68,7 +64,7 @@ void HudButtonVisuals::Play(const app::AudioEvent& sound) {
 }
 
 std::shared_ptr<const app::WeaponVisualData> HudButtonVisuals::SlotWeapon(bool primary) const {
-    const online::IClientPawn* pawn = _client ? LocalPawnOf(*_client) : nullptr;
+    const online::IClientPawn* pawn = _client ? _client->LocalPawnFacade() : nullptr;
     if (pawn == nullptr || !_visuals) return nullptr;
     const data::Weapon* weapon =
         pawn->WeaponIn(primary ? online::PawnWeapon::Primary : online::PawnWeapon::Secondary);

@@ -108,7 +108,7 @@ const game::PlayerEntity* ClientFeedPlayers::GetPlayer(std::int32_t playerID) co
 }
 
 std::optional<zarvo::PlayerTeamInfo> ClientFeedPlayers::LocalPawn() const {
-    const online::IClientPawn* pawn = _client ? online::ClientPawnOf(_client->LocalPawnFacade()) : nullptr;
+    const online::IClientPawn* pawn = _client ? _client->LocalPawnFacade() : nullptr;
     if (pawn == nullptr) return std::nullopt;
     return zarvo::PlayerTeamInfo{pawn->PlayerID(), static_cast<std::uint8_t>(pawn->OwnerTeam())};
 }

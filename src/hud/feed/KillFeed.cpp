@@ -219,7 +219,7 @@ void KillManager::OnGameEventKilled(const AwardActionType& actionType, const std
     AddEvent(AwardEventArgs(actionType, score, suicide, std::move(alias), colour));
 }
 
-void KillManager::OnPlayerCreated(vireo::IEntityFacade* const& localPlayer) {
+void KillManager::OnPlayerCreated(online::IClientPawn* const& localPlayer) {
     Unhook();
     _hasLocalPlayer = localPlayer != nullptr;
     if (localPlayer == nullptr) return;

@@ -433,7 +433,7 @@ void PawnFacade::Despawn(game::Vector2D velocity, bool isGibbed, bool isJetpackD
                          bool isInitialLoad) {
     Fire(Signals.ActorDied, ActorDeathInfo{velocity, isGibbed, isJetpackDeath, isTeleported, isInitialLoad});
     Raise({online::PawnEventKind::Died});
-    if (EmojiChatBubble != nullptr) EmojiChatBubble->SetEmoji(std::nullopt);
+    if (IEmojiChatBubble* bubble = EmojiBubbleOn(GetGameObject())) bubble->SetEmoji(std::nullopt);
 }
 
 void PawnFacade::LoadSkin(std::int32_t avatarID) {
@@ -451,7 +451,7 @@ void PawnFacade::FireShot(bool isPrimary) {
         View()->CancelChargeEffects();
         if (IsAlive() && !IsGhosted()) View()->ShowMuzzleFlash(EntityIsOwned(), isPrimary);
     }
-    Fire(Signals.PawnShotFired, static_cast<vireo::IEntityFacade*>(this));
+    Fire(Signals.PawnShotFired, static_cast<online::IClientPawn*>(this));
 }
 
 void PawnFacade::RefreshSize(float size) {

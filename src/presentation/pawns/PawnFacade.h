@@ -40,13 +40,12 @@
 #include "online/client/IClientPawn.h"
 #include "online/client/ISkyrendClientService.h"
 #include "presentation/Interpolator.h"
-#include "presentation/pawns/IEmojiBubbleHost.h"
 #include "presentation/pawns/IPawnView.h"
+#include "presentation/pawns/NameTagView.h"
 #include "presentation/pawns/PawnJetTrail.h"
 #include "presentation/pawns/PawnJetpackDeath.h"
 #include "presentation/pawns/PawnSignals.h"
 #include "presentation/pawns/PawnViewLoader.h"
-#include "rendering/FogOfWarPawn.h"
 
 namespace skyrend::effects {
 class JetpackDeath;
@@ -111,8 +110,7 @@ class PawnFacade : public zarvo::ZarvoBehaviour,
                    public zarvo::ILateTickable,
                    public zarvo::IDisposable,
                    public online::IClientPawn,
-                   public IFogOfWarPawn,
-                   public IEmojiBubbleHost {
+                   public ITeamColoredFacade {
 public:
     static constexpr double LocalDodgeInterval = 1.0;
     static constexpr std::int32_t DefaultPerkChargeTier = 3;
@@ -141,8 +139,6 @@ public:
     engine::Event<const online::PawnEvent&> PawnEvents;
 
     bool HasSpawned = false;
-    // The squad emoji bubble attached above the pawn; none while no bubble is attached.
-    IEmojiChatBubble* EmojiChatBubble = nullptr;
 
     void PullInject(zarvo::IContainer& container) override;
     void Initialize() override;
@@ -165,12 +161,10 @@ public:
     // Escaped and capped for display; empty without owner.
     std::string OwnerName() const;
     std::uint16_t PlayerID() const override;
-    game::GameTeam Team() const;
+    game::GameTeam Team() const override;
     bool IsOwner() const override;
     bool SameTeam(const online::IClientPawn& other) const override;
     bool IsAlive() const override;
-    bool IsPawnAlive() const override { return IsAlive(); }
-    engine::Vector3 SightPosition() const override { return GetTransform().GetPosition(); }
     bool IsGhosted() const override;
     bool IsZombie() const override;
     bool IsCarryingBomb() const override;
@@ -225,7 +219,7 @@ public:
 
     // True when the owners' teams share a bit; false (logged) when a side is missing.
     bool CompareTeam(const PawnFacade* other) const;
-    void SetTeamColor(game::GameTeam team, game::GameTeam localTeam);
+    void SetTeamColor(game::GameTeam team, game::GameTeam localTeam) override;
     void HidePlayerUI();
     void ShowPlayerUI();
     // Reloads the pilot's view from another avatar; the jet trail the old view carried goes over to the new
@@ -333,9 +327,8 @@ public:
     // ---- the owner, as the HUD shows it ----
     game::GameTeam OwnerTeam() const override { return Team(); }
 
-    // ---- the squad emoji bubble's place: the facade's own object and its EmojiChatBubble ----
-    engine::Transform& EmojiAnchor() override { return GetTransform(); }
-    IEmojiChatBubble*& EmojiBubbleSlot() override { return EmojiChatBubble; }
+    // ---- the scene: the facade's own object ----
+    engine::GameObject* SceneObject() const override { return &GetGameObject(); }
 };
 
 }  // namespace skyrend::presentation

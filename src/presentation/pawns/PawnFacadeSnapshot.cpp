@@ -32,7 +32,7 @@ void PawnFacade::OnPreSnapshotReceived(const vireo::ISerializable* previous,
     // 1. The local player took this pawn over.
     if (p != nullptr && !p->IsOwner && N.IsOwner) {
         if (ClientService) ClientService->SetLocalPawnFacade(this);
-        Fire(Signals.LocalPawnCreated, static_cast<vireo::IEntityFacade*>(this));
+        Fire(Signals.LocalPawnCreated, static_cast<online::IClientPawn*>(this));
         if (!N.IsGhosted) Raise({online::PawnEventKind::GhostChanged, false});
     }
     // 2-3. The local pawn keeps its own grounded state.
@@ -204,7 +204,7 @@ void PawnFacade::OnPreSnapshotReceived(const vireo::ISerializable* previous,
     if (P.IsCarryingBomb != N.IsCarryingBomb || spawned) {
         FireFlag(PawnFlag::IsCarryingBomb, N.IsCarryingBomb);
         Raise({online::PawnEventKind::CarryingBombChanged, N.IsCarryingBomb});
-        if (!N.IsCarryingBomb) Fire(Signals.PawnShotFired, static_cast<vireo::IEntityFacade*>(this));
+        if (!N.IsCarryingBomb) Fire(Signals.PawnShotFired, static_cast<online::IClientPawn*>(this));
     }
 }
 

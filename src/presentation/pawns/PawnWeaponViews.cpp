@@ -3,7 +3,6 @@
 #include "engine/animation/Animator.h"
 #include "foundation/signals/FireIfBound.h"
 #include "foundation/util/MathUtility.h"
-#include "presentation/pawns/PawnFacade.h"
 #include "presentation/pawns/PawnView.h"
 #include "presentation/pawns/PullIfBound.h"
 #include "rendering/RenderIds.h"
@@ -258,9 +257,8 @@ void PawnWeaponViews::ShowMuzzleFlash(bool owned, bool primary, double now) {
     if (primary) _lastPrimaryShotTime = now;
 }
 
-void PawnWeaponViews::OnShotFired(vireo::IEntityFacade* const& player) {
-    const auto* pawn = dynamic_cast<const PawnFacade*>(player);
-    if (pawn == nullptr || static_cast<std::int32_t>(pawn->PlayerID()) != _view._ownerID) return;
+void PawnWeaponViews::OnShotFired(online::IClientPawn* const& player) {
+    if (player == nullptr || static_cast<std::int32_t>(player->PlayerID()) != _view._ownerID) return;
     if (_view.ActorAnimator) _view.ActorAnimator->ShotFired();
     if (engine::Animator* animator = _view.EffectsAnimator()) animator->SetTrigger(WeaponParams::Get().Shoot);
 }

@@ -95,7 +95,7 @@ public:
     void WeaponCooldownComplete(bool isPrimary);
     void CancelChargeEffects();
     void ShowMuzzleFlash(bool owned, bool primary, double now);
-    void OnShotFired(vireo::IEntityFacade* const& player);
+    void OnShotFired(online::IClientPawn* const& player);
     void OnAmmoChanged(const bool& isPrimary, const float& ratio);
     // The charging enemy's outline pulse: a saw-tooth from 1 to 0 in a third of a second, advanced by `dt`.
     float AdvanceChargePulse(float dt);

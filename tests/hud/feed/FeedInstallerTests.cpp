@@ -39,12 +39,8 @@ TEST(ClientFeedPlayersTest, TheLocalPawnIsTheClientsPawnWithItsOwnersTeam) {
     auto client = std::make_shared<online::test::FakeClientService>();
     const ClientFeedPlayers players(client);
     EXPECT_FALSE(players.LocalPawn()) << "no local pawn";
-    test::NoEntityFacade notAPawn;
-    client->LocalPawn = &notAPawn;
-    EXPECT_FALSE(players.LocalPawn()) << "a facade that is no pawn";
 
-    struct Pawn final : test::NoEntityFacade, online::test::FakeClientPawn {};
-    Pawn pawn;
+    online::test::FakeClientPawn pawn;
     pawn.Player = 7;
     pawn.OwnersTeam = game::GameTeam::Team2;
     client->LocalPawn = &pawn;

@@ -75,7 +75,7 @@ protected:
         feed->DeltaTime = [] { return Frame; };
         feed->Initialize();
         pawn = &engine::GameObject::Create("Pawn").AddComponent<FeedPawn>();
-        created->Fire(static_cast<vireo::IEntityFacade*>(pawn));
+        created->Fire(static_cast<online::IClientPawn*>(pawn));
         pawn->Respawn();
     }
     void TearDown() override { feed->Dispose(); }

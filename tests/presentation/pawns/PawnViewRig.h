@@ -20,6 +20,7 @@
 #include "rendering/RenderIds.h"
 #include "support/AnimatorTestSupport.h"
 #include "support/RecordingLog.h"
+#include "support/online/FakeClientPawn.h"
 #include "support/online/FakeClientService.h"
 
 namespace skyrend::presentation::test {
@@ -347,7 +348,7 @@ public:
     }
 
 private:
-    online::test::InertFacade _localPawn;
+    online::test::FakeClientPawn _localPawn;
 };
 
 class ManualClock final : public IPresentationClock {
