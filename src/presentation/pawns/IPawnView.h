@@ -174,4 +174,12 @@ public:
     double UnscaledTime() const override;
 };
 
+// The clock's times; the engine's without a clock.
+inline double ScaledTimeOf(const IPresentationClock* clock) {
+    return clock != nullptr ? clock->ScaledTime() : EnginePresentationClock().ScaledTime();
+}
+inline double UnscaledTimeOf(const IPresentationClock* clock) {
+    return clock != nullptr ? clock->UnscaledTime() : EnginePresentationClock().UnscaledTime();
+}
+
 }  // namespace skyrend::presentation

@@ -380,7 +380,7 @@ struct PawnViewRig {
         view->ActorSpawned = spawned;
         view->PawnFlagChanged = flags;
         view->ActorAngleChanged = angles;
-        view->Death.ActorDied = died;
+        view->ActorDied = died;
         view->Death.PawnDamaged = damaged;
         view->Death.PlayerHealthChanged = healthChanged;
         view->Seed = 7;
