@@ -35,8 +35,8 @@ using namespace skyrend::presentation;
 
 int ShownPilots(online::test::LoopbackMatch& match) {
     int shown = 0;
-    for (const online::FacadeEntry& entry : match.Service->PawnFacades()) {
-        const auto* facade = dynamic_cast<const PawnFacade*>(entry.Facade);
+    for (const online::PawnEntry& entry : match.Service->PawnFacades()) {
+        const auto* facade = dynamic_cast<const PawnFacade*>(entry.Pawn);
         if (facade != nullptr && facade->View() != nullptr && facade->IsAlive()) ++shown;
     }
     return shown;

@@ -744,8 +744,8 @@ void CameraController::OnLocalPawnEvent(const online::PawnEvent& event) {
     }
 }
 
-void CameraController::OnLocalPlayerCreated(vireo::IEntityFacade* const& facade) {
-    online::IClientPawn* pawn = _match ? _pawns.PawnOf(facade) : nullptr;
+void CameraController::OnLocalPlayerCreated(online::IClientPawn* const& created) {
+    online::IClientPawn* pawn = _match ? _pawns.PawnOf(created) : nullptr;
     if (pawn == nullptr) return;
     SubscribeLocal(false);
     _localPlayer = &PointOf(*pawn);
@@ -861,11 +861,11 @@ void CameraController::OnLocalZombieChanged(const bool& isZombie) {
     SetCameraValues(isZombie ? PlayerZombieZoomScale : 1.0f);
 }
 
-void CameraController::OnWeaponFired(vireo::IEntityFacade* const& facade) {
+void CameraController::OnWeaponFired(online::IClientPawn* const& shot) {
     const auto* camera = Camera();
     const online::IClientPawn* local = LocalPawn();
     if (camera == nullptr || local == nullptr || !_match) return;
-    const online::IClientPawn* shooter = _pawns.PawnOf(facade);
+    const online::IClientPawn* shooter = _pawns.PawnOf(shot);
     if (shooter == nullptr || shooter->PlayerID() != local->PlayerID()) return;
     const data::Weapon* weapon = local->WeaponIn(online::PawnWeapon::Current);
     if (weapon == nullptr || weapon->Recoil <= 0.0f) return;

@@ -267,9 +267,9 @@ private:
     void SubscribeLocal(bool add);
     void ZoomToMap(float duration);
 
-    void OnLocalPlayerCreated(vireo::IEntityFacade* const& facade);
+    void OnLocalPlayerCreated(online::IClientPawn* const& created);
     void OnLocalPlayerDestroyed();
-    void OnWeaponFired(vireo::IEntityFacade* const& facade);
+    void OnWeaponFired(online::IClientPawn* const& shot);
     void OnGameStateChanged(const game::GameState& state);
     void OnLocalPlayerKilled(const online::LocalPlayerKilledInfo& info);
     void OnProjectileExploded(vireo::IEntityFacade* const& facade);

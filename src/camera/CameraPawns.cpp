@@ -24,22 +24,22 @@ std::optional<game::AABB2D> DrawnBombBounds(const vireo::IEntityFacade* bomb) {
     return facade != nullptr ? DrawnRect(facade->Renderer()) : std::nullopt;
 }
 
-online::IClientPawn* CameraPawns::PawnOf(const vireo::IEntityFacade* facade) const {
-    if (facade == nullptr) return nullptr;
-    for (const Listed& listed : _pawns) {
-        if (listed.Facade == facade) return listed.Pawn.Get();
+online::IClientPawn* CameraPawns::PawnOf(online::IClientPawn* pawn) const {
+    if (pawn == nullptr) return nullptr;
+    for (const HeldPawn& held : _pawns) {
+        if (held.Identity() == pawn) return held.Get();
     }
-    // A facade destroyed while still listed is not taken (again).
-    HeldPawn pawn(online::ClientPawnOf(const_cast<vireo::IEntityFacade*>(facade)));
-    if (pawn.Get() == nullptr) return nullptr;
-    _pawns.push_back({facade, pawn});
-    return pawn.Get();
+    // A pawn destroyed while still listed is not taken (again).
+    HeldPawn held(pawn);
+    if (held.Get() == nullptr) return nullptr;
+    _pawns.push_back(held);
+    return held.Get();
 }
 
 std::span<online::IClientPawn* const> CameraPawns::Pawns() const {
     _view.clear();
-    for (const Listed& listed : _pawns) {
-        if (online::IClientPawn* pawn = listed.Pawn.Get()) _view.push_back(pawn);
+    for (const HeldPawn& held : _pawns) {
+        if (online::IClientPawn* pawn = held.Get()) _view.push_back(pawn);
     }
     return _view;
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The pawns the gameplay camera follows: the client game service's pawn facades read as the client's one
-// pawn model, each held weakly (a destroyed pawn is skipped at once and dropped by the next refresh), and
+// The pawns the gameplay camera follows: the client game service's listed pawns, each held weakly (a
+// destroyed pawn is skipped at once and dropped by the next refresh), and
 // the two drawn facts the camera reads of presentation facades: an ended projectile's blast and the
 // rectangle a bomb is drawn in.
 
@@ -36,27 +36,21 @@ public:
     explicit CameraPawns(std::shared_ptr<online::ISkyrendClientService> service)
         : _service(std::move(service)) {}
 
-    // Brings the pawn list in step with the service's pawn facades; the controller calls it before each
-    // late tick. `removed` hears each pawn dropped, by address: one whose facade was destroyed or left the
-    // service's list.
+    // Brings the pawn list in step with the service's pawns; the controller calls it before each late tick.
+    // `removed` hears each pawn dropped, by address: one that was destroyed or left the service's list.
     template <class OnRemoved>
     void Refresh(const OnRemoved& removed);
 
     // Skips a pawn destroyed since the last refresh.
     std::span<online::IClientPawn* const> Pawns() const;
-    // The pawn presented by a facade; none for other facades. A local pawn may be announced before the
+    // `pawn`, held from now on; none for none or a destroyed pawn. A local pawn may be announced before the
     // next refresh: the list grows on demand.
-    online::IClientPawn* PawnOf(const vireo::IEntityFacade* facade) const;
+    online::IClientPawn* PawnOf(online::IClientPawn* pawn) const;
     std::size_t PawnCount() const { return _pawns.size(); }
 
 private:
     std::shared_ptr<online::ISkyrendClientService> _service;
-    // A listed facade and its pawn.
-    struct Listed {
-        const vireo::IEntityFacade* Facade = nullptr;
-        HeldPawn Pawn;
-    };
-    mutable std::vector<Listed> _pawns;
+    mutable std::vector<HeldPawn> _pawns;
     // Filled on each ask; kept to spare the per-frame allocation.
     mutable std::vector<online::IClientPawn*> _view;
 };
@@ -65,15 +59,15 @@ template <class OnRemoved>
 void CameraPawns::Refresh(const OnRemoved& removed) {
     if (!_service) return;
     const auto entries = _service->PawnFacades();
-    const auto listed = [&entries](const vireo::IEntityFacade* facade) {
+    const auto listed = [&entries](const online::IClientPawn* pawn) {
         for (const auto& entry : entries) {
-            if (entry.Facade == facade) return true;
+            if (entry.Pawn == pawn) return true;
         }
         return false;
     };
     for (auto it = _pawns.begin(); it != _pawns.end();) {
-        if (it->Pawn.Get() == nullptr || !listed(it->Facade)) {
-            const online::IClientPawn* pawn = it->Pawn.Identity();
+        if (it->Get() == nullptr || !listed(it->Identity())) {
+            const online::IClientPawn* pawn = it->Identity();
             it = _pawns.erase(it);
             removed(pawn);
         } else {
@@ -81,10 +75,10 @@ void CameraPawns::Refresh(const OnRemoved& removed) {
         }
     }
     // Kept in the service's order.
-    for (const auto& entry : entries) (void)PawnOf(entry.Facade);
+    for (const auto& entry : entries) (void)PawnOf(entry.Pawn);
     for (std::size_t i = 0, next = 0; i < entries.size(); ++i) {
         for (std::size_t j = next; j < _pawns.size(); ++j) {
-            if (_pawns[j].Facade != entries[i].Facade) continue;
+            if (_pawns[j].Identity() != entries[i].Pawn) continue;
             std::swap(_pawns[j], _pawns[next++]);
             break;
         }

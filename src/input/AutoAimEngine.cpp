@@ -49,9 +49,8 @@ AutoAimEngine::AutoAimEngine(std::shared_ptr<AutoAimTargetUpdatedSignal> targetU
 std::span<const online::IClientPawn* const> AutoAimEngine::Pawns() const {
     _pawns.clear();
     if (_match == nullptr) return _pawns;
-    for (const online::FacadeEntry& entry : _match->PawnFacades()) {
-        if (const online::IClientPawn* pawn = online::ClientPawnOf(entry.Facade)) _pawns.push_back(pawn);
-    }
+    for (const online::PawnEntry& entry : _match->PawnFacades())
+        if (entry.Pawn != nullptr) _pawns.push_back(entry.Pawn);
     return _pawns;
 }
 

@@ -188,7 +188,7 @@ void GameplayInput::Initialize() {
     if (_desktop) _desktop->Initialize();
     _controller->Initialize();
     // The scene may come up after the local pawn did.
-    if (_parts.Service) UsePawn(online::ClientPawnOf(_parts.Service->LocalPawnFacade()));
+    if (_parts.Service) UsePawn(_parts.Service->LocalPawnFacade());
     if (_parts.Service) _parts.Service->UseInputController(_controller.get());
 }
 
@@ -238,12 +238,7 @@ void GameplayInput::UsePawn(online::IClientPawn* pawn) {
     _controller->OnLocalPlayerCreated(pawn);
 }
 
-void GameplayInput::OnLocalPawnCreated(vireo::IEntityFacade* const& facade) {
-    online::IClientPawn* pawn = online::ClientPawnOf(facade);
-    if (pawn == nullptr && _parts.Logger) {
-        _parts.Logger->LogError(
-            "The local pawn's facade presents no client pawn: the pilot is not controllable");
-    }
+void GameplayInput::OnLocalPawnCreated(online::IClientPawn* const& pawn) {
     UsePawn(pawn);
 }
 

@@ -157,7 +157,7 @@ public:
     const DesktopButtons& Buttons() const { return _parts.Buttons; }
 
 private:
-    void OnLocalPawnCreated(vireo::IEntityFacade* const& facade);
+    void OnLocalPawnCreated(online::IClientPawn* const& pawn);
     void OnLocalPawnDestroyed();
     void OnPauseStateChanged(const game::ModePauseState& state);
     void OnPhase(const GameplayUIState& state) { OnGameplayUIStateChange(state); }

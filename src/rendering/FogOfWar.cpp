@@ -48,8 +48,8 @@ void FogOfWar::Dispose() {
     }
 }
 
-void FogOfWar::OnLocalPlayerFacadeSpawned(vireo::IEntityFacade* pawn) {
-    _localPlayer = dynamic_cast<IFogOfWarPawn*>(pawn);
+void FogOfWar::OnLocalPlayerFacadeSpawned(online::IClientPawn* pawn) {
+    _localPlayer = pawn != nullptr && pawn->SceneObject() != nullptr ? pawn : nullptr;
 }
 
 void FogOfWar::OnArenaLoaded() {
@@ -134,11 +134,11 @@ void FogOfWar::CastRays(engine::Vector2 origin, const std::vector<LineSegment>& 
 }
 
 void FogOfWar::LineOfSight() {
-    const IFogOfWarPawn* pawn = _localPlayer.Get();
-    if (!_built || pawn == nullptr || !pawn->IsPawnAlive()) {
+    const online::IClientPawn* pawn = _localPlayer.Get();
+    if (!_built || pawn == nullptr || !pawn->IsAlive()) {
         return;  // the last region stays drawn
     }
-    const engine::Vector3 p = pawn->SightPosition();
+    const engine::Vector3 p = pawn->Position();
     CastRays({p.x, p.y + EyeHeight}, _lineSegments, _intersections);
 }
 

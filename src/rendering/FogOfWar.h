@@ -20,8 +20,8 @@
 #include "game/core/MutatorType.h"
 #include "game/core/Vector2D.h"
 #include "online/client/GameSignals.h"
+#include "online/client/IClientPawn.h"
 #include "online/client/LoopbackSignals.h"
-#include "rendering/FogOfWarPawn.h"
 
 namespace skyrend::online {
 class ISkyrendClientService;
@@ -55,9 +55,9 @@ public:
     void Tick() override;
 
     void OnArenaLoaded();
-    // Keeps the pawn when it is an IFogOfWarPawn (the pawn facade); anything else leaves the fog without a
+    // Keeps the pawn, held weakly, when it is in the scene; a pawn outside one leaves the fog without a
     // local pawn.
-    void OnLocalPlayerFacadeSpawned(vireo::IEntityFacade* pawn);
+    void OnLocalPlayerFacadeSpawned(online::IClientPawn* pawn);
 
     // The ray (p1 through p2, unbounded forward) against the segment (both ends included): the hit
     // point and the ray parameter, or none.
@@ -88,8 +88,9 @@ private:
     std::shared_ptr<engine::Mesh> _visibilityMesh;
     std::shared_ptr<engine::Material> _visibilityMaterial;
     zarvo::Triangulator _triangulator;
-    // The local pawn's facade, held weakly: its object goes with the match.
-    engine::ObjectRef<IFogOfWarPawn> _localPlayer;
+    // The local pawn, held weakly: its object goes with the match. A dead pawn keeps the last region drawn;
+    // the rays start EyeHeight above where it stands.
+    engine::ObjectRef<online::IClientPawn> _localPlayer;
     std::optional<int> _currentAntiAliasingSetting;
     std::optional<game::MutatorType> _currentMutatorType;
     std::vector<engine::Vector3> _vertices;

@@ -148,7 +148,7 @@ struct Rig {
 
     // The local pawn appears and spawns.
     void Spawn() {
-        signals.LocalPawnCreated->Fire(static_cast<vireo::IEntityFacade*>(&local));
+        signals.LocalPawnCreated->Fire(static_cast<online::IClientPawn*>(&local));
         local.Raise(online::PawnEventKind::GhostChanged, false);
     }
     void Run(float seconds) {
@@ -420,9 +420,9 @@ TEST(CameraControllerTest, RecoilPullsAgainstTheAimForOneTwentiethOfASecond) {
         r.local.Weapon->Ammo = c.ammo;
         r.Spawn();
         r.Run(0.6f);
-        r.signals.PlayerShotFired->Fire(static_cast<vireo::IEntityFacade*>(&r.killer));  // not ours
+        r.signals.PlayerShotFired->Fire(static_cast<online::IClientPawn*>(&r.killer));  // not ours
         EXPECT_FLOAT_EQ(r.controller->GunfireInfluence().Settings.MaxHorizontal, 0.4f);
-        r.signals.PlayerShotFired->Fire(static_cast<vireo::IEntityFacade*>(&r.local));
+        r.signals.PlayerShotFired->Fire(static_cast<online::IClientPawn*>(&r.local));
         EXPECT_FLOAT_EQ(r.controller->GunfireInfluence().Settings.MaxHorizontal, c.pull) << c.ammo;
         r.Run(Frame);
         EXPECT_NEAR(r.controller->GunfireInfluence().TargetOffset().x, -1.0f, 1e-3f);
@@ -589,7 +589,7 @@ TEST(CameraControllerTest, AGoneLocalPawnLeavesItsLastPlaceAndANewOneIsFollowed)
     FakePawn next{9, 1};
     next.At = {-4.0f, 0.0f, 0.0f};
     r.Add(next);
-    r.signals.LocalPawnCreated->Fire(static_cast<vireo::IEntityFacade*>(&next));
+    r.signals.LocalPawnCreated->Fire(static_cast<online::IClientPawn*>(&next));
     r.Run(1.0f);
     EXPECT_NEAR(r.ViewX(), -4.0f, 0.05f);
     r.controller->ForgetPawn(&next);
@@ -651,7 +651,7 @@ TEST(CameraControllerTest, ClearingTheSpectatedPawnReturnsToTheLocalPawnOrFollow
     for (const bool hasPawn : {true, false}) {
         SCOPED_TRACE(hasPawn ? "with a local pawn" : "without one");
         Rig r(/*joined=*/false);
-        if (hasPawn) r.signals.LocalPawnCreated->Fire(static_cast<vireo::IEntityFacade*>(&r.local));
+        if (hasPawn) r.signals.LocalPawnCreated->Fire(static_cast<online::IClientPawn*>(&r.local));
         r.controller->FollowSpectate(r.killer);
         r.controller->ClearSpectate();
         EXPECT_FALSE(r.Follows(r.killer));
@@ -1185,7 +1185,7 @@ TEST(CameraSpawnCinematicTest, TheFlightZoomsToPlaySizeOnTheLivePawnAndTheListen
     EXPECT_FLOAT_EQ(r.mirror.Follow({}).z, -2.5f)
         << "spectating, the listener hears from a quarter of the depth";
 
-    r.signals.LocalPawnCreated->Fire(static_cast<vireo::IEntityFacade*>(&r.local));
+    r.signals.LocalPawnCreated->Fire(static_cast<online::IClientPawn*>(&r.local));
     r.local.At = {12.0f, 3.0f, 0.0f};
     r.local.Raise(online::PawnEventKind::GhostChanged, true);
     ASSERT_EQ(r.controller->State(), CameraState::SpawnCinematic);
@@ -1215,7 +1215,7 @@ TEST(CameraSpawnCinematicTest, TheFlightZoomsToPlaySizeOnTheLivePawnAndTheListen
 
 TEST(CameraSpawnCinematicTest, WithoutATransitionTimeTheFlightAndTheListenersDepthArriveAtOnce) {
     Rig r(true, 16.0f / 9.0f, Settings(0.3f, 10.0f, 8.0f, /*zoomTransition=*/0.0f));
-    r.signals.LocalPawnCreated->Fire(static_cast<vireo::IEntityFacade*>(&r.local));
+    r.signals.LocalPawnCreated->Fire(static_cast<online::IClientPawn*>(&r.local));
     r.local.At = {-5.0f, 2.0f, 0.0f};
     r.local.Raise(online::PawnEventKind::GhostChanged, true);
     r.Run(Frame);

@@ -34,15 +34,14 @@ TEST(CameraPawnsTest, AnEndedProjectileIsReadFromItsFacadeWhileTheFacadeHasItsEn
     EXPECT_FLOAT_EQ(explosion->HitKnockback, facade.HitKnockback());
 }
 
-// The service's pawn facades are the camera's pawns, in the service's order; a destroyed one is skipped at
-// once and reported by the next refresh, as is one the service no longer lists.
-TEST(CameraPawnsTest, PawnsAreTheListedPawnFacadesUntilDestroyedOrNoLongerListed) {
+// The service's pawns are the camera's pawns, in the service's order; a destroyed one is skipped at once and
+// reported by the next refresh, as is one the service no longer lists.
+TEST(CameraPawnsTest, PawnsAreTheListedPawnsUntilDestroyedOrNoLongerListed) {
     engine::Engine engine;
     auto service = std::make_shared<online::test::FakeClientService>();
     auto& first = engine::GameObject::Create("First").AddComponent<PawnFacade>();
     auto& second = engine::GameObject::Create("Second").AddComponent<PawnFacade>();
-    online::test::InertFacade notAPawn;
-    service->PawnFacadeList = {{nullptr, &second}, {nullptr, &notAPawn}, {nullptr, &first}};
+    service->PawnFacadeList = {{nullptr, &second}, {nullptr, &first}};
     CameraPawns match(service);
     std::vector<const online::IClientPawn*> removed;
     const auto refresh = [&] {
@@ -52,7 +51,7 @@ TEST(CameraPawnsTest, PawnsAreTheListedPawnFacadesUntilDestroyedOrNoLongerListed
     const online::IClientPawn* secondPawn = &second;
 
     ASSERT_EQ(match.PawnOf(&first), firstPawn) << "announced before any refresh";
-    EXPECT_EQ(match.PawnOf(&notAPawn), nullptr);
+    EXPECT_EQ(match.PawnOf(nullptr), nullptr);
     refresh();
     EXPECT_EQ(std::vector<online::IClientPawn*>(match.Pawns().begin(), match.Pawns().end()),
               (std::vector<online::IClientPawn*>{&second, &first}));

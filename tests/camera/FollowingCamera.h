@@ -23,7 +23,7 @@ public:
             std::make_unique<CameraController>(_rig, std::make_shared<const app::GameSettings>(), _match,
                                                _clock, CameraController::SceneValues{}, _signals);
         _controller->Initialize();
-        _signals.LocalPawnCreated->Fire(static_cast<vireo::IEntityFacade*>(&_pawn));
+        _signals.LocalPawnCreated->Fire(static_cast<online::IClientPawn*>(&_pawn));
         _pawn.Raise(online::PawnEventKind::GhostChanged, false);
     }
     CameraController& Controller() { return *_controller; }

@@ -217,15 +217,14 @@ TEST_F(AutoAimEngineTest, ManualAimThenAutoTurnAndCentre) {
     EXPECT_FLOAT_EQ(last, 90.0f);
 }
 
-// The pawns are the match's pawn facades that offer the pawn model, read anew on each search; each lock the
+// The pawns are the match's listed pawns that carry a pawn model, read anew on each search; each lock the
 // engine takes goes out as the locked pawn's player id and its drop as none, and without a signal the engine
 // locks all the same.
 TEST_F(AutoAimEngineTest, TheCandidatesAreTheMatchsPawnFacadesAndEachLockIsAnnouncedByPlayerId) {
-    online::test::InertFacade notAPawn;
     AimPawn enemy;
     enemy.Player = 6;
     enemy.At = {5.0f, 0.0f, 0.0f};
-    match.PawnFacadeList = {{nullptr, &notAPawn}, {nullptr, &enemy}};
+    match.PawnFacadeList = {{nullptr, nullptr}, {nullptr, &enemy}};
     engine.TickAutoAim(assist, &local, false, false, false);
     EXPECT_EQ(engine.LastTarget(), &enemy);
     EXPECT_EQ(world.Marked, (std::vector<std::optional<std::int32_t>>{6}));

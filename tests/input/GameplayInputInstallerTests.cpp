@@ -16,7 +16,6 @@ namespace {
 
 using skyrend::test::KeyEvent;
 using test::PawnFacadeDouble;
-using test::PlainFacade;
 
 constexpr int KeyD = 'd';
 constexpr int KeyL = 'l';
@@ -50,7 +49,7 @@ TEST_F(GameplayInputInstallerTest, TheKeysDriveTheLocalPawnUntilAMenuOpens) {
     ASSERT_EQ(service->InputController, &built->Controller()) << "the core pulls its steps from the scene";
 
     PawnFacadeDouble facade;
-    Fire<online::LocalPawnCreatedSignal>(static_cast<vireo::IEntityFacade*>(&facade));
+    Fire<online::LocalPawnCreatedSignal>(static_cast<online::IClientPawn*>(&facade));
     EXPECT_FALSE(built->Controller().CanControlPawn()) << "not before the HUD says the pilot is in play";
     Fire<GameplayUIPhaseSignal>(GameplayUIState::Spawned);
     ASSERT_TRUE(built->Controller().CanControlPawn());
@@ -71,11 +70,11 @@ TEST_F(GameplayInputInstallerTest, TheKeysDriveTheLocalPawnUntilAMenuOpens) {
     Fire<online::LocalPawnDestroyedSignal>();  // as the service does before the facade goes
 }
 
-TEST_F(GameplayInputInstallerTest, AGoneLocalPawnIsLetGoOfAndAFacadeWithoutAPawnIsNeverControlled) {
+TEST_F(GameplayInputInstallerTest, AGoneLocalPawnIsLetGoOfAndAnAnnouncementWithoutAPawnIsNeverControlled) {
     Fire<GameplayUIPhaseSignal>(GameplayUIState::Spawned);
     {
         auto facade = std::make_unique<PawnFacadeDouble>();
-        Fire<online::LocalPawnCreatedSignal>(static_cast<vireo::IEntityFacade*>(facade.get()));
+        Fire<online::LocalPawnCreatedSignal>(static_cast<online::IClientPawn*>(facade.get()));
         ASSERT_TRUE(built->Controller().CanControlPawn());
         Fire<online::LocalPawnDestroyedSignal>();
         EXPECT_FALSE(built->Controller().CanControlPawn());
@@ -84,15 +83,17 @@ TEST_F(GameplayInputInstallerTest, AGoneLocalPawnIsLetGoOfAndAFacadeWithoutAPawn
     Frame({KeyEvent(KeyD, true)});
     EXPECT_FALSE(Step().MoveRight);
 
-    PlainFacade plain;
-    Fire<online::LocalPawnCreatedSignal>(static_cast<vireo::IEntityFacade*>(&plain));
-    EXPECT_FALSE(built->Controller().CanControlPawn());
-    EXPECT_TRUE(log->Contains("presents no client pawn")) << ::testing::PrintToString(log->Lines());
+    PawnFacadeDouble next;
+    Fire<online::LocalPawnCreatedSignal>(static_cast<online::IClientPawn*>(&next));
+    ASSERT_TRUE(built->Controller().CanControlPawn());
+    Fire<online::LocalPawnCreatedSignal>(static_cast<online::IClientPawn*>(nullptr));
+    EXPECT_FALSE(built->Controller().CanControlPawn())
+        << "an announcement without a pawn lets go of the last";
 }
 
 TEST_F(GameplayInputInstallerTest, ARebindingTakesEffectForThatActionAndTheFixedKeysStay) {
     PawnFacadeDouble facade;
-    Fire<online::LocalPawnCreatedSignal>(static_cast<vireo::IEntityFacade*>(&facade));
+    Fire<online::LocalPawnCreatedSignal>(static_cast<online::IClientPawn*>(&facade));
     Fire<GameplayUIPhaseSignal>(GameplayUIState::Spawned);
     Fire<KeyBindingChangedSignal>(std::string(ActionNames::MoveRight), Key(KeyL));
     Frame({KeyEvent(KeyD, true)});
@@ -193,7 +194,7 @@ TEST_F(GameplayInputInstallerSettingsTest, TheUsersKeysAndGamepadChoiceDriveTheP
     ASSERT_NE(built->Gamepad(), nullptr);
     EXPECT_TRUE(built->Gamepad()->DisableGamepadJetpackWithUp());
     PawnFacadeDouble facade;
-    Fire<online::LocalPawnCreatedSignal>(static_cast<vireo::IEntityFacade*>(&facade));
+    Fire<online::LocalPawnCreatedSignal>(static_cast<online::IClientPawn*>(&facade));
     Fire<GameplayUIPhaseSignal>(GameplayUIState::Spawned);
     Frame({KeyEvent(KeyD, true)});
     EXPECT_FALSE(Step().MoveRight) << "the default key was rebound";

@@ -21,11 +21,8 @@
 
 namespace skyrend::input::test {
 
-// A netcode facade of no interest to the input.
-using PlainFacade = online::test::InertFacade;
-
-// The local pawn's facade as the presentation offers it: a facade presenting the client pawn.
-struct PawnFacadeDouble final : PlainFacade, online::test::FakeClientPawn {};
+// The local pawn as the client service announces it.
+using PawnFacadeDouble = online::test::FakeClientPawn;
 
 class GameplayInputScene {
 public:

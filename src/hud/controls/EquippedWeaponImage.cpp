@@ -36,7 +36,7 @@ void EquippedWeaponImage::Dispose() {
 }
 
 void EquippedWeaponImage::RefreshImage() {
-    const online::IClientPawn* pawn = Client ? LocalPawnOf(*Client) : nullptr;
+    const online::IClientPawn* pawn = Client ? Client->LocalPawnFacade() : nullptr;
     if (!Visuals || pawn == nullptr) return;
     const data::Weapon* weapon =
         pawn->WeaponIn(IsPrimary ? online::PawnWeapon::Primary : online::PawnWeapon::Secondary);

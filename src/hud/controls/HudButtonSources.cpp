@@ -11,10 +11,6 @@
 
 namespace skyrend::hud {
 
-const online::IClientPawn* LocalPawnOf(const online::ISkyrendClientService& client) {
-    return online::ClientPawnOf(client.LocalPawnFacade());
-}
-
 std::shared_ptr<engine::Sprite> DecodeOutline(const app::BundleAsset* asset) {
     if (asset == nullptr || asset->Bytes.empty()) return nullptr;
     auto texture = std::make_shared<engine::Texture2D>(1, 1);

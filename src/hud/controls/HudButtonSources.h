@@ -16,14 +16,10 @@ class WeaponTypeVisualData;
 struct BundleAsset;
 }  // namespace skyrend::app
 namespace skyrend::online {
-class IClientPawn;
 class ISkyrendClientService;
-}  // namespace skyrend::online
+}
 
 namespace skyrend::hud {
-
-// The client's local pawn; none when the client has none or its facade is no pawn.
-const online::IClientPawn* LocalPawnOf(const online::ISkyrendClientService& client);
 
 // The delivered outline as a sprite of the whole image; none for none or bytes that do not decode.
 std::shared_ptr<engine::Sprite> DecodeOutline(const app::BundleAsset* asset);

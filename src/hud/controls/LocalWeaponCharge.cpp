@@ -39,9 +39,9 @@ void LocalWeaponCharge::Dispose() {
     OnLocalPawnDestroyed();
 }
 
-void LocalWeaponCharge::OnLocalPawnCreated(vireo::IEntityFacade* const& facade) {
+void LocalWeaponCharge::OnLocalPawnCreated(online::IClientPawn* const& pawn) {
     _controller.OnLocalPawnDestroyed();
-    _controller.OnLocalPawnCreated(online::ClientPawnOf(facade));
+    _controller.OnLocalPawnCreated(pawn);
 }
 
 void LocalWeaponCharge::OnLocalPawnDestroyed() {

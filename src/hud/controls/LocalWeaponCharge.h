@@ -10,8 +10,8 @@
 #include "foundation/di/Lifecycle.h"
 #include "foundation/tickers/ITickable.h"
 #include "hud/controls/WeaponChargeController.h"
-#include "netcode/service/IEntityFacade.h"
 #include "online/client/GameSignals.h"
+#include "online/client/IClientPawn.h"
 
 namespace skyrend::hud {
 
@@ -36,7 +36,7 @@ public:
     void Dispose() override;
 
     // A facade presenting no client pawn (or none) leaves the controller without a pawn.
-    void OnLocalPawnCreated(vireo::IEntityFacade* const& facade);
+    void OnLocalPawnCreated(online::IClientPawn* const& pawn);
     void OnLocalPawnDestroyed();
 
 private:

@@ -24,8 +24,7 @@ std::string AwardEventArgs::ToString() const {
 }
 
 std::optional<zarvo::PlayerTeamInfo> LocalPawnTeam(const online::ISkyrendClientService* client) {
-    const online::IClientPawn* pawn =
-        client != nullptr ? online::ClientPawnOf(client->LocalPawnFacade()) : nullptr;
+    const online::IClientPawn* pawn = client != nullptr ? client->LocalPawnFacade() : nullptr;
     if (pawn == nullptr) return std::nullopt;
     return zarvo::PlayerTeamInfo{pawn->PlayerID(), static_cast<std::uint8_t>(pawn->OwnerTeam())};
 }
@@ -228,7 +227,7 @@ void KillManager::OnGameEventKilled(const AwardActionType& actionType, const std
     AddEvent(AwardEventArgs(actionType, score, suicide, std::move(alias), colour));
 }
 
-void KillManager::OnPlayerCreated(vireo::IEntityFacade* const& localPlayer) {
+void KillManager::OnPlayerCreated(online::IClientPawn* const& localPlayer) {
     Unhook();
     _hasLocalPlayer = localPlayer != nullptr;
     if (localPlayer == nullptr) return;

@@ -164,7 +164,7 @@ public:
 
     void OnGameEventKilled(const game::AwardActionType& actionType, const std::int32_t& score,
                            const std::int32_t& victimID);
-    void OnPlayerCreated(vireo::IEntityFacade* const& localPlayer);
+    void OnPlayerCreated(online::IClientPawn* const& localPlayer);
     void OnLocalPlayerFacadeRespawned();
     void OnLocalPawnFacadeDied();
     void OnExitFinished(AwardKill* line);

@@ -393,11 +393,6 @@ void GameplayHudInstaller::InstallBindings(zarvo::IContainer& container) {
         KillStreakView& streak = *o.KillStreak;
         streak.GameKilledAward = container.Get<online::GameKillAwardSignal>();
         streak.LocalPlayerCreatedSignal = container.Get<online::LocalPawnCreatedSignal>();
-        streak.PlayerIdOf = [](vireo::IEntityFacade& facade) -> std::optional<std::int32_t> {
-            const online::IClientPawn* pawn = online::ClientPawnOf(&facade);
-            if (pawn == nullptr) return std::nullopt;
-            return static_cast<std::int32_t>(pawn->PlayerID());
-        };
         container.Bind<KillStreakView>().AsSingle(streak).NonLazy();
         // The scene may come up after the local pawn did.
         if (client && client->LocalPawnFacade() != nullptr) streak.OnPlayerCreated(client->LocalPawnFacade());

@@ -132,8 +132,7 @@ void StuckIndicatorInstaller::InstallBindings(zarvo::IContainer& container) {
         stuck->Indicator = engine::AliveOrNull(&indicator);
         stuck->PawnStuckChanged = c.Get<vireo::PawnStuckChangedSignal>();
         stuck->Local = [client]() -> std::optional<LocalStuckIndicator::LocalPawn> {
-            const online::IClientPawn* pawn =
-                client ? online::ClientPawnOf(client->LocalPawnFacade()) : nullptr;
+            const online::IClientPawn* pawn = client ? client->LocalPawnFacade() : nullptr;
             // The pawn is a scene object: it counts while the object lives.
             if (!engine::IsAlive(dynamic_cast<const engine::Object*>(pawn))) return std::nullopt;
             return LocalStuckIndicator::LocalPawn{pawn->PlayerID(), pawn->Position()};

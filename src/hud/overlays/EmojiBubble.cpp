@@ -12,7 +12,6 @@
 #include "game/entities/PawnEntity.h"
 #include "online/client/IClientPawn.h"
 #include "online/client/ISkyrendClientService.h"
-#include "presentation/pawns/IEmojiBubbleHost.h"
 
 namespace skyrend::hud {
 
@@ -63,7 +62,7 @@ void EmojiChatBubble::OnDestroy() {
 }
 
 EmojiChatBubble& EmojiChatBubble::Build(engine::Transform& parent, engine::Vector3 localPosition) {
-    engine::GameObject& root = engine::GameObject::Create("EmojiBubble");
+    engine::GameObject& root = engine::GameObject::Create(std::string(presentation::EmojiBubbleName));
     root.GetTransform().SetParent(&parent, false);
     root.GetTransform().SetLocalPosition(localPosition);
     const float scale = 1.0f / CanvasUnitsPerWorldUnit;
@@ -96,34 +95,32 @@ void AnimatedEmojiController::Dispose() {
 }
 
 EmojiSenderLookup ClientEmojiSenders(std::shared_ptr<online::ISkyrendClientService> client) {
-    return [client = std::move(client)](
-               const online::EmojiMessageReceivedInfo& info) -> std::optional<EmojiSenderPawn> {
-        if (!client || info.Player == nullptr) return std::nullopt;
-        vireo::IEntityFacade* facade = client->GetPlayerFacade(info.PlayerID);
-        online::IClientPawn* pawn = online::ClientPawnOf(facade);
-        auto* host = dynamic_cast<presentation::IEmojiBubbleHost*>(pawn);
-        if (host == nullptr || !pawn->IsAlive() || pawn->IsGhosted()) return std::nullopt;
-        // Still the sender's: the listed pawn entity behind the facade is owned by the sending player.
+    return [client = std::move(client)](const online::EmojiMessageReceivedInfo& info) -> engine::GameObject* {
+        if (!client || info.Player == nullptr) return nullptr;
+        const online::IClientPawn* pawn = client->GetPlayerFacade(info.PlayerID);
+        if (pawn == nullptr || pawn->SceneObject() == nullptr || !pawn->IsAlive() || pawn->IsGhosted())
+            return nullptr;
+        // Still the sender's: the listed pawn entity is owned by the sending player.
         const auto listed = client->PawnFacades();
-        const auto entry = std::find_if(listed.begin(), listed.end(), [facade](const online::FacadeEntry& e) {
-            return e.Facade == facade;
-        });
-        auto* entity = entry != listed.end() ? dynamic_cast<game::PawnEntity*>(entry->Entity) : nullptr;
-        if (entity == nullptr || entity->Owner() != info.Player) return std::nullopt;
-        return EmojiSenderPawn{&host->EmojiAnchor(), &host->EmojiBubbleSlot()};
+        const auto entry = std::find_if(listed.begin(), listed.end(),
+                                        [pawn](const online::PawnEntry& e) { return e.Pawn == pawn; });
+        if (entry == listed.end() || entry->Entity == nullptr || entry->Entity->Owner() != info.Player)
+            return nullptr;
+        return pawn->SceneObject();
     };
 }
 
 void AnimatedEmojiController::OnEmojiMessageReceived(online::EmojiMessageReceivedInfo info) {
     if (ChatLine) ChatLine(info);
-    const std::optional<EmojiSenderPawn> sender = Senders ? Senders(info) : std::nullopt;
-    if (!sender || sender->Anchor == nullptr || sender->Bubble == nullptr) return;
-    if (*sender->Bubble == nullptr) {
+    engine::GameObject* sender = Senders ? Senders(info) : nullptr;
+    if (sender == nullptr) return;
+    presentation::IEmojiChatBubble* bubble = presentation::EmojiBubbleOn(*sender);
+    if (bubble == nullptr) {
         const engine::Vector3 offset =
             GameSettings ? GameSettings->GameplayUISettings().EmojiPositionOffset() : engine::Vector3{};
-        *sender->Bubble = &EmojiChatBubble::Build(*sender->Anchor, offset);
+        bubble = &EmojiChatBubble::Build(sender->GetTransform(), offset);
     }
-    (*sender->Bubble)->SetEmoji(info.EmojiID);
+    bubble->SetEmoji(info.EmojiID);
 }
 
 }  // namespace skyrend::hud

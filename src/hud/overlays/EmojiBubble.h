@@ -1,7 +1,8 @@
 #pragma once
 // Emojis sent in a match: the bubble that pops up over the sender's pilot, and the controller that puts
-// each emoji the server relays into the bubble of the sender's pawn (made on its first emoji and kept with
-// the pawn's view). A sender without a live, visible pawn shows no bubble.
+// each emoji the server relays into the bubble of the sender's pawn (made on its first emoji under the pawn's
+// object, named presentation::EmojiBubbleName, and found there by that name). A sender without a live,
+// visible pawn shows no bubble.
 
 #include <array>
 #include <cstdint>
@@ -45,7 +46,8 @@ public:
     void SetEmoji(std::optional<std::int32_t> emojiID) override;
     std::optional<std::int32_t> Emoji() const { return _emoji; }
 
-    // The bubble in code under `parent`: a world-space label at `localPosition`.
+    // The bubble in code under `parent` (named presentation::EmojiBubbleName): a world-space label at
+    // `localPosition`.
     static EmojiChatBubble& Build(engine::Transform& parent, engine::Vector3 localPosition);
 
 protected:
@@ -59,14 +61,9 @@ private:
     std::optional<zarvo::ZarvoCoroutine> _closeRoutine;
 };
 
-// The pawn an emoji pops up over: its object and its bubble slot (the pawn facade's, kept with the view).
-struct EmojiSenderPawn {
-    engine::Transform* Anchor = nullptr;
-    presentation::IEmojiChatBubble** Bubble = nullptr;
-};
-// The sender's pawn when it is visible (alive, not ghosted, still the sender's); none otherwise.
-using EmojiSenderLookup =
-    std::function<std::optional<EmojiSenderPawn>(const online::EmojiMessageReceivedInfo&)>;
+// The object of the sender's pawn, which the bubble rides on, when the pawn is visible (alive, not ghosted,
+// still the sender's); none otherwise.
+using EmojiSenderLookup = std::function<engine::GameObject*(const online::EmojiMessageReceivedInfo&)>;
 EmojiSenderLookup ClientEmojiSenders(std::shared_ptr<online::ISkyrendClientService> client);
 
 class AnimatedEmojiController final : public zarvo::IInitialize, public zarvo::IDisposable {

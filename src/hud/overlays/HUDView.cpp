@@ -34,7 +34,7 @@ void HUDView::Initialize() {
         LogError("Show HUD signal not injected!");
     }
     if (InGameMenuToggledSignal) InGameMenuToggledSignal->Register(this, &HUDView::OnInGameMenuToggled);
-    vireo::IEntityFacade* existing = SkyrendClientService ? SkyrendClientService->LocalPawnFacade() : nullptr;
+    online::IClientPawn* existing = SkyrendClientService ? SkyrendClientService->LocalPawnFacade() : nullptr;
     if (existing != nullptr) {
         OnLocalPlayerCreated(existing);
     } else if (LocalPawnCreatedSignal) {
@@ -100,9 +100,9 @@ void HUDView::OnInGameMenuToggled(bool isShown) {
     RefreshDisplay();
 }
 
-void HUDView::OnLocalPlayerCreated(vireo::IEntityFacade* localPlayer) {
-    // Another kind of facade leaves the pawn followed as it is.
-    if (online::ClientPawnOf(localPlayer) == nullptr) return;
+void HUDView::OnLocalPlayerCreated(online::IClientPawn* localPlayer) {
+    // No pawn leaves the pawn followed as it is.
+    if (localPlayer == nullptr) return;
     _localPawn.Follow(localPlayer, [this](const online::PawnEvent& event) {
         if (event.Kind == online::PawnEventKind::Respawned) OnLocalPlayerFacadeRespawned();
         if (event.Kind == online::PawnEventKind::Dodged) OnLocalPawnDodged();

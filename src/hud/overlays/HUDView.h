@@ -20,7 +20,6 @@
 #include "hud/state/HudSignals.h"
 #include "input/AmmoChargeController.h"
 #include "netcode/messages/MulticastEvent.h"
-#include "netcode/service/IEntityFacade.h"
 #include "online/client/GameSignals.h"
 #include "online/client/ISkyrendClientService.h"
 
@@ -76,7 +75,7 @@ public:
     void OnStateChangeSignal(GameplayUIState state);
     void OnShowHUD(bool showHUD);
     void OnInGameMenuToggled(bool isShown);
-    void OnLocalPlayerCreated(vireo::IEntityFacade* localPlayer);
+    void OnLocalPlayerCreated(online::IClientPawn* localPlayer);
     void OnLocalPlayerFacadeRespawned();
     void OnLocalPawnDodged();
     void OnWeaponCooldownChanged(bool isPrimary, float fill);

@@ -84,7 +84,7 @@ void HealthHudView::OnUpdateHealthHUDSignal(std::int32_t health, std::int32_t ma
     SetHealthParams(HealthFraction(health, maxHealth));
 }
 
-void HealthHudView::OnLocalPlayerCreated(vireo::IEntityFacade* localPlayer) {
+void HealthHudView::OnLocalPlayerCreated(online::IClientPawn* localPlayer) {
     _localPlayer.Follow(localPlayer, [this](const online::PawnEvent& event) {
         if (event.Kind == online::PawnEventKind::Respawned) OnLocalPlayerFacadeRespawned();
     });

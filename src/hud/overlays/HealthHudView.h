@@ -49,7 +49,7 @@ public:
     void Reset() { HideAllDisplays(); }
 
     void OnUpdateHealthHUDSignal(std::int32_t health, std::int32_t maxHealth);
-    void OnLocalPlayerCreated(vireo::IEntityFacade* localPlayer);
+    void OnLocalPlayerCreated(online::IClientPawn* localPlayer);
     void OnLocalPlayerFacadeRespawned();
     void OnGameStateChanged(game::GameState state);
     void OnGameplayUIStateChanged(GameplayUIState uiState);

@@ -42,7 +42,7 @@ void KillStreakView::SetVisible(bool isVisible) {
 
 void KillStreakView::OnGameEventKilled(const game::AwardActionType& actionType, const std::int32_t&,
                                        const std::int32_t& victimID) {
-    const bool ownDeath = _localFacade != nullptr && _localPlayerID && victimID == *_localPlayerID;
+    const bool ownDeath = _localPlayerID && victimID == *_localPlayerID;
     if (actionType == game::AwardActionType::Kill && !ownDeath) ++_killCounter;
     if (_killCounter >= MinShownStreak) {
         if (KillStreakNumber == nullptr || KillStreakFlashNumber == nullptr) {
@@ -62,10 +62,10 @@ void KillStreakView::OnGameEventKilled(const game::AwardActionType& actionType, 
     RefreshVisibility();
 }
 
-void KillStreakView::OnPlayerCreated(vireo::IEntityFacade* const& localPlayer) {
+void KillStreakView::OnPlayerCreated(online::IClientPawn* const& localPlayer) {
     Unhook();
-    _localFacade = localPlayer;
-    _localPlayerID = localPlayer != nullptr && PlayerIdOf ? PlayerIdOf(*localPlayer) : std::nullopt;
+    _localPlayerID =
+        localPlayer != nullptr ? std::optional<std::int32_t>(localPlayer->PlayerID()) : std::nullopt;
     _localPlayer.Follow(localPlayer, [this](const online::PawnEvent& event) {
         if (event.Kind == online::PawnEventKind::Respawned) OnLocalPlayerFacadeRespawned();
     });

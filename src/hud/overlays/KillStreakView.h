@@ -5,7 +5,6 @@
 // badge switches its animators off a second later (game clock), after its hide animation.
 
 #include <cstdint>
-#include <functional>
 #include <initializer_list>
 #include <memory>
 
@@ -44,8 +43,6 @@ public:
     // Injected; any may be missing.
     std::shared_ptr<online::GameKillAwardSignal> GameKilledAward;
     std::shared_ptr<online::LocalPawnCreatedSignal> LocalPlayerCreatedSignal;
-    // The player id of the local pawn facade; none when it has none.
-    std::function<std::optional<std::int32_t>(vireo::IEntityFacade&)> PlayerIdOf;
 
     void Initialize() override;
     void Dispose() override;
@@ -53,7 +50,7 @@ public:
 
     void OnGameEventKilled(const game::AwardActionType& actionType, const std::int32_t& score,
                            const std::int32_t& victimID);
-    void OnPlayerCreated(vireo::IEntityFacade* const& localPlayer);
+    void OnPlayerCreated(online::IClientPawn* const& localPlayer);
     void OnLocalPlayerFacadeRespawned();
 
     std::int32_t KillCount() const { return _killCounter; }
@@ -67,7 +64,6 @@ private:
     void RefreshVisibility();
     void Unhook();
 
-    vireo::IEntityFacade* _localFacade = nullptr;
     FollowedPawn _localPlayer;
     std::optional<std::int32_t> _localPlayerID;
     std::int32_t _killCounter = 0;

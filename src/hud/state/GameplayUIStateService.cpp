@@ -104,8 +104,8 @@ void GameplayUIStateService::OnShowLoadingScreen(bool showLoadingScreen) {
     if (!showLoadingScreen) InitializeGameplayUIState();
 }
 
-void GameplayUIStateService::OnLocalPawnCreated(vireo::IEntityFacade* facade) {
-    const online::IClientPawn* pawn = _localPlayer.Follow(facade, [this](const online::PawnEvent& event) {
+void GameplayUIStateService::OnLocalPawnCreated(online::IClientPawn* created) {
+    const online::IClientPawn* pawn = _localPlayer.Follow(created, [this](const online::PawnEvent& event) {
         if (event.Kind == online::PawnEventKind::GhostChanged) OnLocalPlayerFacadeGhostStateChange(event.On);
         if (event.Kind == online::PawnEventKind::Died) OnLocalPlayerFacadeDied();
     });

@@ -78,7 +78,7 @@ public:
     GameplayUIState State() const { return _state; }
 
     void OnShowLoadingScreen(bool showLoadingScreen);
-    void OnLocalPawnCreated(vireo::IEntityFacade* facade);
+    void OnLocalPawnCreated(online::IClientPawn* created);
     void OnLocalPlayerFacadeGhostStateChange(bool isGhosted);
     void OnLocalPlayerFacadeDied();
     void OnGameStateChanged(game::GameState gameState);

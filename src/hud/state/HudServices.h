@@ -14,14 +14,13 @@
 #include "foundation/util/GameEnums.h"
 #include "game/core/GameState.h"
 #include "game/core/GameTeam.h"
-#include "netcode/service/IEntityFacade.h"
 #include "online/client/IClientPawn.h"
 #include "online/client/ISkyrendClientService.h"
 
 namespace skyrend::hud {
 
-// The local pawn as a HUD part follows it: the client pawn a facade presents, held weakly (a destroyed pawn
-// counts as absent), with the part's handler on the pawn's events until it is dropped or another is followed.
+// The local pawn as a HUD part follows it: held weakly (a destroyed pawn counts as absent), with the part's
+// handler on the pawn's events until it is dropped or another is followed.
 class FollowedPawn {
 public:
     using Handler = std::function<void(const online::PawnEvent&)>;
@@ -31,10 +30,9 @@ public:
     FollowedPawn(const FollowedPawn&) = delete;
     FollowedPawn& operator=(const FollowedPawn&) = delete;
 
-    // Follows the pawn `facade` presents, if it presents one as a scene object; returns it (none otherwise).
-    online::IClientPawn* Follow(vireo::IEntityFacade* facade, Handler handler) {
+    // Follows `pawn` when it is a scene object; returns it (none otherwise).
+    online::IClientPawn* Follow(online::IClientPawn* pawn, Handler handler) {
         Drop();
-        online::IClientPawn* pawn = online::ClientPawnOf(facade);
         if (pawn == nullptr || dynamic_cast<const engine::Object*>(pawn) == nullptr) return nullptr;
         _pawn = pawn;
         _token = pawn->Events().Add(std::move(handler));

@@ -314,7 +314,7 @@ void SkyrendClientService::OnPlayerChatWindowToggled(vireo::DataReader& reader) 
 void SkyrendClientService::OnJumperHit(vireo::DataReader& reader) {
     const std::uint16_t ownerID = reader.ReadUInt16();
     const std::uint16_t jumperID = reader.ReadUInt16();
-    vireo::IEntityFacade* facade = GetPlayerFacade(ownerID);
+    vireo::IEntityFacade* facade = PawnViewOfPlayer(ownerID);
     if (facade == nullptr) return;
     PlayerEntity* local = _core ? _core->LocalPlayer() : nullptr;
     if (local != nullptr && local->PlayerID == ownerID) return;
@@ -360,7 +360,7 @@ void SkyrendClientService::OnBountyAvailable(vireo::DataReader& reader) {
     const std::int32_t rarity = reader.ReadVarInt32();
     const double expiry = reader.ReadDouble();
     const std::int16_t duration = reader.ReadVarInt16();
-    vireo::IEntityFacade* facade = GetPlayerFacade(targetID);
+    vireo::IEntityFacade* facade = PawnViewOfPlayer(targetID);
     if (facade == nullptr) {
         Log().LogWarning("Tried to assign bounty but failed to find target player facade");
         return;

@@ -4,7 +4,8 @@
 // the installer binds each as one instance. Signals of the netcode service (joined and left room, spawns,
 // disconnects, join requests, reconnects) are declared with that service and reused here.
 //
-// View objects travel as vireo::IEntityFacade pointers: the presentation classes live above this library.
+// View objects travel as vireo::IEntityFacade pointers: the presentation classes live above this library. A
+// pawn's view object travels as the client's pawn model it presents (IClientPawn).
 
 #include <cstdint>
 #include <map>
@@ -40,6 +41,8 @@ class ProjectileEntity;
 }  // namespace skyrend::game
 
 namespace skyrend::online {
+
+class IClientPawn;
 
 using game::GameTeam;
 using game::PlayerEntity;
@@ -140,7 +143,7 @@ class LoadoutChangedSignal : public zarvo::Signal<PlayerEntity*> {};
 class LoadoutConfirmedSignal : public zarvo::Signal<std::int32_t, bool> {};
 class LoadoutUsedSignal : public zarvo::Signal<PlayerEntity*, std::int32_t> {};
 class LocalCarryingBombChangedSignal : public zarvo::Signal<bool> {};
-class LocalPawnCreatedSignal : public zarvo::Signal<Facade*> {};
+class LocalPawnCreatedSignal : public zarvo::Signal<IClientPawn*> {};
 class LocalPawnDestroyedSignal : public zarvo::Signal<> {};
 class LocalPawnHitSignal : public zarvo::Signal<Vector2D, Vector2D, Vector2D> {};
 class LocalPlayerKilledSignal : public zarvo::Signal<LocalPlayerKilledInfo> {};
@@ -167,7 +170,7 @@ class PickupSpawnsCancelledSignal : public zarvo::Signal<> {};
 class PlayerCreatedSignal : public zarvo::Signal<Facade*> {};
 class PlayerDestroyedSignal : public zarvo::Signal<Facade*> {};
 class PlayerReadinessesChangedSignal : public zarvo::Signal<> {};
-class PlayerShotFiredSignal : public zarvo::Signal<Facade*> {};
+class PlayerShotFiredSignal : public zarvo::Signal<IClientPawn*> {};
 class PortalEnterSignal : public zarvo::Signal<std::int32_t, bool> {};
 class PortalExitSignal : public zarvo::Signal<std::int32_t, bool> {};
 class PostGameTickSignal : public zarvo::Signal<float> {};

@@ -1,7 +1,8 @@
 #pragma once
 // One pawn of the client's match as every consumer above the match reads it (camera, input, HUD, views):
 // read-only queries answering neutral values without entity, owner or view, and one event list for the
-// pawn's changes. The presentation's pawn facade implements it; the local pawn's aim is written by the
+// pawn's changes. The presentation's pawn facade implements it, and the client game service hands pawns out
+// as it (its pawn list, the local pawn, LocalPawnCreatedSignal); the local pawn's aim is written by the
 // input into its own AimState, never through this interface. The pawn is a scene component: a holder that
 // may outlive it keeps it as an engine::ObjectRef.
 
@@ -15,7 +16,10 @@
 #include "engine/Math.h"
 #include "game/core/AABB2D.h"
 #include "game/core/GameTeam.h"
-#include "netcode/service/IEntityFacade.h"
+
+namespace engine {
+class GameObject;
+}
 
 namespace skyrend::online {
 
@@ -101,11 +105,10 @@ public:
     // ---- the owner, as the HUD shows it ----
     // The owner's team; none without owner.
     virtual game::GameTeam OwnerTeam() const = 0;
-};
 
-// The pawn a facade presents (the presentation's pawn facade is one); none for any other facade.
-inline IClientPawn* ClientPawnOf(vireo::IEntityFacade* facade) {
-    return dynamic_cast<IClientPawn*>(facade);
-}
+    // ---- the scene ----
+    // The object the pawn is drawn under (what rides with it hangs there); none for a pawn outside a scene.
+    virtual engine::GameObject* SceneObject() const = 0;
+};
 
 }  // namespace skyrend::online

@@ -19,6 +19,7 @@
 #include "netcode/service/IEntityFacade.h"
 #include "online/client/GameSignals.h"
 #include "online/client/IArenaQueries.h"
+#include "online/client/IClientPawn.h"
 #include "online/client/MatchInfo.h"
 
 namespace vireo {
@@ -27,6 +28,7 @@ class ISnapshotBuffer;
 namespace skyrend::game {
 class IInputController;
 class IPlayableEntity;
+class PawnEntity;
 class SkyrendGameCore;
 }  // namespace skyrend::game
 
@@ -39,20 +41,28 @@ struct FacadeEntry {
     bool operator==(const FacadeEntry&) const = default;
 };
 
+// A listed pawn: its entity and the client's pawn model its view object presents.
+struct PawnEntry {
+    game::PawnEntity* Entity = nullptr;
+    IClientPawn* Pawn = nullptr;
+    bool operator==(const PawnEntry&) const = default;
+};
+
 class ISkyrendClientService : public vireo::IClientMatchState {
 public:
     // The core's players and pawns; empty outside a room.
     virtual std::span<PlayerEntity* const> Players() const = 0;
     virtual std::span<game::IPlayableEntity* const> Pawns() const = 0;
-    // The live view objects, each added after its post-spawn step.
-    virtual std::span<const FacadeEntry> PawnFacades() const = 0;
+    // The live view objects, each added after its post-spawn step; a pawn as the pawn its view object
+    // presents.
+    virtual std::span<const PawnEntry> PawnFacades() const = 0;
     virtual std::span<const FacadeEntry> PlayerFacades() const = 0;
     virtual std::span<const FacadeEntry> BombFacades() const = 0;
     virtual std::span<const FacadeEntry> BombSpawnerFacades() const = 0;
     virtual std::span<const FacadeEntry> CapturePointFacades() const = 0;
-    // The local pawn's view object; the pawn facade sets it when it finds itself owned.
-    virtual vireo::IEntityFacade* LocalPawnFacade() const = 0;
-    virtual void SetLocalPawnFacade(vireo::IEntityFacade* facade) = 0;
+    // The local pawn; the pawn facade sets it when it finds itself owned.
+    virtual IClientPawn* LocalPawnFacade() const = 0;
+    virtual void SetLocalPawnFacade(IClientPawn* pawn) = 0;
     virtual PlayerEntity* LocalPlayer() const = 0;
     // The current arena's bounds (empty outside a room).
     virtual game::AABB2D MapBounds() const = 0;
@@ -77,9 +87,9 @@ public:
     virtual const std::string& ServerID() const = 0;
     virtual bool IsBombCountingDown() const = 0;
     virtual const OptInVoteMap& OptInVotes() const = 0;
-    // The first player, and the first pawn facade, with that player id; none without one.
+    // The first player, and the first listed pawn, with that player id; none without one.
     virtual PlayerEntity* GetPlayer(std::int32_t playerID) const = 0;
-    virtual vireo::IEntityFacade* GetPlayerFacade(std::int32_t playerID) const = 0;
+    virtual IClientPawn* GetPlayerFacade(std::int32_t playerID) const = 0;
     // Region name to ping in milliseconds, sent in the map's order (the rematch opt-in).
     virtual void SendPingsForMatching(const std::map<std::string, std::int32_t>& regionPings) = 0;
 

@@ -40,9 +40,11 @@ public:
     void LogException(std::string_view, const zarvo::LogArgs&) override {}
 };
 
-void RemoveEntry(std::vector<FacadeEntry>& list, vireo::GameEntity* entity) {
-    auto found =
-        std::find_if(list.begin(), list.end(), [&](const FacadeEntry& e) { return e.Entity == entity; });
+template <class Entry>
+void RemoveEntry(std::vector<Entry>& list, const vireo::GameEntity* entity) {
+    auto found = std::find_if(list.begin(), list.end(), [&](const Entry& e) {
+        return static_cast<const vireo::GameEntity*>(e.Entity) == entity;
+    });
     if (found != list.end()) list.erase(found);
 }
 
@@ -71,8 +73,9 @@ SkyrendClientService::SkyrendClientService(ClientServiceSignals signals,
                                            std::unique_ptr<IFrameTime> frameTime)
     : _signals(std::move(signals)),
       _frameTime(frameTime ? std::move(frameTime) : std::make_unique<EngineFrameTime>()) {
-    for (std::vector<FacadeEntry>* list : {&_pawnFacades, &_playerFacades, &_robotFacades, &_pickupFacades,
-                                           &_bombFacades, &_bombSpawnerFacades, &_capturePointFacades})
+    _pawnFacades.reserve(FacadeRoom);
+    for (std::vector<FacadeEntry>* list : {&_playerFacades, &_robotFacades, &_pickupFacades, &_bombFacades,
+                                           &_bombSpawnerFacades, &_capturePointFacades})
         list->reserve(FacadeRoom);
 }
 
@@ -308,14 +311,22 @@ PlayerEntity* SkyrendClientService::GetPlayer(std::int32_t playerID) const {
     return nullptr;
 }
 
-vireo::IEntityFacade* SkyrendClientService::GetPlayerFacade(std::int32_t playerID) const {
-    for (const FacadeEntry& entry : _pawnFacades) {
-        auto* pawn = dynamic_cast<game::PawnEntity*>(entry.Entity);
-        if (pawn == nullptr) continue;
-        PlayerEntity* owner = pawn->Owner();
-        if (owner != nullptr && owner->PlayerID == playerID) return entry.Facade;
+const PawnEntry* SkyrendClientService::PawnOfPlayer(std::int32_t playerID) const {
+    for (const PawnEntry& entry : _pawnFacades) {
+        PlayerEntity* owner = entry.Entity->Owner();
+        if (owner != nullptr && owner->PlayerID == playerID) return &entry;
     }
     return nullptr;
+}
+
+IClientPawn* SkyrendClientService::GetPlayerFacade(std::int32_t playerID) const {
+    const PawnEntry* entry = PawnOfPlayer(playerID);
+    return entry != nullptr ? entry->Pawn : nullptr;
+}
+
+vireo::IEntityFacade* SkyrendClientService::PawnViewOfPlayer(std::int32_t playerID) const {
+    const PawnEntry* entry = PawnOfPlayer(playerID);
+    return entry != nullptr && VireoService ? VireoService->GetEntityFacade(*entry->Entity) : nullptr;
 }
 
 PlayerEntity* SkyrendClientService::FindPlayer(std::uint16_t id) const {
@@ -531,12 +542,17 @@ void SkyrendClientService::OnPostFacadeSpawned(vireo::EntityRef entityRef) {
     vireo::IEntityFacade* facade = VireoService->GetEntityFacade(*entity);
     const FacadeEntry entry{entity, facade};
     if (auto* pawn = dynamic_cast<game::PawnEntity*>(entity)) {
+        // Where a pawn's view object meets the client's pawn model: the pawn template's facade presents it.
+        auto* presented = dynamic_cast<IClientPawn*>(facade);
+        if (facade != nullptr && presented == nullptr)
+            Log().LogError(
+                "The pawn's facade presents no client pawn: it is neither listed nor controllable");
         if (pawn->IsOwner()) {
-            _localPawnFacade = facade;
-            if (facade != nullptr) Fire(_signals.LocalPawnCreated, facade);
+            _localPawn = presented;
+            if (presented != nullptr) Fire(_signals.LocalPawnCreated, presented);
         }
         Fire(_signals.PawnFacadeCreated, facade);
-        _pawnFacades.push_back(entry);
+        if (presented != nullptr) _pawnFacades.push_back({pawn, presented});
     } else if (dynamic_cast<game::FlameEntity*>(entity) != nullptr) {
     } else if (auto* pickup = dynamic_cast<game::IPickup*>(entity)) {
         _pickupFacades.push_back(entry);
@@ -562,7 +578,7 @@ void SkyrendClientService::OnEntityFacadeRemoved(vireo::EntityRef entityRef) {
     if (auto* pawn = dynamic_cast<game::PawnEntity*>(entity)) {
         if (pawn->IsOwner()) {
             Fire(_signals.LocalPawnDestroyed);
-            _localPawnFacade = nullptr;
+            _localPawn = nullptr;
         }
         RemoveEntry(_pawnFacades, entity);
     } else if (dynamic_cast<game::IPickup*>(entity) != nullptr) {
@@ -626,11 +642,9 @@ void SkyrendClientService::OnPredictedProjectileDestroyed(game::IProjectile* con
 
 void SkyrendClientService::OnClientInputDelayed(const bool& delayed) {
     bool alive = false;
-    if (_localPawnFacade != nullptr) {
-        for (const FacadeEntry& entry : _pawnFacades) {
-            auto* pawn = dynamic_cast<game::PawnEntity*>(entry.Entity);
-            if (entry.Facade == _localPawnFacade && pawn != nullptr) alive = pawn->IsAlive();
-        }
+    if (_localPawn != nullptr) {
+        for (const PawnEntry& entry : _pawnFacades)
+            if (entry.Pawn == _localPawn) alive = entry.Entity->IsAlive();
     }
     if (delayed && alive)
         Fire(_signals.Reconnecting, true);

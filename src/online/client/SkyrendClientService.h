@@ -145,15 +145,15 @@ public:
     std::vector<std::reference_wrapper<const vireo::INetworkedEntity>> NetworkedPlayers() const override;
     std::span<PlayerEntity* const> Players() const override;
     std::span<game::IPlayableEntity* const> Pawns() const override;
-    std::span<const FacadeEntry> PawnFacades() const override { return _pawnFacades; }
+    std::span<const PawnEntry> PawnFacades() const override { return _pawnFacades; }
     std::span<const FacadeEntry> PlayerFacades() const override { return _playerFacades; }
     std::span<const FacadeEntry> RobotFacades() const override { return _robotFacades; }
     std::span<const FacadeEntry> PickupFacades() const override { return _pickupFacades; }
     std::span<const FacadeEntry> BombFacades() const override { return _bombFacades; }
     std::span<const FacadeEntry> BombSpawnerFacades() const override { return _bombSpawnerFacades; }
     std::span<const FacadeEntry> CapturePointFacades() const override { return _capturePointFacades; }
-    vireo::IEntityFacade* LocalPawnFacade() const override { return _localPawnFacade; }
-    void SetLocalPawnFacade(vireo::IEntityFacade* facade) override { _localPawnFacade = facade; }
+    IClientPawn* LocalPawnFacade() const override { return _localPawn; }
+    void SetLocalPawnFacade(IClientPawn* pawn) override { _localPawn = pawn; }
     PlayerEntity* LocalPlayer() const override { return _localPlayer; }
     game::AABB2D MapBounds() const override;
     std::optional<Vector2D> CameraSpawnPosition() const override;
@@ -173,7 +173,7 @@ public:
     std::span<const QueuedPickupScheduleInfo> QueuedPickupSchedules() const { return _queuedPickupSchedules; }
     std::size_t PredictedProjectileCount() const { return _predictedProjectileFacades.size(); }
     PlayerEntity* GetPlayer(std::int32_t playerID) const override;
-    vireo::IEntityFacade* GetPlayerFacade(std::int32_t playerID) const override;
+    IClientPawn* GetPlayerFacade(std::int32_t playerID) const override;
     void UseInputController(game::IInputController* controller) override {
         InputController = controller;
         DelayedInitialize();
@@ -286,6 +286,9 @@ private:
     void RegisterSignals(bool add);
     zarvo::IZarvoLog& Log() const;
     PlayerEntity* FindPlayer(std::uint16_t id) const;
+    // The listed pawn of that player, and the view object the netcode service shows it with; none without.
+    const PawnEntry* PawnOfPlayer(std::int32_t playerID) const;
+    vireo::IEntityFacade* PawnViewOfPlayer(std::int32_t playerID) const;
     bool Connecting() const;
     void RetireCore();
     void ReleaseRetiredCore();
@@ -359,10 +362,11 @@ private:
     std::unique_ptr<game::SkyrendGameCore> _retiredCore;
     vireo::MulticastEvent<std::string, std::string>::Handler _sceneHandler;
 
-    std::vector<FacadeEntry> _pawnFacades, _playerFacades, _robotFacades, _pickupFacades, _bombFacades,
-        _bombSpawnerFacades, _capturePointFacades;
+    std::vector<PawnEntry> _pawnFacades;
+    std::vector<FacadeEntry> _playerFacades, _robotFacades, _pickupFacades, _bombFacades, _bombSpawnerFacades,
+        _capturePointFacades;
     std::map<std::uint8_t, vireo::IEntityFacade*> _predictedProjectileFacades;
-    vireo::IEntityFacade* _localPawnFacade = nullptr;
+    IClientPawn* _localPawn = nullptr;
     PlayerEntity* _localPlayer = nullptr;
     std::vector<std::string> _spectatorNames;
     std::vector<QueuedPickupScheduleInfo> _queuedPickupSchedules;

@@ -60,7 +60,7 @@ void PartyService::Initialize() {
 
 void PartyService::FollowStatusEvents(bool follow) {
     const zarvo::Listener<MenuScreen> menu(this, &PartyService::OnMenuChanged);
-    const zarvo::Listener<Facade*> pawn(this, &PartyService::OnPawnCreated);
+    const zarvo::Listener<IClientPawn*> pawn(this, &PartyService::OnPawnCreated);
     const zarvo::Listener<std::int32_t> avatar(this, &PartyService::OnAvatarConfirmed);
     if (MenuChanged) follow ? MenuChanged->AddListener(menu) : MenuChanged->RemoveListener(menu);
     if (LocalPawnCreated)

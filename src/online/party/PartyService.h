@@ -274,7 +274,7 @@ private:
     void ChangeStatus(PartyMemberStatus status);
     void FollowStatusEvents(bool follow);
     void OnSceneLoaded(const std::string&, const std::string& newScene) { OnSceneChanged(newScene); }
-    void OnPawnCreated(Facade*) { OnLocalPawnCreated(); }
+    void OnPawnCreated(IClientPawn*) { OnLocalPawnCreated(); }
     void OnAvatarConfirmed(std::int32_t) { OnAvatarChangeConfirmed(); }
     PartyUserStatePayload CreateUserPayload() const;
     std::int32_t CachedLevel(std::int32_t userID) const;

@@ -7,9 +7,11 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/Color.h"
 #include "engine/Event.h"
+#include "engine/GameObject.h"
 #include "engine/Math.h"
 #include "engine/Renderer.h"
 #include "engine/Transform.h"
@@ -128,6 +130,21 @@ public:
     virtual void SetEmoji(std::optional<std::int32_t> emojiID) = 0;
 };
 
+// The bubble rides on the pilot's scene object as its child of this name, made by the HUD at the pilot's
+// first emoji; the pilot closes it when it dies.
+inline constexpr std::string_view EmojiBubbleName = "EmojiBubble";
+
+// The bubble riding on `pilot`; none before its first emoji.
+inline IEmojiChatBubble* EmojiBubbleOn(const engine::GameObject& pilot) {
+    const engine::Transform& transform = pilot.GetTransform();
+    for (std::size_t i = 0; i < transform.ChildCount(); ++i) {
+        const engine::GameObject& child = transform.GetChild(i).GetGameObject();
+        if (child.GetName() != EmojiBubbleName) continue;
+        if (auto* bubble = child.GetComponent<IEmojiChatBubble>()) return bubble;
+    }
+    return nullptr;
+}
+
 // The visual data the pawn facade needs: the in-game view of a pilot and the visual record of a weapon.
 class IPawnVisuals {
 public:
@@ -156,5 +173,13 @@ public:
     double ScaledTime() const override;
     double UnscaledTime() const override;
 };
+
+// The clock's times; the engine's without a clock.
+inline double ScaledTimeOf(const IPresentationClock* clock) {
+    return clock != nullptr ? clock->ScaledTime() : EnginePresentationClock().ScaledTime();
+}
+inline double UnscaledTimeOf(const IPresentationClock* clock) {
+    return clock != nullptr ? clock->UnscaledTime() : EnginePresentationClock().UnscaledTime();
+}
 
 }  // namespace skyrend::presentation

@@ -1,18 +1,13 @@
 #include "presentation/pawns/NameTagView.h"
 
 #include "foundation/logging/IZarvoLog.h"
-#include "presentation/pawns/PawnFacade.h"
 
 namespace skyrend::presentation {
 
 namespace {
 
-void Recolour(vireo::IEntityFacade* facade, game::GameTeam localTeam) {
-    if (auto* pawn = dynamic_cast<PawnFacade*>(facade)) {
-        pawn->SetTeamColor(pawn->Team(), localTeam);
-    } else if (auto* other = dynamic_cast<ITeamColoredFacade*>(facade)) {
-        other->SetTeamColor(other->Team(), localTeam);
-    }
+void Recolour(ITeamColoredFacade* facade, game::GameTeam localTeam) {
+    if (facade != nullptr) facade->SetTeamColor(facade->Team(), localTeam);
 }
 
 }  // namespace
@@ -36,15 +31,14 @@ void AliasView::Dispose() {
 
 void AliasView::UpdateTeamColors(game::GameTeam localPlayerTeam) {
     if (!SkyrendClientService) return;
-    for (const online::FacadeEntry& entry : SkyrendClientService->PawnFacades())
-        Recolour(entry.Facade, localPlayerTeam);
+    for (const online::PawnEntry& entry : SkyrendClientService->PawnFacades())
+        Recolour(dynamic_cast<ITeamColoredFacade*>(entry.Pawn), localPlayerTeam);
     for (const online::FacadeEntry& entry : SkyrendClientService->RobotFacades())
-        Recolour(entry.Facade, localPlayerTeam);
+        Recolour(dynamic_cast<ITeamColoredFacade*>(entry.Facade), localPlayerTeam);
 }
 
-void AliasView::OnLocalPawnCreated(vireo::IEntityFacade* const& facade) {
-    const auto* pawn = dynamic_cast<const PawnFacade*>(facade);
-    UpdateTeamColors(pawn != nullptr ? pawn->Team() : game::GameTeam::None);
+void AliasView::OnLocalPawnCreated(online::IClientPawn* const& pawn) {
+    UpdateTeamColors(pawn != nullptr ? pawn->OwnerTeam() : game::GameTeam::None);
 }
 
 void AliasView::OnSpectateGranted() {

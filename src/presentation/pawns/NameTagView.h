@@ -21,7 +21,7 @@ class IDataService;
 
 namespace skyrend::presentation {
 
-// An actor facade other than the pawn's that colours its view by team (the robot facade).
+// An actor facade that colours its view by team (the pawn and robot facades).
 class ITeamColoredFacade {
 public:
     virtual ~ITeamColoredFacade() = default;
@@ -45,7 +45,7 @@ public:
     void UpdateTeamColors(game::GameTeam localPlayerTeam);
 
 private:
-    void OnLocalPawnCreated(vireo::IEntityFacade* const& facade);
+    void OnLocalPawnCreated(online::IClientPawn* const& pawn);
     void OnSpectateGranted();
 };
 

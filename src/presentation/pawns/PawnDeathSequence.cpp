@@ -18,7 +18,9 @@
 #include "foundation/util/MathUtility.h"
 #include "game/core/MathUtils.h"
 #include "game/entities/PlayerEntity.h"
-#include "presentation/pawns/PawnView.h"
+#include "presentation/pawns/IPawnView.h"
+#include "presentation/pawns/PawnStatusEffects.h"
+#include "presentation/pawns/PawnWidgets.h"
 #include "presentation/pawns/PullIfBound.h"
 #include "presentation/projectiles/ProjectileFacade.h"
 
@@ -49,6 +51,14 @@ constexpr float CeilingNormalY = -0.7f;
 
 }  // namespace
 
+double PawnDeathSequence::Now() const {
+    return ScaledTimeOf(_clock.get());
+}
+
+engine::Animator* PawnDeathSequence::EffectsAnimator() const {
+    return _effectsContainer ? _effectsContainer->EffectsAnimator() : nullptr;
+}
+
 // ---- lifecycle ----
 
 void PawnDeathSequence::Pull(zarvo::IContainer& c) {
@@ -61,24 +71,23 @@ void PawnDeathSequence::Pull(zarvo::IContainer& c) {
     PullIfBound(c, ShowDecals);
 }
 
-void PawnDeathSequence::Initialize() {
-    if (!_view.UserSettings) return;
-    _showGore = _view.UserSettings->ShowGore;
-    _showDecals = _view.UserSettings->ShowDecals;
+void PawnDeathSequence::Initialize(const PawnDisplaySettings* settings) {
+    if (settings == nullptr) return;
+    _showGore = settings->ShowGore;
+    _showDecals = settings->ShowDecals;
 }
 
 void PawnDeathSequence::Listen(bool add) {
     using D = PawnDeathSequence;
-    zarvo::ListenIfBound(ActorDied, {this, &D::OnActorDiedSignal}, add);
     zarvo::ListenIfBound(PlayerHealthChanged, {this, &D::OnLocalHealthChanged}, add);
     zarvo::ListenIfBound(PawnDamaged, {this, &D::OnServerPlayerDamaged}, add);
     zarvo::ListenIfBound(ShowGore, {this, &D::OnShowGoreChanged}, add);
     zarvo::ListenIfBound(ShowDecals, {this, &D::OnShowDecalsChanged}, add);
 }
 
-void PawnDeathSequence::InitializePlayerData(std::int32_t visualID) {
+void PawnDeathSequence::InitializePlayerData(std::int32_t visualID, IPawnViewParts* parts) {
     if (VisualData) _deathSounds = DeathAudioOf(*VisualData, visualID);
-    if (!_bloodDecals.Made() && _view.Parts) _bloodDecals.Make(*_view.Parts);
+    if (!_bloodDecals.Made() && parts != nullptr) _bloodDecals.Make(*parts);
     ListenRagdoll(true);
 }
 
@@ -111,10 +120,8 @@ void PawnDeathSequence::ListenRagdoll(bool add) {
 void PawnDeathSequence::Dispose() {
     ListenRagdoll(false);
     StopJetpackDeathSounds();
-    _view.Status.EndKillStreakMusic();
     _bloodDecals.Clear();
     _ragdoll = nullptr;
-    ActorDied.reset();
     PawnDamaged.reset();
     PlayerHealthChanged.reset();
     ShowGore.reset();
@@ -132,8 +139,7 @@ void PawnDeathSequence::EndOnSpawn(bool isInitialSpawn) {
 }
 
 void PawnDeathSequence::ShowJet(bool show) {
-    if (_view.JetpackEffect != nullptr)
-        _view.JetpackEffect->Display(show, _view._isLocalPlayer, _view._isFriendlyToLocalPlayer);
+    if (_jetpack != nullptr) _jetpack->Display(show, _state.Local, _state.Friendly);
 }
 
 engine::RigidBody* PawnDeathSequence::JetpackDeathBody() const {
@@ -141,7 +147,7 @@ engine::RigidBody* PawnDeathSequence::JetpackDeathBody() const {
 }
 
 void PawnDeathSequence::EndJetpackDeath(game::Vector2D position) {
-    if (_view.Renderer != nullptr) _view.Renderer->SetEnabled(false);
+    if (_renderer != nullptr) _renderer->SetEnabled(false);
     if (_ragdoll != nullptr) _ragdoll->EndJetpackDeath({position.X, position.Y, 0.0f});
     StopJetpackDeathSounds();
     _jetpackDeathJetShown = false;
@@ -149,78 +155,80 @@ void PawnDeathSequence::EndJetpackDeath(game::Vector2D position) {
 }
 
 void PawnDeathSequence::StopJetpackDeathSounds() {
-    if (!_view.Sounds) return;
-    _view.Sounds->Stop(std::exchange(_jetpackDeathVOHandle, app::ISoundPlayer::NoSound));
-    _view.Sounds->Stop(std::exchange(_jetpackDeathSFXHandle, app::ISoundPlayer::NoSound));
+    if (!_sounds) return;
+    _sounds->Stop(std::exchange(_jetpackDeathVOHandle, app::ISoundPlayer::NoSound));
+    _sounds->Stop(std::exchange(_jetpackDeathSFXHandle, app::ISoundPlayer::NoSound));
 }
 
 // ---- death ----
 
-void PawnDeathSequence::OnActorDiedSignal(const ActorDeathInfo& deathInfo) {
-    PawnView& view = _view;
+namespace {
+
+// A death starts the ragdoll when the body does not go through a portal and was not dead on loading.
+bool StartsRagdoll(const IRagdoll* ragdoll, const ActorDeathInfo& deathInfo) {
+    return ragdoll != nullptr && !deathInfo.IsTeleported && !deathInfo.IsInitialLoad;
+}
+
+}  // namespace
+
+void PawnDeathSequence::SettleKnockback() {
+    if (_knockback.X == 0.0f && _knockback.Y == 0.0f) return;
+    _knockback = {_knockback.X * 0.5f, _knockback.Y * 0.5f};
+    if (std::abs(_knockback.X) < 0.01f && std::abs(_knockback.Y) < 0.01f) _knockback = {};
+}
+
+bool PawnDeathSequence::BeginDeath(const ActorDeathInfo& deathInfo) {
     const bool goreGib = deathInfo.IsGibbed && _showGore;
     if (goreGib) _hideShadowsOnDeath = true;
-    if (effects::AE_BurstParticles* footstep = view._footstepEffect.Get()) footstep->SetEnabled(false);
-    view.Status.EndOnDeath();
-
-    if (deathInfo.IsTeleported) PlayEnterPortalEffect();
-    view.Weapons.EndOnDeath();
-    if (deathInfo.IsJetpackDeath && view.Sounds) {
-        const engine::Vector3 position = view.Transform().GetPosition();
-        StopJetpackDeathSounds();
-        if (_jetpackDeathVOAudio)
-            _jetpackDeathVOHandle = view.Sounds->PlayAt(*_jetpackDeathVOAudio, position, false);
-        if (_jetpackDeathSFXAudio)
-            _jetpackDeathSFXHandle = view.Sounds->PlayAt(*_jetpackDeathSFXAudio, position, false);
-    }
-    if (view.JetpackEffect != nullptr) view.JetpackEffect->ClearJetPack();
-    if (IShadowProjector* shadow = view._shadow.Projector()) shadow->SetActive(false);
-    view.Status.StopKillStreakGlow();
-
     // The main renderer stays on only for a body that falls as a ragdoll: without one, a body left on
     // would hang frozen where the pawn died.
-    const bool startsRagdoll = _ragdoll != nullptr && !deathInfo.IsTeleported && !deathInfo.IsInitialLoad;
-    const bool ragdollActive = startsRagdoll && !goreGib;
-    view.Show(false, true, ragdollActive);
-    if (view._effectsContainer) view._effectsContainer->HideViewDirection();
-    if (startsRagdoll) {
-        if (deathInfo.IsJetpackDeath) {
-            _ragdoll->StartJetpackDeath();
-            // Cleared with the other effects above; the dead pilot is flung jetting.
-            if (view.JetpackEffect != nullptr) {
-                ShowJet(true);
-                _jetpackDeathJetShown = true;
-            }
-        } else
-            _ragdoll->StartRagdoll(deathInfo.PawnVelocity, goreGib);
+    return StartsRagdoll(_ragdoll, deathInfo) && !goreGib;
+}
+
+void PawnDeathSequence::PlayJetpackDeathSounds(const ActorDeathInfo& deathInfo) {
+    if (!deathInfo.IsJetpackDeath || !_sounds) return;
+    const engine::Vector3 position = _host.GetTransform().GetPosition();
+    StopJetpackDeathSounds();
+    if (_jetpackDeathVOAudio) _jetpackDeathVOHandle = _sounds->PlayAt(*_jetpackDeathVOAudio, position, false);
+    if (_jetpackDeathSFXAudio)
+        _jetpackDeathSFXHandle = _sounds->PlayAt(*_jetpackDeathSFXAudio, position, false);
+}
+
+void PawnDeathSequence::Fall(const ActorDeathInfo& deathInfo) {
+    if (!StartsRagdoll(_ragdoll, deathInfo)) return;
+    if (deathInfo.IsJetpackDeath) {
+        _ragdoll->StartJetpackDeath();
+        // Cleared with the other effects before; the dead pilot is flung jetting.
+        if (_jetpack != nullptr) {
+            ShowJet(true);
+            _jetpackDeathJetShown = true;
+        }
+    } else {
+        _ragdoll->StartRagdoll(deathInfo.PawnVelocity, deathInfo.IsGibbed && _showGore);
     }
-    view.Widgets.EndOnDeath();
 }
 
 void PawnDeathSequence::SetKilledInfo(const online::KillInfo& killInfo) {
     // Kept when a gibbing death already hid them (the kill information may come after the death).
     _hideShadowsOnDeath = _hideShadowsOnDeath || killInfo.IsBurningDeath();
     if (_ragdoll != nullptr) _ragdoll->TriggerDeathStyle(killInfo);
-    const engine::Vector3 position = _view.Transform().GetPosition();
+    const engine::Vector3 position = _host.GetTransform().GetPosition();
     if (killInfo.Weapon && killInfo.Weapon->ID > 0 && VisualData && Effects) {
         if (auto effect = KillEffectOf(*VisualData, killInfo.Weapon->ID))
-            Effects->Play(effect, position, engine::Quaternion::Identity(), _view._isLocalPlayer, true);
+            Effects->Play(effect, position, engine::Quaternion::Identity(), _state.Local, true);
     }
-    _view.Status.EndKillStreakMusic();
-    if (!_view.Sounds) return;
+    if (!_sounds) return;
     const std::shared_ptr<const app::AudioEvent>& sound =
-        _view._isLocalPlayer ? _deathSounds.LocalPlayerDeath : _deathSounds.Death;
-    if (sound) _view.Sounds->PlayAt(*sound, position, false);
+        _state.Local ? _deathSounds.LocalPlayerDeath : _deathSounds.Death;
+    if (sound) _sounds->PlayAt(*sound, position, false);
 }
 
 void PawnDeathSequence::PlayKillConfirmed() {
-    if (engine::Animator* animator = _view.EffectsAnimator())
-        animator->SetTrigger(HurtParams::Get().KillConfirmed);
+    if (engine::Animator* animator = EffectsAnimator()) animator->SetTrigger(HurtParams::Get().KillConfirmed);
 }
 
 void PawnDeathSequence::PlayEnterPortalEffect() {
-    if (engine::Animator* animator = _view.EffectsAnimator())
-        animator->SetTrigger(HurtParams::Get().EnteredPortal);
+    if (engine::Animator* animator = EffectsAnimator()) animator->SetTrigger(HurtParams::Get().EnteredPortal);
 }
 
 // ---- hurt ----
@@ -228,13 +236,12 @@ void PawnDeathSequence::PlayEnterPortalEffect() {
 void PawnDeathSequence::OnServerPlayerDamaged(game::PlayerEntity* const& victim,
                                               game::PlayerEntity* const& instigator,
                                               const online::DamageInfo& damageInfo) {
-    PawnView& view = _view;
     if (victim == nullptr || instigator == nullptr || victim == instigator) return;
-    if (victim->PlayerID != view._ownerID || damageInfo.HitEntity != nullptr || damageInfo.Damage < 1) return;
+    if (victim->PlayerID != _state.Owner || damageInfo.HitEntity != nullptr || damageInfo.Damage < 1) return;
     const HurtParams& p = HurtParams::Get();
-    engine::Animator* animator = view.EffectsAnimator();
+    engine::Animator* animator = EffectsAnimator();
     if (damageInfo.Weapon && damageInfo.Weapon->IsMelee) {
-        if (view.Sounds && _meleeHitAudio) view.Sounds->Play(*_meleeHitAudio, view.Transform(), false);
+        if (_sounds && _meleeHitAudio) _sounds->Play(*_meleeHitAudio, _host.GetTransform(), false);
         if (animator != nullptr) animator->SetTrigger(p.HitMelee);
     }
 
@@ -248,33 +255,31 @@ void PawnDeathSequence::OnServerPlayerDamaged(game::PlayerEntity* const& victim,
                            game::MathUtils::WrapAngle(90.0f - std::atan2(n.Y, n.X) * DegreesPerRadian));
     // Pushed away from the hit, mostly sideways; the tick settles it.
     const float strength = -0.25f * std::min(static_cast<float>(damageInfo.Damage) * 0.005f + 0.5f, 1.0f);
-    view.SetKnockback({n.X * strength, n.Y * strength * 0.25f});
+    _knockback = {n.X * strength, n.Y * strength * 0.25f};
 
     const bool byLocalPlayer = instigator->IsOwner();
     const bool onLocalPlayer = victim->IsOwner();
     if (byLocalPlayer && !onLocalPlayer) {
         if (animator != nullptr) animator->SetTrigger(p.Hit);
-        if (view.Sounds && _hitConfirmAudio)
-            view.Sounds->PlayAt(*_hitConfirmAudio, view._lastKnownPosition, false);
+        if (_sounds && _hitConfirmAudio) _sounds->PlayAt(*_hitConfirmAudio, _state.LastSeenAt, false);
     } else if (onLocalPlayer && !byLocalPlayer) {
         if (animator != nullptr) animator->SetTrigger(p.HitOwner);
     } else if (animator != nullptr) {
         animator->SetTrigger(p.HitOther);
     }
-    if (view.Status.IsAnyShielded()) {
+    if (_status.IsAnyShielded()) {
         if (animator != nullptr) animator->SetTrigger(p.HitShield);
-        if (view.Sounds && _shieldHitAudio) view.Sounds->Play(*_shieldHitAudio, view.Transform(), false);
+        if (_sounds && _shieldHitAudio) _sounds->Play(*_shieldHitAudio, _host.GetTransform(), false);
     }
-    if (IHealthBarMeter* bar = view.Widgets.HealthBar();
-        bar != nullptr && !victim->CompareTeam(view._localPlayerTeam))
-        bar->RegisterHit(view.Status.IsInvisible());
+    if (IHealthBarMeter* bar = _widgets.HealthBar(); bar != nullptr && !victim->CompareTeam(_state.LocalTeam))
+        bar->RegisterHit(_status.IsInvisible());
 }
 
 void PawnDeathSequence::OnLocalHealthChanged(const std::int32_t& health, const std::int32_t&) {
     const std::int32_t lost = _health - health;
     _health = health;
-    if (!_view._isLocalPlayer || !_view.Sounds || !_view.GameSettings || lost <= 0) return;
-    const app::GameplaySettings& thresholds = _view.GameSettings->GameplaySettings();
+    if (!_state.Local || !_sounds || !_settings || lost <= 0) return;
+    const app::GameplaySettings& thresholds = _settings->GameplaySettings();
     const std::shared_ptr<const app::AudioEvent>* sound = nullptr;
     if (lost >= thresholds.HighDamageAudioThreshhold())
         sound = &_highDamageAudio;
@@ -282,23 +287,23 @@ void PawnDeathSequence::OnLocalHealthChanged(const std::int32_t& health, const s
         sound = &_mediumDamageAudio;
     else if (lost >= thresholds.LowDamageAudioThreshhold())
         sound = &_lowDamageAudio;
-    if (sound != nullptr && *sound) _view.Sounds->PlayAt(**sound, _view.Transform().GetPosition(), false);
+    if (sound != nullptr && *sound) _sounds->PlayAt(**sound, _host.GetTransform().GetPosition(), false);
 }
 
-void PawnDeathSequence::OnHealthSet(std::int32_t health) {
+void PawnDeathSequence::OnHealthSet(std::int32_t health, float distanceFromGround) {
     if (_bloodHealthSpawnAmount < health) _bloodHealthSpawnAmount = health;
     // One decal per 40 damage counted from the highest health since the last one, and always on death.
     if (_bloodHealthSpawnAmount - health <= BloodDamageSpawnRequirement - 1 &&
         (health >= 1 || _bloodHealthSpawnAmount <= 0))
         return;
     _bloodHealthSpawnAmount = health;
-    std::mt19937& rand = _view._rand;
+    std::mt19937& rand = _random;
     const float r = std::uniform_real_distribution<float>(0.0f, 1.0f)(rand);
     const int yaw = r > 0.5f ? std::uniform_int_distribution<int>(-10, 9)(rand)
                              : std::uniform_int_distribution<int>(170, 189)(rand);
     const int pitch = std::uniform_int_distribution<int>(80, 89)(rand);
-    const engine::Vector3 position = _view.Transform().GetPosition();
-    if (_view._shadow.DistanceFromGround() < 2.0f)
+    const engine::Vector3 position = _host.GetTransform().GetPosition();
+    if (distanceFromGround < 2.0f)
         SpawnBloodDecal(position,
                         engine::Quaternion::Euler(static_cast<float>(pitch), 0.0f, static_cast<float>(yaw)),
                         health < 1 ? BloodDecalType::FloorDeath : BloodDecalType::FloorSpill);
@@ -314,12 +319,12 @@ void PawnDeathSequence::OnHealthSet(std::int32_t health) {
 
 void PawnDeathSequence::OnRagdollDespawnBegin(IRagdoll&) {
     _ragdollIsDespawning = true;
-    if (engine::Animator* animator = _view.EffectsAnimator()) animator->SetEnabled(false);
+    if (engine::Animator* animator = EffectsAnimator()) animator->SetEnabled(false);
 }
 
 void PawnDeathSequence::OnRagdollDespawnComplete(IRagdoll&) {
     _ragdollIsDespawning = false;
-    if (_view.Renderer != nullptr) _view.Renderer->SetEnabled(false);
+    if (_renderer != nullptr) _renderer->SetEnabled(false);
 }
 
 void PawnDeathSequence::OnRagdollCollision(engine::Vector3 position, engine::Vector3 normal) {
@@ -334,7 +339,7 @@ void PawnDeathSequence::SpawnContactDecal(engine::Vector3 position, engine::Vect
                                           BloodDecalType type) {
     if (normal.y < CeilingNormalY) return;
     // The projector looks into the surface, rolled at random a quarter turn either way.
-    std::mt19937& rand = _view._rand;
+    std::mt19937& rand = _random;
     const float a = zarvo::MathUtility::GetAngle(-normal.x, -normal.y) * DegreesPerRadian;
     const bool positive = std::uniform_real_distribution<double>(0.0, 1.0)(rand) > 0.5;
     const int roll = positive ? std::uniform_int_distribution<int>(80, 99)(rand)
@@ -355,7 +360,7 @@ engine::Color PawnDeathSequence::FadeOutline(engine::Color colour) const {
 void PawnDeathSequence::SpawnBloodDecal(engine::Vector3 position, engine::Quaternion rotation,
                                         BloodDecalType type) {
     if (!_showGore || !_showDecals) return;
-    _bloodDecals.Lay(position, rotation, type, _view.Now());
+    _bloodDecals.Lay(position, rotation, type, Now());
 }
 
 void PawnDeathSequence::LateTick(double now) {

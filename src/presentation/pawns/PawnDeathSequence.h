@@ -1,14 +1,17 @@
 #pragma once
-// The pawn view's hurt and death: the hit reactions and the local pilot's hurt sounds, the death itself
-// (effects ended, the body falling as a ragdoll, hanging on a jetpack-death projectile or hidden), the kill
-// information's effect and sounds, the ragdoll's despawn and the blood decals laid where blood falls and
-// its contacts land, and the end of a death at the next spawn. Owned by the view, which hands it its
-// lifecycle (pull, initialize, listen, the facade's set-up, spawn, health, late tick, dispose); it reads the
-// view's side, owner, shown state and sounds and drives the other parts at death. Every collaborator may
-// be absent and then skips only its own step.
+// The pawn view's hurt and death: the hit reactions (the knock-back among them) and the local pilot's hurt
+// sounds, its part of the death (the body falling as a ragdoll, hanging on a jetpack-death projectile or
+// hidden, the death sounds), the kill information's effect and sounds, the ragdoll's despawn and the blood
+// decals laid where blood falls and its contacts land, and the end of a death at the next spawn. Owned by
+// the view, which hands it its lifecycle (pull, initialize, listen, the facade's set-up, death, spawn,
+// health, late tick, dispose) and, at construction, its state (side, owner) and the collaborators it
+// uses: the view's object, effects container, sounds, jetpack effect, main renderer, settings, clock and
+// random numbers, and the status effects and widgets a hit reads. The view runs the death across its
+// parts. Every collaborator may be absent and then skips only its own step.
 
 #include <cstdint>
 #include <memory>
+#include <random>
 
 #include "app/audio/ISoundPlayer.h"
 #include "engine/Color.h"
@@ -18,23 +21,57 @@
 #include "presentation/pawns/BloodDecalRing.h"
 #include "presentation/pawns/PawnDeathParts.h"
 #include "presentation/pawns/PawnSignals.h"
+#include "presentation/pawns/PawnViewParts.h"
+#include "presentation/pawns/PawnViewState.h"
 #include "presentation/world/SettingsSignals.h"
 
+namespace engine {
+class Animator;
+class Component;
+class Renderer;
+}  // namespace engine
+namespace skyrend::app {
+class GameSettings;
+}
+namespace skyrend::effects {
+class JetpackEffect;
+}
 namespace zarvo {
 class IContainer;
 }
 
 namespace skyrend::presentation {
 
+class IPresentationClock;
 class IProjectileEffects;
-class PawnView;
+class PawnStatusEffects;
+class PawnWidgets;
 
 class PawnDeathSequence {
 public:
     // One decal per this much damage, counted from the highest health since the last one.
     static constexpr int BloodDamageSpawnRequirement = 40;
 
-    explicit PawnDeathSequence(PawnView& view) : _view(view) {}
+    // `host` is the view (its object); `effectsContainer`, `sounds`, `jetpack`, `renderer`, `settings` and
+    // `clock` are the view's fields, read when used (any may be absent); `random` is the view's.
+    PawnDeathSequence(const engine::Component& host, const PawnViewState& state,
+                      const PawnPart<IPlayerEffectsContainer>& effectsContainer,
+                      const std::shared_ptr<app::ISoundPlayer>& sounds,
+                      effects::JetpackEffect* const& jetpack, engine::Renderer* const& renderer,
+                      const std::shared_ptr<const app::GameSettings>& settings,
+                      const std::shared_ptr<IPresentationClock>& clock, std::mt19937& random,
+                      const PawnStatusEffects& status, const PawnWidgets& widgets)
+        : _host(host),
+          _state(state),
+          _effectsContainer(effectsContainer),
+          _sounds(sounds),
+          _jetpack(jetpack),
+          _renderer(renderer),
+          _settings(settings),
+          _clock(clock),
+          _random(random),
+          _status(status),
+          _widgets(widgets) {}
     PawnDeathSequence(const PawnDeathSequence&) = delete;
     PawnDeathSequence& operator=(const PawnDeathSequence&) = delete;
 
@@ -63,15 +100,16 @@ public:
 
     // ---- lifecycle (driven by the view) ----
     void Pull(zarvo::IContainer& container);
-    // Gore and decals start as the user's settings say.
-    void Initialize();
+    // Gore and decals start as the user's settings say (both on without settings).
+    void Initialize(const PawnDisplaySettings* settings);
     void Listen(bool add);
-    // The avatar's death sounds, the decal ring and the ragdoll's events.
-    void InitializePlayerData(std::int32_t visualID);
+    // The avatar's death sounds, the decal ring (from `parts`, when given) and the ragdoll's events.
+    void InitializePlayerData(std::int32_t visualID, IPawnViewParts* parts);
     // A spawn ends the death: ragdoll off, outline and shadow back, a jetpack death's jet out.
     void EndOnSpawn(bool isInitialSpawn);
-    // The facade set the health: a decal falls per BloodDamageSpawnRequirement lost, and two at death.
-    void OnHealthSet(std::int32_t health);
+    // The facade set the health: a decal falls per BloodDamageSpawnRequirement lost, and two at death; the
+    // floor's decals only within 2 of the ground.
+    void OnHealthSet(std::int32_t health, float distanceFromGround);
     // Fades the decals on the view's clock.
     void LateTick(double now);
     // Leaves the ragdoll and the signals, stops the death sounds and gives the decals back.
@@ -87,8 +125,19 @@ public:
     // The local player's health (every view hears it; only the local pawn's sounds).
     void OnLocalHealthChanged(const std::int32_t& health, const std::int32_t& maxHealth);
 
-    // ---- death ----
-    void OnActorDiedSignal(const ActorDeathInfo& deathInfo);
+    // ---- hit knock-back: a hit pushes the model off its place; it settles by halving every frame ----
+    game::Vector2D Knockback() const { return _knockback; }
+    void SetKnockback(game::Vector2D offset) { _knockback = offset; }
+    void SettleKnockback();
+
+    // ---- death, in the order the view runs it ----
+    // Whether the main renderer stays on (a body falling as a ragdoll); a gibbing death with gore on hides
+    // the shadows and the outline.
+    bool BeginDeath(const ActorDeathInfo& deathInfo);
+    // A jetpack death's voice and sound, at the pawn.
+    void PlayJetpackDeathSounds(const ActorDeathInfo& deathInfo);
+    // The body falls as a ragdoll, or hangs jetting for a jetpack death.
+    void Fall(const ActorDeathInfo& deathInfo);
     void SetKilledInfo(const online::KillInfo& killInfo);
     void PlayKillConfirmed();
     void PlayEnterPortalEffect();
@@ -118,8 +167,21 @@ private:
     void StopJetpackDeathSounds();
     void SpawnContactDecal(engine::Vector3 position, engine::Vector3 normal, BloodDecalType type);
     void ShowJet(bool show);
+    double Now() const;
+    engine::Animator* EffectsAnimator() const;
 
-    PawnView& _view;
+    const engine::Component& _host;
+    const PawnViewState& _state;
+    const PawnPart<IPlayerEffectsContainer>& _effectsContainer;
+    const std::shared_ptr<app::ISoundPlayer>& _sounds;
+    effects::JetpackEffect* const& _jetpack;
+    engine::Renderer* const& _renderer;
+    const std::shared_ptr<const app::GameSettings>& _settings;
+    const std::shared_ptr<IPresentationClock>& _clock;
+    std::mt19937& _random;
+    const PawnStatusEffects& _status;
+    const PawnWidgets& _widgets;
+    game::Vector2D _knockback;
     BloodDecalRing _bloodDecals;
     bool _showGore = true;
     bool _showDecals = true;

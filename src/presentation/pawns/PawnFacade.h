@@ -1,13 +1,14 @@
 #pragma once
 // The client presentation of a pilot: a scene component made from the pawn template by the netcode
-// service for every pawn entity. It draws the pawn one fixed simulation step behind the simulation (two
-// frames captured after each client core step), recognises the local player's pawn, turns the changes
-// between two snapshots of the pawn's state into flag signals, other signals, events and view calls
-// (PawnFacadeSnapshot.cpp), plays the local pawn's movement flags from its own input every frame, and
-// shows spawns, deaths, dodges, shots and weapon switches. A jetpack death hangs the view's body on the
-// view of the projectile the owner fired (weapon 1001, from the projectile pool) until it explodes. It
-// works without a view (the view loads later, or not at all): the signals and events still fire, the view
-// calls are skipped.
+// service for every pawn entity. It composes two parts. Its model (PawnModel) is the pawn as the client
+// reads it: the entity and its owner, the pawn drawn one fixed simulation step behind the simulation (two
+// frames captured after each client core step), the local player's pawn recognised, the changes between
+// two snapshots of the pawn's state and the local pawn's own input turned into flag signals, other
+// signals, events and the view's calls, and the answers of the client's pawn model. Its view driving
+// (PawnViewDriver) loads, holds and gives back the pilot's view, hangs a jetpack death's body on the
+// view of the projectile the owner fired (weapon 1001, from the projectile pool) until it explodes, and
+// makes every call on the view. It works without a view (the view loads later, or not at all): the
+// signals and events still fire, the view calls are skipped.
 //
 // Main thread only; allocates nothing per frame.
 
@@ -20,88 +21,31 @@
 #include "data/caches/PlayerCache.h"
 #include "data/staticdata/IDataService.h"
 #include "engine/Event.h"
-#include "engine/ObjectRef.h"
 #include "foundation/di/IContainer.h"
 #include "foundation/di/IDisposable.h"
 #include "foundation/di/Lifecycle.h"
 #include "foundation/di/ZarvoBehaviour.h"
-#include "foundation/signals/FireIfBound.h"
 #include "foundation/tickers/ITickable.h"
 #include "foundation/util/CustomColors.h"
-#include "game/core/StaticRows.h"
 #include "game/entities/PawnEntity.h"
 #include "game/entities/PlayerInputState.h"
-#include "game/netstate/PawnEntityNetState.h"
 #include "input/AimState.h"
-#include "netcode/entities/GameEntityReference.h"
 #include "netcode/service/IEntityFacade.h"
 #include "netcode/service/IVireoService.h"
-#include "netcode/service/VireoSignals.h"
 #include "online/client/IClientPawn.h"
 #include "online/client/ISkyrendClientService.h"
-#include "presentation/Interpolator.h"
-#include "presentation/pawns/IEmojiBubbleHost.h"
 #include "presentation/pawns/IPawnView.h"
+#include "presentation/pawns/NameTagView.h"
 #include "presentation/pawns/PawnJetTrail.h"
-#include "presentation/pawns/PawnJetpackDeath.h"
+#include "presentation/pawns/PawnModel.h"
 #include "presentation/pawns/PawnSignals.h"
+#include "presentation/pawns/PawnViewDriver.h"
 #include "presentation/pawns/PawnViewLoader.h"
-#include "rendering/FogOfWarPawn.h"
-
-namespace skyrend::effects {
-class JetpackDeath;
-}
 
 namespace skyrend::presentation {
 
 class ProjectileFacade;
 class ProjectilePool;
-
-// One interpolation frame: simulation position and angle (degrees).
-struct PawnFrameData {
-    game::Vector2D Pos;
-    float Angle = 0.0f;
-
-    // Linear blend of the positions, shortest-arc blend of the angles.
-    static PawnFrameData Lerp(const PawnFrameData& lhs, const PawnFrameData& rhs, float t);
-};
-
-// The signals the pawn facade fires or hears; any may be absent and is then skipped.
-struct PawnFacadeSignals final : zarvo::IPullInject {
-    std::shared_ptr<PawnFlagChangedSignal> PawnFlagChanged;
-    std::shared_ptr<PawnShieldChangedSignal> PawnShieldChanged;
-    std::shared_ptr<PawnSuperShieldChangedSignal> PawnSuperShieldChanged;
-    std::shared_ptr<PawnReflectorChangedSignal> PawnReflectorChanged;
-    std::shared_ptr<ActorAngleChangedSignal> ActorAngleChanged;
-    std::shared_ptr<ActorInclineChangedSignal> ActorInclineChanged;
-    std::shared_ptr<ActorSpawnedSignal> ActorSpawned;
-    std::shared_ptr<ActorCurrentVelocitySignal> ActorCurrentVelocity;
-    std::shared_ptr<JumperHitSignal> JumperHit;
-    std::shared_ptr<PawnWeaponChangedSignal> PawnWeaponChanged;
-    std::shared_ptr<WeaponChargeChangedSignal> WeaponChargeChanged;
-    std::shared_ptr<ActorDiedSignal> ActorDied;
-    std::shared_ptr<PawnAmmoChangedSignal> PawnAmmoChanged;
-    std::shared_ptr<PawnPerkChargeChangedSignal> PawnPerkChargeChanged;
-    std::shared_ptr<PlayerShotFiredSignal> PawnShotFired;
-    std::shared_ptr<PlayerHealthChangedSignal> PlayerHealthChanged;
-    std::shared_ptr<vireo::PawnStuckChangedSignal> PawnStuckChanged;
-    std::shared_ptr<PawnKillStreakChangedSignal> PawnKillStreakChanged;
-    std::shared_ptr<PawnFuelCellsChangedSignal> PawnFuelCellsChanged;
-    std::shared_ptr<ChatMessageReceivedSignal> ChatMessageReceived;
-    std::shared_ptr<ChatWindowToggledSignal> ChatWindowToggled;
-    std::shared_ptr<PawnKilledSignal> PawnKilled;
-    std::shared_ptr<PredictedProjectileSpawnedSignal> PredictedProjectileSpawned;
-    std::shared_ptr<PostGameTickSignal> PostGameTick;
-    std::shared_ptr<LoadoutConfirmedSignal> LoadoutConfirmed;
-    std::shared_ptr<LocalZombieChangedSignal> LocalZombieChanged;
-    std::shared_ptr<LocalPlayerKilledSignal> LocalPlayerKilled;
-    std::shared_ptr<LocalPawnCreatedSignal> LocalPawnCreated;
-    std::shared_ptr<PawnAssetsLoadedSignal> PawnAssetsLoaded;
-    std::shared_ptr<PortalEnterSignal> PortalEnter;
-    std::shared_ptr<PortalExitSignal> PortalExit;
-
-    void PullInject(zarvo::IContainer& container) override;
-};
 
 class PawnFacade : public zarvo::ZarvoBehaviour,
                    public vireo::IEntityFacade,
@@ -111,12 +55,11 @@ class PawnFacade : public zarvo::ZarvoBehaviour,
                    public zarvo::ILateTickable,
                    public zarvo::IDisposable,
                    public online::IClientPawn,
-                   public IFogOfWarPawn,
-                   public IEmojiBubbleHost {
+                   public ITeamColoredFacade {
 public:
-    static constexpr double LocalDodgeInterval = 1.0;
-    static constexpr std::int32_t DefaultPerkChargeTier = 3;
-    static constexpr float RadiusTolerance = 0.001f;
+    static constexpr double LocalDodgeInterval = PawnModel::LocalDodgeInterval;
+    static constexpr std::int32_t DefaultPerkChargeTier = PawnModel::DefaultPerkChargeTier;
+    static constexpr float RadiusTolerance = PawnModel::RadiusTolerance;
 
     // ---- collaborators (pulled from the facade's context; any may be absent) ----
     std::shared_ptr<IPawnVisuals> Visuals;
@@ -141,201 +84,137 @@ public:
     engine::Event<const online::PawnEvent&> PawnEvents;
 
     bool HasSpawned = false;
-    // The squad emoji bubble attached above the pawn; none while no bubble is attached.
-    IEmojiChatBubble* EmojiChatBubble = nullptr;
 
     void PullInject(zarvo::IContainer& container) override;
     void Initialize() override;
-    void Tick() override;
-    void LateTick() override;
+    void Tick() override { _model.Tick(); }
+    void LateTick() override { _model.LateTick(); }
     void Dispose() override;
 
     // ---- IEntityFacade ----
     bool SupportsEntityType(std::type_index entityType) const override;
-    void SetEntity(vireo::INetworkedEntity& entity) override;
-    void OnEntitySpawned() override;
-    void OnSnapshotReceived() override;
+    void SetEntity(vireo::INetworkedEntity& entity) override { _model.SetEntity(entity); }
+    void OnEntitySpawned() override { _model.OnEntitySpawned(); }
+    void OnSnapshotReceived() override { _model.OnSnapshotReceived(); }
     void OnPreSnapshotReceived(const vireo::ISerializable* previous,
-                               const vireo::ISerializable& next) override;
+                               const vireo::ISerializable& next) override {
+        _model.OnPreSnapshotReceived(previous, next);
+    }
     void OnEntityDespawned() override;
 
     // ---- queries (neutral values without entity, owner or view) ----
-    game::PawnEntity* Entity() const { return _entity; }
-    IPawnView* View() const { return ViewLoader.View(); }
+    game::PawnEntity* Entity() const { return _model.Entity(); }
+    IPawnView* View() const { return _views.View(); }
     // Escaped and capped for display; empty without owner.
-    std::string OwnerName() const;
-    std::uint16_t PlayerID() const override;
-    game::GameTeam Team() const;
-    bool IsOwner() const override;
+    std::string OwnerName() const { return _model.OwnerName(); }
+    std::uint16_t PlayerID() const override { return _model.PlayerID(); }
+    game::GameTeam Team() const override { return _model.Team(); }
+    bool IsOwner() const override { return _model.EntityIsOwned(); }
     bool SameTeam(const online::IClientPawn& other) const override;
-    bool IsAlive() const override;
-    bool IsPawnAlive() const override { return IsAlive(); }
-    engine::Vector3 SightPosition() const override { return GetTransform().GetPosition(); }
-    bool IsGhosted() const override;
-    bool IsZombie() const override;
-    bool IsCarryingBomb() const override;
-    bool IsFiring() const override;
-    bool IsFireCancelling() const;
-    bool IsInvisible() const override { return _isInvisible; }
+    bool IsAlive() const override { return _model.IsAlive(); }
+    bool IsGhosted() const override { return _model.IsGhosted(); }
+    bool IsZombie() const override { return _model.IsZombie(); }
+    bool IsCarryingBomb() const override { return _model.IsCarryingBomb(); }
+    bool IsFiring() const override { return _model.IsFiring(); }
+    bool IsFireCancelling() const { return _model.IsFireCancelling(); }
+    bool IsInvisible() const override { return _model.IsInvisible(); }
     // The local pawn's aim as the input holds it; false and 0 for every other pawn.
-    bool IsAiming() const override;
-    float InputJoystickAngle() const override;
-    bool CanDodge() const override;
-    WeaponRecord CurrentWeapon() const;
-    WeaponRecord PrimaryWeapon() const;
-    WeaponRecord SecondaryWeapon() const;
+    bool IsAiming() const override { return _model.IsAiming(); }
+    float InputJoystickAngle() const override { return _model.InputJoystickAngle(); }
+    bool CanDodge() const override { return _model.CanDodge(); }
+    WeaponRecord CurrentWeapon() const { return _model.CurrentWeapon(); }
+    WeaponRecord PrimaryWeapon() const { return _model.PrimaryWeapon(); }
+    WeaponRecord SecondaryWeapon() const { return _model.SecondaryWeapon(); }
     // The weapon the pawn throws while it carries the bomb.
-    WeaponRecord BombWeapon() const;
+    WeaponRecord BombWeapon() const { return _model.BombWeapon(); }
     // The owner's equipped perk and its charge; none and 0 without entity or owner.
-    game::PerkRef Perk() const override;
-    std::int32_t PerkCharge() const;
+    game::PerkRef Perk() const override { return _model.Perk(); }
+    std::int32_t PerkCharge() const { return _model.PerkCharge(); }
     // Seconds between two dodges; 0 without entity.
-    float DodgeRechargeTime() const override;
-    game::IWeaponContext* CurrentWeaponContext() const;
-    game::IWeaponContext* PrimaryWeaponContext() const;
-    game::IWeaponContext* SecondaryWeaponContext() const;
+    float DodgeRechargeTime() const override { return _model.DodgeRechargeTime(); }
+    game::IWeaponContext* CurrentWeaponContext() const { return _model.CurrentWeaponContext(); }
+    game::IWeaponContext* PrimaryWeaponContext() const { return _model.PrimaryWeaponContext(); }
+    game::IWeaponContext* SecondaryWeaponContext() const { return _model.SecondaryWeaponContext(); }
     // The equipped weapon's context fires one shot per trigger pull.
-    bool HasOneShotWeapon() const;
+    bool HasOneShotWeapon() const { return _model.HasOneShotWeapon(); }
     // The slots' timing and regeneration multipliers; 1 without the slot's context.
-    float PrimaryWeaponMultiplier() const;
-    float SecondaryWeaponMultiplier() const;
-    float PrimaryWeaponRegenMultiplier() const;
-    float SecondaryWeaponRegenMultiplier() const;
-    float WeaponOffset() const override;
-    float Fuel() const;
-    float Angle() const { return _lookAngle; }
-    float LookAngle() const override { return _lookAngle; }
-    engine::Vector3 Position() const override { return _position; }
-    engine::Vector3 ServerPosition() const override { return {_serverPosition.X, _serverPosition.Y, 0.0f}; }
-    engine::Vector3 ServerVelocity() const override { return {_serverVelocity.X, _serverVelocity.Y, 0.0f}; }
-    float DistanceFromGround() const override;
-    std::optional<game::AABB2D> BodyBounds() const override;
-    std::optional<game::AABB2D> BombBounds() const override;
-    const data::Weapon* WeaponIn(online::PawnWeapon slot) const override;
-    bool CurrentWeaponIsPrimary() const override;
-    std::optional<bool> CurrentWeaponHasAmmo() const override;
-    bool IsOneShot(bool primarySlot) const override;
-    float WeaponMultiplier(bool primarySlot) const override;
-    float WeaponRegenMultiplier(bool primarySlot) const override;
+    float PrimaryWeaponMultiplier() const { return _model.PrimaryWeaponMultiplier(); }
+    float SecondaryWeaponMultiplier() const { return _model.SecondaryWeaponMultiplier(); }
+    float PrimaryWeaponRegenMultiplier() const { return _model.PrimaryWeaponRegenMultiplier(); }
+    float SecondaryWeaponRegenMultiplier() const { return _model.SecondaryWeaponRegenMultiplier(); }
+    float WeaponOffset() const override { return _model.WeaponOffset(); }
+    float Fuel() const { return _model.Fuel(); }
+    float Angle() const { return _model.LookAngle(); }
+    float LookAngle() const override { return _model.LookAngle(); }
+    engine::Vector3 Position() const override { return _model.Position(); }
+    engine::Vector3 ServerPosition() const override { return _model.ServerPosition(); }
+    engine::Vector3 ServerVelocity() const override { return _model.ServerVelocity(); }
+    float DistanceFromGround() const override { return _model.DistanceFromGround(); }
+    std::optional<game::AABB2D> BodyBounds() const override { return _model.BodyBounds(); }
+    std::optional<game::AABB2D> BombBounds() const override { return _model.BombBounds(); }
+    const data::Weapon* WeaponIn(online::PawnWeapon slot) const override { return _model.WeaponIn(slot); }
+    bool CurrentWeaponIsPrimary() const override { return _model.CurrentWeaponIsPrimary(); }
+    std::optional<bool> CurrentWeaponHasAmmo() const override { return _model.CurrentWeaponHasAmmo(); }
+    bool IsOneShot(bool primarySlot) const override { return _model.IsOneShot(primarySlot); }
+    float WeaponMultiplier(bool primarySlot) const override { return _model.WeaponMultiplier(primarySlot); }
+    float WeaponRegenMultiplier(bool primarySlot) const override {
+        return _model.WeaponRegenMultiplier(primarySlot);
+    }
     engine::Event<const online::PawnEvent&>& Events() override { return PawnEvents; }
     // Parts of the loaded view; none without a view or the part.
-    engine::Renderer* PlayerRenderer() const;
-    engine::Transform* BombTransform() const;
-    engine::Renderer* BombRenderer() const;
+    engine::Renderer* PlayerRenderer() const { return _views.MainRenderer(); }
+    engine::Transform* BombTransform() const { return _views.BombTransform(); }
+    engine::Renderer* BombRenderer() const { return _views.BombRenderer(); }
 
     // True when the owners' teams share a bit; false (logged) when a side is missing.
     bool CompareTeam(const PawnFacade* other) const;
-    void SetTeamColor(game::GameTeam team, game::GameTeam localTeam);
-    void HidePlayerUI();
-    void ShowPlayerUI();
+    void SetTeamColor(game::GameTeam team, game::GameTeam localTeam) override {
+        _views.SetTeamColor(team, localTeam);
+    }
+    void HidePlayerUI() { _views.HidePlayerUI(); }
+    void ShowPlayerUI() { _views.ShowPlayerUI(); }
     // Reloads the pilot's view from another avatar; the jet trail the old view carried goes over to the new
     // one, kept under the facade meanwhile, inactive (neither drawn nor heard).
-    void LoadSkin(std::int32_t avatarID);
+    void LoadSkin(std::int32_t avatarID) { _views.Reload(avatarID); }
     // Shows the look of a random skin of the equipped weapon's type on the primary weapon.
     void ChangeWeaponSkin();
 
     // ---- the view ----
-    // Loads, holds and gives back the pilot's view (and the trail kept over a skin reload).
-    PawnViewLoader ViewLoader{*this, Visuals, JetTrails, [this](IPawnView* view, bool fullyLoaded) {
-                                  OnAssetLoaded(view, fullyLoaded);
-                              }};
     // An arrived view: attached, set up as the owner's and brought to the pawn's state.
     void OnAssetLoaded(IPawnView* view, bool fullyLoaded);
 
     // The jetpack-death projectile exploded: the hanging body lets go and bursts at the projectile.
-    void OnJetpackDeathExplode(ProjectileFacade* const& projectile);
-    bool JetpackDeathPlaying() const { return _jetpackDeath.Playing(); }
+    void OnJetpackDeathExplode(ProjectileFacade* const& projectile) {
+        _views.OnJetpackDeathExplode(projectile);
+    }
+    bool JetpackDeathPlaying() const { return _views.JetpackDeathPlaying(); }
+
+    // ---- the owner, as the HUD shows it ----
+    game::GameTeam OwnerTeam() const override { return Team(); }
+
+    // ---- the scene: the facade's own object ----
+    engine::GameObject* SceneObject() const override { return &GetGameObject(); }
 
 protected:
     void OnDestroy() override;
 
 private:
-    template <class S, class... A>
-    static void Fire(const std::shared_ptr<S>& signal, const A&... args) {
-        zarvo::FireIfBound(signal, args...);
-    }
-    void FireFlag(PawnFlag flag, bool on) const;
-    void Raise(const online::PawnEvent& event) { PawnEvents.Invoke(event); }
-    game::PlayerEntity* Owner() const;
-    game::SkyrendGameCore* Core() const;
-    game::GameTeam LocalTeam() const;
-    bool IsReplay() const;
-    bool EntityIsOwned() const;
-    std::int32_t PerkChargeTier() const;
-    std::int32_t PerkID() const;
-    double UnscaledNow() const;
-    double ScaledNow() const;
-    PawnFrameData Interpolate() const;
-    void AppendFrame(const PawnFrameData& frame);
-    void PlaceAt(game::Vector2D position);
-
-    void Spawn(bool isGhosted, bool isInitialSpawn);
-    void Despawn(game::Vector2D velocity, bool isGibbed, bool isJetpackDeath, bool isTeleported,
-                 bool isInitialLoad);
-    void FireShot(bool isPrimary);
-    void RefreshSize(float size);
-    void UpdateWeaponChanged(bool primary, std::int32_t weaponID);
-    void ReportAmmo(bool primary, float fraction);
-    void LocalTick(game::PawnEntity& entity);
-    // The local pawn is drawn at the input's aim of this frame (not its interpolated angle).
-    bool DrawsLocalAim() const;
-    void UpdateLaserSight(const PawnFrameData& frame);
-    void ReleaseView();
-    void StartJetpackDeath();
-
-    void OnPostGameTick(const float& step);
-    void OnPredictedProjectileSpawned(game::ProjectileEntity* const& projectile);
-    void OnChatMessageReceived(game::PlayerEntity* const& player, const std::string& name,
-                               const std::string& message, const std::int32_t& userID);
-    void OnChatWindowToggled(game::PlayerEntity* const& player, const bool& enabled);
-    void OnPawnKilled(game::PlayerEntity* const& victim, game::PlayerEntity* const& instigator,
-                      const online::KillInfo& killInfo);
-    // A shot stuck to (or came off) the pawn of player `playerID`: the view's alert when that is the owner.
-    void OnPawnStuckChanged(vireo::IEntityFacade* const& projectile, const std::int32_t& playerID,
-                            const bool& stuck);
-    void OnWeaponChargeChanged(const bool& primary, const float& charge);
-    void OnWeaponViewLoaded();
     void RegisterListeners(bool add);
 
-    game::PawnEntity* _entity = nullptr;
-    // The same entity, checked before the facade unregisters it: a facade torn down with its scene may
-    // outlive an entity that was never despawned through it.
-    vireo::GameEntityReference<vireo::GameEntity> _entityReference;
-    Interpolator<PawnFrameData> _interpolator{0.0f};
-    engine::Vector3 _position;
-    game::Vector2D _serverVelocity;
-    std::int32_t _previousEquippedWeaponID = 0;
-    game::Vector2D _serverPosition;
-    float _lookAngle = 0.0f;
-    game::PlayerInputState _previousInput;
-    bool _wasGrounded = false;
-    std::int32_t _previousPerkChargeAmount = 0;
-    game::Vector2D _vectorCache;
-    std::int32_t _previousKillStreak = 0;
-    std::int32_t _previousFuelCells = 0;
-    // The view's body hanging on the jetpack-death projectile while its death plays.
-    PawnJetpackDeath _jetpackDeath{*this, ViewLoader.ViewField()};
-    bool _isDead = false;
-    bool _isJetpackDeath = false;
-    bool _isGibbed = false;
-    game::Vector2D _cachedVelocity;
-    bool _hasShotThisFrame = false;
-    bool _cachedSpawnStateGhosted = false;
-    bool _cachedSpawnStateInitial = false;
-    bool _isInvisible = false;
-    float _weaponCharge = 0.0f;
-    double _nextAllowedDodgeTime = 0.0;
-    bool _wasTeleporting = false;
-    bool _wasStunned = false;
+    // The view driving, then the model that drives it.
+    PawnViewDriver _views{*this, Visuals, JetTrails,
+                          [this](IPawnView* view, bool fullyLoaded) { OnAssetLoaded(view, fullyLoaded); }};
+    PawnModel _model{*this,
+                     *this,
+                     *this,
+                     {Visuals, DataService, ClientService, PlayerCache, CustomColor, Clock, ProjectilePool,
+                      LocalInput, Aim, Signals, PawnEvents, HasSpawned},
+                     _views};
     bool _listening = false;
 
 public:
-    // ---- the owner, as the HUD shows it ----
-    game::GameTeam OwnerTeam() const override { return Team(); }
-
-    // ---- the squad emoji bubble's place: the facade's own object and its EmojiChatBubble ----
-    engine::Transform& EmojiAnchor() override { return GetTransform(); }
-    IEmojiChatBubble*& EmojiBubbleSlot() override { return EmojiChatBubble; }
+    // ---- the view's loader: loads, holds and gives back the pilot's views ----
+    PawnViewLoader& ViewLoader = _views.Loader;
 };
 
 }  // namespace skyrend::presentation

@@ -5,10 +5,14 @@
 
 #include <algorithm>
 
+#include "app/audio/ISoundPlayer.h"
 #include "engine/Time.h"
 #include "engine/WaitInstructions.h"
+#include "foundation/di/ZarvoBehaviour.h"
 #include "foundation/logging/GlobalLogger.h"
-#include "presentation/pawns/PawnView.h"
+#include "presentation/pawns/IPawnView.h"
+#include "presentation/pawns/PawnStatusEffects.h"
+#include "presentation/pawns/PawnWeaponViews.h"
 #include "presentation/pawns/PullIfBound.h"
 
 namespace skyrend::presentation {
@@ -24,6 +28,10 @@ engine::Vector2 Flat(engine::Vector3 v) {
 }
 
 }  // namespace
+
+double PawnSeekers::Now() const {
+    return ScaledTimeOf(_clock.get());
+}
 
 void PawnSeekers::Pull(zarvo::IContainer& c) {
     PullIfBound(c, XPCoinFactory);
@@ -48,7 +56,7 @@ void PawnSeekers::Start(game::Vector2D victimPosition, effects::PlayerSeeker* se
         seeker->Release();
         return;
     }
-    zarvo::ZarvoCoroutine routine = _view.ZarvoStartCoroutine(Fly(seeker, victimPosition));
+    zarvo::ZarvoCoroutine routine = _host.ZarvoStartCoroutine(Fly(seeker, victimPosition));
     _flights->push_back({seeker, std::move(routine)});
 }
 
@@ -92,11 +100,11 @@ engine::Routine PawnSeekers::Fly(engine::ObjectRef<effects::PlayerSeeker> ref, g
     effects::PlayerSeeker* seeker = ref.Get();
     if (seeker == nullptr) co_return;
     const engine::Vector2 origin{victim.X, victim.Y};
-    const float distance = engine::Vector2::Distance(Flat(_view._lastKnownPosition), origin);
+    const float distance = engine::Vector2::Distance(Flat(_state.LastSeenAt), origin);
     seeker->Transform().SetPosition({origin.x, origin.y, 0.0f});
     const float flightTime = effects::SeekerFlight::FlightTime(distance);
-    const double startTime = _view.Now() + seeker->DelayBeforeSeeking();
-    while (_view.Now() < startTime) {
+    const double startTime = Now() + seeker->DelayBeforeSeeking();
+    while (Now() < startTime) {
         co_yield engine::WaitForNextFrame{};
         if (ref.Get() == nullptr) {
             Remove(nullptr);
@@ -108,8 +116,8 @@ engine::Routine PawnSeekers::Fly(engine::ObjectRef<effects::PlayerSeeker> ref, g
     float timer = 0.0f;
     while (timer < flightTime) {
         // The pilot keeps moving: its position is read anew every frame.
-        if (const auto at = effects::SeekerFlight::Position(type, origin, Flat(_view._lastKnownPosition),
-                                                            timer, flightTime))
+        if (const auto at =
+                effects::SeekerFlight::Position(type, origin, Flat(_state.LastSeenAt), timer, flightTime))
             seeker->Transform().SetPosition({at->x, at->y, 0.0f});
         timer += engine::Time::DeltaTime();
         co_yield engine::WaitForNextFrame{};
@@ -121,14 +129,13 @@ engine::Routine PawnSeekers::Fly(engine::ObjectRef<effects::PlayerSeeker> ref, g
 
     const std::shared_ptr<const app::AudioEvent>* arrival = nullptr;
     if (type == effects::PlayerSeekerType::BountyIndicator) {
-        _view.Status.PlayCollectBountyEffect();
+        _status.PlayCollectBountyEffect();
         arrival = &_bountySeekerCollectAudio;
     } else if (type == effects::PlayerSeekerType::XPCoin) {
-        if (IPawnWeapon* weapon = _view.Weapons.EquippedWeapon()) weapon->PlayXPEffect();
+        if (IPawnWeapon* weapon = _weapons.EquippedWeapon()) weapon->PlayXPEffect();
         arrival = &_xpAudio;
     }
-    if (arrival != nullptr && *arrival && _view.Sounds)
-        _view.Sounds->PlayAt(**arrival, _view._lastKnownPosition, true);
+    if (arrival != nullptr && *arrival && _sounds) _sounds->PlayAt(**arrival, _state.LastSeenAt, true);
     seeker->SetRenderersEnabled(false);
 
     timer = 0.0f;

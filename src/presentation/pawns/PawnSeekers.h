@@ -1,8 +1,11 @@
 #pragma once
 // The local pilot's seekers: XP coins (a kill) and bounty tokens (a bounty kill) taken from their pools,
 // flown from the victim to the pilot's last known position, their arrival played there, faded and given
-// back. Owned by the view, which hands it its lifecycle (pull, the local pilot's set-up, dispose); only the
-// local pilot's view has the list of flights, made by its set-up. Either pool and sound may be absent.
+// back. Owned by the view, which hands it its lifecycle (pull, the local pilot's set-up, dispose) and, at
+// construction, its state (where it was last seen) and the collaborators it uses: the view's behaviour
+// (the flights run as its routines), clock and sounds, the status effects and weapons that play an
+// arrival. Only the local pilot's view has the list of flights, made by its set-up. Either pool, the clock
+// and every sound may be absent.
 
 #include <cstddef>
 #include <memory>
@@ -13,24 +16,35 @@
 #include "engine/ObjectRef.h"
 #include "foundation/di/ZarvoCoroutine.h"
 #include "game/core/Vector2D.h"
+#include "presentation/pawns/PawnViewState.h"
 
 namespace skyrend::app {
 class AudioEvent;
-}
+class ISoundPlayer;
+}  // namespace skyrend::app
 namespace zarvo {
 class IContainer;
-}
+class ZarvoBehaviour;
+}  // namespace zarvo
 
 namespace skyrend::presentation {
 
-class PawnView;
+class IPresentationClock;
+class PawnStatusEffects;
+class PawnWeaponViews;
 
 class PawnSeekers {
 public:
     static constexpr std::size_t Capacity = 5;
     static constexpr float FadeTime = 1.0f;
 
-    explicit PawnSeekers(PawnView& view) : _view(view) {}
+    // `host` is the view's behaviour, whose routines fly the seekers; `clock` and `sounds` are the view's
+    // fields, read when used (either may be absent).
+    PawnSeekers(zarvo::ZarvoBehaviour& host, const PawnViewState& state,
+                const std::shared_ptr<IPresentationClock>& clock,
+                const std::shared_ptr<app::ISoundPlayer>& sounds, PawnStatusEffects& status,
+                const PawnWeaponViews& weapons)
+        : _host(host), _state(state), _clock(clock), _sounds(sounds), _status(status), _weapons(weapons) {}
     PawnSeekers(const PawnSeekers&) = delete;
     PawnSeekers& operator=(const PawnSeekers&) = delete;
 
@@ -64,8 +78,14 @@ private:
     };
     engine::Routine Fly(engine::ObjectRef<effects::PlayerSeeker> seeker, game::Vector2D origin);
     void Remove(const effects::PlayerSeeker* seeker);
+    double Now() const;
 
-    PawnView& _view;
+    zarvo::ZarvoBehaviour& _host;
+    const PawnViewState& _state;
+    const std::shared_ptr<IPresentationClock>& _clock;
+    const std::shared_ptr<app::ISoundPlayer>& _sounds;
+    PawnStatusEffects& _status;
+    const PawnWeaponViews& _weapons;
     // The local pilot's only.
     std::optional<std::vector<Flight>> _flights;
 };

@@ -9,12 +9,15 @@
 #include "engine/ParticleSystem.h"
 #include "engine/Prefab.h"
 #include "engine/animation/Animator.h"
+#include "foundation/di/ZarvoBehaviour.h"
 #include "foundation/signals/FireIfBound.h"
+#include "foundation/util/CustomColors.h"
 #include "game/core/SessionEntity.h"
 #include "game/core/SkyrendGameCore.h"
 #include "game/entities/PawnEntity.h"
+#include "presentation/pawns/PawnSeekers.h"
 #include "presentation/pawns/PawnStatusEffects.h"
-#include "presentation/pawns/PawnView.h"
+#include "presentation/pawns/PawnWeaponViews.h"
 #include "presentation/pawns/PlayerFacade.h"
 #include "presentation/pawns/PullIfBound.h"
 #include "presentation/world/BombFacade.h"
@@ -88,7 +91,6 @@ void PawnStatusEffects::Pull(zarvo::IContainer& c) {
     PullIfBound(c, ReflectorChanged);
     PullIfBound(c, PerkChargeChanged);
     PullIfBound(c, KillStreakChanged);
-    PullIfBound(c, FuelCellsChanged);
     PullIfBound(c, PerkActivated);
     PullIfBound(c, BountyAvailable);
     PullIfBound(c, BountyCompleted);
@@ -103,7 +105,6 @@ void PawnStatusEffects::Listen(bool add) {
     zarvo::ListenIfBound(ReflectorChanged, {this, &PawnStatusEffects::OnPlayerReflectorChanged}, add);
     zarvo::ListenIfBound(PerkChargeChanged, {this, &PawnStatusEffects::OnPerkChargeChanged}, add);
     zarvo::ListenIfBound(KillStreakChanged, {this, &PawnStatusEffects::OnKillStreakChanged}, add);
-    zarvo::ListenIfBound(FuelCellsChanged, {this, &PawnStatusEffects::OnFuelCellsChanged}, add);
     zarvo::ListenIfBound(PerkActivated, {this, &PawnStatusEffects::OnPerkActivated}, add);
     zarvo::ListenIfBound(BountyAvailable, {this, &PawnStatusEffects::OnBountyAvailable}, add);
     zarvo::ListenIfBound(BountyCompleted, {this, &PawnStatusEffects::OnBountyCompleted}, add);
@@ -113,7 +114,7 @@ void PawnStatusEffects::Listen(bool add) {
 }
 
 engine::Animator* PawnStatusEffects::Animator() const {
-    return _view.EffectsAnimator();
+    return _effectsContainer ? _effectsContainer->EffectsAnimator() : nullptr;
 }
 
 // ---- the view's lifecycle ----
@@ -127,7 +128,7 @@ void PawnStatusEffects::OnShown(bool shown) {
 void PawnStatusEffects::OnSpawned(bool ghosted) {
     if (ghosted) PlaySpawnEffect();
     // The death took the bounty marker off; a target that comes back carries it again.
-    if (_bountyTargetID == _view._ownerID) SetOverheadBountyEffect(true);
+    if (_bountyTargetID == _state.Owner) SetOverheadBountyEffect(true);
 }
 
 void PawnStatusEffects::EndOnDeath() {
@@ -158,13 +159,13 @@ void PawnStatusEffects::StopKillStreakGlow() {
 }
 
 void PawnStatusEffects::EndKillStreakMusic() {
-    if (_view._isLocalPlayer && Music) Music->SetLocalPlayerKillStreak(0);
+    if (_state.Local && Music) Music->SetLocalPlayerKillStreak(0);
 }
 
 void PawnStatusEffects::StopFlagSounds() {
     for (PawnFlagAudio& record : _flaggedEffects) {
         if (record.EffectAudioId == app::ISoundPlayer::NoSound) continue;
-        if (_view.Sounds) _view.Sounds->Stop(record.EffectAudioId);
+        if (_sounds) _sounds->Stop(record.EffectAudioId);
         record.EffectAudioId = app::ISoundPlayer::NoSound;
     }
 }
@@ -207,26 +208,26 @@ PawnFlagAudio* PawnStatusEffects::FlagAudio(PawnFlag flag) {
 }
 
 int PawnStatusEffects::PlayAtPawn(const AudioEventRef& sound, bool localOutput) {
-    return _view.Sounds && sound ? _view.Sounds->PlayAt(*sound, _view.Transform().GetPosition(), localOutput)
-                                 : app::ISoundPlayer::NoSound;
+    return _sounds && sound ? _sounds->PlayAt(*sound, _host.Transform().GetPosition(), localOutput)
+                            : app::ISoundPlayer::NoSound;
 }
 
 int PawnStatusEffects::PlayFollowing(const AudioEventRef& sound, bool localOutput) {
-    return _view.Sounds && sound ? _view.Sounds->Play(*sound, _view.Transform(), localOutput)
-                                 : app::ISoundPlayer::NoSound;
+    return _sounds && sound ? _sounds->Play(*sound, _host.Transform(), localOutput)
+                            : app::ISoundPlayer::NoSound;
 }
 
 // A sound and its voice-over: both or neither.
 void PawnStatusEffects::PlayUnplaced(const AudioEventRef& first, const AudioEventRef& second) {
-    if (!_view.Sounds || !first || !second) return;
-    _view.Sounds->PlayUnplaced(*first, false);
-    _view.Sounds->PlayUnplaced(*second, false);
+    if (!_sounds || !first || !second) return;
+    _sounds->PlayUnplaced(*first, false);
+    _sounds->PlayUnplaced(*second, false);
 }
 
 void PawnStatusEffects::TurnOffEffectAudio(PawnFlag flag) {
     PawnFlagAudio* record = FlagAudio(flag);
     if (record == nullptr || record->EffectAudioId == app::ISoundPlayer::NoSound) return;
-    if (_view.Sounds) _view.Sounds->Stop(record->EffectAudioId);
+    if (_sounds) _sounds->Stop(record->EffectAudioId);
     record->EffectAudioId = app::ISoundPlayer::NoSound;
 }
 
@@ -236,41 +237,36 @@ void PawnStatusEffects::LogStatus(zarvo::LogLevel level, std::string_view format
     if (StatusLog)
         warning ? StatusLog->LogWarning(format, args) : StatusLog->LogError(format, args);
     else
-        warning ? _view.LogWarning(format, args) : _view.LogError(format, args);
+        warning ? _host.LogWarning(format, args) : _host.LogError(format, args);
 }
 
 // ---- the flags ----
 
 void PawnStatusEffects::OnPawnFlagChanged(PawnFlag flag, bool value) {
     OnStatusFlagChanged(flag, value);
-    if (flag == PawnFlag::IsSuperShield || (LocalSoundOnly(flag) && !_view._isLocalPlayer)) return;
+    if (flag == PawnFlag::IsSuperShield || (LocalSoundOnly(flag) && !_state.Local)) return;
     if (!value) {
         TurnOffEffectAudio(flag);
         return;
     }
     PawnFlagAudio* record = FlagAudio(flag);
-    if (record == nullptr || !record->EffectAudio || !_view.Sounds) return;
+    if (record == nullptr || !record->EffectAudio || !_sounds) return;
     // A second on would lose the earlier loop's handle and leave it playing: it stops first.
     TurnOffEffectAudio(flag);
-    record->EffectAudioId = PlayAtPawn(record->EffectAudio, _view._isLocalPlayer);
+    record->EffectAudioId = PlayAtPawn(record->EffectAudio, _state.Local);
 }
 
 void PawnStatusEffects::OnStatusFlagChanged(PawnFlag flag, bool value) {
     switch (flag) {
-        case PawnFlag::Jetpacking:
+        case PawnFlag::Jetpacking:  // the view shows the jet
             _isJetpacking = value;
-            // The local pilot's trail follows its fuel, except under the mutator that shows every jetpack.
-            if (_view.JetpackEffect != nullptr && !_view.Death.JetpackDeathJetShown() &&
-                (!_view._isLocalPlayer || _view.MatchNow().Mutator() == game::MutatorType::Fueled))
-                _view.JetpackEffect->Display(_isJetpacking && _view._visible && !_view._isGhosted, false,
-                                             _view._isFriendlyToLocalPlayer);
             break;
         case PawnFlag::IsInvisible:
             _isInvisible = value;
             SetInvisibilityEffect(value);
             break;
         case PawnFlag::IsDoubleDamage:
-            if (_view._isLocalPlayer)
+            if (_state.Local)
                 SetDoubleDamageEffect(value, _isInvisible);
             else if (!_isInvisible)
                 SetDoubleDamageEffect(value, false);
@@ -289,13 +285,13 @@ void PawnStatusEffects::OnStatusFlagChanged(PawnFlag flag, bool value) {
             SetSelfHealEffect(value);
             break;
         case PawnFlag::IsTriggerHappy:
-            if (_view._isLocalPlayer || !_isInvisible) SetTriggerHappyEffect(value);
+            if (_state.Local || !_isInvisible) SetTriggerHappyEffect(value);
             _isTriggerHappy = value;
             break;
         case PawnFlag::IsCarryingBomb:
             SetCarryingBombEffect(value);
-            if (!value && _view._visible && !_view._isGhosted)
-                PlayAtPawn(StatusSounds.BombTossAudio, _view._isLocalPlayer);
+            if (!value && _state.Visible && !_state.Ghosted)
+                PlayAtPawn(StatusSounds.BombTossAudio, _state.Local);
             break;
         case PawnFlag::FireCancel:
             _isFireCancel = value;
@@ -303,7 +299,6 @@ void PawnStatusEffects::OnStatusFlagChanged(PawnFlag flag, bool value) {
         case PawnFlag::IsDowned:
             _isDowned = value;
             _downedTime = 0.0f;
-            _view.Widgets.RefreshHealthBarVisibility();
             break;
         case PawnFlag::IsExoMelee:
             SetExoMeleeActiveEffect(value);
@@ -311,17 +306,15 @@ void PawnStatusEffects::OnStatusFlagChanged(PawnFlag flag, bool value) {
         case PawnFlag::IsExoReflector:
             SetExoReflectorActiveEffect(value);
             break;
-        case PawnFlag::IsTeleporting:
-            SetTeleportEffect(value);
-            break;
         case PawnFlag::IsZombie:
-            SetZombieEffect(value);
+            _isZombie = value;
             break;
         case PawnFlag::IsEnteringSurvivalBase:
             SetEnterSurvivalBaseEffect(value);
             break;
         case PawnFlag::WeaponHoldingFire:  // the view's weapons
         case PawnFlag::WeaponOverheating:
+        case PawnFlag::IsTeleporting:  // the view hides the pawn
         case PawnFlag::Still:
         case PawnFlag::MoveLeft:
         case PawnFlag::MoveRight:
@@ -347,15 +340,15 @@ void PawnStatusEffects::SetOnFireEffect(bool active) {
 }
 
 void PawnStatusEffects::SetStunEffect(bool active) {
-    SetBoolIfAnimated(Animator(), StatusParams::Get().Stunned, active && _view._visible);
+    SetBoolIfAnimated(Animator(), StatusParams::Get().Stunned, active && _state.Visible);
 }
 
 void PawnStatusEffects::SetExoMeleeActiveEffect(bool active) {
-    SetBoolIfAnimated(Animator(), StatusParams::Get().ExoMeleeActive, active && _view._visible);
+    SetBoolIfAnimated(Animator(), StatusParams::Get().ExoMeleeActive, active && _state.Visible);
 }
 
 void PawnStatusEffects::SetExoReflectorActiveEffect(bool active) {
-    SetBoolIfAnimated(Animator(), StatusParams::Get().ExoReflectorActive, active && _view._visible);
+    SetBoolIfAnimated(Animator(), StatusParams::Get().ExoReflectorActive, active && _state.Visible);
 }
 
 void PawnStatusEffects::SetSelfHealEffect(bool active) {
@@ -379,18 +372,13 @@ void PawnStatusEffects::SetTargeted(bool active) {
     SetBoolIfAnimated(Animator(), StatusParams::Get().Targeted, active);
 }
 
-void PawnStatusEffects::SetDownedEffect(bool) {
-    _view.Widgets.RefreshHealthBarVisibility();
-}
-
 void PawnStatusEffects::SetDoubleDamageEffect(bool active, bool isInvisible) {
     SetBoolIfAnimated(Animator(), StatusParams::Get().DoubleDamage, active);
     SetDoubleDamageWeapon(active, isInvisible);
 }
 
 void PawnStatusEffects::SetDoubleDamageWeapon(bool active, bool isInvisible) {
-    for (const std::shared_ptr<IPawnWeapon>& weapon :
-         {_view.Weapons.PrimaryWeapon, _view.Weapons.SecondaryWeapon}) {
+    for (const std::shared_ptr<IPawnWeapon>& weapon : {_weapons.PrimaryWeapon, _weapons.SecondaryWeapon}) {
         if (!weapon) continue;
         weapon->SetDoubleDamageEffect(active, isInvisible);
         weapon->SetIsDoubleDamage(active);
@@ -407,25 +395,22 @@ engine::Renderer* PawnStatusEffects::BombRenderer() const {
 }
 
 void PawnStatusEffects::SetTriggerHappyEffect(bool active) {
-    for (const std::shared_ptr<IPawnWeapon>& weapon :
-         {_view.Weapons.PrimaryWeapon, _view.Weapons.SecondaryWeapon})
+    for (const std::shared_ptr<IPawnWeapon>& weapon : {_weapons.PrimaryWeapon, _weapons.SecondaryWeapon})
         if (weapon) weapon->SetTriggerHappyEffect(active);
 }
 
 void PawnStatusEffects::SetInvisibilityEffect(bool active) {
     SetBoolIfAnimated(Animator(), StatusParams::Get().Invisible, active);
-    if (_view.JetpackEffect != nullptr) _view.JetpackEffect->SetTranslucent(active);
-    for (const std::shared_ptr<IPawnWeapon>& weapon :
-         {_view.Weapons.PrimaryWeapon, _view.Weapons.SecondaryWeapon}) {
+    if (_jetpack != nullptr) _jetpack->SetTranslucent(active);
+    for (const std::shared_ptr<IPawnWeapon>& weapon : {_weapons.PrimaryWeapon, _weapons.SecondaryWeapon}) {
         if (!weapon) continue;
         weapon->SetIsInvisible(active);
         if (active)
-            weapon->SetTint(_view.CustomColors ? _view.CustomColors->InvisibilityTint()
-                                               : engine::Color::White());
+            weapon->SetTint(_colours ? _colours->InvisibilityTint() : engine::Color::White());
         else
             weapon->ResetColor();
     }
-    if (_view._isLocalPlayer) {
+    if (_state.Local) {
         // The local player keeps seeing his own double-damage weapons, in their invisible form.
         SetDoubleDamageWeapon(_isDoubleDamage, active);
     } else {
@@ -433,16 +418,6 @@ void PawnStatusEffects::SetInvisibilityEffect(bool active) {
         if (_isDoubleDamage) SetDoubleDamageWeapon(!active, false);
         if (_isTriggerHappy) SetTriggerHappyEffect(!active);
     }
-    _view.Widgets.RefreshAliasVisibility();
-}
-
-void PawnStatusEffects::SetTeleportEffect(bool isTeleporting) {
-    _view.Show(!isTeleporting, false, false);
-}
-
-void PawnStatusEffects::SetZombieEffect(bool isZombie) {
-    _isZombie = isZombie;
-    _view.Show(_view._visible, false, false);
 }
 
 std::optional<game::AABB2D> PawnStatusEffects::BombBounds() const {
@@ -458,14 +433,14 @@ void PawnStatusEffects::SetCarryingBombEffect(bool active) {
     engine::Color colour = engine::Color::White();
     AudioEventRef sound = StatusSounds.BombPickedUpFriendlyAudio;
     bool localOutput = false;
-    if (_view._isLocalPlayer) {
+    if (_state.Local) {
         localOutput = true;
-    } else if (_view._team == _view._localPlayerTeam ||
-               (_view._localPlayerTeam == game::GameTeam::None && _view._team == game::GameTeam::Team1)) {
+    } else if (_state.Team == _state.LocalTeam ||
+               (_state.LocalTeam == game::GameTeam::None && _state.Team == game::GameTeam::Team1)) {
         // A spectator has no team and sees the first team as the friendly one.
-        if (_view.CustomColors) colour = _view.CustomColors->ScoreboardTeam1();
+        if (_colours) colour = _colours->ScoreboardTeam1();
     } else {
-        if (_view.CustomColors) colour = _view.CustomColors->ScoreboardTeam2();
+        if (_colours) colour = _colours->ScoreboardTeam2();
         sound = StatusSounds.BombPickedUpEnemyAudio;
     }
     PlayAtPawn(sound, localOutput);
@@ -484,13 +459,12 @@ void PawnStatusEffects::SetShieldEffect(float ratio, bool suppressShieldBreak) {
         animator->SetFloat(StatusParams::Get().ShieldStrength, ratio);
     }
     if (has != _isShielded) {
-        if (_view._isLocalPlayer && has) {
+        if (_state.Local && has) {
             PlayFollowing(StatusSounds.ShieldAudio, true);
             _isShielded = has;
             return;
         }
-        if (_view._isLocalPlayer && _view.Sounds && StatusSounds.ShieldAudio)
-            _view.Sounds->StopAll(*StatusSounds.ShieldAudio);
+        if (_state.Local && _sounds && StatusSounds.ShieldAudio) _sounds->StopAll(*StatusSounds.ShieldAudio);
         if (!has && !suppressShieldBreak) PlayFollowing(StatusSounds.ShieldBreakAudio, false);
     }
     _isShielded = has;
@@ -502,11 +476,11 @@ void PawnStatusEffects::SetSuperShieldEffect(float ratio) {
         animator->SetBool(StatusParams::Get().HasSuperShield, has);
         animator->SetFloat(StatusParams::Get().SuperShieldStrength, ratio);
     }
-    if (_view._isLocalPlayer && has != _isSuperShielded && StatusSounds.SuperShieldAudio) {
+    if (_state.Local && has != _isSuperShielded && StatusSounds.SuperShieldAudio) {
         if (has)
             PlayFollowing(StatusSounds.SuperShieldAudio, true);
-        else if (_view.Sounds)
-            _view.Sounds->StopAll(*StatusSounds.SuperShieldAudio);
+        else if (_sounds)
+            _sounds->StopAll(*StatusSounds.SuperShieldAudio);
     }
     _isSuperShielded = has;
 }
@@ -517,7 +491,7 @@ void PawnStatusEffects::PlayCollectBountyEffect() {
 
 void PawnStatusEffects::PlaySpawnEffect() {
     if (engine::Animator* animator = Animator()) animator->SetTrigger(StatusParams::Get().Spawn);
-    PlayFollowing(StatusSounds.SpawnAudio, _view._isLocalPlayer);
+    PlayFollowing(StatusSounds.SpawnAudio, _state.Local);
 }
 
 // ---- reflector, perks, kill streak, fuel cells ----
@@ -531,15 +505,15 @@ void PawnStatusEffects::OnPlayerReflectorChanged(const float& ratio) {
 }
 
 void PawnStatusEffects::OnPerkActivated(const std::int32_t& playerID, const std::int32_t&) {
-    if (playerID != _view._ownerID) return;
+    if (playerID != _state.Owner) return;
     if (engine::Animator* animator = Animator()) animator->SetTrigger(StatusParams::Get().PerkActivated);
 }
 
 void PawnStatusEffects::OnPerkChargeChanged(const std::int32_t& playerID, const std::int32_t& perkCharge,
                                             const std::int32_t& perkTierRequirement) {
-    if (playerID != _view._ownerID || _killStreakEmitter == nullptr) return;
+    if (playerID != _state.Owner || _killStreakEmitter == nullptr) return;
     engine::ParticleSystem& emitter = *_killStreakEmitter;
-    if (!_view._visible || perkCharge < perkTierRequirement || _view._isGhosted) {
+    if (!_state.Visible || perkCharge < perkTierRequirement || _state.Ghosted) {
         _killstreakIsOn = false;
         emitter.Stop(true, engine::ParticleSystemStopBehavior::StopEmittingAndClear);
         emitter.Clear(true);
@@ -550,21 +524,17 @@ void PawnStatusEffects::OnPerkChargeChanged(const std::int32_t& playerID, const 
     _killstreakIsOn = true;
     emitter.GetGameObject().SetActive(true);
     emitter.emissionEnabled = true;
-    if (_view.GameSettings) {
+    if (_settings) {
         const auto above =
             static_cast<float>(std::min(perkCharge, MaxGlowingPerkCharge) - perkTierRequirement);
         emitter.startLifetimeMultiplier =
-            _killStreakBaseLifetime + _view.GameSettings->PlayerSettings().KillStreakParticleExtendRatio() *
-                                          _killStreakBaseLifetime * above;
+            _killStreakBaseLifetime +
+            _settings->PlayerSettings().KillStreakParticleExtendRatio() * _killStreakBaseLifetime * above;
     }
 }
 
 void PawnStatusEffects::OnKillStreakChanged(const std::int32_t& playerID, const std::int32_t& streak) {
-    if (playerID == _view._ownerID && _view._isLocalPlayer && Music) Music->SetLocalPlayerKillStreak(streak);
-}
-
-void PawnStatusEffects::OnFuelCellsChanged(const std::int32_t& cells) {
-    if (ICellCounter* counter = _view.Widgets.CellCounter()) counter->SetNumCells(cells);
+    if (playerID == _state.Owner && _state.Local && Music) Music->SetLocalPlayerKillStreak(streak);
 }
 
 // ---- bounties ----
@@ -588,20 +558,20 @@ void PawnStatusEffects::OnBountyAvailable(vireo::IEntityFacade* const& targetPla
 
 void PawnStatusEffects::ShowBountyTarget(std::int32_t targetID, bool targetAlive) {
     _bountyTargetID = targetID;
-    if (targetID != _view._ownerID || !targetAlive) return;
+    if (targetID != _state.Owner || !targetAlive) return;
     if (_isInvisible) SetBoolIfAnimated(Animator(), StatusParams::Get().Invisible, true);
     SetOverheadBountyEffect(true);
     PlayUnplaced(StatusSounds.BountyActiveAudio, StatusSounds.BountyActiveVOAudio);
 }
 
 void PawnStatusEffects::OnBountyCompleted(vireo::IEntityFacade* const& bountyTarget) {
-    if (_view._isLocalPlayer) {
+    if (_state.Local) {
         const auto* target = dynamic_cast<PlayerFacade*>(bountyTarget);
         const game::PlayerEntity* player = target != nullptr ? target->Entity() : nullptr;
         if (const auto* pawn =
                 player != nullptr ? dynamic_cast<const game::PawnEntity*>(player->ControlledPawn()) : nullptr)
-            _view.Seekers.PlayBountyKillEffect(pawn->Position());
-    } else if (_bountyTargetID == _view._ownerID) {
+            _seekers.PlayBountyKillEffect(pawn->Position());
+    } else if (_bountyTargetID == _state.Owner) {
         SetOverheadBountyEffect(false);
         PlayUnplaced(StatusSounds.BountyAcquiredAudio, StatusSounds.BountyAcquiredVOAudio);
     }
@@ -609,7 +579,7 @@ void PawnStatusEffects::OnBountyCompleted(vireo::IEntityFacade* const& bountyTar
 }
 
 void PawnStatusEffects::OnBountyLost(const game::BountyLostStatus& status) {
-    if (_bountyTargetID == _view._ownerID) {
+    if (_bountyTargetID == _state.Owner) {
         SetOverheadBountyEffect(false);
         switch (status) {
             case game::BountyLostStatus::BountyLeft:
@@ -628,7 +598,7 @@ void PawnStatusEffects::OnBountyLost(const game::BountyLostStatus& status) {
 }
 
 void PawnStatusEffects::OnSpectateRequestGranted() {
-    if (_bountyTargetID == _view._ownerID) SetOverheadBountyEffect(false);
+    if (_bountyTargetID == _state.Owner) SetOverheadBountyEffect(false);
     _bountyTargetID = -1;
 }
 
@@ -636,9 +606,9 @@ void PawnStatusEffects::OnSpectateRequestGranted() {
 
 void PawnStatusEffects::OnAutoAimTargetUpdated(const std::optional<std::int32_t>& targetPlayerID) {
     if (Animator() == nullptr) return;
-    if (_isTargeted && (!targetPlayerID || *targetPlayerID != _view._ownerID))
+    if (_isTargeted && (!targetPlayerID || *targetPlayerID != _state.Owner))
         SetTargeted(false);
-    else if (!_isTargeted && targetPlayerID && *targetPlayerID == _view._ownerID)
+    else if (!_isTargeted && targetPlayerID && *targetPlayerID == _state.Owner)
         SetTargeted(true);
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 // The pawn view's status effects: the reaction to each state flag with its looping sound, the effects
 // animator's parameters for each state of the pawn, the carried bomb, shields, perks, the kill-streak glow,
-// fuel cells, bounties and the auto-aim target marker. Owned by the view, which hands it its lifecycle
-// (pull, initialize, listen, show, spawn, death, dispose); it reads the view's shown state, animator,
-// weapons and sounds. Any collaborator may be absent and then skips only its own step.
+// bounties and the auto-aim target marker. Owned by the view, which hands it its lifecycle (pull,
+// initialize, listen, show, spawn, death, dispose) and, at construction, its state and the collaborators it
+// uses: the view's behaviour (its object and log), its effects container, sounds, jetpack effect, weapons,
+// seekers, colours and settings. What a flag changes of the view's other parts (shown, the widgets, the
+// jet) the view itself does. Any collaborator may be absent and then skips only its own step.
 
 #include <cstdint>
 #include <map>
@@ -19,9 +21,16 @@
 #include "online/client/GameSignals.h"
 #include "presentation/pawns/PawnSignals.h"
 #include "presentation/pawns/PawnStatusAudio.h"
+#include "presentation/pawns/PawnViewParts.h"
+#include "presentation/pawns/PawnViewState.h"
 
 namespace skyrend::app {
 class AudioService;
+class GameSettings;
+class ISoundPlayer;
+}  // namespace skyrend::app
+namespace skyrend::effects {
+class JetpackEffect;
 }
 namespace engine {
 class Animator;
@@ -31,17 +40,36 @@ class Renderer;
 class Transform;
 }  // namespace engine
 namespace zarvo {
+class CustomColors;
 class IContainer;
-}
+class ZarvoBehaviour;
+}  // namespace zarvo
 
 namespace skyrend::presentation {
 
 class BombBackpack;
-class PawnView;
+class PawnSeekers;
+class PawnWeaponViews;
 
 class PawnStatusEffects {
 public:
-    explicit PawnStatusEffects(PawnView& view) : _view(view) {}
+    // `host` is the view's behaviour (its object and log); `effectsContainer`, `sounds`, `jetpack`, `colours`
+    // and `settings` are the view's fields, read when used (any may be absent).
+    PawnStatusEffects(zarvo::ZarvoBehaviour& host, const PawnViewState& state,
+                      const PawnPart<IPlayerEffectsContainer>& effectsContainer,
+                      const std::shared_ptr<app::ISoundPlayer>& sounds,
+                      effects::JetpackEffect* const& jetpack, const PawnWeaponViews& weapons,
+                      PawnSeekers& seekers, const std::shared_ptr<const zarvo::CustomColors>& colours,
+                      const std::shared_ptr<const app::GameSettings>& settings)
+        : _host(host),
+          _state(state),
+          _effectsContainer(effectsContainer),
+          _sounds(sounds),
+          _jetpack(jetpack),
+          _weapons(weapons),
+          _seekers(seekers),
+          _colours(colours),
+          _settings(settings) {}
     PawnStatusEffects(const PawnStatusEffects&) = delete;
     PawnStatusEffects& operator=(const PawnStatusEffects&) = delete;
 
@@ -62,7 +90,6 @@ public:
     std::shared_ptr<PawnReflectorChangedSignal> ReflectorChanged;
     std::shared_ptr<PawnPerkChargeChangedSignal> PerkChargeChanged;
     std::shared_ptr<PawnKillStreakChangedSignal> KillStreakChanged;
-    std::shared_ptr<PawnFuelCellsChangedSignal> FuelCellsChanged;
     std::shared_ptr<online::PerkActivatedSignal> PerkActivated;
     std::shared_ptr<online::BountyAvailableSignal> BountyAvailable;
     std::shared_ptr<online::BountyCompletedSignal> BountyCompleted;
@@ -94,7 +121,8 @@ public:
     void PlaceCarriedBomb(engine::Transform* hand, bool secondaryEquipped, bool firing);
 
     // ---- the flags ----
-    // The flag's look and looping sound (the weapon flags are the view's weapons').
+    // The flag's look and looping sound (the weapon flags are the view's weapons'; teleporting shows
+    // nothing here: the view hides the pawn meanwhile).
     void OnPawnFlagChanged(PawnFlag flag, bool value);
     // Stops the flag's looping sound, when one plays.
     void TurnOffEffectAudio(PawnFlag flag);
@@ -109,13 +137,10 @@ public:
     void SetOverheadBountyEffect(bool active);
     void SetEnterSurvivalBaseEffect(bool active);
     void SetTargeted(bool active);
-    void SetDownedEffect(bool active);
     void SetDoubleDamageEffect(bool active, bool isInvisible);
     void SetDoubleDamageWeapon(bool active, bool isInvisible);
     void SetTriggerHappyEffect(bool active);
     void SetInvisibilityEffect(bool active);
-    void SetTeleportEffect(bool isTeleporting);
-    void SetZombieEffect(bool isZombie);
     void SetCarryingBombEffect(bool active);
     void SetShieldEffect(float ratio, bool suppressShieldBreak);
     void SetSuperShieldEffect(float ratio);
@@ -130,7 +155,6 @@ public:
     void OnPerkChargeChanged(const std::int32_t& playerID, const std::int32_t& perkCharge,
                              const std::int32_t& perkTierRequirement);
     void OnKillStreakChanged(const std::int32_t& playerID, const std::int32_t& streak);
-    void OnFuelCellsChanged(const std::int32_t& cells);
     void OnBountyAvailable(vireo::IEntityFacade* const& targetPlayer, const std::int32_t& rarity,
                            const double& expirationTime, const std::int32_t& totalDuration);
     // Every view remembers the target; the target's own view shows the marker while its pilot lives.
@@ -170,7 +194,15 @@ private:
     void LogStatus(zarvo::LogLevel level, std::string_view format, const zarvo::LogArgs& args) const;
     engine::Animator* Animator() const;
 
-    PawnView& _view;
+    zarvo::ZarvoBehaviour& _host;
+    const PawnViewState& _state;
+    const PawnPart<IPlayerEffectsContainer>& _effectsContainer;
+    const std::shared_ptr<app::ISoundPlayer>& _sounds;
+    effects::JetpackEffect* const& _jetpack;
+    const PawnWeaponViews& _weapons;
+    PawnSeekers& _seekers;
+    const std::shared_ptr<const zarvo::CustomColors>& _colours;
+    const std::shared_ptr<const app::GameSettings>& _settings;
     std::map<PawnFlag, std::size_t> _flagEffectMap;
     bool _isDoubleDamage = false;
     bool _isTriggerHappy = false;

@@ -59,7 +59,7 @@ engine::Color WithAlpha(const engine::Color& c, float alpha) {
 }  // namespace
 
 double PawnView::Now() const {
-    return Clock ? Clock->ScaledTime() : static_cast<double>(engine::Time::ScaledTime());
+    return ScaledTimeOf(Clock.get());
 }
 
 online::MatchInfo PawnView::MatchNow() const {
@@ -93,6 +93,7 @@ void PawnView::PullInject(zarvo::IContainer& c) {
     PullIfBound(c, Clock);
     PullIfBound(c, ActorSpawned);
     PullIfBound(c, ActorAngleChanged);
+    PullIfBound(c, ActorDied);
     PullIfBound(c, PawnFlagChanged);
     PullIfBound(c, JetTrails);
     PullIfBound(c, JetpackSetUp);
@@ -108,9 +109,9 @@ void PawnView::Initialize() {
     _rand.seed(Seed);
     Status.Initialize();
     Weapons.Initialize();
-    Death.Initialize();
+    Death.Initialize(UserSettings.get());
     Listen(true);
-    _isGhosted = true;
+    _state.Ghosted = true;
 }
 
 void PawnView::Listen(bool add) {
@@ -122,6 +123,7 @@ void PawnView::Listen(bool add) {
     Widgets.Listen(add);
     Status.Listen(add);
     Weapons.Listen(add);
+    zarvo::ListenIfBound(ActorDied, {this, &PawnView::OnActorDied}, add);
     Death.Listen(add);
 }
 
@@ -135,6 +137,7 @@ void PawnView::OnDestroy() {
 void PawnView::Dispose() {
     Listen(false);
     Death.Dispose();
+    Status.EndKillStreakMusic();
     Status.StopFlagSounds();
     _jetTrailPart.Release();
     Seekers.Dispose();
@@ -144,6 +147,7 @@ void PawnView::Dispose() {
     Weapons.Dispose();
     ActorSpawned.reset();
     ActorAngleChanged.reset();
+    ActorDied.reset();
     PawnFlagChanged.reset();
     Status.AutoAimTargetChanged.reset();
 }
@@ -152,53 +156,94 @@ void PawnView::OnPawnFlagChanged(const PawnFlag& flag, const bool& on) {
     if (flag == PawnFlag::WeaponHoldingFire || flag == PawnFlag::WeaponOverheating)
         Weapons.OnWeaponFlagChanged(flag, on);
     Status.OnPawnFlagChanged(flag, on);
+    switch (flag) {
+        case PawnFlag::Jetpacking:
+            ShowJetpacking(on);
+            break;
+        case PawnFlag::IsTeleporting:
+            Show(!on, false, false);
+            break;
+        case PawnFlag::IsZombie:
+            Show(_state.Visible, false, false);
+            break;
+        case PawnFlag::IsDowned:
+            Widgets.RefreshHealthBarVisibility();
+            break;
+        case PawnFlag::IsInvisible:
+            Widgets.RefreshAliasVisibility();
+            break;
+        default:
+            break;
+    }
+}
+
+void PawnView::ShowJetpacking(bool jetpacking) {
+    if (JetpackEffect == nullptr || Death.JetpackDeathJetShown()) return;
+    if (_state.Local && MatchNow().Mutator() != game::MutatorType::Fueled) return;
+    JetpackEffect->Display(jetpacking && _state.Visible && !_state.Ghosted, false, _state.Friendly);
 }
 
 // ---- visibility ----
 
 void PawnView::Show(bool show, bool justDied, bool ragdollActive) {
-    _visible = show;
-    _knockbackOffset = {};
+    _state.Visible = show;
+    Death.SetKnockback({});
     Status.OnShown(show);
-    if (Renderer != nullptr) Renderer->SetEnabled(!_isGhosted && (_visible || ragdollActive));
-    Weapons.OnShown(_visible);
-    Widgets.OnShown(_visible);
-    if (!_visible && JetpackEffect != nullptr) {
-        JetpackEffect->Display(false, _isLocalPlayer, _isFriendlyToLocalPlayer);
+    if (Renderer != nullptr) Renderer->SetEnabled(!_state.Ghosted && (show || ragdollActive));
+    Weapons.OnShown(show);
+    Widgets.OnShown(show);
+    if (!show && JetpackEffect != nullptr) {
+        JetpackEffect->Display(false, _state.Local, _state.Friendly);
         JetpackEffect->ClearJetPack();
     }
-    _shadow.SetActive(_visible);
+    _shadow.SetActive(show);
     if (_effectsContainer) {
         engine::Animator* animator = _effectsContainer->EffectsAnimator();
         const EffectParams& p = EffectParams::Get();
         if (animator != nullptr) {
-            if (!_visible)
+            if (!show)
                 for (int trigger : p.HiddenTriggers) animator->ResetTrigger(trigger);
             animator->SetBool(p.Zombie, Status.IsZombie());
-            animator->SetBool(p.Ghosted, _isGhosted);
+            animator->SetBool(p.Ghosted, _state.Ghosted);
         }
-        _effectsContainer->Show(_visible);
+        _effectsContainer->Show(show);
         // After a death the animator keeps running to play the death-time effects.
-        if (!justDied && animator != nullptr) animator->SetEnabled(_visible);
+        if (!justDied && animator != nullptr) animator->SetEnabled(show);
     }
 }
 
 void PawnView::OnActorSpawned(const bool& isGhosted, const bool&, const bool& isInitialSpawn) {
     Death.EndOnSpawn(isInitialSpawn);
-    _isGhosted = isGhosted;
+    _state.Ghosted = isGhosted;
     Spawn();
+}
+
+void PawnView::OnActorDied(const ActorDeathInfo& deathInfo) {
+    const bool ragdollActive = Death.BeginDeath(deathInfo);
+    if (effects::AE_BurstParticles* footstep = _footstepEffect.Get()) footstep->SetEnabled(false);
+    Status.EndOnDeath();
+    if (deathInfo.IsTeleported) Death.PlayEnterPortalEffect();
+    Weapons.EndOnDeath();
+    Death.PlayJetpackDeathSounds(deathInfo);
+    if (JetpackEffect != nullptr) JetpackEffect->ClearJetPack();
+    if (IShadowProjector* shadow = _shadow.Projector()) shadow->SetActive(false);
+    Status.StopKillStreakGlow();
+    Show(false, true, ragdollActive);
+    if (_effectsContainer) _effectsContainer->HideViewDirection();
+    Death.Fall(deathInfo);
+    Widgets.EndOnDeath();
 }
 
 void PawnView::Spawn() {
     if (effects::AE_BurstParticles* footstep = _footstepEffect.Get()) footstep->SetEnabled(true);
     Show(true, false, false);
     Widgets.RefreshAliasVisibility();
-    Status.OnSpawned(_isGhosted);
-    if (!_isGhosted) _shadow.SetActive(true);
+    Status.OnSpawned(_state.Ghosted);
+    if (!_state.Ghosted) _shadow.SetActive(true);
 }
 
 void PawnView::OnPlayerAngleChanged(const float& angle) {
-    _angle = angle;
+    _state.Angle = angle;
     Widgets.OnAngleChanged(angle);
 }
 
@@ -244,8 +289,8 @@ void PawnView::AttachTo(engine::Transform& parent) {
 }
 
 void PawnView::InitializeLocalPlayerUI() {
-    _isLocalPlayer = true;
-    Widgets.MakeLocalPlayerWidgets();
+    _state.Local = true;
+    Widgets.MakeLocalPlayerWidgets(UiContainer());
     InitializePlayerVFXContainer();
     if (engine::Animator* animator = EffectsAnimator()) {
         animator->SetBool(EffectParams::Get().Local, true);
@@ -257,35 +302,34 @@ void PawnView::InitializeLocalPlayerUI() {
 
 void PawnView::InitializePawnView(std::int32_t, const std::string& ownerName, game::GameTeam, game::GameTeam,
                                   const engine::Transform*, std::int32_t ownerID) {
-    Widgets.MakeOwnerWidgets(ownerName);
+    Widgets.MakeOwnerWidgets(ownerName, Transform(), UiContainer());
     InitializePlayerVFXContainer();
-    _ownerID = ownerID;
+    _state.Owner = ownerID;
 }
 
 void PawnView::InitializePlayerData(std::int32_t visualID, std::int32_t playerID) {
     if (Parts) _shadow.Make(*Parts, Transform());
-    Death.InitializePlayerData(visualID);
+    Death.InitializePlayerData(visualID, Parts.get());
     if (effects::AE_BurstParticles* footstep = _footstepEffect.Get())
-        footstep->Initialize(Sounds, _isLocalPlayer);
-    _ownerID = playerID;
+        footstep->Initialize(Sounds, _state.Local);
+    _state.Owner = playerID;
     if (Renderer != nullptr) Renderer->SetEnabled(true);
-    _visible = true;
+    _state.Visible = true;
     if (engine::Animator* animator = EffectsAnimator()) animator->SetEnabled(true);
-    Widgets.MakePlayerDataWidgets();
+    Widgets.MakePlayerDataWidgets(UiContainer());
 }
 
 void PawnView::SetTeamColor(game::GameTeam team, game::GameTeam localTeam) {
-    _team = team;
-    _localPlayerTeam = localTeam;
+    _state.Team = team;
+    _state.LocalTeam = localTeam;
     // Spectating: the local client has neither a player nor a local pawn.
-    _isLocalPlayerSpectating =
-        Match && Match->LocalPlayer() == nullptr && Match->LocalPawnFacade() == nullptr;
+    _state.LocalSpectating = Match && Match->LocalPlayer() == nullptr && Match->LocalPawnFacade() == nullptr;
     const online::MatchInfo match = MatchNow();
-    _isSurvival = match.IsSurvival;
-    _isFriendlyToLocalPlayer =
-        _isLocalPlayer || game::GameTeamExtensions::Compare(team, localTeam) ||
-        (_isLocalPlayerSpectating && game::GameTeamExtensions::Compare(team, game::GameTeam::Team1));
-    const bool blackoutEnemy = !_isFriendlyToLocalPlayer && match.Mutator() == game::MutatorType::Blackout;
+    _state.Survival = match.IsSurvival;
+    _state.Friendly =
+        _state.Local || game::GameTeamExtensions::Compare(team, localTeam) ||
+        (_state.LocalSpectating && game::GameTeamExtensions::Compare(team, game::GameTeam::Team1));
+    const bool blackoutEnemy = !_state.Friendly && match.Mutator() == game::MutatorType::Blackout;
     if (blackoutEnemy) {
         // Under Blackout enemies are drawn only where the stencil test passes.
         constexpr int equal = static_cast<int>(CompareFunction::Equal);
@@ -294,8 +338,8 @@ void PawnView::SetTeamColor(game::GameTeam team, game::GameTeam localTeam) {
     }
     Widgets.SetTeamColor(blackoutEnemy);
     if (engine::Animator* animator = EffectsAnimator())
-        animator->SetBool(EffectParams::Get().Enemy, !_isFriendlyToLocalPlayer);
-    Weapons.SetTrailFriendly(_isFriendlyToLocalPlayer);
+        animator->SetBool(EffectParams::Get().Enemy, !_state.Friendly);
+    Weapons.SetTrailFriendly(_state.Friendly);
     Widgets.RefreshAliasVisibility();
 }
 
@@ -310,7 +354,7 @@ void PawnView::ShowPlayerUI() {
 // ---- operations driven by the facade ----
 
 void PawnView::SetHealth(std::int32_t health, std::int32_t maxHealth) {
-    Death.OnHealthSet(health);
+    Death.OnHealthSet(health, _shadow.DistanceFromGround());
     if (IHealthBarMeter* bar = Widgets.HealthBar()) bar->SetHealth(health, maxHealth);
 }
 
@@ -322,13 +366,13 @@ void PawnView::SetShields(std::int32_t shield, std::int32_t maxShield, std::int3
 
 void PawnView::UpdateFuel(float fraction) {
     if (JetpackEffect != nullptr && !Death.JetpackDeathJetShown())
-        JetpackEffect->Display(Status.IsJetpacking() && _visible && !_isGhosted && fraction > 0.0f,
-                               _isLocalPlayer, _isFriendlyToLocalPlayer);
+        JetpackEffect->Display(Status.IsJetpacking() && _state.Visible && !_state.Ghosted && fraction > 0.0f,
+                               _state.Local, _state.Friendly);
     Widgets.UpdateFuel(fraction);
 }
 
 void PawnView::PlayDodgeEffect(bool meleeDodge, game::Vector2D velocity) {
-    if (JetpackEffect != nullptr) JetpackEffect->PlayDodgeEffect(_isLocalPlayer, meleeDodge);
+    if (JetpackEffect != nullptr) JetpackEffect->PlayDodgeEffect(_state.Local, meleeDodge);
     if (!_effectsContainer) return;
     _effectsContainer->SetMoveDirection(std::atan2(velocity.Y, velocity.X) * DegreesPerRadian);
     if (engine::Animator* animator = _effectsContainer->EffectsAnimator())
@@ -358,6 +402,7 @@ void PawnView::SetStuckAlert(bool stuck) {
 
 void PawnView::SetKilledInfo(const online::KillInfo& killInfo) {
     Death.SetKilledInfo(killInfo);
+    Status.EndKillStreakMusic();
 }
 
 void PawnView::PlayKillConfirmed() {
@@ -409,20 +454,16 @@ void PawnView::UpdateTrajectory(const WeaponRecord& weapon, game::Vector2D start
 // ---- per frame ----
 
 void PawnView::Tick() {
-    if (_visible) {
-        _lastKnownPosition = Transform().GetPosition();
+    if (_state.Visible) {
+        _state.LastSeenAt = Transform().GetPosition();
         Weapons.Tick(Now());
-        if (_knockbackOffset.X != 0.0f || _knockbackOffset.Y != 0.0f) {
-            _knockbackOffset = {_knockbackOffset.X * 0.5f, _knockbackOffset.Y * 0.5f};
-            if (std::abs(_knockbackOffset.X) < 0.01f && std::abs(_knockbackOffset.Y) < 0.01f)
-                _knockbackOffset = {};
-        }
+        Death.SettleKnockback();
     }
     UpdateShadow();
 }
 
 void PawnView::UpdateShadow() {
-    _shadow.Tick({_visible, Death._ragdoll, Death.RagdollIsDespawning(), Death.HidesShadowsOnDeath(),
+    _shadow.Tick({_state.Visible, Death._ragdoll, Death.RagdollIsDespawning(), Death.HidesShadowsOnDeath(),
                   ParentPosition(), Now()},
                  Match ? &Match->Arena() : nullptr);
 }
@@ -433,13 +474,13 @@ void PawnView::LateTick() {
     if (JetpackEffect != nullptr) JetpackEffect->GetTransform().SetRotation(engine::Quaternion::Identity());
     engine::Color colour = CustomColors ? CustomColors->OwnOutline() : engine::Color::White();
     float width = GameSettings ? GameSettings->PlayerSettings().OutlineWidth() : 0.0f;
-    if (_visible && !Status.IsInvisible()) {
-        if (_isLocalPlayer) {
+    if (_state.Visible && !Status.IsInvisible()) {
+        if (_state.Local) {
             if (Status.IsZombie() && CustomColors) colour = WithAlpha(CustomColors->YellowName(), 0.5f);
-        } else if (!_isFriendlyToLocalPlayer && _effectsContainer) {
+        } else if (!_state.Friendly && _effectsContainer) {
             const online::MatchInfo match = MatchNow();
             const bool pve = match.HasGameMode && match.IsPvE;
-            if (_isGhosted) {
+            if (_state.Ghosted) {
                 _effectsContainer->HideViewDirection();
             } else if (Weapons.IsHoldingFire() && pve) {
                 const float pulse = Weapons.AdvanceChargePulse(dt);
@@ -451,7 +492,7 @@ void PawnView::LateTick() {
                     _playerPreviousViewDirectionPosition = position;
                     _lastViewDirectionCastTime = now;
                     // (0, 100) turned clockwise by the aim angle.
-                    const float radians = _angle / DegreesPerRadian;
+                    const float radians = _state.Angle / DegreesPerRadian;
                     const game::Vector2D end{
                         position.x + MaxViewDirectionRayCastDistance * std::sin(radians),
                         position.y + MaxViewDirectionRayCastDistance * std::cos(radians)};
@@ -461,7 +502,7 @@ void PawnView::LateTick() {
                                                  : MaxViewDirectionRayCastDistance;
                 }
                 const float flicker = 0.1f + 0.2f * std::uniform_real_distribution<float>(0.0f, 1.0f)(_rand);
-                _effectsContainer->ShowViewDirection(_viewDirectionDistance, _angle, flicker);
+                _effectsContainer->ShowViewDirection(_viewDirectionDistance, _state.Angle, flicker);
                 width *= pulse * 4.0f;
             } else {
                 _effectsContainer->HideViewDirection();
@@ -483,7 +524,8 @@ void PawnView::LateTick() {
     }
     Status.PlaceCarriedBomb(PlayerBones ? PlayerBones->Prop1() : nullptr, !Weapons.IsPrimaryEquipped(),
                             Weapons.IsFiring());
-    Transform().SetLocalPosition({_knockbackOffset.X, _knockbackOffset.Y, 0.0f});
+    const game::Vector2D knockback = Death.Knockback();
+    Transform().SetLocalPosition({knockback.X, knockback.Y, 0.0f});
     Death.LateTick(Now());
 }
 

@@ -5,11 +5,13 @@
 // The pawn facade loads it, parents it under itself and cross-links the view's context to its own, so the
 // view hears the same per-pawn signals; the facade also calls the IPawnView operations directly.
 //
-// The view decides what is shown in each state (Show), and every frame settles the hit knock-back, casts the
-// enemy's view line and writes the outline. Its parts own the rest, each driven by the view's lifecycle:
-// Status, Weapons, Widgets, Death (hurt, death and blood), Seekers, the ground shadow and the jet trail.
-// Every part and collaborator may be missing; a missing one skips only its own step. Main thread only;
-// nothing is allocated per frame.
+// The view decides what is shown in each state (Show) and runs what a state changes across its parts (a
+// death, a spawn, the flags that hide the pawn or its widgets), and every frame casts the enemy's view line
+// and writes the outline. Its parts own the rest, each driven by the view's lifecycle: Status, Weapons,
+// Widgets, Death (hurt, death and blood), Seekers, the ground shadow and the jet trail. Each part is given,
+// at construction, the view's state (PawnViewState) and the collaborators it uses, and knows nothing else of
+// the view. Every part and collaborator may be missing; a missing one skips only its own step. Main thread
+// only; nothing is allocated per frame.
 
 #include <cstdint>
 #include <memory>
@@ -39,6 +41,7 @@
 #include "presentation/pawns/PawnStatusAudio.h"
 #include "presentation/pawns/PawnStatusEffects.h"
 #include "presentation/pawns/PawnViewParts.h"
+#include "presentation/pawns/PawnViewState.h"
 #include "presentation/pawns/PawnWeaponViews.h"
 #include "presentation/pawns/PawnWidgets.h"
 
@@ -51,19 +54,6 @@ class JetpackEffect;
 }  // namespace skyrend::effects
 
 namespace skyrend::presentation {
-
-// The display settings the view follows (the user's gameplay settings).
-struct PawnDisplaySettings {
-    bool PlayerNames = true;
-    bool ShowHealthBars = true;
-    bool ShowGore = true;
-    bool ShowDecals = true;
-    // The local pilot's crosshair: shown or not, its colour (an index into the crosshair palette), and
-    // whether aim assist steers it.
-    bool ShowCrosshair = true;
-    int CrosshairColorIndex = 0;
-    bool AimAssist = true;
-};
 
 class PawnView : public zarvo::ZarvoBehaviour,
                  public IPawnView,
@@ -78,7 +68,7 @@ public:
     static constexpr float MaxGroundInclineRayCastDistance = PawnGroundShadow::MaxRayCastDistance;
     static constexpr float ViewDirectionRayCastInterval = 0.1f;
     static constexpr float MaxViewDirectionRayCastDistance = 100.0f;
-    static constexpr int BlackoutStencilReference = 10;
+    static constexpr int BlackoutStencilReference = presentation::BlackoutStencilReference;
 
     // ---- designer references (set by the pilot's template) ----
     // The main renderer of the pilot model.
@@ -100,6 +90,7 @@ public:
     std::shared_ptr<IPresentationClock> Clock;
     std::shared_ptr<ActorSpawnedSignal> ActorSpawned;
     std::shared_ptr<ActorAngleChangedSignal> ActorAngleChanged;
+    std::shared_ptr<ActorDiedSignal> ActorDied;
     std::shared_ptr<PawnFlagChangedSignal> PawnFlagChanged;
     // Seeds the view's random numbers (the view-line flicker, the blood decals' angles).
     std::uint32_t Seed = std::random_device{}();
@@ -117,24 +108,30 @@ public:
     void Show(bool show, bool justDied, bool ragdollActive);
     void Spawn();
     void OnActorSpawned(const bool& isGhosted, const bool& isLocalPlayer, const bool& isInitialSpawn);
+    // The death across the parts: effects ended, weapons and shadow down, the body hidden or falling, the
+    // widgets emptied.
+    void OnActorDied(const ActorDeathInfo& deathInfo);
     void OnPlayerAngleChanged(const float& angle);
     void SetStencilInfo(int referenceValue, int compareFunction) override;
     void InitializePlayerVFXContainer();
     // A hit pushes the model off its place; it settles by halving every frame.
-    void SetKnockback(game::Vector2D offset) { _knockbackOffset = offset; }
+    void SetKnockback(game::Vector2D offset) { Death.SetKnockback(offset); }
 
     // ---- weapons (PawnWeaponViews) ----
-    PawnWeaponViews Weapons{*this};
+    PawnWeaponViews Weapons{_state, Status, Widgets, _effectsContainer, Match, ActorAnimator};
 
     // ---- status effects (PawnStatusEffects) ----
     // Where the view's sounds play (the status, hurt, death and seeker sounds); none: silent.
     std::shared_ptr<app::ISoundPlayer> Sounds;
     // Parts of the pilot's template; either may be missing.
     effects::JetpackEffect* JetpackEffect = nullptr;
-    PawnStatusEffects Status{*this};
+    PawnStatusEffects Status{*this,   _state,  _effectsContainer, Sounds,      JetpackEffect,
+                             Weapons, Seekers, CustomColors,      GameSettings};
 
     // ---- hurt, death and blood (PawnDeathSequence) ----
-    PawnDeathSequence Death{*this};
+    PawnDeathSequence Death{
+        *this,  _state, _effectsContainer, Sounds, JetpackEffect, Renderer, GameSettings, Clock, _rand,
+        Status, Widgets};
 
     // ---- jet trail ----
     static constexpr float JetTrailScale = JetTrailAttachment::Scale;
@@ -147,7 +144,7 @@ public:
     engine::GameObject* JetTrail() const { return _jetTrailPart.Object(); }
 
     // ---- seekers (PawnSeekers): XP coins and bounty tokens flying to the local pilot ----
-    PawnSeekers Seekers{*this};
+    PawnSeekers Seekers{*this, _state, Clock, Sounds, Status, Weapons};
 
     // ---- IPawnView ----
     // Also cross-links the view's object context (when it has one) with the parent's and injects it, so
@@ -196,12 +193,13 @@ public:
     engine::Event<>& PrimaryWeaponLoaded() override { return Weapons.PrimaryWeaponLoaded(); }
     engine::Event<>& SecondaryWeaponLoaded() override { return Weapons.SecondaryWeaponLoaded(); }
 
-    // ---- state (tests and the other parts of the view) ----
-    bool IsVisible() const { return _visible; }
-    bool IsGhosted() const { return _isGhosted; }
-    bool IsLocalPlayer() const { return _isLocalPlayer; }
-    bool IsFriendlyToLocalPlayer() const { return _isFriendlyToLocalPlayer; }
-    game::Vector2D KnockbackOffset() const { return _knockbackOffset; }
+    // ---- state ----
+    const PawnViewState& State() const { return _state; }
+    bool IsVisible() const { return _state.Visible; }
+    bool IsGhosted() const { return _state.Ghosted; }
+    bool IsLocalPlayer() const { return _state.Local; }
+    bool IsFriendlyToLocalPlayer() const { return _state.Friendly; }
+    game::Vector2D KnockbackOffset() const { return Death.Knockback(); }
     IShadowProjector* Shadow() const { return _shadow.Projector(); }
     IPlayerEffectsContainer* EffectsContainer() const { return _effectsContainer.get(); }
 
@@ -209,11 +207,6 @@ protected:
     void OnDestroy() override;
 
 private:
-    friend class PawnDeathSequence;
-    friend class PawnSeekers;
-    friend class PawnStatusEffects;
-    friend class PawnWeaponViews;
-    friend class PawnWidgets;
     JetTrailAttachment _jetTrailPart{JetTrails, JetpackSetUp, PlayerBones, JetpackEffect};
 
     double Now() const;
@@ -224,32 +217,24 @@ private:
     engine::Vector3 ParentPosition();
     void UpdateShadow();
     void OnPawnFlagChanged(const PawnFlag& flag, const bool& on);
+    // The jet follows the jetpacking flag while shown, except the local pilot's (which follows its fuel)
+    // outside the mutator that shows every jet, and a jetpack death's.
+    void ShowJetpacking(bool jetpacking);
     void Listen(bool add);
 
-    bool _visible = false;
+    PawnViewState _state;
+    PawnPart<IPlayerEffectsContainer> _effectsContainer;
+    std::mt19937 _rand;
 
 public:
     // ---- world-space widgets (PawnWidgets) ----
-    PawnWidgets Widgets{*this};
+    PawnWidgets Widgets{_state, Status, Parts, UserSettings, CustomColors, _effectsContainer};
 
 private:
     PawnGroundShadow _shadow;
-    PawnPart<IPlayerEffectsContainer> _effectsContainer;
-    float _angle = 0.0f;
-    bool _isLocalPlayer = false;
-    bool _isFriendlyToLocalPlayer = false;
-    game::GameTeam _team = game::GameTeam::None;
-    game::GameTeam _localPlayerTeam = game::GameTeam::None;
-    bool _isLocalPlayerSpectating = false;
-    bool _isSurvival = false;
-    bool _isGhosted = false;
-    std::int32_t _ownerID = 0;
-    engine::Vector3 _lastKnownPosition;
     engine::Vector3 _playerPreviousViewDirectionPosition;
     double _lastViewDirectionCastTime = 0.0;
     float _viewDirectionDistance = MaxViewDirectionRayCastDistance;
-    std::mt19937 _rand;
-    game::Vector2D _knockbackOffset;
     bool _listening = false;
     engine::MaterialPropertyBlock _propertyBlock;
 };

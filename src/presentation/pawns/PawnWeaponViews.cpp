@@ -3,9 +3,11 @@
 #include "engine/animation/Animator.h"
 #include "foundation/signals/FireIfBound.h"
 #include "foundation/util/MathUtility.h"
-#include "presentation/pawns/PawnFacade.h"
-#include "presentation/pawns/PawnView.h"
+#include "online/client/ISkyrendClientService.h"
+#include "presentation/pawns/PawnStatusEffects.h"
+#include "presentation/pawns/PawnWidgets.h"
 #include "presentation/pawns/PullIfBound.h"
+#include "presentation/world/ActorInstallers.h"
 #include "rendering/RenderIds.h"
 
 namespace skyrend::presentation {
@@ -89,11 +91,11 @@ void PawnWeaponViews::Dispose() {
 
 void PawnWeaponViews::OnShown(bool shown) {
     if (PrimaryWeapon && SecondaryWeapon) {
-        PrimaryWeapon->ShowWeapon(shown && !_view._isGhosted);
-        SecondaryWeapon->ShowWeapon(shown && !_view._isGhosted);
+        PrimaryWeapon->ShowWeapon(shown && !_state.Ghosted);
+        SecondaryWeapon->ShowWeapon(shown && !_state.Ghosted);
     }
     // The sight is shared: another pilot's view going away must not switch it off.
-    if (!shown && _view._isLocalPlayer && LaserSight) LaserSight->ToggleLaserSight(false);
+    if (!shown && _state.Local && LaserSight) LaserSight->ToggleLaserSight(false);
 }
 
 void PawnWeaponViews::Tick(double now) {
@@ -120,29 +122,29 @@ IPawnWeapon* PawnWeaponViews::EquippedWeapon() const {
 
 bool PawnWeaponViews::EquippedHasAmmo() const {
     // Only the local pawn's ammo is reported; another player's weapon counts as loaded.
-    return !_view._isLocalPlayer || (_isPrimaryEquipped ? _primaryHasAmmo : _secondaryHasAmmo);
+    return !_state.Local || (_isPrimaryEquipped ? _primaryHasAmmo : _secondaryHasAmmo);
 }
 
 bool PawnWeaponViews::WeaponShown() const {
-    return _view._visible && !_view._isGhosted;
+    return _state.Visible && !_state.Ghosted;
 }
 
 // ---- loading a model ----
 
 void PawnWeaponViews::CreatePrimaryWeapon(const WeaponRecord& weapon, const WeaponVisualRecord& visual) {
-    if (PrimaryWeapon && PrimaryWeapon->ConfigureWeapon(weapon, visual, _view._team))
+    if (PrimaryWeapon && PrimaryWeapon->ConfigureWeapon(weapon, visual, _state.Team))
         PrimaryWeapon->LoadWeapon();
 }
 
 void PawnWeaponViews::CreateSecondaryWeapon(const WeaponRecord& weapon, const WeaponVisualRecord& visual) {
-    if (SecondaryWeapon && SecondaryWeapon->ConfigureWeapon(weapon, visual, _view._team))
+    if (SecondaryWeapon && SecondaryWeapon->ConfigureWeapon(weapon, visual, _state.Team))
         SecondaryWeapon->LoadWeapon();
 }
 
 void PawnWeaponViews::OnPrimaryWeaponLoaded() {
     if (PrimaryWeapon) {
         PrimaryWeapon->ShowWeapon(WeaponShown());
-        PrimaryWeapon->SetTrailFriendly(_view._isFriendlyToLocalPlayer);
+        PrimaryWeapon->SetTrailFriendly(_state.Friendly);
     }
     _primaryWeaponLoaded.Invoke();
 }
@@ -150,15 +152,16 @@ void PawnWeaponViews::OnPrimaryWeaponLoaded() {
 void PawnWeaponViews::OnSecondaryWeaponLoaded() {
     if (SecondaryWeapon) {
         SecondaryWeapon->ShowWeapon(WeaponShown());
-        SecondaryWeapon->SetTrailFriendly(_view._isFriendlyToLocalPlayer);
+        SecondaryWeapon->SetTrailFriendly(_state.Friendly);
     }
     _secondaryWeaponLoaded.Invoke();
 }
 
 void PawnWeaponViews::OnWeaponMaterialLoaded(engine::Material& material) {
     // Without a running match there is no Blackout, and the material stays as it is.
-    if (_view._isFriendlyToLocalPlayer || _view.MatchNow().Mutator() != game::MutatorType::Blackout) return;
-    material.SetInt(ShaderIDs::StencilRefValue, PawnView::BlackoutStencilReference);
+    const online::MatchInfo match = _match ? _match->Match() : online::MatchInfo{};
+    if (_state.Friendly || match.Mutator() != game::MutatorType::Blackout) return;
+    material.SetInt(ShaderIDs::StencilRefValue, BlackoutStencilReference);
     material.SetInt(ShaderIDs::CompareFunction, static_cast<int>(CompareFunction::Equal));
 }
 
@@ -166,11 +169,10 @@ void PawnWeaponViews::OnPlayerWeaponChanged(const bool& primary, const WeaponRec
                                             const WeaponVisualRecord& visual) {
     if (primary)
         CreatePrimaryWeapon(weapon, visual);
-    else if (!_view.Status.IsCarryingBomb())
+    else if (!_status.IsCarryingBomb())
         CreateSecondaryWeapon(weapon, visual);
-    if (PrimaryWeapon) PrimaryWeapon->ShowWeapon(primary && _view._visible);
-    if (SecondaryWeapon)
-        SecondaryWeapon->ShowWeapon(!_view.Status.IsCarryingBomb() && !primary && _view._visible);
+    if (PrimaryWeapon) PrimaryWeapon->ShowWeapon(primary && _state.Visible);
+    if (SecondaryWeapon) SecondaryWeapon->ShowWeapon(!_status.IsCarryingBomb() && !primary && _state.Visible);
     _isPrimaryEquipped = primary;
     _equippedWeapon = weapon;
 }
@@ -208,8 +210,7 @@ void PawnWeaponViews::ChargeWeapon() {
     _chargePulse = 0.0f;
     _isHoldingFire = true;
     IPawnWeapon* weapon = EquippedWeapon();
-    if (EquippedHasAmmo() && weapon != nullptr && WeaponShown())
-        weapon->PlayChargeEffect(_view._isLocalPlayer);
+    if (EquippedHasAmmo() && weapon != nullptr && WeaponShown()) weapon->PlayChargeEffect(_state.Local);
 }
 
 void PawnWeaponViews::UnChargeWeapon() {
@@ -221,20 +222,20 @@ void PawnWeaponViews::UnChargeWeapon() {
     }
     IPawnWeapon* weapon = EquippedWeapon();
     if (weapon == nullptr || !WeaponShown()) return;
-    if (hasAmmo) weapon->PlayChargeCancelSoundEffect(_view._isLocalPlayer);
-    weapon->PlayDecaySoundEffect(_view._isLocalPlayer);
+    if (hasAmmo) weapon->PlayChargeCancelSoundEffect(_state.Local);
+    weapon->PlayDecaySoundEffect(_state.Local);
 }
 
 void PawnWeaponViews::WeaponCooldown() {
     IPawnWeapon* weapon = EquippedWeapon();
     if (weapon == nullptr || !WeaponShown()) return;
-    weapon->PlayCooldownEffect(_view._isLocalPlayer);
-    weapon->PlayDecaySoundEffect(_view._isLocalPlayer);
+    weapon->PlayCooldownEffect(_state.Local);
+    weapon->PlayDecaySoundEffect(_state.Local);
 }
 
 void PawnWeaponViews::WeaponCooldownComplete(bool isPrimary) {
     IPawnWeapon* weapon = (isPrimary ? PrimaryWeapon : SecondaryWeapon).get();
-    if (weapon != nullptr && _view._isLocalPlayer && WeaponShown()) weapon->PlayCooldownCompleteEffect(true);
+    if (weapon != nullptr && _state.Local && WeaponShown()) weapon->PlayCooldownCompleteEffect(true);
 }
 
 float PawnWeaponViews::AdvanceChargePulse(float dt) {
@@ -253,16 +254,16 @@ void PawnWeaponViews::CancelChargeEffects() {
 
 void PawnWeaponViews::ShowMuzzleFlash(bool owned, bool primary, double now) {
     if (const std::shared_ptr<IPawnWeapon>& weapon = primary ? PrimaryWeapon : SecondaryWeapon)
-        weapon->FireMuzzleFlash(_view._angle, owned, _view._isFriendlyToLocalPlayer);
+        weapon->FireMuzzleFlash(_state.Angle, owned, _state.Friendly);
     // The body's shooting animation follows the shot signal (OnShotFired).
     if (primary) _lastPrimaryShotTime = now;
 }
 
-void PawnWeaponViews::OnShotFired(vireo::IEntityFacade* const& player) {
-    const auto* pawn = dynamic_cast<const PawnFacade*>(player);
-    if (pawn == nullptr || static_cast<std::int32_t>(pawn->PlayerID()) != _view._ownerID) return;
-    if (_view.ActorAnimator) _view.ActorAnimator->ShotFired();
-    if (engine::Animator* animator = _view.EffectsAnimator()) animator->SetTrigger(WeaponParams::Get().Shoot);
+void PawnWeaponViews::OnShotFired(online::IClientPawn* const& player) {
+    if (player == nullptr || static_cast<std::int32_t>(player->PlayerID()) != _state.Owner) return;
+    if (_animator) _animator->ShotFired();
+    if (engine::Animator* animator = _effectsContainer ? _effectsContainer->EffectsAnimator() : nullptr)
+        animator->SetTrigger(WeaponParams::Get().Shoot);
 }
 
 void PawnWeaponViews::OnAmmoChanged(const bool& isPrimary, const float& ratio) {
@@ -287,17 +288,17 @@ void PawnWeaponViews::ChangeWeaponSkin(const WeaponVisualRecord& visual) {
 // ---- the local player's fills and the sight ----
 
 void PawnWeaponViews::OnWeaponChargeChanged(const bool& primary, const float& fill) {
-    if (IAimRing* ring = _view.Widgets.AimRing()) ring->SetCharge(primary, fill);
+    if (IAimRing* ring = _widgets.AimRing()) ring->SetCharge(primary, fill);
 }
 
 void PawnWeaponViews::OnWeaponCooldownChanged(const bool& isPrimary, const float& fill) {
-    if (IAimRing* ring = _view.Widgets.AimRing(); _view._isLocalPlayer && ring != nullptr)
+    if (IAimRing* ring = _widgets.AimRing(); _state.Local && ring != nullptr)
         ring->SetReloadCooldown(isPrimary, fill);
     if (zarvo::MathUtility::Approximately(fill, 1.0f)) WeaponCooldownComplete(isPrimary);
 }
 
 void PawnWeaponViews::OnUpdateWeaponFillChanged(const bool& isPrimary, const float& fill) {
-    if (IAimRing* ring = _view.Widgets.AimRing()) ring->SetAmmo(isPrimary, fill);
+    if (IAimRing* ring = _widgets.AimRing()) ring->SetAmmo(isPrimary, fill);
 }
 
 void PawnWeaponViews::UpdateTrajectory(const WeaponRecord& weapon, game::Vector2D start, bool aiming,

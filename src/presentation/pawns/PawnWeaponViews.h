@@ -2,8 +2,10 @@
 // The pawn view's weapons: the two held models (loaded, shown and skinned), the muzzle flash and firing
 // trail, the charge, cancel and cooldown effects of the weapon flags, the shots, the local player's weapon
 // fills on the aim ring and the shared laser sight. Owned by the view, which hands it its lifecycle (pull,
-// initialize, listen, show, tick, death, dispose); it reads the view's shown state, team and aim angle.
-// Either weapon, the sight and every signal may be absent and then skip only their own step.
+// initialize, listen, show, tick, death, dispose) and, at construction, its state (shown, side, aim angle)
+// and the collaborators it uses: the status effects (the carried bomb), the widgets (the aim ring), the
+// effects container, the match and the body's animator. Either weapon, the sight, every collaborator and
+// every signal may be absent and then skip only their own step.
 
 #include <cstdint>
 #include <memory>
@@ -14,6 +16,7 @@
 #include "presentation/pawns/LaserSight.h"
 #include "presentation/pawns/PawnSignals.h"
 #include "presentation/pawns/PawnViewParts.h"
+#include "presentation/pawns/PawnViewState.h"
 
 namespace engine {
 class Material;
@@ -21,16 +24,32 @@ class Material;
 namespace zarvo {
 class IContainer;
 }
+namespace skyrend::online {
+class ISkyrendClientService;
+}
 
 namespace skyrend::presentation {
 
-class PawnView;
+class IActorAnimator;
+class PawnStatusEffects;
+class PawnWidgets;
 
 class PawnWeaponViews {
 public:
     static constexpr float MinimumTrailEffectDuration = 0.16f;
 
-    explicit PawnWeaponViews(PawnView& view) : _view(view) {}
+    // The view's state, status effects and widgets; `effectsContainer`, `match` and `animator` are the
+    // view's fields, read when used (any may be absent).
+    PawnWeaponViews(const PawnViewState& state, const PawnStatusEffects& status, const PawnWidgets& widgets,
+                    const PawnPart<IPlayerEffectsContainer>& effectsContainer,
+                    const std::shared_ptr<online::ISkyrendClientService>& match,
+                    const std::shared_ptr<IActorAnimator>& animator)
+        : _state(state),
+          _status(status),
+          _widgets(widgets),
+          _effectsContainer(effectsContainer),
+          _match(match),
+          _animator(animator) {}
     PawnWeaponViews(const PawnWeaponViews&) = delete;
     PawnWeaponViews& operator=(const PawnWeaponViews&) = delete;
 
@@ -95,7 +114,7 @@ public:
     void WeaponCooldownComplete(bool isPrimary);
     void CancelChargeEffects();
     void ShowMuzzleFlash(bool owned, bool primary, double now);
-    void OnShotFired(vireo::IEntityFacade* const& player);
+    void OnShotFired(online::IClientPawn* const& player);
     void OnAmmoChanged(const bool& isPrimary, const float& ratio);
     // The charging enemy's outline pulse: a saw-tooth from 1 to 0 in a third of a second, advanced by `dt`.
     float AdvanceChargePulse(float dt);
@@ -118,7 +137,12 @@ private:
     // Shown and not ghosted: the pawn's weapon effects are seen.
     bool WeaponShown() const;
 
-    PawnView& _view;
+    const PawnViewState& _state;
+    const PawnStatusEffects& _status;
+    const PawnWidgets& _widgets;
+    const PawnPart<IPlayerEffectsContainer>& _effectsContainer;
+    const std::shared_ptr<online::ISkyrendClientService>& _match;
+    const std::shared_ptr<IActorAnimator>& _animator;
     bool _isPrimaryEquipped = true;
     bool _isFiring = false;
     bool _isHoldingFire = false;

@@ -2,8 +2,10 @@
 
 #include <vector>
 
+#include "engine/Transform.h"
 #include "foundation/signals/FireIfBound.h"
-#include "presentation/pawns/PawnView.h"
+#include "foundation/util/CustomColors.h"
+#include "presentation/pawns/PawnStatusEffects.h"
 #include "presentation/pawns/PullIfBound.h"
 #include "rendering/RenderIds.h"
 
@@ -17,6 +19,7 @@ void PawnWidgets::Pull(zarvo::IContainer& c) {
     PullIfBound(c, CrosshairColorChanged);
     PullIfBound(c, ShowCrosshair);
     PullIfBound(c, AimAssist);
+    PullIfBound(c, FuelCellsChanged);
 }
 
 void PawnWidgets::Listen(bool add) {
@@ -25,6 +28,7 @@ void PawnWidgets::Listen(bool add) {
     zarvo::ListenIfBound(CrosshairColorChanged, {this, &PawnWidgets::OnCrosshairColorChanged}, add);
     zarvo::ListenIfBound(ShowCrosshair, {this, &PawnWidgets::OnShowCrosshairChanged}, add);
     zarvo::ListenIfBound(AimAssist, {this, &PawnWidgets::OnAimAssistChanged}, add);
+    zarvo::ListenIfBound(FuelCellsChanged, {this, &PawnWidgets::OnFuelCellsChanged}, add);
 }
 
 void PawnWidgets::Dispose() {
@@ -40,14 +44,15 @@ void PawnWidgets::Dispose() {
     CrosshairColorChanged.reset();
     ShowCrosshair.reset();
     AimAssist.reset();
+    FuelCellsChanged.reset();
 }
 
 bool PawnWidgets::WidgetsShown() const {
-    return _view._visible && !_view._isGhosted;
+    return _state.Visible && !_state.Ghosted;
 }
 
 void PawnWidgets::OnShown(bool shown) {
-    if (_view._isLocalPlayer) {
+    if (_state.Local) {
         // The next fuel update below full shows the gauge again.
         if (_fuelGauge) _fuelGauge->SetActive(false);
         if (_moveRing) _moveRing->SetActive(shown);
@@ -68,25 +73,25 @@ void PawnWidgets::EndOnDeath() {
 
 // ---- set-up by the facade ----
 
-void PawnWidgets::MakeOwnerWidgets(const std::string& ownerName) {
-    if (_view.Parts) {
-        _aliasTextInstance = _view.Parts->CreateNameTag(_view.Transform());
-        _playerChatUI = _view.Parts->CreateChat(_view.UiContainer());
+void PawnWidgets::MakeOwnerWidgets(const std::string& ownerName, engine::Transform& tagParent,
+                                   engine::Transform& container) {
+    if (_parts) {
+        _aliasTextInstance = _parts->CreateNameTag(tagParent);
+        _playerChatUI = _parts->CreateChat(container);
     }
     if (_aliasTextInstance) _aliasTextInstance->SetOwnerName(ownerName);
 }
 
-void PawnWidgets::MakeLocalPlayerWidgets() {
+void PawnWidgets::MakeLocalPlayerWidgets(engine::Transform& container) {
     // The other player's widgets, when the pawn was shown as someone else's first.
     _aliasTextInstance.reset();
     _playerChatUI.reset();
     const bool shown = WidgetsShown();
-    if (_view.Parts) {
-        engine::Transform& container = _view.UiContainer();
-        _fuelGauge = _view.Parts->CreateFuelGauge(container);
-        _moveRing = _view.Parts->CreateMoveRing(container);
-        _aimRing = _view.Parts->CreateAimRing(container);
-        _playerChatUI = _view.Parts->CreateChat(container);
+    if (_parts) {
+        _fuelGauge = _parts->CreateFuelGauge(container);
+        _moveRing = _parts->CreateMoveRing(container);
+        _aimRing = _parts->CreateAimRing(container);
+        _playerChatUI = _parts->CreateChat(container);
     }
     if (_playerChatUI) {
         _playerChatUI->SetActive(shown);
@@ -100,53 +105,52 @@ void PawnWidgets::MakeLocalPlayerWidgets() {
         _aimRing->SetActive(shown);
         RefreshAimRingColour();
         OnShowCrosshairChanged(true);
-        if (_view.UserSettings) _aimRing->SetAimAssist(_view.UserSettings->AimAssist);
+        if (_settings) _aimRing->SetAimAssist(_settings->AimAssist);
     }
     if (_fuelGauge) _fuelGauge->SetActive(shown);
 }
 
-void PawnWidgets::MakePlayerDataWidgets() {
+void PawnWidgets::MakePlayerDataWidgets(engine::Transform& container) {
     if (_playerChatUI) _playerChatUI->SetActive(false);
-    if (_view.Parts) {
-        if (!_healthBarMeter) _healthBarMeter = _view.Parts->CreateHealthBar(_view.UiContainer());
-        if (!_cellCounter) _cellCounter = _view.Parts->CreateCellCounter(_view.UiContainer());
+    if (_parts) {
+        if (!_healthBarMeter) _healthBarMeter = _parts->CreateHealthBar(container);
+        if (!_cellCounter) _cellCounter = _parts->CreateCellCounter(container);
     }
     RefreshHealthBarVisibility();
 }
 
 void PawnWidgets::SetTeamColor(bool blackoutEnemy) {
-    const bool friendly = _view._isFriendlyToLocalPlayer;
-    const bool local = _view._isLocalPlayer;
+    const bool friendly = _state.Friendly;
+    const bool local = _state.Local;
     if (blackoutEnemy) {
         constexpr int equal = static_cast<int>(CompareFunction::Equal);
-        if (_aliasTextInstance) _aliasTextInstance->SetStencilInfo(PawnView::BlackoutStencilReference, equal);
-        if (_healthBarMeter) _healthBarMeter->SetStencilInfo(PawnView::BlackoutStencilReference, equal);
+        if (_aliasTextInstance) _aliasTextInstance->SetStencilInfo(BlackoutStencilReference, equal);
+        if (_healthBarMeter) _healthBarMeter->SetStencilInfo(BlackoutStencilReference, equal);
     }
     if (_aliasTextInstance) _aliasTextInstance->SetTeamColor(friendly, local);
     if (_healthBarMeter)
-        _healthBarMeter->SetTeamColor(friendly, local, _view._isLocalPlayerSpectating, _view._isSurvival);
+        _healthBarMeter->SetTeamColor(friendly, local, _state.LocalSpectating, _state.Survival);
     if (_cellCounter) _cellCounter->SetTeamColor(friendly, local);
 }
 
 // ---- visibility rules ----
 
 bool PawnWidgets::HiddenByInvisibility() const {
-    return !_view._isFriendlyToLocalPlayer && !_view._isLocalPlayerSpectating && _view.Status.IsInvisible();
+    return !_state.Friendly && !_state.LocalSpectating && _status.IsInvisible();
 }
 
 void PawnWidgets::RefreshAliasVisibility() {
-    if (!_aliasTextInstance || !_view.UserSettings) return;
+    if (!_aliasTextInstance || !_settings) return;
     const bool hidden = HiddenByInvisibility();
-    _aliasTextInstance->SetActive(WidgetsShown() && !_view.Status.IsZombie() && !hidden &&
-                                  _view.UserSettings->PlayerNames &&
-                                  !(_view._isSurvival && !_view._isFriendlyToLocalPlayer));
+    _aliasTextInstance->SetActive(WidgetsShown() && !_status.IsZombie() && !hidden &&
+                                  _settings->PlayerNames && !(_state.Survival && !_state.Friendly));
     if (_cellCounter) _cellCounter->SetInvisible(hidden);
 }
 
 void PawnWidgets::RefreshHealthBarVisibility() {
-    if (!_healthBarMeter || !_view.UserSettings) return;
-    _healthBarMeter->SetActive(WidgetsShown() && !_view.Status.IsDowned() && !_view.Status.IsZombie() &&
-                               _view.UserSettings->ShowHealthBars);
+    if (!_healthBarMeter || !_settings) return;
+    _healthBarMeter->SetActive(WidgetsShown() && !_status.IsDowned() && !_status.IsZombie() &&
+                               _settings->ShowHealthBars);
 }
 
 void PawnWidgets::OnShowAliasNames(const bool&) {
@@ -158,15 +162,14 @@ void PawnWidgets::OnShowHealthBars(const bool&) {
 }
 
 void PawnWidgets::OnCrosshairColorChanged(const engine::Color& colour) {
-    if (_view._effectsContainer)
-        _view._effectsContainer->SetTargetCrosshairTint({colour.r, colour.g, colour.b, 0.5f});
+    if (_effectsContainer) _effectsContainer->SetTargetCrosshairTint({colour.r, colour.g, colour.b, 0.5f});
     RefreshAimRingColour();
 }
 
 std::optional<engine::Color> PawnWidgets::CrosshairPaletteEntry() const {
-    if (!_view.UserSettings || !_view.CustomColors) return std::nullopt;
-    const std::vector<engine::Color>& palette = _view.CustomColors->CrosshairColors();
-    const int index = _view.UserSettings->CrosshairColorIndex;
+    if (!_settings || !_colours) return std::nullopt;
+    const std::vector<engine::Color>& palette = _colours->CrosshairColors();
+    const int index = _settings->CrosshairColorIndex;
     if (index < 0 || index >= static_cast<int>(palette.size())) return std::nullopt;  // no such entry
     return palette[static_cast<std::size_t>(index)];
 }
@@ -178,7 +181,7 @@ void PawnWidgets::RefreshAimRingColour() {
 }
 
 void PawnWidgets::OnShowCrosshairChanged(const bool&) {
-    if (_aimRing && _view.UserSettings) _aimRing->SetCrosshairVisibility(_view.UserSettings->ShowCrosshair);
+    if (_aimRing && _settings) _aimRing->SetCrosshairVisibility(_settings->ShowCrosshair);
 }
 
 void PawnWidgets::OnAimAssistChanged(const bool& value) {
@@ -188,7 +191,7 @@ void PawnWidgets::OnAimAssistChanged(const bool& value) {
 // ---- operations ----
 
 void PawnWidgets::OnAngleChanged(float angle) {
-    if (!_view._isLocalPlayer || !_fuelGauge) return;
+    if (!_state.Local || !_fuelGauge) return;
     _fuelGaugePosition = _fuelGauge->Transform().GetLocalPosition();
     if ((angle <= 180.0f && _fuelGaugePosition.x > 0.0f) || (angle > 180.0f && _fuelGaugePosition.x < 0.0f))
         _fuelGaugePosition.x = -_fuelGaugePosition.x;
@@ -208,9 +211,13 @@ void PawnWidgets::SetChatMessage(const std::string& message, const engine::Color
 }
 
 void PawnWidgets::UpdateFuel(float fraction) {
-    if (!_view._isLocalPlayer || !_fuelGauge) return;
-    _fuelGauge->SetJetpacking(_view.Status.IsJetpacking());
-    _fuelGauge->SetFuel(_view._visible ? fraction : 1.0f);
+    if (!_state.Local || !_fuelGauge) return;
+    _fuelGauge->SetJetpacking(_status.IsJetpacking());
+    _fuelGauge->SetFuel(_state.Visible ? fraction : 1.0f);
+}
+
+void PawnWidgets::OnFuelCellsChanged(const std::int32_t& cells) {
+    if (_cellCounter) _cellCounter->SetNumCells(cells);
 }
 
 }  // namespace skyrend::presentation

@@ -13,7 +13,6 @@
 #include "game/modes/IGameMode.h"
 #include "online/client/IArenaQueries.h"
 #include "online/client/ISkyrendClientService.h"
-#include "presentation/pawns/PawnFacade.h"
 #include "presentation/world/BombFacade.h"
 #include "presentation/world/BombObjectivesFacades.h"
 
@@ -58,14 +57,12 @@ const ObjectiveScene& ObjectiveSceneReader::Read(const online::ISkyrendClientSer
     _bombs.clear();
     _carriers.clear();
     _spawners.clear();
-    if (auto* local = dynamic_cast<PawnFacade*>(service.LocalPawnFacade());
-        local != nullptr && local->Entity() != nullptr) {
-        game::PawnEntity& pawn = *local->Entity();
+    if (const online::IClientPawn* local = service.LocalPawnFacade()) {
         _scene.HasLocalPawn = true;
-        _scene.PawnAlive = pawn.IsAlive();
-        _scene.PawnGhosted = pawn.IsGhosted;
-        _scene.CarryingBomb = pawn.IsCarryingBomb();
-        _scene.PawnTeam = pawn.Team();
+        _scene.PawnAlive = local->IsAlive();
+        _scene.PawnGhosted = local->IsGhosted();
+        _scene.CarryingBomb = local->IsCarryingBomb();
+        _scene.PawnTeam = local->OwnerTeam();
     }
     const game::SkyrendGameCore* core = service.GameInstance();
     const game::IGameMode* mode = core != nullptr ? core->GameMode() : nullptr;
@@ -77,13 +74,14 @@ const ObjectiveScene& ObjectiveSceneReader::Read(const online::ISkyrendClientSer
     for (const online::FacadeEntry& entry : service.BombFacades())
         if (auto* bomb = FacadeOf<BombFacade>(entry))
             _bombs.push_back(Flat(bomb->GetTransform().GetPosition()));
-    for (const online::FacadeEntry& entry : service.PawnFacades()) {
-        auto* facade = FacadeOf<PawnFacade>(entry);
-        if (facade == nullptr || facade->Entity() == nullptr || !facade->Entity()->IsCarryingBomb()) continue;
+    for (const online::PawnEntry& entry : service.PawnFacades()) {
+        if (!entry.Entity->IsCarryingBomb()) continue;
         ObjectiveCarrier carrier;
-        carrier.PlayerID = facade->Entity()->OwnerID();
-        carrier.Team = facade->Entity()->Team();
-        const auto* backpack = facade->GetGameObject().GetComponentInChildren<BombBackpack>(true);
+        carrier.PlayerID = entry.Entity->OwnerID();
+        carrier.Team = entry.Entity->Team();
+        const engine::GameObject* object = entry.Pawn->SceneObject();
+        const auto* backpack =
+            object != nullptr ? object->GetComponentInChildren<BombBackpack>(true) : nullptr;
         if (backpack != nullptr && backpack->Model() != nullptr)
             carrier.BombPosition = Flat(backpack->Model()->GetTransform().GetPosition());
         _carriers.push_back(carrier);

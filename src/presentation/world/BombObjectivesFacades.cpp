@@ -13,7 +13,7 @@
 #include "game/modes/BombSpawnerEntity.h"
 #include "game/modes/GameModeBattleBall.h"
 #include "game/netstate/BombCapturePointNetState.h"
-#include "presentation/pawns/PawnFacade.h"
+#include "online/client/IClientPawn.h"
 
 namespace skyrend::presentation {
 
@@ -121,9 +121,8 @@ void BombCapturePointFacade::UpdateColor(game::GameTeam team, game::GameTeam loc
     if (engine::Animator* animator = _animator.Get()) animator->SetBool("IsBlueTeam", team == localTeam);
 }
 
-void BombCapturePointFacade::OnLocalPawnCreated(vireo::IEntityFacade* const& pawn) {
-    const auto* facade = dynamic_cast<const PawnFacade*>(pawn);
-    UpdateColor(_gameTeam, facade != nullptr ? facade->Team() : game::GameTeam::Team1);
+void BombCapturePointFacade::OnLocalPawnCreated(online::IClientPawn* const& pawn) {
+    UpdateColor(_gameTeam, pawn != nullptr ? pawn->OwnerTeam() : game::GameTeam::Team1);
 }
 
 void BombCapturePointFacade::OnSpectateRequestGranted() {

@@ -78,7 +78,7 @@ private:
     void UpdateColor(game::GameTeam team, game::GameTeam localTeam);
     // The local player's team; Team1 without one.
     game::GameTeam LocalTeam() const;
-    void OnLocalPawnCreated(vireo::IEntityFacade* const& pawn);
+    void OnLocalPawnCreated(online::IClientPawn* const& pawn);
     void OnSpectateRequestGranted();
     void Play(const AudioEventRef& audio) const;
     void PlaceAtEntity();

@@ -107,7 +107,7 @@ TEST_F(PlayScreenshotTest, PlayInTheMenusStartsAnOfflineMatchThatIsDrawn) {
     // The bots' pilots are in the match beside the local one, each with its view.
     const auto pawns = ClientService()->PawnFacades();
     EXPECT_GT(pawns.size(), 1u);
-    for (const auto& entry : pawns) EXPECT_NE(entry.Facade, nullptr);
+    for (const auto& entry : pawns) EXPECT_NE(entry.Pawn, nullptr);
     // The player hears from where the camera looks (the camera may be off by its shake).
     engine::Camera* camera = GameplayCamera();
     ASSERT_NE(camera, nullptr);

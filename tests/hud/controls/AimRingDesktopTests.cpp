@@ -65,7 +65,7 @@ TEST_F(AimRingDesktopTest, ThePilotInPlayShowsTheHudsRingUnderTheCursorInPlaceOf
     EXPECT_FALSE(Shown());
 
     facade.Offset = 0.25f;
-    Fire<online::LocalPawnCreatedSignal>(static_cast<vireo::IEntityFacade*>(&facade));
+    Fire<online::LocalPawnCreatedSignal>(static_cast<online::IClientPawn*>(&facade));
     Fire<input::GameplayUIPhaseSignal>(input::GameplayUIState::Spawned);
     EXPECT_TRUE(Shown());
     EXPECT_FALSE(input.CursorVisible()) << "the reticle takes the pointer's place";
@@ -105,7 +105,7 @@ TEST_F(AimRingDesktopTest, TheWeaponSignalsFillTheRingUntilItsObjectGoes) {
     // The HUD goes before the input: the input keeps running without its reticle.
     engine::Object::DestroyImmediate(ring->GetGameObject());
     ring = nullptr;
-    Fire<online::LocalPawnCreatedSignal>(static_cast<vireo::IEntityFacade*>(&facade));
+    Fire<online::LocalPawnCreatedSignal>(static_cast<online::IClientPawn*>(&facade));
     Fire<input::GameplayUIPhaseSignal>(input::GameplayUIState::Spawned);
     Fire<presentation::WeaponChargeChangedSignal>(true, 1.0f);
     Frame({skyrend::test::MouseMove(100.0f, 100.0f)});

@@ -28,7 +28,7 @@ constexpr std::int32_t LocalID = 7;
 // The local pilot and its pawn as the client service answers for them; the perk equipped is `Equipped`.
 struct Player {
     game::PlayerEntity Pilot;
-    online::test::InertFacade Pawn;
+    online::test::FakeClientPawn Pawn;
     std::shared_ptr<online::test::FakeClientService> Client =
         std::make_shared<online::test::FakeClientService>();
     std::shared_ptr<data::Perk> Equipped;

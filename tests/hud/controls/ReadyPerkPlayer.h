@@ -7,6 +7,7 @@
 
 #include "data/staticdata/Perk.h"
 #include "game/entities/PlayerEntity.h"
+#include "support/online/FakeClientPawn.h"
 #include "support/online/FakeClientService.h"
 
 namespace skyrend::hud::test {
@@ -14,7 +15,7 @@ namespace skyrend::hud::test {
 struct ReadyPerkPlayer {
     static constexpr std::int32_t ID = 7;
     game::PlayerEntity Player;
-    online::test::InertFacade Pawn;
+    online::test::FakeClientPawn Pawn;
     online::test::FakeClientService Client;
 
     ReadyPerkPlayer() {

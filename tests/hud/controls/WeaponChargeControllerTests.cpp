@@ -171,7 +171,7 @@ TEST(LocalWeaponChargeTest, TheControllerFollowsTheAnnouncedPawnFacadeAndLetsGoO
     charge.Initialize();
 
     auto& facade = engine::GameObject::Create("pawn").AddComponent<presentation::PawnFacade>();
-    pawns.LocalPawnCreated->Fire(static_cast<vireo::IEntityFacade*>(&facade));
+    pawns.LocalPawnCreated->Fire(static_cast<online::IClientPawn*>(&facade));
     using Fills = std::vector<std::pair<bool, float>>;
     EXPECT_EQ(record.Cooldowns, (Fills{{true, 1.0f}, {false, 1.0f}})) << "both gauges start full";
     facade.PawnEvents.Invoke({PawnEventKind::WeaponSwitched, false, 7});
@@ -184,11 +184,10 @@ TEST(LocalWeaponChargeTest, TheControllerFollowsTheAnnouncedPawnFacadeAndLetsGoO
     facade.PawnEvents.Invoke({PawnEventKind::WeaponSwitched, true, 3});
     EXPECT_EQ(record.Selections, std::vector<bool>{false}) << "a gone pawn's switches are not relayed";
 
-    NoEntityFacade other;  // not a pawn: the gauges reset, no pawn followed
-    pawns.LocalPawnCreated->Fire(static_cast<vireo::IEntityFacade*>(&other));
+    pawns.LocalPawnCreated->Fire(nullptr);  // no pawn: the gauges reset, none followed
     EXPECT_EQ(record.Cooldowns.size(), 4u);
     charge.Dispose();
-    pawns.LocalPawnCreated->Fire(static_cast<vireo::IEntityFacade*>(&facade));
+    pawns.LocalPawnCreated->Fire(static_cast<online::IClientPawn*>(&facade));
     EXPECT_EQ(record.Cooldowns.size(), 4u) << "disposed: deaf to the match";
     facade.PawnEvents.Invoke({PawnEventKind::WeaponSwitched, true, 3});
     EXPECT_EQ(record.Selections.size(), 1u);

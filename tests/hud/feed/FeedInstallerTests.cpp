@@ -39,10 +39,6 @@ TEST(LocalPawnTeamTest, TheLocalPawnIsTheClientsPawnWithItsOwnersTeam) {
     EXPECT_FALSE(LocalPawnTeam(nullptr)) << "no client";
     auto client = std::make_shared<online::test::FakeClientService>();
     EXPECT_FALSE(LocalPawnTeam(client.get())) << "no local pawn";
-    test::NoEntityFacade notAPawn;
-    client->LocalPawn = &notAPawn;
-    EXPECT_FALSE(LocalPawnTeam(client.get())) << "a facade that is no pawn";
-
     online::test::FacadePawn pawn;
     pawn.Player = 7;
     pawn.OwnersTeam = game::GameTeam::Team2;

@@ -106,7 +106,7 @@ TEST(FeedScreenshotTest, TheKillFeedShowsTheAwardsUnderTheRunningScoreAndTheLogN
 
     // The local pilot alive and spawned.
     test::FakePawn& pawn = test::MakePawn();
-    project.Get<online::LocalPawnCreatedSignal>()->Fire(static_cast<vireo::IEntityFacade*>(&pawn));
+    project.Get<online::LocalPawnCreatedSignal>()->Fire(static_cast<online::IClientPawn*>(&pawn));
     scene.Get<GameplayUIStateChangeSignal>()->Fire(GameplayUIState::Spawned);
     // Two awards of the server; a kill in the log.
     project.Get<online::GameKillAwardSignal>()->Fire(game::AwardActionType::Kill, 100, 0);

@@ -66,7 +66,7 @@ protected:
         pawn->Player = LocalID;
         pawn->OwnersTeam = game::GameTeam::Team1;
         client->LocalPawn = pawn;
-        created->Fire(static_cast<vireo::IEntityFacade*>(pawn));
+        created->Fire(static_cast<online::IClientPawn*>(pawn));
         pawn->Respawn();
     }
     void TearDown() override { feed->Dispose(); }

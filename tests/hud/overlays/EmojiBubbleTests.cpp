@@ -25,10 +25,8 @@ protected:
     void SetUp() override {
         controller.EmojiMessageReceived = received;
         controller.GameSettings = settings;
-        controller.Senders =
-            [this](const online::EmojiMessageReceivedInfo&) -> std::optional<EmojiSenderPawn> {
-            if (!visible) return std::nullopt;
-            return EmojiSenderPawn{&pawn.GetTransform(), &slot};
+        controller.Senders = [this](const online::EmojiMessageReceivedInfo&) {
+            return visible ? &pawn : nullptr;
         };
         controller.Initialize();
     }
@@ -43,7 +41,9 @@ protected:
     void Frames(float seconds) {
         for (float t = 0.0f; t < seconds - 1e-4f; t += Dt) engine->Step(Dt);
     }
-    EmojiChatBubble* Bubble() const { return dynamic_cast<EmojiChatBubble*>(slot); }
+    EmojiChatBubble* Bubble() const {
+        return dynamic_cast<EmojiChatBubble*>(presentation::EmojiBubbleOn(pawn));
+    }
     bool Shown() const { return Bubble() != nullptr && Bubble()->Bubble->ActiveSelf(); }
 
     std::unique_ptr<engine::Engine> engine = test::MakeHeadlessEngine();
@@ -51,7 +51,6 @@ protected:
         std::make_shared<online::EmojiMessageReceivedSignal>();
     std::shared_ptr<app::GameSettings> settings = std::make_shared<app::GameSettings>();
     engine::GameObject& pawn = engine::GameObject::Create("pawn");
-    presentation::IEmojiChatBubble* slot = nullptr;
     bool visible = true;
     AnimatedEmojiController controller;
 };
@@ -87,9 +86,9 @@ TEST_F(AnimatedEmojiControllerTest, AnUnknownEmojiClosesTheBubbleAndAnUnseenSend
     EXPECT_FALSE(Shown());
 }
 
-// The running game's lookup: the sender's pawn facade, found through the client's pawn model, gives its own
-// object and its bubble slot while it shows the sender's live, visible pilot.
-TEST(ClientEmojiSendersTest, TheSendersLivePawnFacadeLendsItsObjectAndBubbleSlot) {
+// The running game's lookup: the sender's listed pawn lends its object while it shows the sender's live,
+// visible pilot.
+TEST(ClientEmojiSendersTest, TheSendersLivePawnLendsItsObject) {
     presentation::test::ClientMatch match;  // outlives the engine and the facade with it
     auto engine = test::MakeHeadlessEngine();
     game::PlayerEntity& sender = match.AddPlayer(3, game::GameTeam::Team1);
@@ -97,7 +96,7 @@ TEST(ClientEmojiSendersTest, TheSendersLivePawnFacadeLendsItsObjectAndBubbleSlot
     game::PawnEntity& pawn = match.Add<game::PawnEntity>();
     auto& facade = engine::GameObject::Create("pawn").AddComponent<presentation::PawnFacade>();
     facade.SetEntity(pawn);
-    online::test::InertFacade notAPawn;
+    online::test::FakeClientPawn outsideTheScene;
     auto client = std::make_shared<online::test::FakeClientService>();
     client->PawnFacadeList = {{&pawn, &facade}};
     const EmojiSenderLookup senders = ClientEmojiSenders(client);
@@ -107,7 +106,7 @@ TEST(ClientEmojiSendersTest, TheSendersLivePawnFacadeLendsItsObjectAndBubbleSlot
         std::uint16_t Health;
         bool Ghosted;
         game::PlayerEntity* Sender;
-        vireo::IEntityFacade* Facade;
+        online::IClientPawn* Pawn;
         bool Shown;
     };
     const Case cases[] = {
@@ -115,8 +114,8 @@ TEST(ClientEmojiSendersTest, TheSendersLivePawnFacadeLendsItsObjectAndBubbleSlot
         {"a dead pilot", 0, false, &sender, &facade, false},
         {"a ghosted pilot", 100, true, &sender, &facade, false},
         {"no longer the sender's pilot", 100, false, &other, &facade, false},
-        {"a view object that is not a pilot", 100, false, &sender, &notAPawn, false},
-        {"no view object", 100, false, &sender, nullptr, false},
+        {"a pawn outside the scene", 100, false, &sender, &outsideTheScene, false},
+        {"no pawn", 100, false, &sender, nullptr, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -126,16 +125,12 @@ TEST(ClientEmojiSendersTest, TheSendersLivePawnFacadeLendsItsObjectAndBubbleSlot
         state.MaxHealth = 100;
         state.IsGhosted = c.Ghosted;
         pawn.SetState(state, 0.0);
-        client->PawnFacadeOfPlayer = {{3, c.Facade}};
+        client->PawnFacadeOfPlayer = {{3, c.Pawn}};
         online::EmojiMessageReceivedInfo info;
         info.PlayerID = 3;
         info.Player = c.Sender;
         info.EmojiID = 1;
-        const std::optional<EmojiSenderPawn> found = senders(info);
-        ASSERT_EQ(found.has_value(), c.Shown);
-        if (!found) continue;
-        EXPECT_EQ(found->Anchor, &facade.GetTransform());
-        EXPECT_EQ(found->Bubble, &facade.EmojiChatBubble) << "the facade keeps the bubble";
+        EXPECT_EQ(senders(info), c.Shown ? &facade.GetGameObject() : nullptr);
     }
 }
 

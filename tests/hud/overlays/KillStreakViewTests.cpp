@@ -38,10 +38,10 @@ protected:
         view->KillStreakFlashNumber = &engine::GameObject::Create("Flash").AddComponent<engine::ui::Text>();
         view->GameKilledAward = awards;
         view->LocalPlayerCreatedSignal = created;
-        view->PlayerIdOf = [](vireo::IEntityFacade&) { return std::optional<std::int32_t>(LocalID); };
         view->Initialize();
         pawn = &engine::GameObject::Create("Pawn").AddComponent<test::FakeViewPawn>();
-        created->Fire(static_cast<vireo::IEntityFacade*>(pawn));
+        pawn->Player = LocalID;
+        created->Fire(static_cast<online::IClientPawn*>(pawn));
         view->SetVisible(true);
     }
     void TearDown() override { view->Dispose(); }

@@ -11,6 +11,7 @@
 
 #include "game/entities/PlayerEntity.h"
 #include "hud/scoreboard/ScoreboardSource.h"
+#include "support/online/FakeClientPawn.h"
 #include "support/online/FakeClientService.h"
 
 namespace skyrend::hud::test {
@@ -19,7 +20,7 @@ struct ScoreboardMatch {
     std::shared_ptr<online::test::FakeClientService> Service =
         std::make_shared<online::test::FakeClientService>();
     std::vector<std::unique_ptr<game::PlayerEntity>> Made;
-    online::test::InertFacade Pawn;
+    online::test::FakeClientPawn Pawn;
 
     online::MatchInfo& Info() { return Service->Info; }
     // A player (of class T, a bot's say) joins: every statistic by column (score, kills, deaths, ...); kills

@@ -74,8 +74,8 @@ protected:
 
     // A shown bot whose name tag is up.
     PawnFacade* TaggedBot(Match& match) {
-        for (const online::FacadeEntry& entry : match.Service->PawnFacades()) {
-            auto* pawn = dynamic_cast<PawnFacade*>(entry.Facade);
+        for (const online::PawnEntry& entry : match.Service->PawnFacades()) {
+            auto* pawn = dynamic_cast<PawnFacade*>(entry.Pawn);
             if (pawn == nullptr || pawn == LocalPawn(match) || !Shown(*pawn)) continue;
             if (ViewOf(*pawn)->Widgets.NameTag() != nullptr && ViewOf(*pawn)->Widgets.NameTag()->IsActive())
                 return pawn;

@@ -47,6 +47,8 @@ public:
     }
     void Respawn() { Raise(online::PawnEventKind::Respawned); }
     void Dodge() { Raise(online::PawnEventKind::Dodged); }
+
+    engine::GameObject* SceneObject() const override { return &GetGameObject(); }
 };
 using FakeViewPawn = FakePawn;
 

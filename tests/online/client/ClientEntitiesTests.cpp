@@ -21,6 +21,7 @@
 #include "online/client/ClientServiceTestSupport.h"
 #include "online/client/ProjectilePlayerHit.h"
 #include "online/client/SignalJournal.h"
+#include "support/online/FakeClientPawn.h"
 #include "support/online/FakeClientService.h"
 
 namespace skyrend::online::test {
@@ -45,6 +46,9 @@ public:
     }
 };
 
+// A pawn's view object as the presentation makes it: it presents the client's pawn model.
+class TestPawnFacade final : public InertFacade, public FakeClientPawn {};
+
 vireo::EntityRef Ref(vireo::GameEntity& entity) {
     return std::ref(static_cast<vireo::INetworkedEntity&>(entity));
 }
@@ -64,6 +68,15 @@ protected:
         f.signals.EntitySpawned->Fire(Ref(raw));
         return raw;
     }
+    // A pawn the local player (id 1) owns, taken over by the core.
+    game::PawnEntity& SpawnOwnedPawn(std::uint32_t networkID) {
+        auto& pawn = Spawn<game::PawnEntity>(networkID);
+        auto state = vireo::ObjectPool<game::PawnEntityNetState>::Get();
+        state->IsOwner = true;
+        state->OwnerID = 1;
+        static_cast<vireo::INetworkedEntity&>(pawn).SetState(*state, 0.0);
+        return pawn;
+    }
 
     ClientServiceFixture f;
     SignalJournal journal;
@@ -72,13 +85,9 @@ protected:
 TEST_F(ClientEntitiesTest, TheOwnedPawnsViewIsAnnouncedAsLocalBeforeItIsListed) {
     PlayerEntity* player = f.AddPlayer(1, true, GameTeam::Team1);
     EXPECT_EQ(f.service->LocalPlayer(), player);
-    auto& pawn = Spawn<game::PawnEntity>(7);
+    auto& pawn = SpawnOwnedPawn(7);
     EXPECT_TRUE(f.link->Owned.empty()) << "the core took the pawn over";
-    auto state = vireo::ObjectPool<game::PawnEntityNetState>::Get();
-    state->IsOwner = true;
-    state->OwnerID = 1;
-    static_cast<vireo::INetworkedEntity&>(pawn).SetState(*state, 0.0);
-    TestFacade facade;
+    TestPawnFacade facade;
     f.vireo->Facades[&pawn] = &facade;
     journal.Lines.clear();
 
@@ -86,12 +95,29 @@ TEST_F(ClientEntitiesTest, TheOwnedPawnsViewIsAnnouncedAsLocalBeforeItIsListed) 
     EXPECT_EQ(journal.Lines, (Lines{"LocalPawnCreated ptr", "PawnFacadeCreated ptr"}));
     EXPECT_EQ(f.service->LocalPawnFacade(), &facade);
     ASSERT_EQ(f.service->PawnFacades().size(), 1u);
+    EXPECT_EQ(f.service->PawnFacades()[0], (PawnEntry{&pawn, &facade}));
+    EXPECT_EQ(f.service->GetPlayerFacade(1), &facade);
 
     journal.Lines.clear();
     f.signals.EntityFacadeRemoved->Fire(Ref(pawn));
     EXPECT_EQ(journal.Lines, (Lines{"LocalPawnDestroyed"}));
     EXPECT_EQ(f.service->LocalPawnFacade(), nullptr);
     EXPECT_TRUE(f.service->PawnFacades().empty());
+}
+
+TEST_F(ClientEntitiesTest, APawnsViewObjectPresentingNoPawnIsLoggedAndNeitherListedNorAnnounced) {
+    f.AddPlayer(1, true, GameTeam::Team1);
+    auto& pawn = SpawnOwnedPawn(7);
+    TestFacade facade;
+    f.vireo->Facades[&pawn] = &facade;
+    journal.Lines.clear();
+
+    f.signals.PostFacadeSpawned->Fire(Ref(pawn));
+    EXPECT_EQ(journal.Lines, (Lines{"PawnFacadeCreated ptr"}));
+    EXPECT_EQ(f.service->LocalPawnFacade(), nullptr);
+    EXPECT_TRUE(f.service->PawnFacades().empty());
+    EXPECT_EQ(f.service->GetPlayerFacade(1), nullptr);
+    EXPECT_TRUE(f.log->Contains("presents no client pawn")) << ::testing::PrintToString(f.log->Lines());
 }
 
 TEST_F(ClientEntitiesTest, PlayerViewsComeAndGoOnceAndFlamesAreNotListed) {

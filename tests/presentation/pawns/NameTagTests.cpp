@@ -14,6 +14,7 @@
 #include "presentation/pawns/NameTag.h"
 #include "presentation/pawns/NameTagView.h"
 #include "presentation/projectiles/TrailTestSupport.h"
+#include "support/online/FakeClientPawn.h"
 #include "support/online/FakeClientService.h"
 
 namespace skyrend::presentation::test {
@@ -172,8 +173,18 @@ private:
     GameTeam _team;
 };
 
+// A listed pawn that records its recolourings, as the pawn facade shows them on its view.
+class RecordingPawn final : public online::test::FakeClientPawn, public ITeamColoredFacade {
+public:
+    explicit RecordingPawn(GameTeam team) { OwnersTeam = team; }
+    GameTeam Team() const override { return OwnersTeam; }
+    void SetTeamColor(GameTeam team, GameTeam localTeam) override { Calls.emplace_back(team, localTeam); }
+    std::vector<std::pair<GameTeam, GameTeam>> Calls;
+};
+
 TEST(AliasViewTest, SpectatingAndANewLocalPawnRecolourEveryActor) {
-    RecordingRobot blue(GameTeam::Team1), red(GameTeam::Team2);
+    RecordingPawn blue(GameTeam::Team1);
+    RecordingRobot red(GameTeam::Team2);
     auto facades = std::make_shared<online::test::FakeClientService>();
     facades->PawnFacadeList.push_back({nullptr, &blue});
     facades->RobotFacadeList.push_back({nullptr, &red});
@@ -191,14 +202,19 @@ TEST(AliasViewTest, SpectatingAndANewLocalPawnRecolourEveryActor) {
     EXPECT_EQ(blue.Calls, (Calls{{GameTeam::Team1, GameTeam::None}}));
     EXPECT_EQ(red.Calls, (Calls{{GameTeam::Team2, GameTeam::None}}));
 
-    // A local pawn without a facade to read its team from recolours against None too.
+    // A new local pawn recolours against its owner's team; none against None.
+    RecordingPawn local(GameTeam::Team2);
+    created->Fire(&local);
+    EXPECT_EQ(blue.Calls.back(), std::make_pair(GameTeam::Team1, GameTeam::Team2));
+    EXPECT_EQ(red.Calls.back(), std::make_pair(GameTeam::Team2, GameTeam::Team2));
     created->Fire(nullptr);
-    EXPECT_EQ(red.Calls.size(), 2u);
+    EXPECT_EQ(red.Calls.size(), 3u);
+    EXPECT_EQ(red.Calls.back(), std::make_pair(GameTeam::Team2, GameTeam::None));
 
     view.Dispose();
     spectate->Fire();
     created->Fire(nullptr);
-    EXPECT_EQ(red.Calls.size(), 2u) << "no longer listening";
+    EXPECT_EQ(red.Calls.size(), 3u) << "no longer listening";
     EXPECT_EQ(view.SkyrendClientService, nullptr);
 }
 

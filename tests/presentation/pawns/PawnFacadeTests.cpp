@@ -20,6 +20,7 @@
 #include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/MonoBehaviour.h"
 #include "engine/RenderFrame.h"
 #include "engine/Resources.h"
 #include "engine/SpriteRenderer.h"
@@ -37,6 +38,7 @@
 #include "game/entities/WeaponContextFactory.h"
 #include "game/netstate/PlayerEntityNetState.h"
 #include "input/InputDevice.h"
+#include "presentation/pawns/NameTagView.h"
 #include "presentation/pawns/PawnFacade.h"
 #include "presentation/projectiles/ProjectilePool.h"
 #include "presentation/projectiles/ProjectileTemplates.h"
@@ -100,12 +102,12 @@ struct Recorder {
         Fired.push_back(std::string("ammo:") + (primary ? "p:" : "s:") +
                         std::to_string(int(fraction * 100.0f + 0.5f)));
     }
-    void Shot(vireo::IEntityFacade* const&) { Fired.push_back("shot"); }
+    void Shot(online::IClientPawn* const&) { Fired.push_back("shot"); }
     void Perk(const std::int32_t& id, const std::int32_t& charge, const std::int32_t& tier) {
         Fired.push_back("perk:" + std::to_string(id) + ":" + std::to_string(charge) + ":" +
                         std::to_string(tier));
     }
-    void LocalPawn(vireo::IEntityFacade* const&) { Fired.push_back("local-pawn"); }
+    void LocalPawn(online::IClientPawn* const&) { Fired.push_back("local-pawn"); }
     void Loadout(const std::int32_t& id, const bool& primary) {
         Fired.push_back("loadout:" + std::to_string(id) + (primary ? ":p" : ":s"));
     }
@@ -149,7 +151,11 @@ public:
         NameTag = name;
     }
     void InitializePlayerData(std::int32_t, std::int32_t) override {}
-    void SetTeamColor(game::GameTeam, game::GameTeam) override {}
+    // The sides each recolouring asked for: (the pawn's team, the local team).
+    std::vector<std::pair<game::GameTeam, game::GameTeam>> TeamColors;
+    void SetTeamColor(game::GameTeam team, game::GameTeam localTeam) override {
+        TeamColors.emplace_back(team, localTeam);
+    }
     void HidePlayerUI() override {}
     void ShowPlayerUI() override {}
     void SetHealth(std::int32_t, std::int32_t) override {}
@@ -520,6 +526,22 @@ TEST_F(PawnFacadeTest, TheLocalPawnSaysStillEveryTickAndItsMovesOnChange) {
     facade->Tick();
     facade->Tick();
     EXPECT_EQ(recorder.Take(), Trace{"MoveRight:1"});
+}
+
+// The name tags' controller reaches the listed pawn as any actor coloured by team: its view takes the
+// owner's team against the local one.
+TEST_F(PawnFacadeTest, TheNameTagsControllerRecoloursTheListedPawnsView) {
+    WithView();
+    Snapshot(PawnSpec{});
+    ASSERT_EQ(facade->View(), &visuals->View);
+    visuals->View.TeamColors.clear();
+    fakeMatch->PawnFacadeList = {{pawn, facade}};
+    AliasView names;
+    names.SkyrendClientService = fakeMatch;
+    names.UpdateTeamColors(game::GameTeam::Team2);
+    using Sides = std::vector<std::pair<game::GameTeam, game::GameTeam>>;
+    EXPECT_EQ(visuals->View.TeamColors, (Sides{{game::GameTeam::Team1, game::GameTeam::Team2}}));
+    fakeMatch->PawnFacadeList.clear();
 }
 
 TEST_F(PawnFacadeTest, HoldingDodgeShowsTheLocalDodgeAtMostOncePerSecond) {
@@ -1041,16 +1063,21 @@ TEST_F(PawnFacadeTest, TheViewsPartsAreReadFromTheLoadedViewAndTheEmojiBubbleEnd
     EXPECT_EQ(facade->BombTransform(), &bomb.GetTransform());
     EXPECT_EQ(facade->BombRenderer(), &bombModel);
 
-    struct Bubble final : IEmojiChatBubble {
+    // The HUD's bubble rides on the facade's object under its name; another child of that object is no
+    // bubble.
+    struct Bubble final : engine::MonoBehaviour, IEmojiChatBubble {
         std::vector<std::optional<std::int32_t>> Shown;
         void SetEmoji(std::optional<std::int32_t> emoji) override { Shown.push_back(emoji); }
-    } bubble;
-    facade->EmojiChatBubble = &bubble;
+    };
+    Bubble& other = engine::GameObject::Create("Other").AddComponent<Bubble>();
+    other.GetTransform().SetParent(&facade->GetTransform(), false);
+    Bubble& bubble = engine::GameObject::Create(std::string(EmojiBubbleName)).AddComponent<Bubble>();
+    bubble.GetTransform().SetParent(&facade->GetTransform(), false);
     Snapshot(PawnSpec{});
     EXPECT_TRUE(bubble.Shown.empty());
     Snapshot(PawnSpec{.Health = 0});
     EXPECT_EQ(bubble.Shown, (std::vector<std::optional<std::int32_t>>{std::nullopt}));
-    facade->EmojiChatBubble = nullptr;
+    EXPECT_TRUE(other.Shown.empty());
 }
 
 TEST_F(PawnFacadeTest, ASkinReloadHandsTheOldViewsJetTrailToTheNewViewInsteadOfLoadingItAgain) {

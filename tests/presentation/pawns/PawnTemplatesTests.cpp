@@ -59,8 +59,8 @@ protected:
 
     std::vector<PawnFacade*> Facades() const {
         std::vector<PawnFacade*> facades;
-        for (const online::FacadeEntry& entry : match.Service->PawnFacades())
-            if (auto* facade = dynamic_cast<PawnFacade*>(entry.Facade)) facades.push_back(facade);
+        for (const online::PawnEntry& entry : match.Service->PawnFacades())
+            if (auto* facade = dynamic_cast<PawnFacade*>(entry.Pawn)) facades.push_back(facade);
         return facades;
     }
 

@@ -20,6 +20,7 @@
 #include "rendering/RenderIds.h"
 #include "support/AnimatorTestSupport.h"
 #include "support/RecordingLog.h"
+#include "support/online/FakeClientPawn.h"
 #include "support/online/FakeClientService.h"
 
 namespace skyrend::presentation::test {
@@ -347,7 +348,7 @@ public:
     }
 
 private:
-    online::test::InertFacade _localPawn;
+    online::test::FakeClientPawn _localPawn;
 };
 
 class ManualClock final : public IPresentationClock {
@@ -379,7 +380,7 @@ struct PawnViewRig {
         view->ActorSpawned = spawned;
         view->PawnFlagChanged = flags;
         view->ActorAngleChanged = angles;
-        view->Death.ActorDied = died;
+        view->ActorDied = died;
         view->Death.PawnDamaged = damaged;
         view->Death.PlayerHealthChanged = healthChanged;
         view->Seed = 7;

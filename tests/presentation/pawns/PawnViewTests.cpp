@@ -256,10 +256,12 @@ TEST_F(PawnViewTest, TheKillStreakGlowAndTheBountyMarkerComeBackWithThePawn) {
     view->Status.OnPerkChargeChanged(4, 5, 3);
     ASSERT_TRUE(glow.ActiveSelf());
 
-    view->Status.SetTeleportEffect(true);
+    flags->Fire(PawnFlag::IsTeleporting, true);
     EXPECT_FALSE(glow.ActiveSelf()) << "hidden while teleporting";
-    view->Status.SetTeleportEffect(false);
+    EXPECT_FALSE(view->IsVisible());
+    flags->Fire(PawnFlag::IsTeleporting, false);
     EXPECT_TRUE(glow.ActiveSelf()) << "the charge still stands";
+    EXPECT_TRUE(view->IsVisible());
 
     view->Status.ShowBountyTarget(4, true);
     ASSERT_TRUE(parts->Effects->Animator->GetBool("Bounty"));

@@ -137,9 +137,9 @@ protected:
 
     // Pilots shown, a pickup drawn and the bomb made: what the playback is to show.
     static bool ShowsPilotsPickupsAndBomb(Match& match) {
-        const auto shown = [](std::span<const online::FacadeEntry> entries) {
-            return std::count_if(entries.begin(), entries.end(), [](const online::FacadeEntry& entry) {
-                auto* pawn = dynamic_cast<PawnFacade*>(entry.Facade);
+        const auto shown = [](std::span<const online::PawnEntry> entries) {
+            return std::count_if(entries.begin(), entries.end(), [](const online::PawnEntry& entry) {
+                auto* pawn = dynamic_cast<PawnFacade*>(entry.Pawn);
                 return pawn != nullptr && Shown(*pawn);
             });
         };
@@ -157,8 +157,8 @@ protected:
     static std::string Seen(Match& match) {
         const auto shownPawns =
             std::count_if(match.Service->PawnFacades().begin(), match.Service->PawnFacades().end(),
-                          [](const online::FacadeEntry& entry) {
-                              auto* pawn = dynamic_cast<PawnFacade*>(entry.Facade);
+                          [](const online::PawnEntry& entry) {
+                              auto* pawn = dynamic_cast<PawnFacade*>(entry.Pawn);
                               return pawn != nullptr && Shown(*pawn);
                           });
         return std::to_string(match.Service->PawnFacades().size()) + " pawns (" + std::to_string(shownPawns) +
@@ -168,8 +168,8 @@ protected:
 
     // Every pilot's and bomb's position now, as the frames go.
     static void NoteTicks(Match& match, TickTrails& trails) {
-        for (const online::FacadeEntry& entry : match.Service->PawnFacades())
-            if (auto* pawn = dynamic_cast<PawnFacade*>(entry.Facade);
+        for (const online::PawnEntry& entry : match.Service->PawnFacades())
+            if (auto* pawn = dynamic_cast<PawnFacade*>(entry.Pawn);
                 pawn != nullptr && pawn->Entity() != nullptr)
                 trails.Note(pawn->Entity(), pawn->Entity()->Position());
         for (const online::FacadeEntry& entry : match.Service->BombFacades())
@@ -183,8 +183,8 @@ protected:
         const auto moving = [&trails](std::string what, const auto& entity) {
             return Probe{std::move(what), entity.Position(), trails.Older(&entity, entity.Position())};
         };
-        for (const online::FacadeEntry& entry : match.Service->PawnFacades()) {
-            auto* pawn = dynamic_cast<PawnFacade*>(entry.Facade);
+        for (const online::PawnEntry& entry : match.Service->PawnFacades()) {
+            auto* pawn = dynamic_cast<PawnFacade*>(entry.Pawn);
             if (pawn != nullptr && Shown(*pawn))
                 probes.push_back(moving("pilot " + std::to_string(probes.size()), *pawn->Entity()));
         }

@@ -335,7 +335,7 @@ TEST_F(RobotFacadeTest, TheNameTagControllerRecoloursTheRobotWhenTheLocalPawnApp
     names.LocalPlayerCreated = created;
     names.SkyrendClientService = robots;
     names.Initialize();
-    // No pawn facade to read a team from: the robot is coloured as a spectator sees it.
+    // No pawn to read a team from: the robot is coloured as a spectator sees it.
     created->Fire(nullptr);
     names.Dispose();
     EXPECT_EQ(trace, (Trace{"team 1/0"}));

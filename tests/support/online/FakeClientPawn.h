@@ -118,6 +118,9 @@ public:
 
     game::GameTeam OwnersTeam = game::GameTeam::None;
     game::GameTeam OwnerTeam() const override { return OwnersTeam; }
+
+    engine::GameObject* Object = nullptr;
+    engine::GameObject* SceneObject() const override { return Object; }
 };
 
 }  // namespace skyrend::online::test

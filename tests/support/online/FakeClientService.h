@@ -68,9 +68,10 @@ public:
     std::optional<std::int32_t> ModeState;
     std::vector<PlayerEntity*> PlayerList;
     std::vector<game::IPlayableEntity*> PawnList;
-    std::vector<FacadeEntry> PawnFacadeList, PlayerFacadeList, BombFacadeList, BombSpawnerFacadeList,
-        CapturePointFacadeList, RobotFacadeList, PickupFacadeList;
-    vireo::IEntityFacade* LocalPawn = nullptr;
+    std::vector<PawnEntry> PawnFacadeList;
+    std::vector<FacadeEntry> PlayerFacadeList, BombFacadeList, BombSpawnerFacadeList, CapturePointFacadeList,
+        RobotFacadeList, PickupFacadeList;
+    IClientPawn* LocalPawn = nullptr;
     PlayerEntity* Local = nullptr;
     game::AABB2D Bounds;
     std::optional<Vector2D> CameraSpawn;
@@ -87,8 +88,8 @@ public:
     std::string Server;
     bool BombCountingDown = false;
     OptInVoteMap Votes;
-    // The pawn facade of each player that has one.
-    std::map<std::int32_t, vireo::IEntityFacade*> PawnFacadeOfPlayer;
+    // The pawn of each player that has one.
+    std::map<std::int32_t, IClientPawn*> PawnFacadeOfPlayer;
     MatchInfo Info;
     FakeArenaQueries ArenaAnswers;
     game::IInputController* Input = nullptr;
@@ -104,13 +105,13 @@ public:
     }
     std::span<PlayerEntity* const> Players() const override { return PlayerList; }
     std::span<game::IPlayableEntity* const> Pawns() const override { return PawnList; }
-    std::span<const FacadeEntry> PawnFacades() const override { return PawnFacadeList; }
+    std::span<const PawnEntry> PawnFacades() const override { return PawnFacadeList; }
     std::span<const FacadeEntry> PlayerFacades() const override { return PlayerFacadeList; }
     std::span<const FacadeEntry> BombFacades() const override { return BombFacadeList; }
     std::span<const FacadeEntry> BombSpawnerFacades() const override { return BombSpawnerFacadeList; }
     std::span<const FacadeEntry> CapturePointFacades() const override { return CapturePointFacadeList; }
-    vireo::IEntityFacade* LocalPawnFacade() const override { return LocalPawn; }
-    void SetLocalPawnFacade(vireo::IEntityFacade* facade) override { LocalPawn = facade; }
+    IClientPawn* LocalPawnFacade() const override { return LocalPawn; }
+    void SetLocalPawnFacade(IClientPawn* pawn) override { LocalPawn = pawn; }
     PlayerEntity* LocalPlayer() const override { return Local; }
     game::AABB2D MapBounds() const override { return Bounds; }
     std::optional<Vector2D> CameraSpawnPosition() const override { return CameraSpawn; }
@@ -135,7 +136,7 @@ public:
             if (player->PlayerID == playerID) return player;
         return nullptr;
     }
-    vireo::IEntityFacade* GetPlayerFacade(std::int32_t playerID) const override {
+    IClientPawn* GetPlayerFacade(std::int32_t playerID) const override {
         const auto found = PawnFacadeOfPlayer.find(playerID);
         return found != PawnFacadeOfPlayer.end() ? found->second : nullptr;
     }

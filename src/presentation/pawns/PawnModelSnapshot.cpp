@@ -1,10 +1,11 @@
-// The pawn facade's comparison of two network states of its pawn, in the order the edges are reported.
+// The pawn model's comparison of two network states of its pawn, in the order the edges are reported.
 
 #include <cmath>
 
 #include "game/core/SkyrendGameCore.h"
 #include "game/entities/WeaponContext.h"
-#include "presentation/pawns/PawnFacade.h"
+#include "presentation/pawns/PawnModel.h"
+#include "presentation/pawns/PawnViewDriver.h"
 
 namespace skyrend::presentation {
 
@@ -21,8 +22,8 @@ float Fraction(float value, float maximum) {
 
 }  // namespace
 
-void PawnFacade::OnPreSnapshotReceived(const vireo::ISerializable* previous,
-                                       const vireo::ISerializable& next) {
+void PawnModel::OnPreSnapshotReceived(const vireo::ISerializable* previous,
+                                      const vireo::ISerializable& next) {
     const auto* n = dynamic_cast<const game::PawnEntityNetState*>(&next);
     if (n == nullptr) return;
     // A previous state of another class counts as none.
@@ -31,8 +32,8 @@ void PawnFacade::OnPreSnapshotReceived(const vireo::ISerializable* previous,
 
     // 1. The local player took this pawn over.
     if (p != nullptr && !p->IsOwner && N.IsOwner) {
-        if (ClientService) ClientService->SetLocalPawnFacade(this);
-        Fire(Signals.LocalPawnCreated, static_cast<vireo::IEntityFacade*>(this));
+        if (_fields.ClientService) _fields.ClientService->SetLocalPawnFacade(&_pawn);
+        Fire(_fields.Signals.LocalPawnCreated, &_pawn);
         if (!N.IsGhosted) Raise({online::PawnEventKind::GhostChanged, false});
     }
     // 2-3. The local pawn keeps its own grounded state.
@@ -52,20 +53,19 @@ void PawnFacade::OnPreSnapshotReceived(const vireo::ISerializable* previous,
     const bool replay = IsReplay();
 
     // 5. The local view.
-    if (!P.IsOwner && N.IsOwner && View() != nullptr && Core() != nullptr) {
-        View()->InitializeLocalPlayerUI();
-        View()->SetTeamColor(Team(), LocalTeam());
-        Fire(Signals.LoadoutConfirmed, static_cast<std::int32_t>(N.PrimaryWeaponID), true);
-        Fire(Signals.LoadoutConfirmed, static_cast<std::int32_t>(N.SecondaryWeaponID), false);
+    if (!P.IsOwner && N.IsOwner && _view.HasView() && Core() != nullptr) {
+        _view.MakeLocalPlayer(Team(), LocalTeam());
+        Fire(_fields.Signals.LoadoutConfirmed, static_cast<std::int32_t>(N.PrimaryWeaponID), true);
+        Fire(_fields.Signals.LoadoutConfirmed, static_cast<std::int32_t>(N.SecondaryWeaponID), false);
     }
 
     // 6. Life and death.
     bool spawned = false;
-    if (N.Health > 0 && HasSpawned && P.Health > 0) {
+    if (N.Health > 0 && _fields.HasSpawned && P.Health > 0) {
         if (P.IsGhosted && !N.IsGhosted) Spawn(false, false);
     } else if (N.Health > 0) {
-        Spawn(N.IsGhosted, !HasSpawned);
-        HasSpawned = true;
+        Spawn(N.IsGhosted, !_fields.HasSpawned);
+        _fields.HasSpawned = true;
         spawned = true;
     } else if (P.Health > 0) {
         _isDead = true;
@@ -87,7 +87,7 @@ void PawnFacade::OnPreSnapshotReceived(const vireo::ISerializable* previous,
         if (P.Jetpacking != N.Jetpacking) FireFlag(PawnFlag::Jetpacking, N.Jetpacking);
         if (P.WasGrounded && N.Jetpacking) FireFlag(PawnFlag::Jump, true);
         if (P.WasGrounded != N.WasGrounded) {
-            Fire(Signals.ActorCurrentVelocity, _serverVelocity, owned);
+            Fire(_fields.Signals.ActorCurrentVelocity, _serverVelocity, owned);
             FireFlag(PawnFlag::Grounded, N.WasGrounded);
         }
         if (P.IsWeaponHoldingFire != N.IsWeaponHoldingFire && IsAlive() && !IsGhosted())
@@ -96,10 +96,10 @@ void PawnFacade::OnPreSnapshotReceived(const vireo::ISerializable* previous,
         if (P.IsStunned != N.IsStunned) FireFlag(PawnFlag::IsStunned, N.IsStunned);
     } else {
         if (P.PrimaryWeaponID != N.PrimaryWeaponID)
-            Fire(Signals.LoadoutConfirmed, static_cast<std::int32_t>(N.PrimaryWeaponID), true);
+            Fire(_fields.Signals.LoadoutConfirmed, static_cast<std::int32_t>(N.PrimaryWeaponID), true);
         if (P.SecondaryWeaponID != N.SecondaryWeaponID)
-            Fire(Signals.LoadoutConfirmed, static_cast<std::int32_t>(N.SecondaryWeaponID), false);
-        if (P.IsZombie != N.IsZombie) Fire(Signals.LocalZombieChanged, N.IsZombie);
+            Fire(_fields.Signals.LoadoutConfirmed, static_cast<std::int32_t>(N.SecondaryWeaponID), false);
+        if (P.IsZombie != N.IsZombie) Fire(_fields.Signals.LocalZombieChanged, N.IsZombie);
     }
 
     // 8. Flags of every pawn.
@@ -113,12 +113,13 @@ void PawnFacade::OnPreSnapshotReceived(const vireo::ISerializable* previous,
     if (P.OnFire != N.OnFire) FireFlag(PawnFlag::OnFire, N.OnFire);
     if (_entity != nullptr) {
         if (P.Shield != N.Shield)
-            Fire(Signals.PawnShieldChanged, Fraction(N.Shield, static_cast<float>(_entity->MaxShield())));
+            Fire(_fields.Signals.PawnShieldChanged,
+                 Fraction(N.Shield, static_cast<float>(_entity->MaxShield())));
         if (P.SuperShield != N.SuperShield)
-            Fire(Signals.PawnSuperShieldChanged,
+            Fire(_fields.Signals.PawnSuperShieldChanged,
                  Fraction(N.SuperShield, static_cast<float>(_entity->MaxShield())));
         if (P.ReflectorCharge != N.ReflectorCharge)
-            Fire(Signals.PawnReflectorChanged,
+            Fire(_fields.Signals.PawnReflectorChanged,
                  Fraction(N.ReflectorCharge, game::PawnEntity::ReflectorFullCharge));
     }
     if (std::fabs(P.Radius - N.Radius) > RadiusTolerance) RefreshSize(N.Radius);
@@ -160,7 +161,7 @@ void PawnFacade::OnPreSnapshotReceived(const vireo::ISerializable* previous,
         Raise({online::PawnEventKind::WeaponSwitched, true, N.PrimaryWeaponID});
 
     // 10. Ammo, for the local pawn, whose gauges show it.
-    if (owned && Signals.PawnAmmoChanged) {
+    if (owned && _fields.Signals.PawnAmmoChanged) {
         const WeaponRecord primary = PrimaryWeapon(), secondary = SecondaryWeapon();
         const auto* primaryContext =
             _entity != nullptr ? dynamic_cast<const game::WeaponContext*>(_entity->PrimaryWeaponContext())
@@ -180,31 +181,31 @@ void PawnFacade::OnPreSnapshotReceived(const vireo::ISerializable* previous,
     }
 
     // 11. Presentation of the new state.
-    if (P._Fuel != N._Fuel && View() != nullptr) {
+    if (P._Fuel != N._Fuel && _view.HasView()) {
         const game::PlayerEntity* owner = Owner();
         const auto pilot = owner != nullptr ? owner->AvatarType() : nullptr;
-        if (pilot && pilot->Fuel > 0) View()->UpdateFuel(N.Fuel() / static_cast<float>(pilot->Fuel));
+        if (pilot && pilot->Fuel > 0) _view.UpdateFuel(N.Fuel() / static_cast<float>(pilot->Fuel));
     }
-    if (!owned && !P.IsDodging && N.IsDodging && View() != nullptr) {
+    if (!owned && !P.IsDodging && N.IsDodging && _view.HasView()) {
         const bool melee = _entity != nullptr && _entity->IsPerkActive() &&
                            PerkID() == static_cast<std::int32_t>(game::PerkType::Melee);
-        View()->PlayDodgeEffect(melee, _serverVelocity);
+        _view.PlayDodge(melee, _serverVelocity);
         Raise({online::PawnEventKind::Dodged});
     }
     if (P.Health != N.Health || P.MaxHealth != N.MaxHealth) {
         if (owned)
-            Fire(Signals.PlayerHealthChanged, static_cast<std::int32_t>(N.Health),
+            Fire(_fields.Signals.PlayerHealthChanged, static_cast<std::int32_t>(N.Health),
                  static_cast<std::int32_t>(N.MaxHealth));
-        if (View() != nullptr) View()->SetHealth(N.Health, N.MaxHealth);
+        _view.SetHealth(N.Health, N.MaxHealth);
     }
-    if (View() != nullptr && _entity != nullptr && (P.Shield != N.Shield || P.SuperShield != N.SuperShield))
-        View()->SetShields(N.Shield, _entity->MaxShield(), N.SuperShield, _entity->MaxShield());
+    if (_entity != nullptr && (P.Shield != N.Shield || P.SuperShield != N.SuperShield))
+        _view.SetShields(N.Shield, _entity->MaxShield(), N.SuperShield, _entity->MaxShield());
 
     // 12. The bomb.
     if (P.IsCarryingBomb != N.IsCarryingBomb || spawned) {
         FireFlag(PawnFlag::IsCarryingBomb, N.IsCarryingBomb);
         Raise({online::PawnEventKind::CarryingBombChanged, N.IsCarryingBomb});
-        if (!N.IsCarryingBomb) Fire(Signals.PawnShotFired, static_cast<vireo::IEntityFacade*>(this));
+        if (!N.IsCarryingBomb) Fire(_fields.Signals.PawnShotFired, &_pawn);
     }
 }
 

@@ -1,8 +1,9 @@
-// The pawn facade's answers as the client's one pawn model: what the camera, the input, the HUD and the
+// The pawn model's answers as the client's one pawn model: what the camera, the input, the HUD and the
 // views read of any pawn (neutral values without entity, owner or view).
 
 #include "game/entities/WeaponContext.h"
-#include "presentation/pawns/PawnFacade.h"
+#include "presentation/pawns/PawnModel.h"
+#include "presentation/pawns/PawnViewDriver.h"
 
 namespace skyrend::presentation {
 
@@ -15,28 +16,23 @@ game::IWeaponContext* ContextOf(const game::PawnEntity* pawn, bool primary) {
 
 }  // namespace
 
-bool PawnFacade::SameTeam(const online::IClientPawn& other) const {
-    const auto* facade = dynamic_cast<const PawnFacade*>(&other);
-    return facade != nullptr && CompareTeam(facade);
+bool PawnModel::IsAiming() const {
+    return _fields.Aim && EntityIsOwned() && _fields.Aim->IsAiming;
 }
 
-bool PawnFacade::IsAiming() const {
-    return Aim && EntityIsOwned() && Aim->IsAiming;
+float PawnModel::InputJoystickAngle() const {
+    return _fields.Aim && EntityIsOwned() ? _fields.Aim->JoystickAngle : 0.0f;
 }
 
-float PawnFacade::InputJoystickAngle() const {
-    return Aim && EntityIsOwned() ? Aim->JoystickAngle : 0.0f;
+std::optional<game::AABB2D> PawnModel::BodyBounds() const {
+    return _view.BodyBounds();
 }
 
-std::optional<game::AABB2D> PawnFacade::BodyBounds() const {
-    return View() != nullptr ? View()->BodyBounds() : std::nullopt;
+std::optional<game::AABB2D> PawnModel::BombBounds() const {
+    return _view.BombBounds();
 }
 
-std::optional<game::AABB2D> PawnFacade::BombBounds() const {
-    return View() != nullptr ? View()->BombBounds() : std::nullopt;
-}
-
-const data::Weapon* PawnFacade::WeaponIn(online::PawnWeapon slot) const {
+const data::Weapon* PawnModel::WeaponIn(online::PawnWeapon slot) const {
     switch (slot) {
         case online::PawnWeapon::Current:
             return CurrentWeapon().get();
@@ -50,12 +46,12 @@ const data::Weapon* PawnFacade::WeaponIn(online::PawnWeapon slot) const {
     return nullptr;
 }
 
-bool PawnFacade::CurrentWeaponIsPrimary() const {
+bool PawnModel::CurrentWeaponIsPrimary() const {
     const WeaponRecord weapon = CurrentWeapon();
     return weapon && weapon == PrimaryWeapon();
 }
 
-std::optional<bool> PawnFacade::CurrentWeaponHasAmmo() const {
+std::optional<bool> PawnModel::CurrentWeaponHasAmmo() const {
     if (_entity == nullptr) return std::nullopt;
     const game::IWeaponContext* context =
         ContextOf(_entity, _entity->EquippedWeapon() == _entity->PrimaryWeapon());
@@ -63,16 +59,16 @@ std::optional<bool> PawnFacade::CurrentWeaponHasAmmo() const {
     return context->AmmoRemaining() > 0;
 }
 
-bool PawnFacade::IsOneShot(bool primarySlot) const {
+bool PawnModel::IsOneShot(bool primarySlot) const {
     const auto* context = dynamic_cast<const game::WeaponContext*>(ContextOf(_entity, primarySlot));
     return context != nullptr && context->IsOneShot();
 }
 
-float PawnFacade::WeaponMultiplier(bool primarySlot) const {
+float PawnModel::WeaponMultiplier(bool primarySlot) const {
     return primarySlot ? PrimaryWeaponMultiplier() : SecondaryWeaponMultiplier();
 }
 
-float PawnFacade::WeaponRegenMultiplier(bool primarySlot) const {
+float PawnModel::WeaponRegenMultiplier(bool primarySlot) const {
     return primarySlot ? PrimaryWeaponRegenMultiplier() : SecondaryWeaponRegenMultiplier();
 }
 
