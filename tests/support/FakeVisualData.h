@@ -109,27 +109,41 @@ public:
         const app::SpriteLoadedHandler handler = Loads.at(index).Sprite;
         handler(nullptr, true);
     }
-    // Answers load `index` with a copy of `recipe`, made in the current scene.
+    // Answers load `index` with a copy of `recipe`, made in the current scene. A template, model or
+    // projectile load answers once, as the catalogue's do: its handler goes with its answer (a handler that
+    // holds the catalogue would otherwise hold it for good).
     engine::GameObject& ArriveCopy(std::size_t index, const engine::Prefab& recipe) {
-        const app::TemplateLoadedHandler handler = Loads.at(index).Template;
+        const app::TemplateLoadedHandler handler = std::exchange(Loads.at(index).Template, nullptr);
         engine::GameObject& copy = engine::Object::Instantiate(recipe);
         handler(copy, true);
         return copy;
     }
     void ArrivePrefab(std::size_t index, const engine::Prefab& recipe, bool fullyLoaded = true) {
-        const app::PrefabLoadedHandler handler = Loads.at(index).Prefab;
+        app::PrefabLoadedHandler& held = Loads.at(index).Prefab;
+        const app::PrefabLoadedHandler handler = fullyLoaded ? std::exchange(held, nullptr) : held;
         handler(recipe, fullyLoaded);
     }
     // Answers a projectile load with `recipe` (which may be none), or as failed.
     void ArriveProjectile(std::size_t index, const engine::Prefab* recipe) {
-        const Load& load = Loads.at(index);
-        const app::ProjectileLoadedHandler handler = load.Projectile;
+        Load& load = Loads.at(index);
+        const app::ProjectileLoadedHandler handler = std::exchange(load.Projectile, nullptr);
+        load.Failed = nullptr;
         handler(load.ID, recipe);
     }
     void FailProjectile(std::size_t index) {
-        const Load& load = Loads.at(index);
-        const app::ProjectileFailedHandler handler = load.Failed;
+        Load& load = Loads.at(index);
+        const app::ProjectileFailedHandler handler = std::exchange(load.Failed, nullptr);
+        load.Projectile = nullptr;
         handler(load.ID);
+    }
+    // Load `index` never answers (the catalogue logged why): its handlers go.
+    void NeverAnswer(std::size_t index) {
+        Load& load = Loads.at(index);
+        load.Sprite = nullptr;
+        load.Template = nullptr;
+        load.Prefab = nullptr;
+        load.Projectile = nullptr;
+        load.Failed = nullptr;
     }
 
     // The names of the loads asked for, in order.

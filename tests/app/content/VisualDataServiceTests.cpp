@@ -552,8 +552,8 @@ TEST_F(VisualDataServiceTest, APickupPreviewArrivesAsItsTemplateAndAMissingOneIs
 }
 
 // A projectile load answers once: the template of the weapon's own projectile or its type's base one, or a
-// failure, at once without a record or a bundle location, later for an asset that does not arrive (each
-// logged); the release gives the template's bundle back.
+// failure without a record, without a bundle location, or for an asset that does not arrive (the last two
+// logged); the release gives the template's bundle back. (The bundle double answers at once.)
 TEST_F(VisualDataServiceTest, AProjectileLoadAnswersOnceWithItsTemplateOrAFailure) {
     engine::Resources::RegisterPrefab("RifleRound", engine::Prefab("RifleRound", [](engine::GameObject&) {}));
     bundles->Add("weapons_shared", {"RifleRound", "Prefab", "{}"});
@@ -566,14 +566,14 @@ TEST_F(VisualDataServiceTest, AProjectileLoadAnswersOnceWithItsTemplateOrAFailur
     };
     const auto failed = [&answers](int id) { answers.push_back(std::to_string(id) + " failed"); };
     for (int weapon : {10, 11, 12, 1001}) service->LoadProjectile(weapon, loaded, failed);
-    EXPECT_EQ(answers, (std::vector<std::string>{"12 failed", "1001 failed"})) << "at once";
+    Frames(3);
+    EXPECT_EQ(answers, (std::vector<std::string>{"10 RifleRound", "11 failed", "12 failed", "1001 failed"}))
+        << "each once";
     EXPECT_EQ(
         log->Count(
             LogLevel::Error,
             "No valid AB location found: WeaponID: 12 AssetReference: AssetName: LooseRound AssetBundle: "),
         1);
-    Frames(3);
-    EXPECT_EQ(answers, (std::vector<std::string>{"12 failed", "1001 failed", "10 RifleRound", "11 failed"}));
     EXPECT_EQ(
         log->Count(LogLevel::Error,
                    "Unable to get projectile prefab for WeaponID: 11 WeaponVisualData: WeaponVisualData 11 "

@@ -50,7 +50,7 @@ struct ModelCatalogue {
         return Visuals->ArriveCopy(Answered++, weapon);
     }
     // The oldest load still waiting never arrives (the catalogue logged why).
-    void NeverAnswer() { ++Answered; }
+    void NeverAnswer() { Visuals->NeverAnswer(Answered++); }
     const Trace& Calls() const { return Visuals->Calls; }
 };
 
