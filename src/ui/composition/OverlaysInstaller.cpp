@@ -23,19 +23,10 @@
 #include "ui/overlays/EnterAliasName.h"
 #include "ui/overlays/MessageBoxView.h"
 #include "ui/overlays/OtherMenuSystem.h"
+#include "ui/overlays/OverlayCanvas.h"
 #include "ui/overlays/Spinner.h"
 
 namespace skyrend::ui {
-
-engine::GameObject& MakeOverlayCanvas(std::string_view name, int sortingOrder) {
-    engine::GameObject& canvas = engine::GameObject::Create(std::string(name));
-    engine::ui::EnsureRectTransform(canvas);
-    canvas.AddComponent<engine::ui::Canvas>().sortingOrder = sortingOrder;
-    app::bootui::ScaleFromReference(canvas);
-    canvas.AddComponent<engine::ui::GraphicRaycaster>();
-    engine::Object::DontDestroyOnLoad(canvas);
-    return canvas;
-}
 
 std::shared_ptr<UiLayouts> OverlayLayouts(zarvo::IContainer& container) {
     if (auto bound = container.Get<UiLayouts>()) return bound;

@@ -39,10 +39,6 @@ struct OverlayLayer {
     static std::shared_ptr<OverlayLayer> Make(zarvo::IContainer& container);
 };
 
-// A canvas drawn over the screen above those of lower `sortingOrder`, scaled from the reference
-// resolution, taking the pointer, and kept across scene loads.
-engine::GameObject& MakeOverlayCanvas(std::string_view name, int sortingOrder);
-
 // The layouts the overlays build from: the bound ones, else a set of their own reading the shipped
 // content with every game component (RegisterGameUiComponents).
 std::shared_ptr<UiLayouts> OverlayLayouts(zarvo::IContainer& container);

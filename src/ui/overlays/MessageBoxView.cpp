@@ -11,8 +11,8 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
-#include "ui/composition/OverlaysInstaller.h"
 #include "ui/layout/UiLayouts.h"
+#include "ui/overlays/OverlayCanvas.h"
 
 namespace skyrend::ui {
 
