@@ -218,6 +218,11 @@ void DescribeEmojiMenu(LayoutOf<EmojiMenu>& t) {
             menu.Choices.push_back({ui::At<engine::ui::Button>(node), ++id});
     });
     t.Field("TouchArea", &EmojiMenu::ExternalTouchArea);
+    // The touch area is an invisible button: no state tint.
+    t.OnLinked([](EmojiMenu& menu, UiBuildContext&) {
+        if (menu.ExternalTouchArea != nullptr)
+            menu.ExternalTouchArea->transition = engine::ui::Selectable::Transition::None;
+    });
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include "ui/menus/ScreenIds.h"
 
 namespace skyrend::app {
-struct AudioEvent;
+class AudioEvent;
 }
 
 namespace skyrend::ui {
