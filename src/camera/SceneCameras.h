@@ -13,7 +13,7 @@
 #include "foundation/di/Installers.h"
 #include "foundation/di/Lifecycle.h"
 #include "foundation/di/ZarvoBehaviour.h"
-#include "foundation/util/SceneCameras.h"
+#include "foundation/util/ISceneCameras.h"
 #include "input/DesktopInputDevice.h"
 #include "rendering/SceneCameraProvider.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/Console.h"
-#include "engine/detail/Clock.h"
+#include "engine/detail/FrameClock.h"
 
 namespace engine {
 

@@ -10,8 +10,8 @@
 
 #include "engine/Camera.h"
 #include "engine/ObjectRef.h"
-#include "engine/PostEffects.h"
 #include "engine/Renderer.h"
+#include "engine/ScreenPasses.h"
 #include "foundation/di/Lifecycle.h"
 #include "foundation/di/ZarvoBehaviour.h"
 #include "foundation/util/CustomColors.h"

@@ -1,6 +1,6 @@
 #include "rendering/RenderingInstallers.h"
 
-#include "foundation/di/ObjectRef.h"
+#include "foundation/di/ContainerRef.h"
 
 namespace skyrend::presentation {
 

@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "effects/GibSettings.h"
+#include "effects/RagdollGibSettings.h"
 
 namespace skyrend::effects {
 namespace {

@@ -21,7 +21,7 @@
 #include "netcode/service/VireoGameplayInjector.h"
 #include "presentation/pawns/PawnSignals.h"
 #include "presentation/pawns/PawnTemplates.h"
-#include "presentation/projectiles/ProjectileTemplates.h"
+#include "presentation/projectiles/ProjectileViewTemplates.h"
 #include "presentation/projectiles/WeaponEffectTemplates.h"
 #include "presentation/robots/RobotTemplates.h"
 #include "presentation/world/ActorInstallers.h"

@@ -7,7 +7,7 @@
 #include "engine/MonoBehaviour.h"
 #include "engine/WaitInstructions.h"
 #include "engine/detail/CallSafely.h"
-#include "engine/detail/Clock.h"
+#include "engine/detail/FrameClock.h"
 
 namespace engine::detail {
 

@@ -11,7 +11,7 @@
 #include "engine/PlayerPrefs.h"
 #include "engine/Prefab.h"
 #include "engine/detail/CallSafely.h"
-#include "engine/detail/Clock.h"
+#include "engine/detail/FrameClock.h"
 #include "engine/headless/HeadlessBackend.h"
 
 namespace engine::detail {

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "foundation/di/BindCondition.h"
+#include "foundation/di/ContainerRef.h"
 #include "foundation/di/Exceptions.h"
 #include "foundation/di/IDisposable.h"
-#include "foundation/di/ObjectRef.h"
 #include "foundation/di/Providers.h"
 #include "foundation/util/Reflection.h"
 

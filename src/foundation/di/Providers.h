@@ -7,7 +7,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Prefab.h"
-#include "foundation/di/ObjectRef.h"
+#include "foundation/di/ContainerRef.h"
 #include "foundation/util/Reflection.h"
 
 namespace zarvo {

@@ -4,7 +4,7 @@
 #include <limits>
 #include <stdexcept>
 
-#include "foundation/util/SceneCameras.h"
+#include "foundation/util/ISceneCameras.h"
 
 namespace zarvo {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "foundation/util/Geometry.h"
+#include "foundation/util/TriangleGeometry.h"
 
 namespace zarvo {
 

@@ -1,6 +1,6 @@
 #include "foundation/util/ZarvoScreenRect.h"
 
-#include "foundation/util/SceneCameras.h"
+#include "foundation/util/ISceneCameras.h"
 
 namespace zarvo {
 

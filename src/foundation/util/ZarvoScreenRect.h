@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "engine/Math.h"
+#include "foundation/util/ISceneCameras.h"
 #include "foundation/util/Reflection.h"
-#include "foundation/util/SceneCameras.h"
 
 namespace zarvo {
 

@@ -3,7 +3,7 @@
 #include <array>
 
 #include "game/core/MathUtils.h"
-#include "netcode/io/MathUtils.h"
+#include "netcode/io/FloatQuantisation.h"
 #include "netcode/io/NumberText.h"
 
 namespace skyrend::game {

@@ -1,6 +1,6 @@
 #include "game/netstate/GameModeNetState.h"
 
-#include "netcode/io/MathUtils.h"
+#include "netcode/io/FloatQuantisation.h"
 
 namespace skyrend::game {
 

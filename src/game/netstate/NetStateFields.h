@@ -18,8 +18,8 @@
 #include <string>
 
 #include "netcode/io/DataReader.h"
+#include "netcode/io/FloatQuantisation.h"
 #include "netcode/io/IDataWriter.h"
-#include "netcode/io/MathUtils.h"
 
 namespace skyrend::game::netfields {
 

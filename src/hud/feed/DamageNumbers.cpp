@@ -11,7 +11,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/di/BindHelpers.h"
 #include "foundation/logging/GlobalLogger.h"
-#include "foundation/util/SceneCameras.h"
+#include "foundation/util/ISceneCameras.h"
 #include "foundation/util/Tweeners.h"
 #include "game/entities/EntityKinds.h"
 #include "game/entities/PlayerEntity.h"

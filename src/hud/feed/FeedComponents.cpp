@@ -4,10 +4,12 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "hud/feed/AwardMedal.h"
+#include "hud/feed/FeedInstaller.h"
 #include "hud/feed/KillAnnouncer.h"
 #include "hud/feed/KillFeed.h"
 #include "hud/feed/ScreenFlash.h"
 #include "hud/feed/ScrollingKillLog.h"
+#include "hud/gameplay/HudLayouts.h"
 #include "ui/layout/UiDeclaration.h"
 
 namespace skyrend::hud {
@@ -45,9 +47,21 @@ void DescribeLogLine(LayoutOf<KillLogEntry>& t) {
     t.Field("Prefix", &KillLogEntry::PrefixImage);
 }
 
+void DescribeParts(LayoutOf<LayoutParts<FeedParts>>& t) {
+    using Parts = LayoutParts<FeedParts>;
+    t.Field("KillFeed", &Parts::KillFeed).Required();
+    t.Field("KillFeedGroup", &Parts::KillFeedGroup);
+    t.Field("Score", &Parts::Score);
+    t.Field("MedalRow", &Parts::MedalRow);
+    t.Field("KillLog", &Parts::KillLog);
+    t.Field("Flash", &Parts::Flash);
+    t.Field("Announcer", &Parts::Announcer);
+}
+
 }  // namespace
 
 void RegisterFeedComponents(ui::UiComponentRegistry& registry) {
+    registry.Declare<LayoutParts<FeedParts>>("FeedParts", &DescribeParts);
     registry.Declare<ScreenFlash>("ScreenFlash", &DescribeFlash);
     registry.Declare<AwardScore>("AwardScore", &DescribeScore);
     registry.Declare<AwardKill>("AwardKill", &DescribeLine);

@@ -57,18 +57,9 @@ FeedObjects FeedInstaller::Build(engine::GameObject& hudRoot, std::shared_ptr<Hu
     FeedObjects made;
     made.Layouts = layouts;
     if (!layouts->BuildOnto(Layout, hudRoot)) return made;
-    engine::GameObject* root = &hudRoot;
-    made.Flash = ui::At<ScreenFlash>(root, "ScreenFlash");
+    TakeParts<FeedParts>(hudRoot, made);
     // The tint first, so the HUD's own texts stay readable over it.
     if (made.Flash != nullptr) made.Flash->GetTransform().SetAsFirstSibling();
-    if (engine::GameObject* lines = ui::FindUiNode(hudRoot, "KillFeed/Lines"))
-        made.KillFeed = &lines->GetTransform();
-    made.KillFeedGroup = ui::At<engine::ui::CanvasGroup>(root, "KillFeed");
-    made.Score = ui::At<AwardScore>(root, "KillFeed/AwardScore");
-    if (engine::GameObject* medals = ui::FindUiNode(hudRoot, "MedalRow"))
-        made.MedalRow = &medals->GetTransform();
-    made.KillLog = ui::At<ScrollingKillLog>(root, "KillLog");
-    made.Announcer = ui::At<KillAnnouncer>(root, "KillAnnouncer");
     return made;
 }
 

@@ -24,7 +24,8 @@ class ScreenFlash;
 class KillAnnouncer;
 class HudLayouts;
 
-struct FeedObjects {
+// The feed layout's parts, declared on its root ("FeedParts").
+struct FeedParts {
     engine::Transform* KillFeed = nullptr;  // parent of the feed's lines
     engine::ui::CanvasGroup* KillFeedGroup = nullptr;
     AwardScore* Score = nullptr;
@@ -32,6 +33,9 @@ struct FeedObjects {
     ScrollingKillLog* KillLog = nullptr;
     ScreenFlash* Flash = nullptr;
     KillAnnouncer* Announcer = nullptr;
+};
+
+struct FeedObjects : FeedParts {
     std::shared_ptr<HudLayouts> Layouts;  // what they were built from, with the rows' templates
 };
 

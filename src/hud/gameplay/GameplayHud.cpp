@@ -230,25 +230,7 @@ GameplayHudObjects GameplayHudBuilder::Build(engine::Scene& scene, bool touchCon
     // Woken together, with their references in place.
     root.SetActive(false);
     layouts->BuildOnto(Layout, root);
-    engine::GameObject* hud = &root;
-    made.Hud = ui::At<HUDView>(hud, "HUDView");
-    made.PrimaryGauge = ui::At<ChargeIndicator>(hud, "WeaponButtons/PrimaryCharge");
-    made.SecondaryGauge = ui::At<ChargeIndicator>(hud, "WeaponButtons/SecondaryCharge");
-    made.DodgeGauge = ui::At<ChargeIndicator>(hud, "WeaponButtons/DodgeCharge");
-    made.KillStreak = ui::At<KillStreakView>(hud, "KillStreak");
-    made.Health = ui::At<HealthHudView>(hud, "HealthHUD");
-    made.HealthImages = ui::At<PlayerHealthDisplay>(hud, "HealthHUD");
-    made.Countdown = ui::At<CountdownTimerView>(hud, "Countdown");
-    made.TeamCountdown = ui::At<TeamCountdownView>(hud, "TeamCountdown");
-    made.ModeIntro = ui::At<ModeIntroView>(hud, "ModeIntro");
-    made.Respawn = ui::At<InGameRespawn>(hud, "RespawnPrompt");
-    made.Challenges = ui::At<GameplayChallengeView>(hud, "GameplayChallenges");
-    made.PlayerCard = ui::At<PlayerCardView>(hud, "PlayerCard");
-    made.MenuRow = ui::At<InGameMenuView>(hud, "InGameMenu");
-    made.PauseMenu = ui::At<NavigationBar>(hud, "NavigationBar");
-    made.ChatView = ui::At<ChatMenuView>(hud, "ChatMenu");
-    made.Chat = ui::At<ChatMenuController>(hud, "ChatMenu");
-    made.Emoji = ui::At<EmojiMenu>(hud, "EmojiMenu");
+    TakeParts<GameplayHudParts>(root, made);
 
     // The countdown number fades as its controller, which arrives with the content (LoadCountdownController),
     // says; without it the last number would stay on screen.

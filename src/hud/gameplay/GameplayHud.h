@@ -49,9 +49,8 @@ class GameplayChallengeView;
 class HudLayouts;
 
 // What the builder made; every pointer is set by Build.
-struct GameplayHudObjects {
-    engine::GameObject* Root = nullptr;   // the HUD canvas
-    std::shared_ptr<HudLayouts> Layouts;  // what the HUD is built from, for the installer's parts and rows
+// The HUD layout's views, declared on its root ("GameplayHudParts").
+struct GameplayHudParts {
     HUDView* Hud = nullptr;
     ChargeIndicator* PrimaryGauge = nullptr;
     ChargeIndicator* SecondaryGauge = nullptr;
@@ -68,10 +67,15 @@ struct GameplayHudObjects {
     ChatMenuView* ChatView = nullptr;
     EmojiMenu* Emoji = nullptr;
     PlayerCardView* PlayerCard = nullptr;
-    AimRing* Reticle = nullptr;        // the desktop device's aim ring, outside the canvas
-    TouchHUDPackage* Touch = nullptr;  // the touch device's controls, on touch screens only
     KillStreakView* KillStreak = nullptr;
     GameplayChallengeView* Challenges = nullptr;
+};
+
+struct GameplayHudObjects : GameplayHudParts {
+    engine::GameObject* Root = nullptr;   // the HUD canvas
+    std::shared_ptr<HudLayouts> Layouts;  // what the HUD is built from, for the installer's parts and rows
+    AimRing* Reticle = nullptr;           // the desktop device's aim ring, outside the canvas
+    TouchHUDPackage* Touch = nullptr;     // the touch device's controls, on touch screens only
 };
 
 class GameplayHudBuilder {

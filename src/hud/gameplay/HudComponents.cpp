@@ -16,14 +16,16 @@
 #include "hud/chat/ChatMenuView.h"
 #include "hud/controls/GameplayChallengeView.h"
 #include "hud/feed/FeedComponents.h"
+#include "hud/gameplay/GameplayHud.h"
+#include "hud/gameplay/HudLayouts.h"
 #include "hud/ingamemenu/InGameMenu.h"
 #include "hud/overlay/ChargeIndicator.h"
+#include "hud/overlays/AnimatedWeaponCard.h"
 #include "hud/overlays/CountdownTimerView.h"
 #include "hud/overlays/HUDView.h"
 #include "hud/overlays/HealthHudView.h"
 #include "hud/overlays/KillStreakView.h"
 #include "hud/overlays/PlayerCard.h"
-#include "hud/overlays/WeaponCard.h"
 #include "hud/roundstate/ModeIntroView.h"
 #include "hud/roundstate/TeamCountdownView.h"
 #include "hud/scoreboard/ScoreboardComponents.h"
@@ -225,9 +227,32 @@ void DescribeEmojiMenu(LayoutOf<EmojiMenu>& t) {
     });
 }
 
+void DescribeHudParts(LayoutOf<LayoutParts<GameplayHudParts>>& t) {
+    using Parts = LayoutParts<GameplayHudParts>;
+    t.Field("HUDView", &Parts::Hud).Required();
+    t.Field("PrimaryGauge", &Parts::PrimaryGauge);
+    t.Field("SecondaryGauge", &Parts::SecondaryGauge);
+    t.Field("DodgeGauge", &Parts::DodgeGauge);
+    t.Field("Health", &Parts::Health);
+    t.Field("HealthImages", &Parts::HealthImages);
+    t.Field("Countdown", &Parts::Countdown);
+    t.Field("TeamCountdown", &Parts::TeamCountdown);
+    t.Field("ModeIntro", &Parts::ModeIntro);
+    t.Field("Respawn", &Parts::Respawn);
+    t.Field("MenuRow", &Parts::MenuRow);
+    t.Field("PauseMenu", &Parts::PauseMenu);
+    t.Field("Chat", &Parts::Chat);
+    t.Field("ChatView", &Parts::ChatView);
+    t.Field("Emoji", &Parts::Emoji);
+    t.Field("PlayerCard", &Parts::PlayerCard);
+    t.Field("KillStreak", &Parts::KillStreak);
+    t.Field("Challenges", &Parts::Challenges);
+}
+
 }  // namespace
 
 void RegisterHudComponents(ui::UiComponentRegistry& registry) {
+    registry.Declare<LayoutParts<GameplayHudParts>>("GameplayHudParts", &DescribeHudParts);
     registry.Declare<AnimatorFlagObject>("AnimatorFlagObject", &DescribeFlagLook);
     registry.Declare<ChargeIndicator>("ChargeIndicator", &DescribeGauge);
     registry.Declare<HUDView>("HUDView", &DescribeHudView);

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "engine/GameObject.h"
+#include "engine/MonoBehaviour.h"
 #include "engine/Prefab.h"
 
 namespace skyrend::ui {
@@ -48,5 +49,19 @@ private:
 
 // A row template over a set of the HUD's own layouts read for each copy: for pools made without a HUD.
 engine::Prefab OwnRowTemplate(std::string layout, std::string name);
+
+// A layout's parts, declared once on its root: the layout names each part's node, the registry links the
+// parts, and the builder takes them from the root. `Parts` is a plain record of pointers.
+template <class Parts>
+class LayoutParts final : public engine::MonoBehaviour, public Parts {};
+
+// The parts the layout declared on `root`; false (and `made` as it was) when it declared none.
+template <class Parts>
+bool TakeParts(const engine::GameObject& root, Parts& made) {
+    const auto* parts = root.GetComponent<LayoutParts<Parts>>();
+    if (parts == nullptr) return false;
+    made = static_cast<const Parts&>(*parts);
+    return true;
+}
 
 }  // namespace skyrend::hud

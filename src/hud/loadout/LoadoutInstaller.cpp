@@ -17,7 +17,7 @@
 #include "hud/loadout/JoinLoadoutPick.h"
 #include "hud/loadout/LoadoutSlotView.h"
 #include "hud/loadout/LoadoutView.h"
-#include "hud/overlays/WeaponCard.h"
+#include "hud/overlays/AnimatedWeaponCard.h"
 #include "hud/state/HudSkin.h"
 #include "online/client/ISkyrendClientService.h"
 

@@ -1,7 +1,7 @@
 #include "hud/loadout/LoadoutSlotView.h"
 
 #include "engine/GameObject.h"
-#include "hud/overlays/WeaponCard.h"
+#include "hud/overlays/AnimatedWeaponCard.h"
 
 namespace skyrend::hud {
 

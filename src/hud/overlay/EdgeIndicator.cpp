@@ -2,8 +2,8 @@
 
 #include "app/boot/BootUi.h"
 #include "engine/ui/RectTransform.h"
+#include "foundation/util/ISceneCameras.h"
 #include "foundation/util/MathUtility.h"
-#include "foundation/util/SceneCameras.h"
 #include "game/core/SkyrendGameCore.h"
 #include "game/entities/BombEntity.h"
 #include "game/entities/PawnEntity.h"

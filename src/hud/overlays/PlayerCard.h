@@ -20,7 +20,7 @@
 #include "foundation/di/ZarvoBehaviour.h"
 #include "game/core/GameState.h"
 #include "hud/menu/IDisplayable.h"
-#include "hud/overlays/WeaponCard.h"
+#include "hud/overlays/AnimatedWeaponCard.h"
 #include "hud/state/HudServices.h"
 #include "hud/state/HudSignals.h"
 #include "online/client/GameSignals.h"

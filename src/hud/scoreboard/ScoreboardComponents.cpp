@@ -3,10 +3,12 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "hud/gameplay/HudLayouts.h"
 #include "hud/menu/SpectatorListView.h"
 #include "hud/scoreboard/GameEnd.h"
 #include "hud/scoreboard/ReconnectDialogs.h"
 #include "hud/scoreboard/ScoreboardHeader.h"
+#include "hud/scoreboard/ScoreboardInstaller.h"
 #include "hud/scoreboard/ScoreboardViewV2.h"
 #include "ui/layout/UiDeclaration.h"
 
@@ -116,9 +118,22 @@ void DescribePauseDialog(LayoutOf<DisconnectPauseDialog>& t) {
     t.Field("Timer", &DisconnectPauseDialog::TimerText);
 }
 
+void DescribeParts(LayoutOf<LayoutParts<ScoreboardParts>>& t) {
+    using Parts = LayoutParts<ScoreboardParts>;
+    t.Field("View", &Parts::View).Required();
+    t.Field("SurvivalView", &Parts::SurvivalView);
+    t.Field("GameOverLocation", &Parts::GameOverLocation);
+    t.Field("End", &Parts::End);
+    t.Field("Spectators", &Parts::Spectators);
+    t.Field("Header", &Parts::Header);
+    t.Field("Reconnect", &Parts::Reconnect);
+    t.Field("PauseDialog", &Parts::PauseDialog);
+}
+
 }  // namespace
 
 void RegisterScoreboardComponents(ui::UiComponentRegistry& registry) {
+    registry.Declare<LayoutParts<ScoreboardParts>>("ScoreboardParts", &DescribeParts);
     registry.Declare<ScoreboardViewV2>("ScoreboardView", &DescribeScoreboard);
     registry.Declare<SpectatorListView>("SpectatorListView", &DescribeSpectators);
     registry.Declare<ScoreboardHeaderView>("ScoreboardHeaderView", &DescribeHeader);

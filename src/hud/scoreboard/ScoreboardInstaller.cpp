@@ -40,16 +40,7 @@ ScoreboardObjects ScoreboardInstaller::Build(engine::GameObject& hudRoot,
     ScoreboardObjects made;
     made.Layouts = layouts;
     if (!layouts->BuildOnto(Layout, hudRoot)) return made;
-    engine::GameObject* root = &hudRoot;
-    if (engine::GameObject* place = ui::FindUiNode(hudRoot, "ScoreboardGameOverLocation"))
-        made.GameOverLocation = &place->GetTransform();
-    made.View = ui::At<ScoreboardViewV2>(root, "Scoreboard");
-    made.Spectators = ui::At<SpectatorListView>(root, "Scoreboard");
-    made.Header = ui::At<ScoreboardHeaderView>(root, "Scoreboard/Panel/ScoreboardHeader");
-    made.SurvivalView = ui::At<SurvivalScoreboardView>(root, "SurvivalScoreboard");
-    made.End = ui::At<GameEnd>(root, "GameEnd");
-    made.Reconnect = ui::At<ReconnectDialog>(root, "ReconnectDialog");
-    made.PauseDialog = ui::At<DisconnectPauseDialog>(root, "DisconnectPauseDialog");
+    TakeParts<ScoreboardParts>(hudRoot, made);
     // Headers, join buttons and slots hang from the list's top edge, made from their rows' layouts.
     if (made.View != nullptr) {
         made.View->HeaderTemplate = &layouts->RowTemplate(HeaderLayout, HeaderName);

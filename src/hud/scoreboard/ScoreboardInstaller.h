@@ -24,7 +24,8 @@ class ReconnectDialog;
 class DisconnectPauseDialog;
 class HudLayouts;
 
-struct ScoreboardObjects {
+// The scoreboard layout's views, declared on its root ("ScoreboardParts").
+struct ScoreboardParts {
     ScoreboardViewV2* View = nullptr;
     SurvivalScoreboardView* SurvivalView = nullptr;
     engine::Transform* GameOverLocation = nullptr;
@@ -33,6 +34,9 @@ struct ScoreboardObjects {
     ScoreboardHeaderView* Header = nullptr;   // the mode, map, mutator and timer strip above it
     ReconnectDialog* Reconnect = nullptr;
     DisconnectPauseDialog* PauseDialog = nullptr;
+};
+
+struct ScoreboardObjects : ScoreboardParts {
     std::shared_ptr<HudLayouts> Layouts;  // what they were built from, with the rows' templates
 };
 

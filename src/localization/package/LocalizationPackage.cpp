@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "localization/package/RightToLeft.h"
-#include "localization/package/Utf8.h"
+#include "localization/package/Utf8Validation.h"
 
 namespace skyrend::localization {
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "localization/package/Utf8.h"
+#include "localization/package/Utf8Validation.h"
 
 namespace skyrend::localization {
 

@@ -23,7 +23,6 @@
 #include <vector>
 
 #include "netcode/connection/BufferPool.h"
-#include "netcode/connection/ByteBuffer.h"
 #include "netcode/connection/ClientState.h"
 #include "netcode/connection/Datagram.h"
 #include "netcode/connection/ISocketContext.h"
@@ -31,6 +30,7 @@
 #include "netcode/connection/NetcodeReplayProtection.h"
 #include "netcode/connection/NetcodeThread.h"
 #include "netcode/connection/PacketIO.h"
+#include "netcode/connection/QueuedSendBuffer.h"
 
 namespace zarvo {
 class IZarvoLog;

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "netcode/io/MathUtils.h"
+#include "netcode/io/FloatQuantisation.h"
 #include "netcode/io/NetcodeError.h"
 #include "netcode/io/NumericConversion.h"
 #include "netcode/io/Utf8.h"

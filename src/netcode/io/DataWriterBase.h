@@ -13,8 +13,8 @@
 #include <string_view>
 
 #include "netcode/io/BitCodec.h"
+#include "netcode/io/FloatQuantisation.h"
 #include "netcode/io/IDataWriter.h"
-#include "netcode/io/MathUtils.h"
 #include "netcode/io/NetcodeError.h"
 #include "netcode/io/NumericConversion.h"
 #include "netcode/io/Utf8.h"

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "netcode/connection/Defines.h"
-#include "netcode/service/RoomParameters.h"
+#include "netcode/service/RoomCreationParameters.h"
 
 namespace vireo {
 

@@ -19,7 +19,7 @@
 #include "netcode/entities/GameEntityReference.h"
 #include "netcode/service/IEntityFacade.h"
 #include "netcode/service/IMatcherService.h"
-#include "netcode/service/RoomParameters.h"
+#include "netcode/service/RoomCreationParameters.h"
 
 namespace vireo {
 

@@ -14,7 +14,7 @@
 
 #include "app/audio/ISoundPlayer.h"
 #include "app/content/AssetReference.h"
-#include "effects/GibSettings.h"
+#include "effects/RagdollGibSettings.h"
 #include "engine/ObjectRef.h"
 #include "engine/Prefab.h"
 #include "engine/SpriteRenderer.h"

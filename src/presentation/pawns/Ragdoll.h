@@ -27,7 +27,7 @@
 
 #include "app/audio/ISoundPlayer.h"
 #include "effects/Gib.h"
-#include "effects/GibSettings.h"
+#include "effects/RagdollGibSettings.h"
 #include "effects/SmallVisualBehaviours.h"
 #include "engine/ObjectRef.h"
 #include "engine/SpriteRenderer.h"

@@ -2,7 +2,7 @@
 // The netcode service's view of the game's entity classes: the game mode, the session and projectiles
 // (a projectile's visual id is its weapon, which keys the projectile pools).
 
-#include "netcode/service/EntityKinds.h"
+#include "netcode/service/IEntityKinds.h"
 
 namespace skyrend::presentation {
 

@@ -8,7 +8,6 @@
 
 #include "app/audio/MusicSignals.h"
 #include "app/boot/Telemetry.h"
-#include "app/scenes/MenuPlay.h"
 #include "data/caches/PlayerCache.h"
 #include "data/staticdata/IDataService.h"
 #include "engine/GameObject.h"
@@ -26,6 +25,7 @@
 #include "online/matchmaking/MatcherService.h"
 #include "online/party/PartyService.h"
 #include "ui/endround/EndRoundRewardsScreen.h"
+#include "ui/home/LocalMatchStart.h"
 #include "ui/layout/UiLayoutBuilder.h"
 #include "ui/layout/UiLayouts.h"
 #include "ui/menus/MenuComponents.h"
@@ -224,13 +224,11 @@ void DescribeScreen(LayoutOf<EndRoundRewardsMenu>& t) {
              [](EndRoundRewardsMenu& screen, const json& value, UiBuildContext& context) {
                  engine::GameObject* local = UiNodeValue(value, context);
                  if (local == nullptr) return;
-                 auto& play = local->AddComponent<app::MenuPlay>();
-                 play.Local = true;
-                 play.Keys = false;
+                 auto& play = local->AddComponent<LocalMatchStart>();
                  screen._localPlayAgain = &play;
              });
     t.OnLinked([](EndRoundRewardsMenu& screen, UiBuildContext&) {
-        app::MenuPlay* play = screen._localPlayAgain;
+        LocalMatchStart* play = screen._localPlayAgain;
         if (play == nullptr) return;
         if (auto* button = play->GetGameObject().GetComponent<engine::ui::Button>())
             button->onClick.Add([play] { play->Press(); });

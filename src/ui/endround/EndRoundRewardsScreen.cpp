@@ -4,7 +4,6 @@
 
 #include "app/audio/MusicSignals.h"
 #include "app/boot/Telemetry.h"
-#include "app/scenes/MenuPlay.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "engine/WaitInstructions.h"
@@ -20,6 +19,7 @@
 #include "netcode/service/IBlockingMessage.h"
 #include "online/client/GameSignals.h"
 #include "online/matchmaking/MatcherService.h"
+#include "ui/home/LocalMatchStart.h"
 #include "ui/showcase/MenuAvatar.h"
 #include "ui/showcase/MenuAvatarView.h"
 

@@ -35,7 +35,6 @@ namespace skyrend::app {
 class ITelemetryService;
 class MainMenuActiveSignal;
 class EndRoundActiveSignal;
-class MenuPlay;
 }  // namespace skyrend::app
 namespace skyrend::online {
 class HideEndRoundPlayAgainSignal;
@@ -47,6 +46,7 @@ struct ScoreboardData;
 
 namespace skyrend::ui {
 
+class LocalMatchStart;
 class MenuAvatarShowcase;
 
 class EndRoundRewardsMenu final : public MenuView {
@@ -67,7 +67,7 @@ public:
     engine::ui::Text* _exitText = nullptr;
     engine::ui::Text* _layoutToggleText = nullptr;
     // The local game's start (offline play again).
-    app::MenuPlay* _localPlayAgain = nullptr;
+    LocalMatchStart* _localPlayAgain = nullptr;
     UiAnimator* _contentAnimator = nullptr;
     UiAnimator* _bottomTrayAnimator = nullptr;
     EndRoundValorView* _valorView = nullptr;

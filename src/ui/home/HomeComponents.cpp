@@ -1,7 +1,6 @@
 #include "ui/home/HomeComponents.h"
 
 #include "app/boot/MessageBox.h"
-#include "app/scenes/MenuPlay.h"
 #include "data/caches/AccruedPlayerStats.h"
 #include "data/caches/PlayerCache.h"
 #include "data/caches/ServerTime.h"
@@ -23,6 +22,7 @@
 #include "ui/home/HomeScreens.h"
 #include "ui/home/HowToPlay.h"
 #include "ui/home/LobbyComponents.h"
+#include "ui/home/LocalMatchStart.h"
 #include "ui/home/NewsFeed.h"
 #include "ui/menus/MenuComponents.h"
 #include "ui/widgets/IteratingListView.h"
@@ -169,9 +169,7 @@ void DescribeLoopbackScreen(LayoutOf<LoopbackMenu>& t) {
                    [](LoopbackMenu& view, const nlohmann::json& value, UiBuildContext& context) {
                        engine::GameObject* create = UiNodeValue(value, context);
                        if (create == nullptr) return;
-                       auto& play = create->AddComponent<app::MenuPlay>();
-                       play.Local = true;
-                       play.Keys = false;  // the gamepad's south button and Return work the pickers
+                       auto& play = create->AddComponent<LocalMatchStart>();
                        play.Label = view._createLabel;
                        if (auto* button = create->GetComponent<engine::ui::Button>()) {
                            button->onClick.Add([&view, &play] {

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "app/boot/MessageBox.h"
-#include "app/scenes/MenuPlay.h"
 #include "data/caches/AccruedPlayerStats.h"
 #include "data/caches/PlayerCache.h"
 #include "data/caches/ServerTime.h"

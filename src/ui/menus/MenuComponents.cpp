@@ -2,7 +2,6 @@
 
 #include "app/audio/AudioEventLibrary.h"
 #include "app/audio/AudioService.h"
-#include "app/scenes/MenuPlay.h"
 #include "app/scenes/SceneSignals.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Canvas.h"
@@ -43,15 +42,6 @@ void DescribeNavButton(LayoutOf<MenusNavButton>& t) {
     t.Field("AlertBadge", &MenusNavButton::_alertBadge);
     t.Field("AlertCount", &MenusNavButton::_alertCountText);
     t.Inject(&MenusNavButton::RequestActiveMenuSignal);
-}
-
-void DescribeMenuPlay(LayoutOf<app::MenuPlay>& t) {
-    t.Field("Label", &app::MenuPlay::Label);
-    // The button on its object presses it (both go with the object).
-    t.OnLinked([](app::MenuPlay& play, UiBuildContext&) {
-        if (auto* button = play.GetGameObject().GetComponent<engine::ui::Button>())
-            button->onClick.Add([&play] { play.Press(); });
-    });
 }
 
 void DescribeGamepadCursor(LayoutOf<GamepadCursor>& t) {
@@ -97,7 +87,6 @@ void RegisterMenuComponents(UiComponentRegistry& registry) {
     registry.Declare<MenusBackButton>("MenusBackButton", [](LayoutOf<MenusBackButton>& t) {
         t.Inject(&MenusBackButton::BackButtonPressedSignal);
     });
-    registry.Declare<app::MenuPlay>("MenuPlay", &DescribeMenuPlay);
     registry.Declare<UIMargin>("UIMargin",
                                [](LayoutOf<UIMargin>& t) { t.Inject(&UIMargin::MenuChangedSignal); });
     registry.Declare<CanvasSafeArea>("CanvasSafeArea", [](LayoutOf<CanvasSafeArea>& t) {

@@ -1,6 +1,6 @@
 #pragma once
 // The menu framework's layout components: "MenuScreen" (a screen's root: its id and flags), the
-// navigation buttons "MenusNavButton" and "MenusBackButton", the home screen's "MenuPlay" action, the
+// navigation buttons "MenusNavButton" and "MenusBackButton", the
 // navigation margin "UIMargin", the canvas fitters "CanvasSafeArea" and "CanvasAspectRatio" and the
 // "GamepadCursor".
 

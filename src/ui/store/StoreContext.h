@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "ui/store/StorePurchases.h"
-#include "ui/store/StoreSignals.h"
+#include "ui/store/StoreScreenSignals.h"
 
 namespace zarvo {
 class CustomColors;

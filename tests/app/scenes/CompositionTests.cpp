@@ -23,7 +23,6 @@
 #include "app/content/VisualDataService.h"
 #include "app/lifecycle/ApplicationService.h"
 #include "app/scenes/AppScenes.h"
-#include "app/scenes/MenuPlay.h"
 #include "app/scenes/SceneLoader.h"
 #include "app/scenes/SceneNames.h"
 #include "app/settings/SettingsApplier.h"
@@ -74,6 +73,7 @@
 #include "support/SteppedClock.h"
 #include "support/WaitUntil.h"
 #include "support/online/SteppedMatch.h"
+#include "ui/home/LocalMatchStart.h"
 #include "ui/overlays/BlockingMessage.h"
 #include "ui/overlays/OtherMenuSystem.h"
 #include "ui/overlays/Spinner.h"
@@ -481,10 +481,10 @@ TEST_F(CompositionProject, PlayInTheMenusStartsTheOfflineMatchOnceAndAFailureMak
     project.Get<RequestActiveMenuSignal>()->Fire(ScreenTransitionType::Push, vireo::ScreenId::Loopback,
                                                  nullptr);
     engine.Step(1.0f / 60.0f);
-    auto* play = engine::FindObjectOfType<MenuPlay>();
+    auto* play = engine::FindObjectOfType<ui::LocalMatchStart>();
     ASSERT_NE(play, nullptr);
     ASSERT_NE(play->Label, nullptr);
-    EXPECT_EQ(play->Label->GetText(), MenuPlay::PlayText);
+    EXPECT_EQ(play->Label->GetText(), ui::LocalMatchStart::PlayText);
     int requests = 0;
     struct Counter {
         int* n;
@@ -500,11 +500,11 @@ TEST_F(CompositionProject, PlayInTheMenusStartsTheOfflineMatchOnceAndAFailureMak
     play->Press();
     EXPECT_EQ(requests, 1);
     EXPECT_FALSE(play->Starting());
-    EXPECT_EQ(play->Label->GetText(), MenuPlay::PlayText);
+    EXPECT_EQ(play->Label->GetText(), ui::LocalMatchStart::PlayText);
     const auto localization = project.Get<zarvo::ILocalization>();
     ASSERT_TRUE(box->Shown());
-    EXPECT_EQ(box->Current()->Title, localization->Translate(MenuPlay::FailedTitle));
-    EXPECT_EQ(box->Current()->Description, localization->Translate(MenuPlay::FailedText));
+    EXPECT_EQ(box->Current()->Title, localization->Translate(ui::LocalMatchStart::FailedTitle));
+    EXPECT_EQ(box->Current()->Description, localization->Translate(ui::LocalMatchStart::FailedText));
     EXPECT_EQ(box->Current()->Description, "Could not connect to the game server.");
     ASSERT_NE(box->View(), nullptr) << "drawn over the menus";
     box->Confirm();
@@ -519,10 +519,10 @@ TEST_F(CompositionProject, PlayInTheMenusStartsTheOfflineMatchOnceAndAFailureMak
     EXPECT_EQ(requests, 2);
     EXPECT_TRUE(play->Starting());
     EXPECT_FALSE(box->Shown());
-    EXPECT_EQ(play->Label->GetText(), MenuPlay::StartingText);
+    EXPECT_EQ(play->Label->GetText(), ui::LocalMatchStart::StartingText);
     project.Get<vireo::ConnectionFailedSignal>()->Fire(vireo::ConnectionStatus::Error, "no room");
     EXPECT_FALSE(play->Starting());
-    EXPECT_EQ(play->Label->GetText(), MenuPlay::PlayText);
+    EXPECT_EQ(play->Label->GetText(), ui::LocalMatchStart::PlayText);
     EXPECT_TRUE(box->Shown());
     box->Confirm();
     // So does a server that lets the player go before the match came.

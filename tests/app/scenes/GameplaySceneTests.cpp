@@ -25,7 +25,6 @@
 #include "app/boot/MessageBox.h"
 #include "app/content/IVisualDataService.h"
 #include "app/content/VisualDataRecords.h"
-#include "app/scenes/MenuPlay.h"
 #include "app/scenes/SceneLoader.h"
 #include "app/scenes/SceneNames.h"
 #include "camera/CameraInstaller.h"
@@ -89,6 +88,7 @@
 #include "support/PlatformEvents.h"
 #include "support/online/ComposedSteppedFrames.h"
 #include "ui/endround/EndRoundRewardsScreen.h"
+#include "ui/home/LocalMatchStart.h"
 #include "ui/layout/UiLayoutBuilder.h"
 #include "ui/settings/InMatchSettings.h"
 
@@ -140,14 +140,14 @@ protected:
     }
 
     // The menus loaded, with the arenas and the local pilot an offline start needs; their "Play" in `play`.
-    void OpenMenus(MenuPlay*& play) {
+    void OpenMenus(ui::LocalMatchStart*& play) {
         engine::SceneManager::LoadScene(scenes::Menus);
         Frames(2);
         // Offline, the home screen's Play opens the local game screen, whose create button starts the match.
         project.Get<RequestActiveMenuSignal>()->Fire(ScreenTransitionType::Push, vireo::ScreenId::Loopback,
                                                      nullptr);
         Frames(1);
-        play = engine::FindObjectOfType<MenuPlay>();
+        play = engine::FindObjectOfType<ui::LocalMatchStart>();
         ASSERT_NE(play, nullptr);
         project.Get<online::ArenaCache>()->LoadArenas(*project.Build<data::IDataService>(),
                                                       *project.Build<data::IStorageService>());
@@ -156,7 +156,7 @@ protected:
 
     // Up to the gameplay scene with its container built, as "Play" in the menus gets there.
     void EnterGameplay() {
-        MenuPlay* play = nullptr;
+        ui::LocalMatchStart* play = nullptr;
         ASSERT_NO_FATAL_FAILURE(OpenMenus(play));
         play->Press();
         ASSERT_TRUE(StepUntil(
@@ -249,7 +249,7 @@ protected:
 };
 
 TEST_F(GameplaySceneTest, AClickOnTheMenusPlayButtonStartsTheMatch) {
-    MenuPlay* play = nullptr;
+    ui::LocalMatchStart* play = nullptr;
     ASSERT_NO_FATAL_FAILURE(OpenMenus(play));
     ASSERT_FALSE(play->Starting());
     Click(*play->GetGameObject().GetComponent<engine::ui::RectTransform>());
@@ -592,13 +592,13 @@ TEST_F(InstalledGameplaySceneTest, TheLocalPilotsWeaponDrawsTheTrailItsRecordNam
     // (asked until the menus' controller, which starts with their first frame, has taken it).
     ASSERT_TRUE(StepUntil(
         [&] {
-            if (engine::FindObjectOfType<MenuPlay>() != nullptr) return true;
+            if (engine::FindObjectOfType<ui::LocalMatchStart>() != nullptr) return true;
             project.Get<RequestActiveMenuSignal>()->Fire(ScreenTransitionType::Push,
                                                          vireo::ScreenId::Loopback, nullptr);
             return false;
         },
         5));
-    engine::FindObjectOfType<MenuPlay>()->Press();
+    engine::FindObjectOfType<ui::LocalMatchStart>()->Press();
     ASSERT_TRUE(
         StepUntil([] { return engine::SceneManager::GetSceneByName(scenes::Gameplay) != nullptr; }, 60))
         << "the gameplay scene loads";

@@ -19,7 +19,6 @@
 #include "app/audio/MusicSignals.h"
 #include "app/audio/PublishedAudio.h"
 #include "app/boot/MessageBox.h"
-#include "app/scenes/MenuPlay.h"
 #include "app/scenes/SceneNames.h"
 #include "data/settings/BuildSettings.h"
 #include "engine/Camera.h"
@@ -41,6 +40,7 @@
 #include "skyrend/composition/Composition.h"
 #include "support/EngineTestSupport.h"
 #include "support/online/ComposedSteppedFrames.h"
+#include "ui/home/LocalMatchStart.h"
 
 namespace skyrend::app {
 namespace {
@@ -70,7 +70,7 @@ TEST_F(PlayScreenshotTest, PlayInTheMenusStartsAnOfflineMatchThatIsDrawn) {
     const std::unique_ptr<AudioSystem> audio = MakeGameAudio(true);
     // The game's animators, advanced by the frame loop as in the game.
     AnimationSystem animation;
-    OPEN_WINDOW_OR_SKIP(window, std::make_unique<ui::UiSystem>(), &animation);
+    OPEN_WINDOW_OR_SKIP(window, std::make_unique<engine::ui::UiSystem>(), &animation);
     SetEngineAudio(audio.get());
     RegisterComposition({}, frames.Clocks());
     SceneManager::LoadScene(scenes::Boot);
@@ -81,9 +81,9 @@ TEST_F(PlayScreenshotTest, PlayInTheMenusStartsAnOfflineMatchThatIsDrawn) {
     // (asked until the menus' controller, which starts with their first frame, has taken it).
     const auto request = zarvo::ProjectContext::ProjectContainer().Get<RequestActiveMenuSignal>();
     ASSERT_TRUE(StepUntil(
-        window, [] { return FindObjectOfType<MenuPlay>() != nullptr; }, 5,
+        window, [] { return FindObjectOfType<ui::LocalMatchStart>() != nullptr; }, 5,
         [&] { request->Fire(ScreenTransitionType::Push, vireo::ScreenId::Loopback, nullptr); }));
-    auto* play = FindObjectOfType<MenuPlay>();
+    auto* play = FindObjectOfType<ui::LocalMatchStart>();
     ASSERT_NE(play, nullptr) << "the local game screen's create button";
     play->Press();
 
@@ -144,7 +144,7 @@ TEST_F(PlayAgainScreenshotTest,
     const std::unique_ptr<AudioSystem> audio = MakeGameAudio(true);
     AnimationSystem animation;
     InputSystem input;  // the window's keys, outliving the engine as in the game
-    auto ui = std::make_unique<ui::UiSystem>();
+    auto ui = std::make_unique<engine::ui::UiSystem>();
     ui->SetInput(&input);
     OPEN_WINDOW_OR_SKIP(window, std::move(ui), &animation);
     window.sdl->AttachInput(input);
@@ -172,9 +172,9 @@ TEST_F(PlayAgainScreenshotTest,
         // settings above.
         PressKey(window, SDLK_RETURN);
         ASSERT_TRUE(StepUntil(
-            window, [] { return FindObjectOfType<MenuPlay>() != nullptr; }, 5))
+            window, [] { return FindObjectOfType<ui::LocalMatchStart>() != nullptr; }, 5))
             << "Return opens the local game screen";
-        FindObjectOfType<MenuPlay>()->Press();
+        FindObjectOfType<ui::LocalMatchStart>()->Press();
         ASSERT_TRUE(StepUntil(
             window,
             [] {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/Debug.h"
-#include "engine/PostEffects.h"
+#include "engine/ScreenPasses.h"
 #include "engine/Shader.h"
 #include "engine/render/RenderTestSupport.h"
 

@@ -7,7 +7,7 @@
 #include "foundation/util/BitMaskInstaller.h"
 #include "foundation/util/CurrencyInstaller.h"
 #include "foundation/util/CustomColorInstaller.h"
-#include "foundation/util/SceneCameras.h"
+#include "foundation/util/ISceneCameras.h"
 #include "foundation/util/TweenInstaller.h"
 #include "foundation/util/Tweeners.h"
 #include "foundation/util/ZarvoScreenRect.h"

@@ -6,9 +6,9 @@
 #include <stdexcept>
 #include <vector>
 
-#include "foundation/util/Geometry.h"
+#include "foundation/util/ISceneCameras.h"
 #include "foundation/util/MathUtility.h"
-#include "foundation/util/SceneCameras.h"
+#include "foundation/util/TriangleGeometry.h"
 #include "foundation/util/Triangulator.h"
 
 namespace zarvo {

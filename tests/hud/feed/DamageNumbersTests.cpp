@@ -10,7 +10,7 @@
 #include "engine/GameObject.h"
 #include "engine/ui/Text.h"
 #include "foundation/di/Container.h"
-#include "foundation/util/SceneCameras.h"
+#include "foundation/util/ISceneCameras.h"
 #include "game/entities/PawnEntity.h"
 #include "game/entities/PlayerEntity.h"
 #include "game/entities/SurvivalBaseEntity.h"

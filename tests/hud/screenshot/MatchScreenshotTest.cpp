@@ -27,7 +27,6 @@
 #include "BuildPaths.h"
 #include "app/audio/MusicSignals.h"
 #include "app/audio/PublishedAudio.h"
-#include "app/scenes/MenuPlay.h"
 #include "app/scenes/SceneNames.h"
 #include "app/scenes/SceneSignals.h"
 #include "data/settings/BuildSettings.h"
@@ -71,6 +70,7 @@
 #include "skyrend/composition/Composition.h"
 #include "support/EngineTestSupport.h"
 #include "support/online/ComposedSteppedFrames.h"
+#include "ui/home/LocalMatchStart.h"
 
 namespace skyrend::hud {
 namespace {
@@ -372,9 +372,9 @@ protected:
         // (asked until the menus' controller, which starts with their first frame, has taken it).
         const auto request = zarvo::ProjectContext::ProjectContainer().Get<app::RequestActiveMenuSignal>();
         ASSERT_TRUE(StepUntil(
-            window, [] { return engine::FindObjectOfType<app::MenuPlay>() != nullptr; }, 5,
+            window, [] { return engine::FindObjectOfType<ui::LocalMatchStart>() != nullptr; }, 5,
             [&] { request->Fire(app::ScreenTransitionType::Push, vireo::ScreenId::Loopback, nullptr); }));
-        auto* play = engine::FindObjectOfType<app::MenuPlay>();
+        auto* play = engine::FindObjectOfType<ui::LocalMatchStart>();
         ASSERT_NE(play, nullptr) << "the local game screen's create button";
         play->Press();
     }

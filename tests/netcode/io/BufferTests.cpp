@@ -11,7 +11,7 @@
 #include "netcode/io/BufferWriter.h"
 #include "netcode/io/ByteBuffer.h"
 #include "netcode/io/ExpectError.h"
-#include "netcode/io/MathUtils.h"
+#include "netcode/io/FloatQuantisation.h"
 #include "netcode/io/NetcodeError.h"
 #include "netcode/io/NumericConversion.h"
 

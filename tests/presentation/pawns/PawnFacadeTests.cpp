@@ -41,7 +41,7 @@
 #include "presentation/pawns/NameTagView.h"
 #include "presentation/pawns/PawnFacade.h"
 #include "presentation/projectiles/ProjectilePool.h"
-#include "presentation/projectiles/ProjectileTemplates.h"
+#include "presentation/projectiles/ProjectileViewTemplates.h"
 #include "presentation/world/ClientMatch.h"
 #include "support/FakeVisualData.h"
 #include "support/online/FakeClientService.h"

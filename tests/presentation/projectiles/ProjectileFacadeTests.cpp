@@ -7,7 +7,7 @@
 #include "game/entities/PawnEntity.h"
 #include "netcode/service/VireoSignals.h"
 #include "presentation/projectiles/ProjectileFacadeTestsSupport.h"
-#include "presentation/projectiles/ProjectileTemplates.h"
+#include "presentation/projectiles/ProjectileViewTemplates.h"
 #include "presentation/world/ClientMatch.h"
 #include "presentation/world/WorldObjects.h"
 

@@ -21,7 +21,7 @@
 #include "netcode/service/ISceneLoader.h"
 #include "netcode/service/VireoSettings.h"
 #include "presentation/projectiles/ProjectilePoolInstaller.h"
-#include "presentation/projectiles/ProjectileTemplates.h"
+#include "presentation/projectiles/ProjectileViewTemplates.h"
 #include "presentation/projectiles/WeaponEffectTemplates.h"
 #include "presentation/world/MatchFacadesInstaller.h"
 #include "presentation/world/PickupVisualService.h"

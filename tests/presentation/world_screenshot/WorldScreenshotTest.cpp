@@ -17,7 +17,7 @@
 #include "engine/screenshot/ScreenshotSupport.h"
 #include "foundation/di/Container.h"
 #include "presentation/projectiles/ProjectileFacade.h"
-#include "presentation/projectiles/ProjectileTemplates.h"
+#include "presentation/projectiles/ProjectileViewTemplates.h"
 #include "presentation/world/SceneSlot.h"
 #include "presentation/world/WorldObjectsInstaller.h"
 #include "presentation/world/WorldSprites.h"

@@ -14,7 +14,6 @@
 #include "BuildPaths.h"
 #include "app/audio/MusicSignals.h"
 #include "app/audio/PublishedAudio.h"
-#include "app/scenes/MenuPlay.h"
 #include "app/scenes/SceneNames.h"
 #include "apps/screenshot/MatchQueries.h"
 #include "data/staticdata/IDataService.h"
@@ -47,6 +46,7 @@
 #include "skyrend/composition/Composition.h"
 #include "support/EngineTestSupport.h"
 #include "support/online/ComposedSteppedFrames.h"
+#include "ui/home/LocalMatchStart.h"
 
 namespace skyrend::presentation {
 namespace {
@@ -111,7 +111,7 @@ class OfflineMatchWindow : public ::testing::Test {
 protected:
     void SetUp() override {
         std::string skip;
-        window = OpenWindow(skip, std::make_unique<ui::UiSystem>(), &animation);
+        window = OpenWindow(skip, std::make_unique<engine::ui::UiSystem>(), &animation);
         SKIP_WITHOUT_DISPLAY(window.engine, skip);
         ASSERT_NO_FATAL_FAILURE(PlayOfflineMatch());
     }
@@ -134,9 +134,9 @@ protected:
         // (asked until the menus' controller, which starts with their first frame, has taken it).
         const auto request = zarvo::ProjectContext::ProjectContainer().Get<app::RequestActiveMenuSignal>();
         ASSERT_TRUE(StepUntil(
-            [] { return FindObjectOfType<app::MenuPlay>() != nullptr; }, 5,
+            [] { return FindObjectOfType<ui::LocalMatchStart>() != nullptr; }, 5,
             [&] { request->Fire(app::ScreenTransitionType::Push, vireo::ScreenId::Loopback, nullptr); }));
-        auto* play = FindObjectOfType<app::MenuPlay>();
+        auto* play = FindObjectOfType<ui::LocalMatchStart>();
         ASSERT_NE(play, nullptr);
         play->Press();
         ASSERT_TRUE(StepUntil(

@@ -15,7 +15,6 @@
 
 #include "BuildPaths.h"
 #include "app/boot/MessageBox.h"
-#include "app/scenes/MenuPlay.h"
 #include "app/scenes/SceneNames.h"
 #include "data/caches/AccruedPlayerStats.h"
 #include "data/settings/BuildSettings.h"
@@ -31,6 +30,7 @@
 #include "support/EngineTestSupport.h"
 #include "support/HeadlessUiEngine.h"
 #include "ui/composition/MenusInstaller.h"
+#include "ui/home/LocalMatchStart.h"
 #include "ui/layout/UiLayoutDocument.h"
 #include "ui/layout/UiLayouts.h"
 #include "ui/menus/CanvasFitting.h"
@@ -78,7 +78,7 @@ TEST_F(ComposedMenus, OpenOnTheHomeLayoutNavigateByButtonEscapeAndBAndPlayThroug
                   ->GetComponent<engine::ui::Text>()
                   ->GetText(),
               "Play");
-    EXPECT_EQ(engine::FindObjectOfType<app::MenuPlay>(), nullptr)
+    EXPECT_EQ(engine::FindObjectOfType<ui::LocalMatchStart>(), nullptr)
         << "the match starts from the local game screen";
     // Without the season's progress (no pilot signed in) the season meter is locked: its press asks for
     // nothing.
@@ -145,7 +145,7 @@ TEST_F(ComposedMenus, OpenOnTheHomeLayoutNavigateByButtonEscapeAndBAndPlayThroug
     _input.QueueKey(engine::KeyCode::Return, false);
     Frame();
     EXPECT_EQ(controller->CurrentScreen(), S::Loopback);
-    auto* play = engine::FindObjectOfType<app::MenuPlay>();
+    auto* play = engine::FindObjectOfType<ui::LocalMatchStart>();
     ASSERT_NE(play, nullptr);
     EXPECT_EQ(&play->GetGameObject(), FindUiNode(local->GetGameObject(), "CreateButton"));
     _input.QueueKey(engine::KeyCode::Return, true);

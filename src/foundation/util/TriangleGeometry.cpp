@@ -1,4 +1,4 @@
-#include "foundation/util/Geometry.h"
+#include "foundation/util/TriangleGeometry.h"
 
 namespace zarvo {
 

@@ -1,4 +1,4 @@
-#include "presentation/projectiles/ProjectileTemplates.h"
+#include "presentation/projectiles/ProjectileViewTemplates.h"
 
 #include <algorithm>
 #include <memory>

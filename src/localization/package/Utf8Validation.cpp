@@ -1,4 +1,4 @@
-#include "localization/package/Utf8.h"
+#include "localization/package/Utf8Validation.h"
 
 #include <cstdint>
 

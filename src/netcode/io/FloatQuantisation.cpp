@@ -1,4 +1,4 @@
-#include "netcode/io/MathUtils.h"
+#include "netcode/io/FloatQuantisation.h"
 
 #include <cmath>
 #include <limits>

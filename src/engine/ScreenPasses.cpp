@@ -1,4 +1,4 @@
-#include "engine/PostEffects.h"
+#include "engine/ScreenPasses.h"
 
 #include <algorithm>
 

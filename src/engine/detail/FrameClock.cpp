@@ -1,4 +1,4 @@
-#include "engine/detail/Clock.h"
+#include "engine/detail/FrameClock.h"
 
 namespace engine::detail {
 

@@ -1,4 +1,4 @@
-#include "hud/overlays/WeaponCard.h"
+#include "hud/overlays/AnimatedWeaponCard.h"
 
 #include <string_view>
 
