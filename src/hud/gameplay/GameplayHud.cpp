@@ -3,7 +3,6 @@
 #include <memory>
 #include <string>
 
-#include "app/boot/BootUi.h"
 #include "app/content/AnimatorControllerContent.h"
 #include "app/content/GameSettings.h"
 #include "app/content/ResourceService.h"
@@ -74,22 +73,8 @@ namespace skyrend::hud {
 
 namespace {
 
-using app::bootui::Child;
-
 constexpr int HudSortingOrder = 10;
 constexpr int CozyBarSortingOrder = 20;
-// The skin's tints (its sprites are greys: the rim takes the tint, the body a darker shade of it).
-constexpr engine::Color PanelColour = HudPanelTint;
-constexpr engine::Color AccentColour{1.0f, 0.69f, 0.24f, 1.0f};
-constexpr engine::Color BarColour{0.55f, 0.63f, 0.85f, 0.9f};
-// The cozy bar's face under the pointer and while pressed, and the ink of its key hint.
-// The face is opaque: the frame behind it would show through.
-constexpr engine::Color CozyBarFaceColour{PanelColour.r, PanelColour.g, PanelColour.b, 1.0f};
-constexpr engine::Color CozyBarHoverColour{0.5f, 0.62f, 0.95f, 1.0f};
-constexpr engine::Color CozyBarPressedColour{1.0f, 0.62f, 0.18f, 1.0f};
-constexpr engine::Color HintInkColour{0.1f, 0.1f, 0.12f, 1.0f};
-constexpr engine::Vector2 CozyBarSize{900.0f, 170.0f};
-
 constexpr const char* TapToRespawnText = "Tap to respawn";
 constexpr const char* ClickToRespawnTerm = "game.clicktorespawn";
 constexpr const char* ClickToRespawnText = "Click to respawn";  // without a catalogue
@@ -98,34 +83,6 @@ constexpr const char* ClickToRespawnText = "Click to respawn";  // without a cat
 // shows the number and fades it out before the next one.
 constexpr const char* CountdownBundle = "vfx";
 constexpr const char* CountdownControllerName = "CountdownController";
-
-engine::ui::Text& Label(engine::GameObject& parent, const char* name, engine::Vector2 anchor,
-                        engine::Vector2 size, engine::Vector2 position, int fontSize,
-                        const std::string& text = {}) {
-    auto& label = Child(parent, name, anchor, size, position).AddComponent<engine::ui::Text>();
-    label.settings.font = engine::Font::Default();
-    label.settings.fontSize = fontSize;
-    label.settings.alignment = engine::TextAnchor::MiddleCenter;
-    label.SetText(text);
-    return label;
-}
-
-// The label keeps its size where the text fits and shrinks down to `minSize` where it does not.
-void FitToRect(engine::ui::Text& label, int minSize) {
-    label.settings.autoSize = true;
-    label.settings.maxSize = label.settings.fontSize;
-    label.settings.minSize = minSize;
-}
-
-engine::ui::Image& Panel(engine::GameObject& object, engine::Color colour) {
-    auto& image = object.AddComponent<engine::ui::Image>();
-    image.color = colour;
-    return image;
-}
-
-engine::ui::Image& HudPanel(engine::GameObject& object) {
-    return SkinnedPanel(object.AddComponent<engine::ui::Image>());
-}
 
 engine::GameObject& ScaledCanvas(engine::GameObject& root, int sortingOrder) {
     // Sized as the reference until the first layout, so that children placed now start in place.
@@ -169,48 +126,11 @@ std::shared_ptr<const AnimatedEmoji> ChatEmoji(std::int32_t emojiID) {
     return emojis[static_cast<std::size_t>(emojiID) - 1];
 }
 
-// One side of the fuel frenzy bar: the score, its cell icon and the row of cell segments, mirrored for the
-// enemy (`direction` -1).
-FFRoundStateBar::Side RoundBarSide(engine::GameObject& bar, const char* name, float direction,
-                                   engine::Color colour) {
-    FFRoundStateBar::Side side;
-    engine::GameObject& root = Child(bar, name, {0.5f, 0.5f}, {420.0f, 80.0f}, {direction * 230.0f, 0.0f});
-    engine::ui::Text& score =
-        Label(root, "Score", {0.5f, 0.5f}, {90.0f, 70.0f}, {direction * -160.0f, 0.0f}, 48);
-    score.color = colour;
-    side.Score = &score;
-    side.ScoreAnimator = &score.GetGameObject().AddComponent<engine::Animator>();
-    engine::GameObject& cell =
-        Child(root, "FuelCell", {0.5f, 0.5f}, {40.0f, 56.0f}, {direction * -95.0f, 0.0f});
-    Panel(cell, colour);
-    side.FuelCellAnimator = &cell.AddComponent<engine::Animator>();
-    engine::GameObject& cells =
-        Child(root, "Cells", {0.5f, 0.5f}, {300.0f, 40.0f}, {direction * 55.0f, 0.0f});
-    Skinned(Panel(cells, BarColour), "HudBar");
-    side.BarAnimator = &cells.AddComponent<engine::Animator>();
-    for (int i = 0; i < GameplayHudBuilder::RoundBarSegments; ++i) {
-        engine::GameObject& segment = Child(cells, "Segment", {0.5f, 0.5f}, {24.0f, 30.0f},
-                                            {direction * (-132.0f + 29.0f * static_cast<float>(i)), 0.0f});
-        // A cell slot; its animator's "Visible" tells whether the cell is held.
-        Skinned(Panel(segment, {colour.r, colour.g, colour.b, 0.35f}), "HudBarFill");
-        side.Bars.push_back(&segment.AddComponent<engine::Animator>());
-    }
-    return side;
-}
-
 }  // namespace
 
-FFRoundStateBar& BuildRoundStateBar(engine::GameObject& parent) {
-    engine::GameObject& bar = Child(parent, "FFRoundStateBar", {0.5f, 1.0f}, {900.0f, 90.0f}, {0.0f, -70.0f});
-    HudPanel(bar);
-    auto& animator = bar.AddComponent<engine::Animator>();
-    const FFRoundStateBar::Side friendly = RoundBarSide(bar, "Friendly", -1.0f, {0.25f, 0.6f, 1.0f, 1.0f});
-    const FFRoundStateBar::Side enemy = RoundBarSide(bar, "Enemy", 1.0f, {1.0f, 0.3f, 0.25f, 1.0f});
-    auto& view = bar.AddComponent<FFRoundStateBar>();
-    view.Animator = &animator;
-    view.Friendly = friendly;
-    view.Enemy = enemy;
-    return view;
+FFRoundStateBar* BuildRoundStateBar(engine::GameObject& parent, const HudLayouts& layouts) {
+    engine::GameObject* bar = layouts.Instantiate(GameplayHudBuilder::RoundBarLayout, parent.GetTransform());
+    return bar != nullptr ? bar->GetComponent<FFRoundStateBar>() : nullptr;
 }
 
 GameplayHudObjects GameplayHudBuilder::Build(engine::Scene& scene) {
@@ -272,77 +192,9 @@ GameplayHudObjects GameplayHudBuilder::Build(engine::Scene& scene, bool touchCon
 const engine::Prefab& CozyBarTemplate() {
     static const engine::Prefab prefab("CozyBar", [](engine::GameObject& root) {
         ScaledCanvas(root, CozyBarSortingOrder);
-        const engine::ui::UiSystem* ui = engine::ui::UiSystem::Current();
-        const engine::InputSystem* input = ui != nullptr ? ui->Input() : nullptr;
-        // Placed by its locators: a plain object, so the layout leaves its position to the slide.
-        engine::GameObject& panel = engine::GameObject::Create("Panel");
-        panel.GetTransform().SetParent(&root.GetTransform(), false);
-        engine::GameObject& content = engine::GameObject::Create("Content");
-        content.GetTransform().SetParent(&panel.GetTransform(), false);
-        engine::ui::RectTransform& contentRect = engine::ui::EnsureRectTransform(content);
-        contentRect.SetSizeDelta(CozyBarSize);
-        // A button's look: the accent frame around a face whose colour is the button's state tint.
-        Skinned(Panel(content, AccentColour), "HudPanel");
-        engine::GameObject& faceObject =
-            Child(content, "Face", {0.5f, 0.5f}, {CozyBarSize.x - 8.0f, CozyBarSize.y - 8.0f}, {});
-        auto& face = Skinned(Panel(faceObject, engine::Color::White()), "HudPanel");
-        auto& button = content.AddComponent<engine::ui::Button>();
-        button.targetGraphic = &face;
-        button.colors.normalColor = CozyBarFaceColour;
-        button.colors.highlightedColor = CozyBarHoverColour;
-        button.colors.pressedColor = CozyBarPressedColour;
-        button.colors.selectedColor = CozyBarFaceColour;  // a click selects it: no lasting highlight
-        button.colors.disabledColor = CozyBarFaceColour;  // a bar without an action is a plain panel
-        engine::ui::Text& title = Label(content, "Title", {0.5f, 0.5f}, {880.0f, 64.0f}, {0.0f, 44.0f}, 48);
-        title.color = AccentColour;
-        engine::ui::Text& subtitle =
-            Label(content, "Subtitle", {0.5f, 0.5f}, {880.0f, 44.0f}, {0.0f, -8.0f}, 30);
-        // Long lines ("The arena is ready…") shrink to fit the panel instead of losing their second line.
-        FitToRect(title, 24);
-        FitToRect(subtitle, 18);
-
-        // What presses the bar: a click, or a gamepad hold of the east button with its fill.
-        engine::GameObject& hint =
-            Child(content, "ActionHint", {0.5f, 0.5f}, {880.0f, 44.0f}, {0.0f, -56.0f});
-        engine::GameObject& pointer = Child(hint, "PointerHint", {0.5f, 0.5f}, {120.0f, 38.0f}, {});
-        Skinned(Panel(pointer, AccentColour), "Button");
-        Label(pointer, "Label", {0.5f, 0.5f}, {120.0f, 38.0f}, {}, 24, "Click").color = HintInkColour;
-        engine::GameObject& prompt = Child(hint, "HoldPrompt", {0.5f, 0.5f}, {880.0f, 44.0f}, {});
-        engine::ui::Text& before =
-            Label(prompt, "Before", {0.5f, 0.5f}, {300.0f, 44.0f}, {-178.0f, 0.0f}, 28);
-        before.settings.alignment = engine::TextAnchor::MiddleRight;
-        engine::GameObject& glyph = Child(prompt, "Glyph", {0.5f, 0.5f}, {44.0f, 44.0f}, {});
-        Panel(glyph, {0.32f, 0.4f, 0.63f, 1.0f}).sprite = HudSkinSprite("HudDisc");
-        engine::GameObject& fillObject = Child(glyph, "Fill", {0.5f, 0.5f}, {44.0f, 44.0f}, {});
-        auto& fill = Panel(fillObject, AccentColour);
-        fill.sprite = HudSkinSprite("HudDiscFill");
-        fill.type = engine::ui::Image::Type::Filled;
-        fill.fillMethod = engine::ui::Image::FillMethod::Radial360;
-        Label(glyph, "Button", {0.5f, 0.5f}, {44.0f, 44.0f}, {}, 26, "B");
-        engine::ui::Text& after = Label(prompt, "After", {0.5f, 0.5f}, {300.0f, 44.0f}, {178.0f, 0.0f}, 28);
-        after.settings.alignment = engine::TextAnchor::MiddleLeft;
-        prompt.SetActive(false);
-
-        // Anchored to the top edge, so the layout keeps them there on any screen.
-        engine::GameObject& hidden = Child(root, "HiddenLocator", {0.5f, 1.0f}, {}, {0.0f, 110.0f});
-        engine::GameObject& shown = Child(root, "ShownLocator", {0.5f, 1.0f}, {}, {0.0f, -110.0f});
+        // Woken together, with their references in place.
         root.SetActive(false);
-        auto& view = root.AddComponent<CozyBarView>();
-        view.Panel = &panel.GetTransform();
-        view.TitleText = &title;
-        view.SubtitleText = &subtitle;
-        view.Button = &button;
-        view.ActionHint = &hint;
-        view.Input = input;
-        view.HiddenLocator = &hidden.GetTransform();
-        view.ShownLocator = &shown.GetTransform();
-        auto& holdPrompt = hint.AddComponent<CozyBarGamepadHoldIndicator>();
-        holdPrompt.Container = &prompt;
-        holdPrompt.PointerHint = &pointer;
-        holdPrompt.RadialImage = &fill;
-        holdPrompt.HoldToStartText1 = &before;
-        holdPrompt.HoldToStartText2 = &after;
-        holdPrompt.Input = input;
+        HudLayouts::Make()->BuildOnto(CozyBarLayout, root);
         root.SetActive(true);
     });
     return prefab;
@@ -419,7 +271,9 @@ void GameplayHudInstaller::InstallBindings(zarvo::IContainer& container) {
     auto cozy = container.Get<CozyBarActiveSignal>();
     RoundStateInstaller::InstallBindings(container, o.Root, o.ModeIntro, o.TeamCountdown,
                                          [=](engine::GameObject& parent) {
-                                             FFRoundStateBar& bar = BuildRoundStateBar(parent);
+                                             FFRoundStateBar* made = BuildRoundStateBar(parent, *o.Layouts);
+                                             if (made == nullptr) return made;
+                                             FFRoundStateBar& bar = *made;
                                              bar.GameStateChangedSignal = states;
                                              bar.TeamScoreChangedSignal = scores;
                                              bar.PlayerCreatedSignal = players;

@@ -86,6 +86,7 @@ public:
     // The HUD's layout, built onto the canvas, and the chat's lines.
     static constexpr const char* Layout = "Hud";
     static constexpr const char* ChatLineLayout = "HudChatEntry";
+    static constexpr const char* RoundBarLayout = "HudRoundStateBar";
     static constexpr const char* EmojiLineLayout = "HudEmojiChatEntry";
 
     // The HUD's objects in `scene`; the touch controls where the platform is a touch device, or as asked. The
@@ -96,12 +97,15 @@ public:
                                     std::shared_ptr<HudLayouts> layouts);
 };
 
-// The fuel frenzy bar's template under `parent`: the friendly side's score, cell icon and segments on the
-// left, the enemy's on the right; references set, signals not.
-FFRoundStateBar& BuildRoundStateBar(engine::GameObject& parent);
+// The fuel frenzy bar (its layout) under `parent`: the friendly side's score, cell icon and segments on the
+// left, the enemy's on the right; references set, signals not. Nullptr (logged) when the layout cannot be
+// read.
+FFRoundStateBar* BuildRoundStateBar(engine::GameObject& parent, const HudLayouts& layouts);
 
-// The cozy bar's template: a canvas above the HUD with the slide-in panel (title, subtitle, the panel as
-// its button) and its shown and hidden places at the top of the screen.
+// The cozy bar's template: a canvas above the HUD onto which its layout builds the slide-in panel (title,
+// subtitle, the panel as its button, the action hint) and its shown and hidden places at the top of the
+// screen.
+inline constexpr const char* CozyBarLayout = "HudCozyBar";
 const engine::Prefab& CozyBarTemplate();
 
 // Gives the countdown number's animator its published controller ("CountdownController" of "vfx") once it

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <type_traits>
 
 #include <nlohmann/json.hpp>
 
@@ -10,6 +11,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
 #include "hud/chat/AnimatedChatEntry.h"
 #include "hud/chat/ChatEntry.h"
 #include "hud/chat/ChatMenuController.h"
@@ -22,11 +24,16 @@
 #include "hud/overlay/ChargeIndicator.h"
 #include "hud/overlays/AnimatedWeaponCard.h"
 #include "hud/overlays/CountdownTimerView.h"
+#include "hud/overlays/CozyBar.h"
 #include "hud/overlays/HUDView.h"
 #include "hud/overlays/HealthHudView.h"
 #include "hud/overlays/KillStreakView.h"
 #include "hud/overlays/PlayerCard.h"
+#include "hud/roundstate/BombDisplays.h"
+#include "hud/roundstate/FFRoundStateBar.h"
 #include "hud/roundstate/ModeIntroView.h"
+#include "hud/roundstate/RoundStateBarView.h"
+#include "hud/roundstate/SurvivalStateBarView.h"
 #include "hud/roundstate/TeamCountdownView.h"
 #include "hud/scoreboard/ScoreboardComponents.h"
 #include "hud/state/InGameRespawn.h"
@@ -227,6 +234,97 @@ void DescribeEmojiMenu(LayoutOf<EmojiMenu>& t) {
     });
 }
 
+// One side of the fuel frenzy bar, its fields named after the side ("FriendlyScore", "EnemyBars", ...).
+void DescribeRoundBarSide(LayoutOf<FFRoundStateBar>& t, const std::string& name,
+                          FFRoundStateBar::Side FFRoundStateBar::*side) {
+    using Side = FFRoundStateBar::Side;
+    const auto component = [&](const char* key, auto Side::*member) {
+        t.CustomLinked(name + key, "node",
+                       [side, member](FFRoundStateBar& bar, const json& value, UiBuildContext& context) {
+                           using C =
+                               std::remove_pointer_t<std::remove_reference_t<decltype(bar.*side.*member)>>;
+                           (bar.*side).*member = ui::At<C>(ui::UiNodeValue(value, context));
+                       });
+    };
+    component("Score", &Side::Score);
+    component("ScoreAnimator", &Side::ScoreAnimator);
+    component("BarAnimator", &Side::BarAnimator);
+    component("FuelCellAnimator", &Side::FuelCellAnimator);
+    t.CustomLinked(name + "Bars", "nodes",
+                   [side](FFRoundStateBar& bar, const json& value, UiBuildContext& context) {
+                       for (engine::GameObject* node : ui::UiNodeListValue(value, context))
+                           (bar.*side).Bars.push_back(ui::At<engine::Animator>(node));
+                   });
+}
+
+void DescribeRoundBar(LayoutOf<FFRoundStateBar>& t) {
+    t.Field("Animator", &FFRoundStateBar::Animator);
+    DescribeRoundBarSide(t, "Friendly", &FFRoundStateBar::Friendly);
+    DescribeRoundBarSide(t, "Enemy", &FFRoundStateBar::Enemy);
+}
+
+void DescribeScoreBar(LayoutOf<RoundStateBarView>& t) {
+    t.Field("Clock", &RoundStateBarView::ClockText);
+    t.Field("FriendlyScore", &RoundStateBarView::FriendlyScore);
+    t.Field("EnemyScore", &RoundStateBarView::EnemyScore);
+    t.Field("Animator", &RoundStateBarView::Animator);
+    t.Field("FriendlyScoreAnimator", &RoundStateBarView::FriendlyScoreAnimator);
+    t.Field("EnemyScoreAnimator", &RoundStateBarView::EnemyScoreAnimator);
+}
+
+void DescribeBombHolder(LayoutOf<BombTeamDisplayController>& t) {
+    t.Field("Friendly", &BombTeamDisplayController::FriendlyText);
+    t.Field("Enemy", &BombTeamDisplayController::EnemyText);
+}
+
+void DescribeBombRespawn(LayoutOf<BombRespawnTimer>& t) {
+    t.Field("Content", &BombRespawnTimer::ContentRoot);
+    t.Field("Timer", &BombRespawnTimer::TimerText);
+}
+
+void DescribeSurvivalBar(LayoutOf<SurvivalStateBarView>& t) {
+    t.Field("Clock", &SurvivalStateBarView::ClockText);
+    t.Field("Wave", &SurvivalStateBarView::WaveNumber);
+    t.Field("Variants", &SurvivalStateBarView::VariantLabel);
+    t.Field("HealthText", &SurvivalStateBarView::HealthText);
+    t.Field("Animator", &SurvivalStateBarView::Animator);
+    t.Field("WaveAnimator", &SurvivalStateBarView::WaveNumberAnimator);
+    t.Field("EnemyBarAnimator", &SurvivalStateBarView::EnemyBarAnimator);
+    t.Field("EnemyIconAnimator", &SurvivalStateBarView::EnemyIconAnimator);
+    t.Field("HealthBarAnimator", &SurvivalStateBarView::HealthBarAnimator);
+    t.Field("EnemyBars", &SurvivalStateBarView::EnemyBars);
+    t.Field("HealthBar", &SurvivalStateBarView::HealthBarObject);
+    t.Field("Health", &SurvivalStateBarView::HealthSlider);
+    t.Field("Trail", &SurvivalStateBarView::TweenSlider);
+    t.Field("Warning", &SurvivalStateBarView::WarningBarImage);
+}
+
+// The UI's input: the bar's and its prompt's gamepad hold.
+const engine::InputSystem* UiInput() {
+    const engine::ui::UiSystem* ui = engine::ui::UiSystem::Current();
+    return ui != nullptr ? ui->Input() : nullptr;
+}
+
+void DescribeCozyBar(LayoutOf<CozyBarView>& t) {
+    t.Field("Panel", &CozyBarView::Panel);
+    t.Field("Title", &CozyBarView::TitleText);
+    t.Field("Subtitle", &CozyBarView::SubtitleText);
+    t.Field("Button", &CozyBarView::Button);
+    t.Field("ActionHint", &CozyBarView::ActionHint);
+    t.Field("HiddenLocator", &CozyBarView::HiddenLocator);
+    t.Field("ShownLocator", &CozyBarView::ShownLocator);
+    t.OnBuild([](CozyBarView& bar, UiBuildContext&) { bar.Input = UiInput(); });
+}
+
+void DescribeHoldPrompt(LayoutOf<CozyBarGamepadHoldIndicator>& t) {
+    t.Field("Container", &CozyBarGamepadHoldIndicator::Container);
+    t.Field("PointerHint", &CozyBarGamepadHoldIndicator::PointerHint);
+    t.Field("RadialImage", &CozyBarGamepadHoldIndicator::RadialImage);
+    t.Field("HoldToStartText1", &CozyBarGamepadHoldIndicator::HoldToStartText1);
+    t.Field("HoldToStartText2", &CozyBarGamepadHoldIndicator::HoldToStartText2);
+    t.OnBuild([](CozyBarGamepadHoldIndicator& prompt, UiBuildContext&) { prompt.Input = UiInput(); });
+}
+
 void DescribeHudParts(LayoutOf<LayoutParts<GameplayHudParts>>& t) {
     using Parts = LayoutParts<GameplayHudParts>;
     t.Field("HUDView", &Parts::Hud).Required();
@@ -253,6 +351,13 @@ void DescribeHudParts(LayoutOf<LayoutParts<GameplayHudParts>>& t) {
 
 void RegisterHudComponents(ui::UiComponentRegistry& registry) {
     registry.Declare<LayoutParts<GameplayHudParts>>("GameplayHudParts", &DescribeHudParts);
+    registry.Declare<FFRoundStateBar>("FFRoundStateBar", &DescribeRoundBar);
+    registry.Declare<RoundStateBarView>("RoundStateBarView", &DescribeScoreBar);
+    registry.Declare<BombTeamDisplayController>("BombTeamDisplayController", &DescribeBombHolder);
+    registry.Declare<BombRespawnTimer>("BombRespawnTimer", &DescribeBombRespawn);
+    registry.Declare<SurvivalStateBarView>("SurvivalStateBarView", &DescribeSurvivalBar);
+    registry.Declare<CozyBarView>("CozyBarView", &DescribeCozyBar);
+    registry.Declare<CozyBarGamepadHoldIndicator>("CozyBarGamepadHoldIndicator", &DescribeHoldPrompt);
     registry.Declare<AnimatorFlagObject>("AnimatorFlagObject", &DescribeFlagLook);
     registry.Declare<ChargeIndicator>("ChargeIndicator", &DescribeGauge);
     registry.Declare<HUDView>("HUDView", &DescribeHudView);

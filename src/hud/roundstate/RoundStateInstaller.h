@@ -22,13 +22,17 @@ class TeamCountdownView;
 class RoundStateBarView;
 class SurvivalStateBarView;
 
-// The bars' templates under `parent`: references set, signals not.
-RoundStateBarView& BuildTeamDeathmatchBar(engine::GameObject& parent);
-RoundStateBarView& BuildCaptureTheNukeBar(engine::GameObject& parent);
-SurvivalStateBarView& BuildSurvivalBar(engine::GameObject& parent);
+// The bars (their layouts) under `parent`: references set, signals not; nullptr (logged) when the layout
+// cannot be read.
+RoundStateBarView* BuildTeamDeathmatchBar(engine::GameObject& parent);
+RoundStateBarView* BuildCaptureTheNukeBar(engine::GameObject& parent);
+SurvivalStateBarView* BuildSurvivalBar(engine::GameObject& parent);
 
 struct RoundStateInstaller {
     static constexpr int EnemyMarks = 10;  // enemy marks of the survival bar
+    static constexpr const char* TeamDeathmatchBarLayout = "HudTeamDeathmatchBar";
+    static constexpr const char* CaptureTheNukeBarLayout = "HudCaptureTheNukeBar";
+    static constexpr const char* SurvivalBarLayout = "HudSurvivalBar";
 
     // Binds the controller (non-lazy) with the bars' templates; `fuelFrenzyBar` makes the fuel frenzy bar,
     // `scoreboard` is the scoreboard's column-set hook, by default the scene's ScoreboardControllerV2 (either

@@ -37,7 +37,7 @@ engine::GameObject& CreateTree(const UiNodeSpec& node, engine::Transform* parent
     engine::GameObject& object = engine::GameObject::Create(node.Name);
     if (parent == nullptr) object.SetActive(false);
     object.GetTransform().SetParent(parent, false);
-    ApplyRect(object, node.Rect);
+    if (!node.Free) ApplyRect(object, node.Rect);
     built.push_back({&object, &node});
     for (const UiNodeSpec& child : node.Children) CreateTree(child, &object.GetTransform(), built);
     return object;

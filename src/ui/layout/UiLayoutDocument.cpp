@@ -63,6 +63,9 @@ public:
                 if (field.get<bool>()) node.Rect = {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}};
             } else if (key == "Rect") {
                 node.Rect = Rect(field, path);
+            } else if (key == "Free") {
+                if (!field.is_boolean()) Fail(path, "\"Free\" is true or false");
+                node.Free = field.get<bool>();
             } else if (key == "Components" || key == "Children") {
                 if (!field.is_array()) Fail(path, "\"" + key + "\" is an array");
             } else {
@@ -72,6 +75,8 @@ public:
         if (node.Name.empty()) Fail(path, "a node needs a \"Name\"");
         if (value.contains("Fill") && value.contains("Rect"))
             Fail(path, "give \"Fill\" or \"Rect\", not both");
+        if (node.Free && (value.contains("Fill") || value.contains("Rect")))
+            Fail(path, "a \"Free\" node has no \"Fill\" or \"Rect\"");
         const std::string own = path.empty() ? node.Name : path + "/" + node.Name;
         if (const auto components = value.find("Components"); components != value.end()) {
             for (const json& component : *components) node.Components.push_back(Component(component, own));

@@ -15,8 +15,9 @@
 //   }
 // }
 //
-// "Fill": true in place of "Rect" stretches a node over its parent. Sibling names are unique, so a
-// node is found by its path of names from the root ("Panel/Buttons/Ok").
+// "Fill": true in place of "Rect" stretches a node over its parent; "Free": true makes a plain transform
+// without a rect, for an object its code moves (the layout pass would put a rect back in place). Sibling
+// names are unique, so a node is found by its path of names from the root ("Panel/Buttons/Ok").
 
 #include <array>
 #include <cstddef>
@@ -108,6 +109,7 @@ struct UiComponentSpec {
 struct UiNodeSpec {
     std::string Name;
     bool Active = true;
+    bool Free = false;  // a plain transform: no rect
     UiRectSpec Rect;
     std::vector<UiComponentSpec> Components;
     std::vector<UiNodeSpec> Children;

@@ -97,7 +97,7 @@ TEST_F(HudLayoutsTest, EveryHudLayoutBuildsThroughTheHudsRegistry) {
         EXPECT_NE(layouts->Instantiate(name, canvas.GetTransform()), nullptr) << name;
         ++built;
     }
-    EXPECT_EQ(built, 12);
+    EXPECT_EQ(built, 17);
 }
 
 TEST_F(HudLayoutsTest, TheGameplayHudHandsOutEveryObjectItsInstallerAndViewsRead) {

@@ -34,7 +34,9 @@ struct Banner final : ITeamCountdown {
 class BombDisplaysTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::GameObject& bar = BuildCaptureTheNukeBar(hud).GetGameObject();
+        RoundStateBarView* made = BuildCaptureTheNukeBar(hud);
+        ASSERT_NE(made, nullptr);
+        engine::GameObject& bar = made->GetGameObject();
         bar.SetActive(true);
         holder = bar.GetComponent<BombTeamDisplayController>();
         timer = bar.GetComponent<BombRespawnTimer>();

@@ -11,6 +11,7 @@
 #include "engine/GameObject.h"
 #include "engine/ui/Text.h"
 #include "hud/gameplay/GameplayHud.h"
+#include "hud/gameplay/HudLayouts.h"
 #include "hud/roundstate/FFRoundStateBar.h"
 #include "hud/roundstate/GameModeUIController.h"
 #include "hud/roundstate/ModeIntroView.h"
@@ -82,7 +83,7 @@ protected:
         controller.SceneLoader = loader;
         controller.FuelFrenzyBar = [this](engine::GameObject& parent) -> zarvo::ZarvoBehaviour* {
             parents.push_back(&parent);
-            return &BuildRoundStateBar(parent);
+            return BuildRoundStateBar(parent, *layouts);
         };
         const auto other = [this](const char* name) {
             return [this, name](engine::GameObject&) -> zarvo::ZarvoBehaviour* {
@@ -106,6 +107,7 @@ protected:
         std::make_shared<online::test::FakeClientService>();
     std::shared_ptr<online::ArenaLoadedSignal> arena = std::make_shared<online::ArenaLoadedSignal>();
     std::shared_ptr<test::FakeSceneLoader> loader = std::make_shared<test::FakeSceneLoader>();
+    std::shared_ptr<HudLayouts> layouts = HudLayouts::Own();
     std::vector<engine::GameObject*> parents;
     std::vector<std::string> made;  // the other bars' templates used
     std::vector<ScoreboardConfigFamily> configs;
@@ -121,8 +123,27 @@ TEST_F(GameModeUIControllerTest, TheFuelFrenzyBarIsMadeOnceUnderTheHudWhenTheAre
     ASSERT_EQ(parents, std::vector<engine::GameObject*>{&hud});
     ASSERT_NE(controller.RoundBar(), nullptr);
     EXPECT_EQ(controller.RoundBar()->GetTransform().GetParent(), &hud.GetTransform());
-    EXPECT_EQ(dynamic_cast<FFRoundStateBar*>(controller.RoundBar())->Friendly.Bars.size(),
-              static_cast<std::size_t>(GameplayHudBuilder::RoundBarSegments));
+    // The shipped layout links every reference: each side's own score, cell and bar, its segments in order.
+    const auto* bar = dynamic_cast<FFRoundStateBar*>(controller.RoundBar());
+    ASSERT_NE(bar, nullptr);
+    EXPECT_NE(bar->Animator, nullptr);
+    for (const FFRoundStateBar::Side* side : {&bar->Friendly, &bar->Enemy}) {
+        SCOPED_TRACE(side == &bar->Friendly ? "friendly" : "enemy");
+        ASSERT_NE(side->Score, nullptr);
+        ASSERT_NE(side->ScoreAnimator, nullptr);
+        ASSERT_NE(side->FuelCellAnimator, nullptr);
+        ASSERT_NE(side->BarAnimator, nullptr);
+        EXPECT_EQ(&side->ScoreAnimator->GetGameObject(), &side->Score->GetGameObject());
+        const engine::Transform* sideRoot = side->Score->GetTransform().GetParent();
+        EXPECT_EQ(side->FuelCellAnimator->GetTransform().GetParent(), sideRoot);
+        ASSERT_EQ(side->Bars.size(), static_cast<std::size_t>(GameplayHudBuilder::RoundBarSegments));
+        for (std::size_t i = 0; i < side->Bars.size(); ++i) {
+            ASSERT_NE(side->Bars[i], nullptr);
+            EXPECT_EQ(side->Bars[i]->GetTransform().GetParent(), &side->BarAnimator->GetTransform());
+            EXPECT_EQ(side->Bars[i]->GetGameObject().GetName(), "Segment" + std::to_string(i + 1));
+        }
+    }
+    EXPECT_NE(bar->Friendly.Score, bar->Enemy.Score);
     EXPECT_EQ(intro->TitleText->GetText(), "Fuel Rush");
     EXPECT_EQ(intro->DescriptionText->GetText(), "First team to 4 cells wins!");
 

@@ -114,7 +114,8 @@ class RoundStateBarTest : public RoundBarTest {
 protected:
     void SetUp() override {
         RoundBarTest::SetUp();
-        bar = &BuildTeamDeathmatchBar(hud);
+        bar = BuildTeamDeathmatchBar(hud);
+        ASSERT_NE(bar, nullptr);
         bar->Match = scores;
         bar->TeamCountdown = &banner;
         bar->FriendlyScoreAnimator = &AnimatorOn(*bar->FriendlyScore);
@@ -224,7 +225,8 @@ protected:
         RoundBarTest::SetUp();
         scores->Info.State = GameState::Progress;
         scores->Info.Wave = 0;
-        bar = &BuildSurvivalBar(hud);
+        bar = BuildSurvivalBar(hud);
+        ASSERT_NE(bar, nullptr);
         bar->Match = scores;
         bar->TeamCountdown = &banner;
         bar->TPerSecond = 1.0f;

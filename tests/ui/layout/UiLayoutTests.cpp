@@ -87,6 +87,7 @@ TEST(UiLayoutDocument, RefusesBadDocumentsNamingWhereAndWhy) {
          Layout({{"Name", "A"}, {"Rect", {{"Size", {std::numeric_limits<double>::infinity(), 1}}}}}),
          "finite numbers"},
         {"fill and rect", Layout({{"Name", "A"}, {"Fill", true}, {"Rect", json::object()}}), "not both"},
+        {"free with a rect", Layout({{"Name", "A"}, {"Free", true}, {"Fill", true}}), "has no"},
         {"too deep", Layout(deep), "nest deeper than 32"},
     };
     for (const auto& c : cases) {
@@ -220,6 +221,32 @@ TEST_F(UiLayoutBuild, BuildsNamedObjectsWithComponentsThatWakeConfigured) {
     EXPECT_EQ(engine::ui::EnsureRectTransform(*ok).GetSizeDelta().x, 200.0f);
     EXPECT_FALSE(FindUiNode(*root, "Hidden")->ActiveSelf());
     EXPECT_EQ(FindUiNode(*root, "Ok/Nope"), nullptr);
+}
+
+// A free node is a plain transform its code moves: the layout pass leaves where it was put, and its
+// children's rects hang from it as from a root.
+TEST_F(UiLayoutBuild, AFreeNodeKeepsThePlaceItsCodeGivesIt) {
+    ASSERT_TRUE(
+        _layouts->Add({{"Name", "Slide"},
+                       {"Root",
+                        {{"Name", "Slide"},
+                         {"Fill", true},
+                         {"Children",
+                          {{{"Name", "Panel"},
+                            {"Free", true},
+                            {"Children", {{{"Name", "Content"}, {"Rect", {{"Size", {300, 80}}}}}}}}}}}}}));
+    engine::GameObject* root = _layouts->Instantiate("Slide", _canvas->GetTransform());
+    ASSERT_NE(root, nullptr);
+    engine::GameObject* panel = FindUiNode(*root, "Panel");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->GetComponent<engine::ui::RectTransform>(), nullptr);
+    panel->GetTransform().SetLocalPosition({0.0f, 250.0f, 0.0f});
+    _engine->Step(0.016f);
+    EXPECT_FLOAT_EQ(panel->GetTransform().GetLocalPosition().y, 250.0f);
+    auto* content = FindUiNode(*root, "Panel/Content")->GetComponent<engine::ui::RectTransform>();
+    ASSERT_NE(content, nullptr);
+    EXPECT_EQ(content->Parent(), nullptr);
+    EXPECT_EQ(content->GetSizeDelta().x, 300.0f);
 }
 
 // A toggle's mark shows the value the layout gives, though the mark is linked after the value is set.
