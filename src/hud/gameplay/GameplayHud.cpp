@@ -363,8 +363,9 @@ void GameplayHudInstaller::InstallBindings(zarvo::IContainer& container) {
     // The arrow over the local pilot while a projectile is stuck to it.
     StuckIndicatorInstaller::InstallBindings(container);
     // The gamepad's emoji ring.
-    if (o.Root != nullptr)
-        EmojiRadialMenuInstaller::InstallBindings(container, EmojiRadialMenuInstaller::Build(*o.Root));
+    if (o.Root != nullptr && o.Layouts)
+        if (EmojiRadialMenu* ring = EmojiRadialMenuInstaller::Build(*o.Root, *o.Layouts))
+            EmojiRadialMenuInstaller::InstallBindings(container, *ring);
     // The loadout panel of a dead local pilot, and the joining player's first pick.
     if (o.Root != nullptr) LoadoutInstaller::InstallBindings(container, *o.Root);
 

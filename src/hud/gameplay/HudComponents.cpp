@@ -20,6 +20,7 @@
 #include "hud/feed/FeedComponents.h"
 #include "hud/gameplay/GameplayHud.h"
 #include "hud/gameplay/HudLayouts.h"
+#include "hud/ingamemenu/EmojiRadialMenu.h"
 #include "hud/ingamemenu/InGameMenu.h"
 #include "hud/overlay/ChargeIndicator.h"
 #include "hud/overlays/AnimatedWeaponCard.h"
@@ -299,6 +300,20 @@ void DescribeSurvivalBar(LayoutOf<SurvivalStateBarView>& t) {
     t.Field("Warning", &SurvivalStateBarView::WarningBarImage);
 }
 
+void DescribeEmojiRingEntry(LayoutOf<EmojiRadialEntry>& t) {
+    t.Field("Number", &EmojiRadialEntry::_emojiNumber).Required();
+    t.Field("Selected", &EmojiRadialEntry::_selectedGO);
+}
+
+void DescribeEmojiRing(LayoutOf<EmojiRadialMenu>& t) {
+    t.Field("Animator", &EmojiRadialMenu::RingAnimator);
+    t.Field("Group", &EmojiRadialMenu::RingGroup);
+    t.Field("Container", &EmojiRadialMenu::_radialContainer);
+    t.Field("Selector", &EmojiRadialMenu::_radialSelector);
+    t.Field("Entries", &EmojiRadialMenu::_emojiSelections);
+    t.Field("SelectorOffset", &EmojiRadialMenu::_radialSelectorOffsetDegrees);
+}
+
 // The UI's input: the bar's and its prompt's gamepad hold.
 const engine::InputSystem* UiInput() {
     const engine::ui::UiSystem* ui = engine::ui::UiSystem::Current();
@@ -357,6 +372,8 @@ void RegisterHudComponents(ui::UiComponentRegistry& registry) {
     registry.Declare<BombRespawnTimer>("BombRespawnTimer", &DescribeBombRespawn);
     registry.Declare<SurvivalStateBarView>("SurvivalStateBarView", &DescribeSurvivalBar);
     registry.Declare<CozyBarView>("CozyBarView", &DescribeCozyBar);
+    registry.Declare<EmojiRadialEntry>("EmojiRadialEntry", &DescribeEmojiRingEntry);
+    registry.Declare<EmojiRadialMenu>("EmojiRadialMenu", &DescribeEmojiRing);
     registry.Declare<CozyBarGamepadHoldIndicator>("CozyBarGamepadHoldIndicator", &DescribeHoldPrompt);
     registry.Declare<AnimatorFlagObject>("AnimatorFlagObject", &DescribeFlagLook);
     registry.Declare<ChargeIndicator>("ChargeIndicator", &DescribeGauge);

@@ -3,12 +3,12 @@
 #include <cmath>
 #include <string>
 
-#include "app/boot/BootUi.h"
 #include "engine/Transform.h"
 #include "engine/input/InputSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UiSystem.h"
 #include "foundation/di/BindHelpers.h"
+#include "hud/gameplay/HudLayouts.h"
 #include "hud/overlays/EmojiBubble.h"
 #include "online/client/GameSignals.h"
 
@@ -113,43 +113,10 @@ void GamepadEmojiForwarder::OnGamepadEmoji(int emojiNumber) {
 
 // ---- composition ----
 
-EmojiRadialMenu& EmojiRadialMenuInstaller::Build(engine::GameObject& hudRoot) {
-    using app::bootui::Child;
-    engine::GameObject& ring = Child(hudRoot, "EmojiRadialMenu", {0.5f, 0.5f}, {520.0f, 520.0f}, {});
-    auto& group = ring.AddComponent<engine::ui::CanvasGroup>();
-    auto& menu = ring.AddComponent<EmojiRadialMenu>();
-    menu.RingGroup = &group;
-    engine::GameObject& container = Child(ring, "Selector", {0.5f, 0.5f}, {}, {});
-    engine::GameObject& pointer = Child(container, "Pointer", {0.5f, 0.5f}, {}, {});
-    auto& needle = Child(pointer, "Needle", {0.5f, 0.5f}, {16.0f, 150.0f}, {0.0f, 75.0f})
-                       .AddComponent<engine::ui::Image>();
-    needle.color = {1.0f, 0.82f, 0.2f, 0.9f};
-    needle.raycastTarget = false;
-    container.SetActive(false);
-    menu._radialContainer = &container;
-    menu._radialSelector = &pointer;
-    const std::size_t count = EmojiLabels.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        // Counter-clockwise from the top.
-        const float angle = 90.0f + 360.0f * (static_cast<float>(i) + 0.5f) / static_cast<float>(count);
-        const float radians = angle / RadiansToDegrees;
-        const std::string name = "Entry" + std::to_string(i + 1);
-        engine::GameObject& object = Child(ring, name.c_str(), {0.5f, 0.5f}, {150.0f, 80.0f},
-                                           {200.0f * std::cos(radians), 200.0f * std::sin(radians)});
-        engine::GameObject& highlight = Child(object, "Selected", {0.5f, 0.5f}, {160.0f, 90.0f}, {});
-        highlight.AddComponent<engine::ui::Image>().color = {1.0f, 0.82f, 0.2f, 1.0f};
-        highlight.SetActive(false);
-        auto& face =
-            Child(object, "Face", {0.5f, 0.5f}, {150.0f, 80.0f}, {}).AddComponent<engine::ui::Image>();
-        face.color = {0.08f, 0.1f, 0.14f, 0.9f};
-        engine::ui::Text& label = app::bootui::Label(object, "Label", {150.0f, 80.0f}, {}, 30);
-        label.SetText(std::string(EmojiLabels[i]));
-        auto& entry = object.AddComponent<EmojiRadialEntry>();
-        entry._emojiNumber = static_cast<std::int32_t>(i + 1);
-        entry._selectedGO = &highlight;
-        menu._emojiSelections.push_back(&entry);
-    }
-    menu.SetVisible(false);
+EmojiRadialMenu* EmojiRadialMenuInstaller::Build(engine::GameObject& hudRoot, const HudLayouts& layouts) {
+    engine::GameObject* ring = layouts.Instantiate(Layout, hudRoot.GetTransform());
+    auto* menu = ring != nullptr ? ring->GetComponent<EmojiRadialMenu>() : nullptr;
+    if (menu != nullptr) menu->SetVisible(false);
     return menu;
 }
 

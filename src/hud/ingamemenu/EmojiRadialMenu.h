@@ -23,6 +23,8 @@
 
 namespace skyrend::hud {
 
+class HudLayouts;
+
 class EmojiRadialEntry final : public zarvo::ZarvoBehaviour {
 public:
     // ---- designer data ----
@@ -86,10 +88,12 @@ private:
     bool _initialized = false;
 };
 
-// Builds the ring (one entry per emoji of the picker) at the HUD's centre, binds it as the gamepad device's
-// input::IEmojiMenu, and forwards the device's emoji to the client service.
+// Builds the ring (its layout: one entry per emoji of the picker) at the HUD's centre, hidden; binds it as
+// the gamepad device's input::IEmojiMenu, and forwards the device's emoji to the client service.
 struct EmojiRadialMenuInstaller {
-    static EmojiRadialMenu& Build(engine::GameObject& hudRoot);
+    static constexpr const char* Layout = "HudEmojiRing";
+    // Nullptr (logged) when the layout cannot be read.
+    static EmojiRadialMenu* Build(engine::GameObject& hudRoot, const HudLayouts& layouts);
     static void InstallBindings(zarvo::IContainer& container, EmojiRadialMenu& ring);
 };
 

@@ -34,11 +34,13 @@
 #include "hud/feed/ScrollingKillLog.h"
 #include "hud/gameplay/GameplayHud.h"
 #include "hud/gameplay/HudLayouts.h"
+#include "hud/ingamemenu/EmojiRadialMenu.h"
 #include "hud/ingamemenu/InGameMenu.h"
 #include "hud/menu/SpectatorListView.h"
 #include "hud/overlay/ChargeIndicator.h"
 #include "hud/overlays/AnimatedWeaponCard.h"
 #include "hud/overlays/CountdownTimerView.h"
+#include "hud/overlays/EmojiBubble.h"
 #include "hud/overlays/HUDView.h"
 #include "hud/overlays/HealthHudView.h"
 #include "hud/overlays/KillStreakView.h"
@@ -52,6 +54,7 @@
 #include "hud/scoreboard/ScoreboardViewV2.h"
 #include "hud/state/InGameRespawn.h"
 #include "support/EngineTestSupport.h"
+#include "ui/layout/UiLayoutBuilder.h"
 #include "ui/layout/UiLayouts.h"
 
 namespace skyrend::hud {
@@ -97,7 +100,7 @@ TEST_F(HudLayoutsTest, EveryHudLayoutBuildsThroughTheHudsRegistry) {
         EXPECT_NE(layouts->Instantiate(name, canvas.GetTransform()), nullptr) << name;
         ++built;
     }
-    EXPECT_EQ(built, 17);
+    EXPECT_EQ(built, 18);
 }
 
 TEST_F(HudLayoutsTest, TheGameplayHudHandsOutEveryObjectItsInstallerAndViewsRead) {
@@ -187,6 +190,27 @@ TEST_F(HudLayoutsTest, TheGameplayHudHandsOutEveryObjectItsInstallerAndViewsRead
 
     const GameplayHudObjects touch = GameplayHudBuilder::Build(scene, true, layouts);
     EXPECT_NE(touch.Touch, nullptr) << "the touch controls on touch screens";
+}
+
+// The gamepad's ring comes hidden with an entry per emoji of the picker, in the picker's order, each with
+// its label and its own highlight.
+TEST_F(HudLayoutsTest, TheEmojiRingHasAnEntryPerEmojiInThePickersOrder) {
+    EmojiRadialMenu* ring = EmojiRadialMenuInstaller::Build(canvas, *layouts);
+    ASSERT_NE(ring, nullptr);
+    EXPECT_FALSE(ring->IsVisible());
+    EXPECT_NE(ring->RingGroup, nullptr);
+    ASSERT_NE(ring->_radialSelector, nullptr);
+    EXPECT_EQ(ring->_radialSelector->GetTransform().GetParent(), &ring->_radialContainer->GetTransform());
+    ASSERT_EQ(ring->_emojiSelections.size(), EmojiLabels.size());
+    for (std::size_t i = 0; i < EmojiLabels.size(); ++i) {
+        const EmojiRadialEntry* entry = ring->_emojiSelections[i];
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->EmojiNumber(), static_cast<std::int32_t>(i + 1));
+        ASSERT_NE(entry->_selectedGO, nullptr);
+        EXPECT_EQ(entry->_selectedGO->GetTransform().GetParent(), &entry->GetTransform());
+        const auto* label = ui::FindUiNode(entry->GetGameObject(), "Label")->GetComponent<engine::ui::Text>();
+        EXPECT_EQ(label->GetText(), EmojiLabels[i]);
+    }
 }
 
 TEST_F(HudLayoutsTest, TheScoreboardHandsOutEveryObjectAndItsRowsTemplates) {
