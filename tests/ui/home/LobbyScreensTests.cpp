@@ -32,6 +32,7 @@
 #include "support/EngineTestSupport.h"
 #include "support/HeadlessUiEngine.h"
 #include "support/online/LoopbackMatchFixture.h"
+#include "ui/composition/OverlaysInstaller.h"
 #include "ui/home/CustomGames.h"
 #include "ui/home/HomeScreens.h"
 #include "ui/home/HowToPlay.h"
@@ -43,6 +44,7 @@
 #include "ui/home/Survival.h"
 #include "ui/layout/UiLayouts.h"
 #include "ui/menus/MenuController.h"
+#include "ui/overlays/BlockingMessage.h"
 #include "ui/overlays/OtherMenuSystem.h"
 #include "ui/widgets/IteratingListView.h"
 
@@ -410,8 +412,6 @@ TEST_F(ComposedLobby, TheCustomGamesScreenRefusesABadCodeStoresAGoodOneAndLocksW
     ASSERT_TRUE(controller);
     auto* custom = dynamic_cast<CustomGamesView*>(controller->GetMenuById(S::CustomGames));
     ASSERT_NE(custom, nullptr);
-    std::vector<std::string> toasts;
-    custom->Toast = [&toasts](const std::string& text) { toasts.push_back(text); };
     _project.Get<app::RequestActiveMenuSignal>()->Fire(ScreenTransitionType::Push, S::CustomGames, nullptr);
     engine::GameObject& root = custom->GetGameObject();
     // The stored setup is on the pickers; a team mode counts its players per side.
@@ -425,7 +425,11 @@ TEST_F(ComposedLobby, TheCustomGamesScreenRefusesABadCodeStoresAGoodOneAndLocksW
         code->SetTextWithoutNotify(bad);
         Click(root, "Join/JoinButton");
     }
-    EXPECT_EQ(toasts, (std::vector<std::string>{"This code is not valid", "This code is not valid"}));
+    // The run's toast says so.
+    const auto overlays = _project.Get<OverlayLayer>();
+    ASSERT_TRUE(overlays && overlays->Message && overlays->Message->TextRef);
+    EXPECT_TRUE(overlays->Message->GetGameObject().ActiveInHierarchy());
+    EXPECT_EQ(overlays->Message->TextRef->GetText(), "This code is not valid");
     EXPECT_EQ(controller->CurrentScreen(), S::CustomGames);
     EXPECT_FALSE(cache->GetCustomGameModeSelection().contains("ServerCode"));
 
@@ -513,9 +517,9 @@ TEST_F(ComposedLobby, AfterACollectTheSurvivalRowsReReadThePlayerCache) {
     auto* survival = dynamic_cast<SurvivalMenu*>(controller->GetMenuById(S::Survival));
     ASSERT_NE(survival, nullptr);
     // The backend grants the first milestone whichever collectable entry was pressed.
-    survival->CollectStageReward = [user](std::function<void(bool)> done) {
+    survival->CollectStageReward = [user](const SurvivalMenu::CollectAnswer& done) {
         user->Profile->LastStageRewardID = 1;
-        done(true);
+        done(true, {});
     };
     _project.Get<app::RequestActiveMenuSignal>()->Fire(ScreenTransitionType::Push, S::Survival, nullptr);
     using R = SurvivalRewardState;
