@@ -57,6 +57,7 @@
 #include "ui/home/Survival.h"
 #include "ui/layout/UiLayouts.h"
 #include "ui/menus/MenuController.h"
+#include "ui/overlays/BackendRig.h"
 #include "ui/overlays/BlockingMessage.h"
 #include "ui/rewards/BountyBox.h"
 #include "ui/rewards/EndOfRoundShowcase.h"
@@ -529,22 +530,10 @@ protected:
         auto* survival =
             controller ? dynamic_cast<SurvivalMenu*>(controller->GetMenuById(ScreenId::Survival)) : nullptr;
         if (survival == nullptr) return nullptr;
-        auto settings = std::make_shared<data::APISettings>(*_project.Get<data::APISettings>());
-        settings->APIURL = server.BaseUrl() + "/";
-        server.Route("POST", "/v" + std::to_string(settings->GameVersion) + "/api/user/stagereward/collect",
-                     std::move(reply));
-        const auto data = _project.Get<data::IDataService>();
-        const auto api = std::make_shared<data::APIService>(_log, nullptr, data, settings, dispatcher);
-        auto* starter = &engine::GameObject::Create("Routines").AddComponent<zarvo::CoroutineStarter>();
-        client = std::make_shared<data::ClientAPIService>(
-            _log, settings,
-            std::make_shared<data::AccountAccessPayload>(
-                data::AccountAccessPayload{{}, std::make_shared<data::ClientAuthenticationPayload>()}),
-            cache, std::make_shared<data::ServerTime>([] { return 1.0f; }), api,
-            std::shared_ptr<zarvo::CoroutineStarter>(starter, [](zarvo::CoroutineStarter*) {}),
-            std::make_shared<data::ApplicationReloadSignal>(), data);
-        apiService = api;
-        survival->CollectStageReward = SurvivalMenu::CollectThrough(client, _project.Get<OverlayLayer>());
+        backend = std::make_unique<test::ComposedBackend>(_project, server, _log);
+        server.Route("POST", backend->Versioned("/api/user/stagereward/collect"), std::move(reply));
+        survival->CollectStageReward =
+            SurvivalMenu::CollectThrough(backend->client, _project.Get<OverlayLayer>());
         _project.Get<app::RequestActiveMenuSignal>()->Fire(app::ScreenTransitionType::Push,
                                                            ScreenId::Survival, nullptr);
         return survival;
@@ -554,24 +543,17 @@ protected:
         return skyrend::test::WaitUntil(
             [&] {
                 Frame();
-                dispatcher->Update();
+                backend->Pump();
                 return done();
             },
             std::chrono::seconds(10), std::chrono::milliseconds(1));
     }
-    ~SurvivalCollection() override {
-        if (client) client->Dispose();
-        if (apiService) apiService->Dispose();
-    }
-
     data::test::TestHttpServer server;
-    std::shared_ptr<zarvo::CallbackDispatcher> dispatcher = std::make_shared<zarvo::CallbackDispatcher>();
-    std::shared_ptr<data::APIService> apiService;
-    std::shared_ptr<data::ClientAPIService> client;
+    std::unique_ptr<test::ComposedBackend> backend;
 };
 
 TEST_F(SurvivalCollection, TheGrantedItemsPlayOnTheRewardsScreenAndTheEntriesReadTheUpdatedCache) {
-    // The recorded answer: the first milestone, five shards' worth of play shards and a gold bonus.
+    // The recorded answer: the first milestone, granted as 75 gold.
     SurvivalMenu* survival = OpenSurvival(data::test::CannedReply{200, R"({"success": true,
                      "inventory": [{"path": "profile.last_stage_reward_id", "amount": 1},
                                    {"path": "profile.gold", "amount": 75}],
