@@ -23,6 +23,14 @@ bool FloatExtensions::IsZero(float value) {
     return MathUtility::Approximately(value, 0.0f);
 }
 
+std::optional<std::int32_t> DoubleExtensions::ToClampedInt(double value, std::int32_t low,
+                                                           std::int32_t high) {
+    if (std::isnan(value)) return std::nullopt;
+    if (value <= static_cast<double>(low)) return low;
+    if (value >= static_cast<double>(high)) return high;
+    return static_cast<std::int32_t>(value);
+}
+
 float IntExtensions::ToSeconds(std::int32_t milliseconds) {
     return static_cast<float>(milliseconds) * 0.001f;
 }

@@ -2,6 +2,7 @@
 // Small conversions on numbers: milliseconds to seconds, seconds to "m:ss" texts, near-zero tests.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace zarvo {
@@ -13,6 +14,12 @@ struct FloatExtensions {
     static std::string ToTime(float seconds);
     // Only zero and vanishingly small magnitudes.
     static bool IsZero(float value);
+};
+
+struct DoubleExtensions {
+    // `value` cut toward zero and held within [low, high] (infinities included), or none when it is not a
+    // number: the checked way from a number off the network to an integer.
+    static std::optional<std::int32_t> ToClampedInt(double value, std::int32_t low, std::int32_t high);
 };
 
 struct IntExtensions {

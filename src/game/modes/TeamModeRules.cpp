@@ -9,6 +9,7 @@
 #include "game/entities/IDamageable.h"
 #include "game/entities/IMoveableEntity.h"
 #include "game/entities/PlayerEntity.h"
+#include "game/entities/UserPlayers.h"
 #include "game/modes/GameModeLogic.h"
 
 namespace skyrend::game {
@@ -57,9 +58,21 @@ GameTeam TeamModeRules::GetTeamForPlayer(SkyrendGameCore& core, const PlayerEnti
 bool TeamModeRules::KeepsChosenTeam(const SkyrendGameCore& core, const PlayerEntity& player) {
     if (player.Team == GameTeam::None) return false;
     if (player.Team != GameTeam::Team1 && player.Team != GameTeam::Team2) return true;
-    const TeamCounts counts = GetTeamCounts(core, &player);
-    const std::int32_t half = core.Session != nullptr ? core.Session->MaxPlayers / 2 : 0;
-    return (player.Team == GameTeam::Team1 ? counts.Team1 : counts.Team2) < half;
+    return HasRoomFor(core, player, player.Team);
+}
+
+bool TeamModeRules::HasRoomFor(const SkyrendGameCore& core, const PlayerEntity& player, GameTeam team) {
+    if (team != GameTeam::Team1 && team != GameTeam::Team2) return false;
+    const std::int32_t share = core.Session != nullptr ? core.Session->MaxPlayers / 2 : 0;
+    std::int32_t members = 0;
+    for (const PlayerEntity* other : core.Players()) {
+        if (other == &player || other->Team != team) continue;
+        // The same user's other player is his own seat, not another member: the bot that stands in for a
+        // rejoining player, or the leaver a stand-in is made for.
+        if (other->UserID == player.UserID && CountsAsUser(*other)) continue;
+        ++members;
+    }
+    return members < share;
 }
 
 bool TeamModeRules::IsGoalReached(const SkyrendGameCore& core, std::int32_t team1Score,

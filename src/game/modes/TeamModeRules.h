@@ -28,9 +28,13 @@ struct TeamModeRules {
     static TeamCounts GetTeamCounts(const SkyrendGameCore& core, const PlayerEntity* ignore);
     // Smaller team, then more bots, then a clan mate's team, then the lower valor sum (random on a tie).
     static GameTeam GetTeamForPlayer(SkyrendGameCore& core, const PlayerEntity& player);
-    // Custom matches: a player keeps a chosen Team1 or Team2 while it holds fewer than half the player
-    // limit (not counting him), and any other chosen team; a player without a team keeps none.
+    // Custom matches: a player keeps a chosen Team1 or Team2 while it has room for him, and any other chosen
+    // team; a player without a team keeps none.
     static bool KeepsChosenTeam(const SkyrendGameCore& core, const PlayerEntity& player);
+    // Whether Team1 or Team2 holds fewer than its share (half the player limit) without `player` and the
+    // other player of his user (a human or a stand-in bot: his own seat, taken over as one replaces the
+    // other). Another team has no share: false.
+    static bool HasRoomFor(const SkyrendGameCore& core, const PlayerEntity& player, GameTeam team);
     static bool IsGoalReached(const SkyrendGameCore& core, std::int32_t team1Score, std::int32_t team2Score);
     // Sum over living teammates of a term that prefers anchors a few units from a teammate.
     static float TeammateSpawnTerm(const SkyrendGameCore& core, const PlayerEntity& player,

@@ -14,8 +14,8 @@
 #include "game/core/SessionEntity.h"
 #include "game/core/SkyrendGameCore.h"
 #include "game/entities/PlayerEntity.h"
+#include "game/entities/UserPlayers.h"
 #include "game/server/SkyrendServer.h"
-#include "game/server/UserPlayers.h"
 #include "netcode/io/IDataWriter.h"
 
 namespace skyrend::game {

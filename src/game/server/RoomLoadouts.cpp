@@ -14,8 +14,8 @@
 #include "game/entities/IBotPlayer.h"
 #include "game/entities/PawnEntity.h"
 #include "game/entities/PlayerEntity.h"
+#include "game/entities/UserPlayers.h"
 #include "game/modes/IGameMode.h"
-#include "game/server/UserPlayers.h"
 #include "netcode/io/DataReader.h"
 
 namespace skyrend::game {

@@ -11,13 +11,14 @@
 #include "game/entities/IBotPlayer.h"
 #include "game/entities/IOwnableEntity.h"
 #include "game/entities/IPawn.h"
+#include "game/entities/UserPlayers.h"
 #include "game/modes/GameModeLogic.h"
 #include "game/modes/GameModePractice.h"
 #include "game/modes/IGameMode.h"
+#include "game/modes/TeamModeRules.h"
 #include "game/server/ClaimedUserData.h"
 #include "game/server/SkyrendRoom.h"
 #include "game/server/SkyrendServer.h"
-#include "game/server/UserPlayers.h"
 #include "netcode/io/NetcodeError.h"
 
 namespace skyrend::game {
@@ -492,6 +493,14 @@ void RoomMembership::HandleMsgRequestTeamChange(vireo::IServerClient& sender, vi
         return;
     }
     if (_room.State() != GameState::Skirmish) return;
+    // A team mode keeps each team within its share: a change to a full team (or to no team of two) is
+    // refused.
+    const IGameMode* mode = _room.Mode();
+    if (mode != nullptr && mode->IsTeamBased() &&
+        !TeamModeRules::HasRoomFor(*_room.GameInstance(), *player, team)) {
+        Log().Log("[SERVER] Refused the team change of {0}: the team is full", sender.ClientID());
+        return;
+    }
     player->SwitchTeam(team);
     if (IPawn* pawn = player->ControlledPawn())
         pawn->SetScheduledRespawnTime(_room.GameInstance()->Engine().NetworkTime);

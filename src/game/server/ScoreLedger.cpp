@@ -12,9 +12,9 @@
 #include "game/core/SkyrendGameCore.h"
 #include "game/core/SkyrendNetworkMessages.h"
 #include "game/entities/PlayerEntity.h"
+#include "game/entities/UserPlayers.h"
 #include "game/modes/IGameMode.h"
 #include "game/modes/IWaveMode.h"
-#include "game/server/UserPlayers.h"
 
 namespace skyrend::game {
 namespace {

@@ -107,7 +107,19 @@ void NavigationBar::OnDestroy() {
     ZarvoBehaviour::OnDestroy();
 }
 
+bool IsPublicMatch(const online::MatchInfo& info) {
+    return info.HasSession && !info.IsCustomSession && info.HasGameMode && !info.IsPvE;
+}
+
+void NavigationBar::RemoveQuitInPublicMatch() {
+    if (_quitRemoved || QuitButton == nullptr || !Match) return;
+    _quitRemoved =
+        IsPublicMatch(Match->Match()) && !Match->OnLoopbackServer() && Match->LocalPlayerHasJoined();
+    if (_quitRemoved) QuitButton->GetGameObject().SetActive(false);
+}
+
 void NavigationBar::Display(bool show) {
+    if (show) RemoveQuitInPublicMatch();
     _visible = show;
     if (show) {
         _tab = 0;
@@ -154,7 +166,7 @@ void InGameMenuView::Initialize() {
         LogError("Emoji button reference not set! GameObject: {0}", GetGameObject().GetName());
     }
     const online::MatchInfo info = Match ? Match->Match() : online::MatchInfo{};
-    _isPublicGame = info.HasSession && !info.IsCustomSession && info.HasGameMode && !info.IsPvE;
+    _isPublicGame = IsPublicMatch(info);
     SetButtonActive(ScoreboardButton, !IsDesktop && !info.NeverLeaveSkirmish);
     SetButtonActive(ChatButton, !IsDesktop && !_isPublicGame);
     SetButtonActive(EmojiButton, !IsDesktop);

@@ -33,6 +33,7 @@
 #include "netcode/service/IVireoService.h"
 #include "netcode/service/VireoSignals.h"
 #include "online/client/GameSignals.h"
+#include "online/client/ISkyrendClientService.h"
 
 namespace skyrend::hud {
 
@@ -87,8 +88,13 @@ public:
     virtual void ActivateButton(int index, bool active) = 0;
 };
 
+// A matched session (not a custom one) of a mode against other players.
+bool IsPublicMatch(const online::MatchInfo& info);
+
 // The pause panel: Display(true) shows it on its first tab; its back button fires GameBack, its leave
-// button Quit, its settings button Settings (the settings panel's host opens it).
+// button Quit, its settings button Settings (the settings panel's host opens it). The leave button goes,
+// for the bar's life, once the match is public, on a real server (no in-process one runs) and the local
+// player has joined it; the bar checks when it shows.
 class NavigationBar final : public zarvo::ZarvoBehaviour, public INavigationBar {
 public:
     // Designer references.
@@ -98,6 +104,8 @@ public:
     engine::ui::Button* SettingsButton = nullptr;
     // Set before Awake.
     std::shared_ptr<hud::NavigationBarSignal> NavigationBarSignal;
+    // Injected; without a match the leave button stays.
+    std::shared_ptr<online::ISkyrendClientService> Match;
 
     bool Visible() const override { return _visible; }
     void Display(bool show) override;
@@ -113,8 +121,10 @@ private:
     void Fire(NavigationEventType type) {
         if (NavigationBarSignal) NavigationBarSignal->Fire(type);
     }
+    void RemoveQuitInPublicMatch();
 
     bool _visible = false;
+    bool _quitRemoved = false;
     std::optional<int> _tab;
     std::optional<engine::EventToken> _backToken, _quitToken, _settingsToken;
 };

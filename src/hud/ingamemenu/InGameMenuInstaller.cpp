@@ -85,6 +85,7 @@ void InGameMenuInstaller::InstallBindings(zarvo::IContainer& container) {
         }
         if (pause != nullptr) {
             pause->NavigationBarSignal = controller->NavigationBarSignal;
+            pause->Match = controller->Match;
             controller->NavigationBar = pause;
         }
         return controller;

@@ -4,12 +4,20 @@
 
 #include "app/boot/BootUi.h"
 #include "foundation/util/LUTUtility.h"
+#include "foundation/util/NumberExtensions.h"
 #include "game/core/IMatchClient.h"
 #include "game/core/SkyrendGameCore.h"
 #include "localization/catalogue/Loc.h"
 #include "online/client/ISkyrendClientService.h"
 
 namespace skyrend::hud {
+
+namespace {
+
+// Milliseconds; a longer ping shows as this.
+constexpr std::int32_t MaxPing = 999'999;
+
+}  // namespace
 
 RoomCodeView::Source RoomCodeView::ClientSource(std::shared_ptr<online::ISkyrendClientService> client) {
     Source source;
@@ -61,12 +69,15 @@ void RoomCodeView::OnPostJoinRoom() {
 
 void RoomCodeView::Tick() {
     const std::optional<float> rtt = Match.RoundTripTime ? Match.RoundTripTime() : std::nullopt;
-    if (!rtt || *rtt <= 0.0f) {
+    // A measurement that is not a positive number is no measurement.
+    const std::optional<std::int32_t> half =
+        rtt && *rtt > 0.0f ? zarvo::DoubleExtensions::ToClampedInt(*rtt * 0.5, 0, MaxPing) : std::nullopt;
+    if (!half) {
         if (PingText != nullptr && _lastPing) PingText->SetText({});
         _lastPing.reset();
         return;
     }
-    const auto ping = static_cast<std::int32_t>(*rtt * 0.5f);
+    const std::int32_t ping = *half;
     if (_lastPing == ping) return;
     _lastPing = ping;
     if (PingText != nullptr) PingText->SetText(_latencyString + zarvo::LUTUtility::GetIntStringFromLUT(ping));

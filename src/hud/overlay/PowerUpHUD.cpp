@@ -1,6 +1,7 @@
 #include "hud/overlay/PowerUpHUD.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "app/boot/BootUi.h"
@@ -8,11 +9,19 @@
 #include "engine/ui/Layout.h"
 #include "foundation/signals/FireIfBound.h"
 #include "foundation/util/LUTUtility.h"
+#include "foundation/util/NumberExtensions.h"
 #include "game/entities/SpawnItemType.h"
 #include "hud/overlays/KillStreakView.h"
 #include "netcode/service/IVireoService.h"
 
 namespace skyrend::hud {
+
+namespace {
+
+// The longest time a power-up counts down from.
+constexpr std::int32_t MaxSeconds = 1'000'000'000;
+
+}  // namespace
 
 const int PowerUpHUDElement::ActivateTriggerParam = engine::Animator::StringToHash("Activate");
 const int PowerUpHUDElement::DeactivatePositiveTriggerParam =
@@ -79,9 +88,11 @@ void PowerUpHUDElement::Advance(float deltaTime) {
     if (_currentState == State::Inactive) return;
     _timeRemainingInState -= deltaTime;
     if (_currentState == State::ActiveOrActivating && CounterText != nullptr) {
-        CounterText->SetText(_isInfinite ? std::string(InfinityText)
-                                         : zarvo::LUTUtility::GetMinuteAndSecondsString(
-                                               static_cast<int>(std::max(_timeRemainingInState, 0.0f))));
+        CounterText->SetText(
+            _isInfinite ? std::string(InfinityText)
+                        : zarvo::LUTUtility::GetMinuteAndSecondsString(
+                              zarvo::DoubleExtensions::ToClampedInt(_timeRemainingInState, 0, MaxSeconds)
+                                  .value_or(0)));
     }
     if (_timeRemainingInState > 0.001f) return;
     if (_currentState == State::ActiveOrActivating) {
@@ -246,7 +257,11 @@ void PowerUpHUD::OnGameplayUIStateChanged(GameplayUIState state) {
 void PowerUpHUD::OnBountyAvailable(vireo::IEntityFacade* const&, const std::int32_t&,
                                    const double& expirationTime, const std::int32_t& totalDuration) {
     const double now = NetworkTime ? NetworkTime() : 0.0;
-    AddPowerUp(PowerUpType::Bounty, static_cast<float>(expirationTime - now), totalDuration == 0);
+    // The expiration time comes off the network: a time left that is not a number is none.
+    const double left = expirationTime - now;
+    AddPowerUp(PowerUpType::Bounty,
+               std::isnan(left) ? 0.0f : static_cast<float>(std::clamp(left, 0.0, double{MaxSeconds})),
+               totalDuration == 0);
 }
 
 void PowerUpHUD::OnSpectateRequestGranted() {

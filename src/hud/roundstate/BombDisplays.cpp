@@ -4,6 +4,7 @@
 #include <string>
 
 #include "foundation/signals/FireIfBound.h"
+#include "foundation/util/NumberExtensions.h"
 #include "game/entities/PlayerEntity.h"
 #include "hud/roundstate/RoundClock.h"
 #include "localization/catalogue/Loc.h"
@@ -69,7 +70,10 @@ void BombRespawnTimer::Tick() {
         LogError("A bomb respawn timer exists but the mode is not CTN");
         return;
     }
-    const auto seconds = static_cast<std::int32_t>(std::ceil(info.BombRespawnTimeLeft));
+    const std::optional<std::int32_t> left =
+        zarvo::DoubleExtensions::ToClampedInt(std::ceil(info.BombRespawnTimeLeft), 0, RoundClock::MaxSeconds);
+    if (!left) return;
+    const std::int32_t seconds = *left;
     if (seconds == _lastTimeShown) return;
     _lastTimeShown = seconds;
     const bool beforeProgress =

@@ -6,6 +6,7 @@
 
 #include "engine/Time.h"
 #include "foundation/util/LUTUtility.h"
+#include "foundation/util/NumberExtensions.h"
 
 namespace skyrend::hud {
 
@@ -26,7 +27,11 @@ std::optional<bool> RoundBarShown(game::GameState state) {
 }
 
 std::optional<std::int32_t> RoundClock::Step(double time) {
-    const auto seconds = static_cast<std::int32_t>(std::ceil(time));
+    // The timer comes off the network: a time that is not a number leaves the clock as it is.
+    const std::optional<std::int32_t> clamped =
+        zarvo::DoubleExtensions::ToClampedInt(std::ceil(time), -1, MaxSeconds);
+    if (!clamped) return std::nullopt;
+    const std::int32_t seconds = *clamped;
     if (seconds == _prevTime) return std::nullopt;
     const std::int32_t step = seconds - _prevTime;
     // A one-second step back after a one-second step the other way is the timer's jitter, not time.

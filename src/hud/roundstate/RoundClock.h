@@ -29,10 +29,13 @@ void ListenTo(bool add, const std::shared_ptr<S>& signal, Owner* owner, Operatio
 class RoundClock {
 public:
     static constexpr engine::Color StoppedColour{0.5f, 0.5f, 0.5f, 1.0f};
+    // The longest time shown; a longer one shows as this.
+    static constexpr std::int32_t MaxSeconds = 1'000'000'000;
 
     explicit RoundClock(std::int32_t shown) : _prevTime(shown) {}
 
-    // The whole seconds to show for `time` (rounded up), or none when the label keeps its text.
+    // The whole seconds to show for `time` (rounded up, within [-1, MaxSeconds]), or none when the label
+    // keeps its text.
     std::optional<std::int32_t> Step(double time);
     // A round state change: any one-second step is shown next.
     void ForgetStep() { _prevTimeDiff = 0; }

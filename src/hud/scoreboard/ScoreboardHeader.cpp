@@ -10,6 +10,7 @@
 #include "data/staticdata/Mutator.h"
 #include "engine/GameObject.h"
 #include "foundation/util/LUTUtility.h"
+#include "foundation/util/NumberExtensions.h"
 #include "localization/catalogue/Loc.h"
 
 namespace skyrend::hud {
@@ -48,8 +49,7 @@ void ScoreboardHeaderView::SetTimer(const std::string& text) {
 
 void ScoreboardHeaderView::SetTimer(double seconds) {
     if (TimerText == nullptr || !std::isfinite(seconds)) return;
-    const double whole = std::ceil(seconds);
-    const int t = whole > 1.0e9 ? 1'000'000'000 : static_cast<int>(std::max(whole, -1.0));
+    const int t = *zarvo::DoubleExtensions::ToClampedInt(std::ceil(seconds), -1, 1'000'000'000);
     if (t == _previousTimer) return;
     _previousTimer = t;
     TimerText->SetText(zarvo::LUTUtility::GetMinuteAndSecondsString(t));

@@ -511,6 +511,9 @@ void Client::ReassignStep() {
     if (_timer <= 0) {
         _timer = 1.0 / ReconnectFrequency;
         SendReassign();
+        // A keep-alive with the connection's keys follows: a server whose proposal places a reassign flood
+        // holds takes it as the proof of the move that the reassign could not propose.
+        SendKeepAlive();
     }
     if (_connectionTimer >= PreConnectTimeoutSeconds) {
         _timer = 0;

@@ -303,12 +303,19 @@ EncryptionManager::ProposeResult EncryptionManager::ProposeEndpoint(int index, c
                            : std::find_if(proposals.begin(), proposals.end(),
                                           [now](const Proposal& p) { return !p.LiveAt(now); });
     if (place == proposals.end()) {
+        _entries[static_cast<std::size_t>(index)].LastRefusal = now;
+        _lastRefusal = now;
         return ProposeResult::Refused;
     }
     SetProposedAddress(index, static_cast<std::size_t>(place - proposals.begin()), address);
     place->Sequence = sequence;
     place->Since = now;
     return ProposeResult::Added;
+}
+
+bool EncryptionManager::UnderFlood(int index, double now) const {
+    const Entry& entry = _entries.at(static_cast<std::size_t>(index));
+    return entry.LastRefusal >= 0 && now - entry.LastRefusal < ProposalSeconds;
 }
 
 bool EncryptionManager::IsProposed(int index, const Endpoint& address, double now) const {

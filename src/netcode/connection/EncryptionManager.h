@@ -7,7 +7,10 @@
 // own address, and the move is completed by the server once one of them authenticates. Anyone who has seen
 // the clear-text request can propose, so several proposals are kept, each for ProposalSeconds from its
 // first arrival: a newcomer takes only a free or expired place, so a flood can neither push out a recent
-// proposal nor take more than MaxProposals places per ProposalSeconds.
+// proposal nor take more than MaxProposals places per ProposalSeconds. An entry that refused a proposal
+// is under flood for ProposalSeconds: its client, whose own proposal may have been the one refused, can then
+// prove a move by a packet with its keys from an address it could not propose (the server tries those
+// entries' keys on a packet from an unknown address).
 //
 // Lookups by address go through an index of the used entries by address and by proposed address, so a
 // payload's lookup does not scan the table; they return exactly what a scan in index order would.
@@ -57,6 +60,7 @@ public:
         // First challenge sequence issued since the entry became pending; older responses are stale.
         std::uint64_t ChallengeSequenceMin = 0;
         std::array<Proposal, MaxProposals> Proposals{};
+        double LastRefusal = -1.0;  // when a proposal was last refused (all places held); negative: never
     };
     using ConsoleSink = std::function<void(const std::string&)>;
 
@@ -91,6 +95,10 @@ public:
     void UpdateEndpoint(int index, const Endpoint& address);
     ProposeResult ProposeEndpoint(int index, const Endpoint& address, std::uint64_t sequence, double now);
     bool IsProposed(int index, const Endpoint& address, double now) const;
+    // The entry refused a proposal within the last ProposalSeconds.
+    bool UnderFlood(int index, double now) const;
+    // Some entry may be under flood (cheap: the last refusal of any entry).
+    bool AnyUnderFlood(double now) const { return _lastRefusal >= 0 && now - _lastRefusal < ProposalSeconds; }
 
     const Entry& GetEntry(int index) const { return _entries.at(static_cast<std::size_t>(index)); }
     bool IsLive(int index, double now) const;
@@ -127,6 +135,7 @@ private:
     EndpointIndex _byAddress;
     EndpointIndex _byProposedAddress;
     int _used = 0;
+    double _lastRefusal = -1.0;
     ConsoleSink _console;
 };
 

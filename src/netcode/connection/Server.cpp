@@ -502,6 +502,51 @@ std::optional<std::size_t> Server::Authenticate(std::span<const std::uint8_t> by
     return length;
 }
 
+std::optional<Server::Sender> Server::ProveMoveUnderFlood(std::span<const std::uint8_t> bytes,
+                                                          const NetcodePacketHeader& header,
+                                                          const Endpoint& sender,
+                                                          std::span<std::uint8_t> plain,
+                                                          std::size_t& length) {
+    const double now = _time.load();
+    for (int mapping = 0; mapping < _encryptionManager.UsedCount(); ++mapping) {
+        if (!_encryptionManager.UnderFlood(mapping, now) || !_encryptionManager.IsLive(mapping, now))
+            continue;
+        const EncryptionManager::Entry& entry = _encryptionManager.GetEntry(mapping);
+        if (entry.ClientID >= static_cast<std::uint32_t>(_maxSlots) || !_clientSlots[entry.ClientID])
+            continue;
+        const std::shared_ptr<RemoteClient>& client = _clientSlots[entry.ClientID];
+        if (client->_replayProtection.WouldBeReplay(header.SequenceNumber)) continue;
+        const auto opened = PacketIO::DecryptPacketBody(bytes, header, _protocolID, entry.ReceiveKey, plain);
+        if (!opened) continue;
+        client->_replayProtection.AlreadyReceived(header.SequenceNumber);
+        LogAt(NetcodeLogLevel::Debug, "Client {0} proved its move to {1} past a reassign flood",
+              client->RemoteEndpoint(), sender);
+        _encryptionManager.UpdateEndpoint(mapping, sender);
+        {
+            std::lock_guard lock(client->_mutex);
+            client->_remoteEndpoint = sender;
+        }
+        length = *opened;
+        return Sender{mapping, client};
+    }
+    return std::nullopt;
+}
+
+std::optional<Server::Sender> Server::Open(std::span<const std::uint8_t> bytes,
+                                           const NetcodePacketHeader& header, const Endpoint& sender,
+                                           const char* replayMessage, std::span<std::uint8_t> plain,
+                                           std::size_t& length) {
+    const double now = _time.load();
+    if (_encryptionManager.AnyUnderFlood(now) && !_encryptionManager.HasEncryptionMapping(sender, now))
+        return ProveMoveUnderFlood(bytes, header, sender, plain, length);
+    const auto from = ReplayCheck(sender, header.SequenceNumber, replayMessage);
+    if (!from) return std::nullopt;
+    const auto opened = Authenticate(bytes, header, *from, plain);
+    if (!opened) return std::nullopt;
+    length = *opened;
+    return from;
+}
+
 bool Server::AcceptSender(const Sender& from, const Endpoint& sender) {
     if (from.client->RemoteEndpoint() == sender) {
         return true;
@@ -519,16 +564,13 @@ bool Server::AcceptSender(const Sender& from, const Endpoint& sender) {
 
 void Server::ProcessKeepAlive(std::span<const std::uint8_t> bytes, const NetcodePacketHeader& header,
                               const Endpoint& sender) {
-    const auto from = ReplayCheck(sender, header.SequenceNumber, "Detected replay in keep-alive");
+    std::array<std::uint8_t, MAX_PACKET_BYTES> plain{};
+    std::size_t length = 0;
+    const auto from = Open(bytes, header, sender, "Detected replay in keep-alive", plain, length);
     if (!from) {
         return;
     }
-    std::array<std::uint8_t, MAX_PACKET_BYTES> plain{};
-    const auto length = Authenticate(bytes, header, *from, plain);
-    if (!length) {
-        return;
-    }
-    const auto keepAlive = PacketIO::ReadKeepAliveBody(header, std::span(plain).first(*length));
+    const auto keepAlive = PacketIO::ReadKeepAliveBody(header, std::span(plain).first(length));
     if (!keepAlive) {
         return;
     }
@@ -569,14 +611,11 @@ void Server::Confirm(const std::shared_ptr<RemoteClient>& client, const Endpoint
 
 void Server::ProcessPayload(std::span<const std::uint8_t> bytes, const NetcodePacketHeader& header,
                             const Endpoint& sender) {
-    const auto from = ReplayCheck(sender, header.SequenceNumber, "Detected replay in payload");
-    if (!from) {
-        return;
-    }
     // Left uninitialised: the hot path of every payload, and only the decrypted bytes are ever read.
     std::array<std::uint8_t, MAX_PACKET_BYTES> plain;
-    const auto length = Authenticate(bytes, header, *from, plain);
-    if (!length || !AcceptSender(*from, sender)) {
+    std::size_t length = 0;
+    const auto from = Open(bytes, header, sender, "Detected replay in payload", plain, length);
+    if (!from || !AcceptSender(*from, sender)) {
         return;
     }
     const auto& client = from->client;
@@ -592,7 +631,7 @@ void Server::ProcessPayload(std::span<const std::uint8_t> bytes, const NetcodePa
         _encryptionManager.SetExpireTime(from->mapping, -1);
     }
     if (!_eventsDropped && OnClientMessageReceived) {
-        OnClientMessageReceived(client, std::span<const std::uint8_t>(plain).first(*length));
+        OnClientMessageReceived(client, std::span<const std::uint8_t>(plain).first(length));
     }
 }
 

@@ -138,6 +138,16 @@ private:
                                             std::span<std::uint8_t> plain);
     // True when the sender is the client's address, or a live proposed one (the move is then made).
     bool AcceptSender(const Sender& from, const Endpoint& sender);
+    // The sender of a packet from an address no entry holds, when a connection under a reassign flood
+    // proves it with its keys and an unseen sequence: the connection then moves there. Decrypts into
+    // `plain` (its length in `length`) and records the sequence.
+    std::optional<Sender> ProveMoveUnderFlood(std::span<const std::uint8_t> bytes,
+                                              const NetcodePacketHeader& header, const Endpoint& sender,
+                                              std::span<std::uint8_t> plain, std::size_t& length);
+    // ReplayCheck and Authenticate, or, from an address no entry holds, ProveMoveUnderFlood.
+    std::optional<Sender> Open(std::span<const std::uint8_t> bytes, const NetcodePacketHeader& header,
+                               const Endpoint& sender, const char* replayMessage,
+                               std::span<std::uint8_t> plain, std::size_t& length);
     // Marks the client confirmed on its first authenticated keep-alive or payload (OnClientConnected).
     void Confirm(const std::shared_ptr<RemoteClient>& client, const Endpoint& sender);
 

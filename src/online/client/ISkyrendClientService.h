@@ -84,6 +84,8 @@ public:
     virtual bool IsRejoining() const = 0;
     virtual GameTeam RejoinTeam() const = 0;
     virtual bool LocalPlayerHasJoined() const = 0;
+    // The in-process (loopback) server runs: the match is not on a real server.
+    virtual bool OnLoopbackServer() const = 0;
     virtual const std::string& ServerID() const = 0;
     virtual bool IsBombCountingDown() const = 0;
     virtual const OptInVoteMap& OptInVotes() const = 0;

@@ -168,6 +168,7 @@ public:
     bool IsRejoining() const override { return _isRejoining; }
     GameTeam RejoinTeam() const override { return _rejoinTeam; }
     bool LocalPlayerHasJoined() const override { return _localPlayerHasJoined; }
+    bool OnLoopbackServer() const override { return LoopbackService && LoopbackService->IsRunning(); }
     bool IsBombCountingDown() const override { return _isBombCountingDown; }
     const OptInVoteMap& OptInVotes() const override { return _optInVotes; }
     std::span<const QueuedPickupScheduleInfo> QueuedPickupSchedules() const { return _queuedPickupSchedules; }

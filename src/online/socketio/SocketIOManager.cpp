@@ -296,8 +296,18 @@ public:
 
     void Send(SocketIOPacket packet) {
         asio::post(_io, [this, packet = std::move(packet)]() mutable {
-            if (!_session || !_link) return;
-            if (auto frame = _session->EncodeForSend(std::move(packet))) _link->Send(std::move(*frame));
+            if (Connected()) {
+                if (auto frame = _session->EncodeForSend(std::move(packet))) _link->Send(std::move(*frame));
+                return;
+            }
+            if (!_wantOpen || _stopping) return;
+            if (_buffered.size() >= _options.MaxBufferedPackets) {
+                PushText(Delivery::Kind::Error,
+                         "send buffer full (" + std::to_string(_buffered.size()) +
+                             " packets wait for the connection): a packet was dropped");
+                return;
+            }
+            _buffered.push_back(std::move(packet));
         });
     }
 
@@ -309,6 +319,26 @@ public:
     }
 
 private:
+    bool Connected() const {
+        return _session && _link && _session->CurrentPhase() == SocketIOSession::Phase::Connected;
+    }
+
+    // The packets held while opening or reconnecting, in the order they were sent.
+    void FlushBuffered() {
+        std::deque<SocketIOPacket> held;
+        held.swap(_buffered);
+        for (SocketIOPacket& packet : held)
+            if (auto frame = _session->EncodeForSend(std::move(packet))) _link->Send(std::move(*frame));
+    }
+
+    // The connection will not come back: what waits for it goes, and says so.
+    void DropBuffered() {
+        if (_buffered.empty()) return;
+        PushText(Delivery::Kind::Error,
+                 "not connected: " + std::to_string(_buffered.size()) + " waiting packets were dropped");
+        _buffered.clear();
+    }
+
     void Push(Delivery delivery) {
         delivery.State = _ioState;
         delivery.Epoch = _epoch;
@@ -409,6 +439,7 @@ private:
                 _attempts = 0;
                 SetState(ReadyState::Open);
                 PushText(Delivery::Kind::Connected, {});
+                if (Connected()) FlushBuffered();
                 return;
             case SocketIOSessionEvent::Kind::Disconnected:
                 _lastEndReason = event.Text;
@@ -462,6 +493,7 @@ private:
     void AfterEnd(std::string_view reason) {
         if (!WillReconnect(reason)) {
             _wantOpen = false;
+            DropBuffered();
             SetState(ReadyState::Closed);
             return;
         }
@@ -505,6 +537,7 @@ private:
 
     void CloseOnIo() {
         _wantOpen = false;
+        _buffered.clear();  // the client closes: nothing is owed to a connection it ended
         _retry.cancel();
         if (_session && _link) {
             SocketIOSession::Output out;
@@ -537,6 +570,7 @@ private:
     std::shared_ptr<Link> _link;
     std::vector<std::weak_ptr<Link>> _closingLinks;
     std::optional<SocketIOSession> _session;
+    std::deque<SocketIOPacket> _buffered;
     std::uint64_t _generation = 0;
     int _attempts = 0;
     bool _wantOpen = false;

@@ -2,7 +2,8 @@
 // One socket.io connection to a server's root namespace over a WebSocket (plain or TLS), with the
 // socket.io clients' default reconnection: after a lost link it tries again after 1 s, doubling up to
 // 5 s, each delay randomised by ±50 %, without limit; a disconnect by the server or by the client ends
-// it for good.
+// it for good. What is sent while the connection opens or reconnects waits, as the socket.io clients' send
+// buffer does, and goes out once it is connected; the buffer is bounded.
 //
 // Threads: the network I/O, the heartbeat and the reconnection timers run on the manager's own thread,
 // which answers pings even while the main thread is busy. Everything it reports is queued and delivered
@@ -10,6 +11,7 @@
 // to the main thread only.
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -35,6 +37,8 @@ struct SocketIOOptions {
     std::chrono::milliseconds ConnectTimeout{20000};
     // Added to the system's trusted roots for wss (tests serve their own certificate).
     std::string ExtraCertificateAuthorityPem;
+    // Packets held while opening or reconnecting; a packet beyond them is dropped with an error.
+    std::size_t MaxBufferedPackets = 256;
 };
 
 class SocketIOManager {
@@ -68,7 +72,9 @@ public:
     void Off(const std::string& eventName) { _handlers.erase(eventName); }
     void Off() { _handlers.clear(); }
 
-    // Sends an event or acknowledgement packet on the root namespace; dropped while not connected.
+    // Sends an event or acknowledgement packet on the root namespace: at once when connected, once connected
+    // while opening or reconnecting (up to MaxBufferedPackets; beyond them the packet is dropped and the
+    // error reported), and not at all once closed.
     void Send(SocketIOPacket packet);
 
     // Main thread: delivers what the I/O thread queued, in order.

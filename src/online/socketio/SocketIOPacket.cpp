@@ -1,5 +1,7 @@
 #include "online/socketio/SocketIOPacket.h"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 namespace skyrend::online {
@@ -38,6 +40,16 @@ std::string SocketIOPacket::EventName() const {
     const nlohmann::json data = nlohmann::json::parse(Data, nullptr, false);
     if (!data.is_array() || data.empty() || !data.front().is_string()) return {};
     return data.front().get<std::string>();
+}
+
+std::optional<std::string_view> BinaryPacketHeader(std::string_view text) {
+    constexpr std::size_t MaxHeader = 64;
+    if (text.size() < 3 || (text[0] != '5' && text[0] != '6')) return std::nullopt;
+    std::size_t pos = 1;
+    while (pos < text.size() && IsDigit(text[pos])) ++pos;
+    if (pos == 1 || pos - 1 > MaxIdDigits || pos >= text.size() || text[pos] != '-') return std::nullopt;
+    const std::size_t data = text.find_first_of("[{\"", pos);
+    return text.substr(0, std::min({data, text.size(), MaxHeader}));
 }
 
 std::optional<SocketIOPacket> ParseSocketIOPacket(std::string_view text) {

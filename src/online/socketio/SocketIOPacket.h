@@ -2,7 +2,8 @@
 // Socket.IO (protocol 5) packets, carried as the data of Engine.IO message packets:
 //     <type>[<namespace>,][<ack id>][<JSON data>]
 // The root namespace "/" is written by leaving the namespace out. Binary packets (types 5 and 6) are not
-// supported: this client never sends one and refuses to parse one.
+// supported: this client never sends one and refuses to parse one; BinaryPacketHeader tells one apart, so
+// that it can be skipped.
 
 #include <cstdint>
 #include <optional>
@@ -39,6 +40,9 @@ struct SocketIOPacket {
 // None for anything malformed: unknown or binary type, an unterminated namespace, an ack id that is
 // too long, data that is not JSON, or data of the wrong shape for the type.
 std::optional<SocketIOPacket> ParseSocketIOPacket(std::string_view text);
+// For a binary packet ("5" or "6", the attachment count, "-", ...): its text up to its data (at most 64
+// characters), naming its kind, count, namespace and ack id; none for any other text.
+std::optional<std::string_view> BinaryPacketHeader(std::string_view text);
 std::string EncodeSocketIOPacket(const SocketIOPacket& packet);
 
 }  // namespace skyrend::online

@@ -94,6 +94,13 @@ void SocketIOSession::OnFrame(std::string_view frame, Clock::time_point now, Out
 }
 
 void SocketIOSession::OnMessage(std::string_view text, Output& out) {
+    // A binary event or acknowledgement: its header arrives here and its attachments as binary frames,
+    // which the transport drops. This client reads no binary data, so the packet is skipped and said so.
+    if (const std::optional<std::string_view> binary = BinaryPacketHeader(text)) {
+        out.Events.push_back(MakeEvent(SocketIOSessionEvent::Kind::Error,
+                                       std::string(SkippedBinaryPacket) + ": " + std::string(*binary)));
+        return;
+    }
     std::optional<SocketIOPacket> packet = ParseSocketIOPacket(text);
     if (!packet) {
         End(ReasonParseError, out);

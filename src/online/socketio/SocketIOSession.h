@@ -8,6 +8,7 @@
 //     no ping for pingInterval + pingTimeout -> "ping timeout"
 //     "41"         -> "io server disconnect" (the server ended the session: no reconnection)
 //     "44{...}"    -> a connect error, reported as an error; the session stays unconnected
+//     "5"/"6"...   -> a binary event or acknowledgement: skipped, reported as an error; the session goes on
 
 #include <chrono>
 #include <cstdint>
@@ -28,6 +29,8 @@ inline constexpr std::string_view ReasonPingTimeout = "ping timeout";
 inline constexpr std::string_view ReasonTransportClose = "transport close";
 inline constexpr std::string_view ReasonTransportError = "transport error";
 inline constexpr std::string_view ReasonParseError = "parse error";
+// The error reported for a skipped binary packet, followed by ": " and the packet's header.
+inline constexpr std::string_view SkippedBinaryPacket = "skipped a binary packet (binary data is not read)";
 
 struct SocketIOSessionEvent {
     enum class Kind { Connected, Disconnected, Error, Packet };

@@ -473,10 +473,10 @@ void PawnModel::OnWeaponChargeChanged(const bool&, const float& charge) {
 }
 
 void PawnModel::OnChatMessageReceived(game::PlayerEntity* const& player, const std::string&,
-                                      const std::string& message, const std::int32_t& userID) {
+                                      const std::string& message, const std::int32_t&) {
     if (!_view.HasView() || player == nullptr || player != Owner()) return;
-    const bool own =
-        EntityIsOwned() || (_fields.PlayerCache && userID != 0 && userID == _fields.PlayerCache->UserID());
+    // The pawn tells the local player's bubble; a roster bot may carry the local player's user id.
+    const bool own = EntityIsOwned();
     const engine::Color colour =
         _fields.CustomColor ? (own ? _fields.CustomColor->Yellow() : _fields.CustomColor->White())
                             : (own ? engine::Color{1.0f, 0.92f, 0.016f, 1.0f} : engine::Color::White());

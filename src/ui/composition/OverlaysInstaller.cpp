@@ -28,6 +28,11 @@
 
 namespace skyrend::ui {
 
+BlockingMessage* OverlayToast(const std::weak_ptr<OverlayLayer>& overlays) {
+    const std::shared_ptr<OverlayLayer> layer = overlays.lock();
+    return layer ? engine::AliveOrNull(layer->Message) : nullptr;
+}
+
 std::shared_ptr<UiLayouts> OverlayLayouts(zarvo::IContainer& container) {
     if (auto bound = container.Get<UiLayouts>()) return bound;
     UiBuildServices services;

@@ -39,6 +39,10 @@ struct OverlayLayer {
     static std::shared_ptr<OverlayLayer> Make(zarvo::IContainer& container);
 };
 
+// The layer's toast while the layer and the toast live. The toast is bound without ownership, so a weak
+// reference to it never locks: hold the layer instead.
+BlockingMessage* OverlayToast(const std::weak_ptr<OverlayLayer>& overlays);
+
 // The layouts the overlays build from: the bound ones, else a set of their own reading the shipped
 // content with every game component (RegisterGameUiComponents).
 std::shared_ptr<UiLayouts> OverlayLayouts(zarvo::IContainer& container);

@@ -6,6 +6,7 @@
 #include "data/caches/ServerTime.h"
 #include "data/settings/BuildSettings.h"
 #include "data/staticdata/IDataService.h"
+#include "data/webservices/ClientAPIService.h"
 #include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/Screen.h"
@@ -55,6 +56,8 @@ void DescribeHomeScreen(LayoutOf<HomeView>& t) {
         view.CoinFountainFactory = std::make_shared<hud::SceneCoinFountains>();
         view.OpenAddress = [](const std::string& url) { engine::Platform::OpenUrl(url); };
         view.QuitApplication = [] { engine::Application::Quit(); };
+        if (const auto api = context.Injected<data::ClientAPIService>())
+            view.RequestNews = HomeView::NewsThrough(api);
         zarvo::IContainer* container = context.Services().Container;
         if (container == nullptr) return;
         view.OpenNewsFeed = [container] {

@@ -15,8 +15,10 @@
 #include "data/staticdata/Mutator.h"
 #include "data/staticdata/NewsData.h"
 #include "data/staticdata/Stage.h"
+#include "data/webservices/ClientAPIService.h"
 #include "data/webservices/ProfileData.h"
 #include "data/webservices/UserData.h"
+#include "data/webservices/UserResponses.h"
 #include "engine/GameObject.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/WaitInstructions.h"
@@ -95,6 +97,26 @@ void HomeView::RefreshNewsButton() {
     if (_newsFeedButton != nullptr) Show(&_newsFeedButton->GetGameObject(), HasNews());
 }
 
+void HomeView::RequestNewsOnce() {
+    if (_newsPending || _newsReceived || !RequestNews) return;
+    _newsPending = true;
+    RequestNews([this, alive = std::weak_ptr<int>(_alive)](bool success) {
+        if (alive.expired()) return;
+        _newsPending = false;
+        _newsReceived = success;
+        RefreshNewsButton();
+    });
+}
+
+std::function<void(std::function<void(bool)>)> HomeView::NewsThrough(
+    std::weak_ptr<data::ClientAPIService> api) {
+    return [api = std::move(api)](std::function<void(bool)> answered) {
+        const auto held = api.lock();
+        if (!held) return answered(false);
+        held->GetNews([answered](const data::NewsResponse& response) { answered(response.Success()); });
+    };
+}
+
 void HomeView::OnNewsFeedButtonPressed() {
     if (OpenNewsFeed) OpenNewsFeed();
     Show(_newsFeedAlert, false);
@@ -130,8 +152,9 @@ void HomeView::OnBackButtonPressed() {
 
 void HomeView::OnMenuTransitionIn(const void* menuContext) {
     MenuView::OnMenuTransitionIn(menuContext);
-    // The news may have arrived since.
+    // The news may have arrived since; a run that has none yet asks again on each arrival.
     RefreshNewsButton();
+    RequestNewsOnce();
 }
 
 void HomeView::Initialize() {

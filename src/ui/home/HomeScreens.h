@@ -36,6 +36,7 @@ class IZarvoLog;
 namespace skyrend::data {
 struct AccruedPlayerStats;
 class BuildSettings;
+class ClientAPIService;
 class IDataService;
 class PlayerCache;
 class ServerTime;
@@ -88,6 +89,12 @@ public:
     std::function<void()> OpenHowToPlay;
     std::function<void()> OpenAbout;
     std::function<void(const std::string&)> OpenAddress;
+    // Asks the backend for the news; `answered` runs on the main thread once the static data holds a
+    // successful answer (with false for a failed one). May be missing.
+    std::function<void(std::function<void(bool success)> answered)> RequestNews;
+    static std::function<void(std::function<void(bool)>)> NewsThrough(
+        std::weak_ptr<data::ClientAPIService> api);
+    bool NewsPending() const { return _newsPending; }
     // The quit request on back: its sound, the box it asks in and what its confirmation does.
     std::function<void()> _quitButtonPressed;
     std::shared_ptr<app::MessageBox> MessageBox;
@@ -141,9 +148,14 @@ protected:
 private:
     // The news button shows exactly while there is news.
     void RefreshNewsButton();
+    // Asks for the news unless a request runs or one was answered.
+    void RequestNewsOnce();
 
     std::vector<std::pair<engine::ui::Button*, engine::EventToken>> _navClicks;
     bool _linksShown = false;
+    bool _newsPending = false;
+    bool _newsReceived = false;
+    std::shared_ptr<int> _alive = std::make_shared<int>(0);
     std::mt19937 _random{std::random_device{}()};
     int _loadoutIndex = -1;
     // A fountain of the type from `source` to `destination`; false when it could not start.

@@ -266,9 +266,9 @@ void DescribeCustomGamesScreen(LayoutOf<CustomGamesView>& t) {
     t.Inject(&CustomGamesView::RequestingGameFailed);
     t.Inject(&CustomGamesView::ConnectionFailed);
     t.OnBuild([](CustomGamesView& screen, UiBuildContext& context) {
-        if (const auto message = context.Injected<BlockingMessage>())
-            screen.Toast = [weak = std::weak_ptr<BlockingMessage>(message)](const std::string& text) {
-                if (const auto held = weak.lock()) held->Display(text, 1.5f);
+        if (const auto overlays = context.Injected<OverlayLayer>())
+            screen.Toast = [weak = std::weak_ptr<OverlayLayer>(overlays)](const std::string& text) {
+                if (BlockingMessage* toast = OverlayToast(weak)) toast->Display(text, 1.5f);
             };
     });
     t.Field("Region", &CustomGamesView::_regionView);
@@ -412,20 +412,8 @@ void DescribeSurvivalScreen(LayoutOf<SurvivalMenu>& t) {
                 }
                 return squad;
             };
-        const auto api = context.Injected<data::ClientAPIService>();
-        const auto message = context.Injected<BlockingMessage>();
-        if (api)
-            screen.CollectStageReward = [api = std::weak_ptr<data::ClientAPIService>(api),
-                                         message = std::weak_ptr<BlockingMessage>(message)](
-                                            std::function<void(bool)> done) {
-                const auto held = api.lock();
-                if (!held) return done(false);
-                held->CollectStageReward([done, message](const data::CollectStageRewardResponse& response) {
-                    if (!response.Success())
-                        if (const auto toast = message.lock()) toast->DisplayServerError(response);
-                    done(response.Success());
-                });
-            };
+        if (const auto api = context.Injected<data::ClientAPIService>())
+            screen.CollectStageReward = SurvivalMenu::CollectThrough(api, context.Injected<OverlayLayer>());
     });
     t.CustomLinked("Entries", "nodes", [](SurvivalMenu& screen, const json& value, UiBuildContext& context) {
         for (engine::GameObject* node : UiNodeListValue(value, context))

@@ -5,13 +5,19 @@
 
 #include "data/caches/PlayerCache.h"
 #include "data/staticdata/IDataService.h"
+#include "data/staticdata/Pack.h"
+#include "data/staticdata/Stage.h"
+#include "data/webservices/ClientAPIService.h"
 #include "data/webservices/UserData.h"
+#include "data/webservices/UserResponses.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "foundation/logging/IZarvoLog.h"
 #include "foundation/util/ILocalization.h"
+#include "ui/composition/OverlaysInstaller.h"
 #include "ui/home/HomeWidgets.h"
+#include "ui/overlays/BlockingMessage.h"
 
 namespace skyrend::ui {
 
@@ -107,10 +113,7 @@ void SurvivalMenu::RefreshAll() {
     const SurvivalSquad squad = Squad ? Squad() : SurvivalSquad{};
     for (std::size_t i = 0; i < _stageEntries.size() && i < _stages.size(); ++i) {
         const data::Stage& stage = *_stages[i];
-        std::vector<std::shared_ptr<const data::StageReward>> rewards;
-        if (const auto all = Data ? Data->StageRewards() : nullptr)
-            for (const auto& reward : *all)
-                if (reward && reward->StageID == stage.ID) rewards.push_back(reward);
+        const std::vector<std::shared_ptr<const data::StageReward>> rewards = RewardsOf(stage);
         if (rewards.size() != _stageEntries[i].Rewards.size() && Log)
             Log->LogError("The rewards on the client don't match the amount of rewards from the server!");
         const std::string previous =
@@ -127,6 +130,15 @@ void SurvivalMenu::RefreshAll() {
         }
         Show(i);
     }
+}
+
+std::vector<std::shared_ptr<const data::StageReward>> SurvivalMenu::RewardsOf(
+    const data::Stage& stage) const {
+    std::vector<std::shared_ptr<const data::StageReward>> rewards;
+    if (const auto all = Data ? Data->StageRewards() : nullptr)
+        for (const auto& reward : *all)
+            if (reward && reward->StageID == stage.ID) rewards.push_back(reward);
+    return rewards;
 }
 
 void SurvivalMenu::Show(std::size_t index) {
@@ -160,17 +172,51 @@ void SurvivalMenu::PressReward(std::size_t entry, std::size_t reward) {
     if (_collecting || entry >= _rows.size() || reward >= _rows[entry].Rewards.size() ||
         _rows[entry].Rewards[reward] != SurvivalRewardState::Collectable || !CollectStageReward)
         return;
+    PackDisplaySize size = PackDisplaySize::None;
+    if (entry < _stages.size()) {
+        const std::vector<std::shared_ptr<const data::StageReward>> rewards = RewardsOf(*_stages[entry]);
+        if (reward < rewards.size()) size = StageRewardPackSize(*rewards[reward], Data.get(), Log.get());
+    }
     _collecting = true;
     if (Spin) Spin(true);
-    CollectStageReward([this](bool success) {
+    CollectStageReward([this, size](bool success, std::vector<data::PackItemData> items) {
         _collecting = false;
         if (Spin) Spin(false);
         if (!success) return;
         // The backend decides which milestone it granted: every entry shows what the updated cache holds.
         RefreshAll();
+        _collected = RewardsMenuContext{};
+        _collected.Rewards = std::move(items);
+        _collected.Size = size;
         if (RequestActiveMenuSignal)
-            RequestActiveMenuSignal->Fire(ScreenTransitionType::Push, ScreenId::ItemRewards, nullptr);
+            RequestActiveMenuSignal->Fire(ScreenTransitionType::Push, ScreenId::ItemRewards, &_collected);
     });
+}
+
+std::function<void(SurvivalMenu::CollectAnswer)> SurvivalMenu::CollectThrough(
+    std::weak_ptr<data::ClientAPIService> api, std::weak_ptr<OverlayLayer> overlays) {
+    return [api = std::move(api), overlays = std::move(overlays)](CollectAnswer done) {
+        const auto held = api.lock();
+        if (!held) return done(false, {});
+        held->CollectStageReward([done, overlays](const data::CollectStageRewardResponse& response) {
+            if (!response.Success()) {
+                if (BlockingMessage* toast = OverlayToast(overlays)) toast->DisplayServerError(response);
+                return done(false, {});
+            }
+            done(true, response.Data.value_or(std::vector<data::PackItemData>{}));
+        });
+    };
+}
+
+PackDisplaySize StageRewardPackSize(const data::StageReward& reward, const data::IDataService* data,
+                                    zarvo::IZarvoLog* log) {
+    if (reward.ItemType != data::StoreBundleItemType::Pack) return PackDisplaySize::None;
+    const auto pack = data != nullptr ? data->GetPack(reward.ItemID) : nullptr;
+    if (!pack || pack->Size < 0 || pack->Size > 2) {
+        if (log != nullptr) log->LogError("Could not find pack id: {0}", reward.ItemID);
+        return PackDisplaySize::None;
+    }
+    return static_cast<PackDisplaySize>(pack->Size + 1);
 }
 
 }  // namespace skyrend::ui

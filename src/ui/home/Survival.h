@@ -2,8 +2,8 @@
 // The survival screen (SurvivalMenu, screen Survival): one entry per survival stage with its name, upgrade
 // cap, the player's best wave or why it is locked, a progress slider and its milestone rewards, collected
 // here from the backend. Pressing an unlocked stage stores survival and that stage as the play choice and
-// goes home. After a collection every entry re-reads its state from the player cache the answer updated.
-// Main thread only.
+// goes home. After a collection every entry re-reads its state from the player cache the answer updated, and
+// the item rewards screen shows the items the answer granted. Main thread only.
 
 #include <cstdint>
 #include <functional>
@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "data/webservices/PackItemData.h"
 #include "ui/menus/MenuView.h"
+#include "ui/rewards/ItemRewards.h"
 
 namespace engine {
 class GameObject;
@@ -27,6 +29,7 @@ class ILocalization;
 class IZarvoLog;
 }  // namespace zarvo
 namespace skyrend::data {
+class ClientAPIService;
 class IDataService;
 class PlayerCache;
 struct Stage;
@@ -65,6 +68,13 @@ SurvivalStageRow ComputeSurvivalStage(const data::Stage& stage, const std::strin
                                       const data::UserData* user, const SurvivalSquad& squad,
                                       std::size_t rewardSlots, const zarvo::ILocalization* localization);
 
+// The pack display size the rewards screen plays a stage reward with: none unless it is a pack, else the
+// pack's size + 1 (an unknown pack is logged and none).
+PackDisplaySize StageRewardPackSize(const data::StageReward& reward, const data::IDataService* data,
+                                    zarvo::IZarvoLog* log);
+
+struct OverlayLayer;
+
 class SurvivalMenu : public MenuView {
 public:
     static constexpr std::int32_t LastMilestoneRewardID = 30;
@@ -97,9 +107,15 @@ public:
     std::shared_ptr<const zarvo::ILocalization> Localization;
     std::shared_ptr<zarvo::IZarvoLog> Log;
     std::function<SurvivalSquad()> Squad;
+    // The backend's answer to a collection: whether it granted a reward, and the items granted.
+    using CollectAnswer = std::function<void(bool success, std::vector<data::PackItemData> items)>;
     // Asks the backend for the next milestone reward; the answer comes back on the main thread after the
     // player cache took its inventory updates (a failure has shown its toast).
-    std::function<void(std::function<void(bool success)>)> CollectStageReward;
+    std::function<void(CollectAnswer)> CollectStageReward;
+    // The collection through `api`, whose failures the overlay layer's toast shows (either may be gone by
+    // then).
+    static std::function<void(CollectAnswer)> CollectThrough(std::weak_ptr<data::ClientAPIService> api,
+                                                             std::weak_ptr<OverlayLayer> overlays);
     std::function<void(bool spinning)> Spin;
 
     const std::vector<SurvivalStageRow>& Rows() const { return _rows; }
@@ -113,12 +129,15 @@ protected:
 
 private:
     void RefreshAll();
+    std::vector<std::shared_ptr<const data::StageReward>> RewardsOf(const data::Stage& stage) const;
     void Show(std::size_t entry);
 
     std::vector<std::shared_ptr<const data::Stage>> _stages;
     std::vector<SurvivalStageRow> _rows;
     std::vector<std::pair<engine::ui::Button*, std::uint64_t>> _clicks;
     bool _collecting = false;
+    // The context of the last collection, kept for the rewards screen that reads it.
+    RewardsMenuContext _collected;
 };
 
 }  // namespace skyrend::ui

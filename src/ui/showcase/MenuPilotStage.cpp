@@ -112,19 +112,24 @@ void MenuPilotStage::OnPilotLoaded(MenuAvatar&) {
 }
 
 void MenuPilotStage::OnBeginDrag(engine::ui::PointerEventData& e) {
+    if (_dragPointer) return;
+    _dragPointer = e.pointerId;
     if (Showcase != nullptr) Showcase->BeginVisualRotation({e.position.x, e.position.y, 0.0f});
 }
 
 void MenuPilotStage::OnDrag(engine::ui::PointerEventData& e) {
+    if (_dragPointer != e.pointerId) return;
     if (Showcase != nullptr) Showcase->DragVisualRotation({e.position.x, e.position.y, 0.0f});
 }
 
-void MenuPilotStage::OnEndDrag(engine::ui::PointerEventData&) {
+void MenuPilotStage::OnEndDrag(engine::ui::PointerEventData& e) {
+    if (_dragPointer != e.pointerId) return;
+    _dragPointer.reset();
     if (Showcase != nullptr) Showcase->EndVisalRotation();
 }
 
 void MenuPilotStage::Update() {
-    if (Showcase == nullptr || Showcase->Avatar() == nullptr) return;
+    if (Showcase == nullptr || Showcase->Avatar() == nullptr || _dragPointer) return;
     float stick = 0.0f;
     if (RightStick) {
         stick = RightStick();

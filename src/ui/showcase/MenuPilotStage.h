@@ -6,7 +6,9 @@
 // to that screen's pose, and hides elsewhere. On the first arrival home it loads the profile's pilot with
 // the primary weapon of its first loadout and lands it: the pilot warps in high above the floor, drops onto
 // it and, as the drop ends, the landing completes (weapon warped in, the landing signal fired). Drags on the
-// stage and the gamepad's right stick (times 3, negated, as a spin speed) turn it.
+// stage and the gamepad's right stick (times 3, negated, as a spin speed) turn it: the pointer that began a
+// drag owns it until it ends (other pointers' drags are ignored meanwhile), and the stick is read only while
+// no drag runs.
 
 #include <cstdint>
 #include <functional>
@@ -101,6 +103,7 @@ private:
     float _minY = 0.0f;
     float _height = 0.0f;
     std::optional<float> _landingTime;  // unscaled time the landing began
+    std::optional<int> _dragPointer;    // the pointer whose drag turns the pilot
 };
 
 }  // namespace skyrend::ui

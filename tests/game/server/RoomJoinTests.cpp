@@ -6,6 +6,7 @@
 #include "data/staticdata/WeaponType.h"
 #include "game/ai/BotPlayerEntity.h"
 #include "game/core/SessionEntity.h"
+#include "game/modes/GameModeTDM.h"
 #include "game/modes/IGameMode.h"
 #include "game/server/MatchServices.h"
 #include "game/server/RoomBots.h"
@@ -32,6 +33,15 @@ PlayerView ViewPlayer(RoomFixture& fx, SkyrendRoom& room, const FakeClient& clie
                     player->ControlledEntity() != nullptr};
         }
         return view;
+    });
+}
+
+// How many players each side of the room's match has.
+std::map<GameTeam, int> CountSides(RoomFixture& fx, SkyrendRoom& room) {
+    return fx.OnRoom(room, [&] {
+        std::map<GameTeam, int> count;
+        for (const PlayerEntity* player : room.GameInstance()->Players()) ++count[player->Team];
+        return count;
     });
 }
 
@@ -116,13 +126,7 @@ protected:
         fx.Advance(2);
         return ViewPlayer(fx, *room, *client);
     }
-    std::map<GameTeam, int> Sides() {
-        return fx.OnRoom(*room, [&] {
-            std::map<GameTeam, int> count;
-            for (const PlayerEntity* player : room->GameInstance()->Players()) ++count[player->Team];
-            return count;
-        });
-    }
+    std::map<GameTeam, int> Sides() { return CountSides(fx, *room); }
 
     RoomFixture fx{true};
     std::shared_ptr<SkyrendRoom> room;
@@ -470,6 +474,75 @@ TEST_F(CustomRoomTest, ATeamChangeNeedsTheOwnerSkirmishAndTenSecondsSinceTheLast
     EXPECT_EQ(change(*client, GameTeam::Team1), GameTeam::Team2);  // outside Skirmish
     SetState(&IGameMode::BeginSkirmish);
     EXPECT_EQ(change(*client, GameTeam::Team1), GameTeam::Team1);
+}
+
+// A custom room of four (two a side) run by the real team deathmatch and the real bots, with 21 and 22 on
+// Team1 and 23 on Team2.
+class TeamShareRoomTest : public ::testing::Test {
+protected:
+    static constexpr std::int32_t TeamDeathmatchID = 8;
+    void Create(std::vector<std::pair<std::string, nlohmann::json>> extra = {}) {
+        fx.AddTemplate<BotPlayerEntity>(RoomBots::BotTemplateName);
+        fx.AddTemplate<GameModeTDM>("TeamDeathmatch");
+        fx.data->AddGameMode(TeamDeathmatchID, "TeamDeathmatch", "TDM", 5);
+        fx.ServicesFactory = [] { return std::make_unique<MatchServices>(); };
+        extra.insert(extra.begin(), {"PlayerCount", 4});
+        room = fx.Create(RoomFixture::Custom(TeamDeathmatchID, 3, std::move(extra)));
+        ASSERT_NE(room, nullptr);
+        for (const auto& [id, team] : {std::pair{21u, GameTeam::Team1}, std::pair{22u, GameTeam::Team1},
+                                       std::pair{23u, GameTeam::Team2}})
+            clients[id] = Join(id, team);
+        ASSERT_EQ(Team(21), GameTeam::Team1);
+        ASSERT_EQ(Team(22), GameTeam::Team1);
+        ASSERT_EQ(Team(23), GameTeam::Team2);
+    }
+    std::shared_ptr<FakeClient> Join(std::uint32_t id, GameTeam team) {
+        auto client = fx.Connect(id);
+        const auto user = User(std::int32_t(id), "p" + std::to_string(id));
+        client->Send(MessageId(M::MsgRequestJoin), JoinBody(team, &user));
+        fx.Advance(2);
+        return client;
+    }
+    GameTeam Team(std::uint32_t id) { return ViewPlayer(fx, *room, *clients.at(id)).Team; }
+    std::map<GameTeam, int> Sides() { return CountSides(fx, *room); }
+
+    RoomFixture fx{true};
+    std::shared_ptr<SkyrendRoom> room;
+    std::map<std::uint32_t, std::shared_ptr<FakeClient>> clients;
+};
+
+// A warm-up team change to a team that holds its share is refused; once a place is free it is made.
+TEST_F(TeamShareRoomTest, AWarmUpTeamChangeNeverMakesATeamLargerThanItsShare) {
+    Create();
+    FakeClient& sender = *clients.at(23);
+    const std::uint16_t id = ViewPlayer(fx, *room, sender).ID;
+    const auto change = [&](GameTeam team) {
+        sender.Send(MessageId(M::MsgRequestTeamChange), [&](vireo::DataWriter& w) {
+            w.WriteUInt16(id);
+            w.WriteBits(static_cast<std::uint32_t>(team), 4);
+        });
+        fx.Advance(2);
+        return Team(23);
+    };
+    EXPECT_EQ(change(GameTeam::Team1), GameTeam::Team2) << "Team1 holds its two";
+    EXPECT_EQ(change(GameTeam::All), GameTeam::Team2) << "no team of the two";
+    EXPECT_EQ(Sides().at(GameTeam::Team1), 2);
+    fx.Leave(clients.at(22));
+    EXPECT_EQ(change(GameTeam::Team1), GameTeam::Team1);
+}
+
+// A player who leaves a full team has a bot stand in on his side, though he still counts there as it is
+// made; back, he takes his own seat from it, though it still counts there as he arrives.
+TEST_F(TeamShareRoomTest, ARejoiningPlayerGetsHisOwnSeatBackFromHisStandIn) {
+    Create({{"PauseOnDisconnect", 1}});
+    fx.OnRoom(*room, [&] { room->GameInstance()->GameMode()->BeginProgress(); });
+    fx.Leave(clients.at(21));
+    ASSERT_EQ(Sides().at(GameTeam::Team1), 2) << "a bot stands in for him on his side";
+    clients[21] = Join(21, GameTeam::Team1);
+    EXPECT_EQ(Team(21), GameTeam::Team1);
+    const auto sides = Sides();
+    EXPECT_EQ(sides.at(GameTeam::Team1), 2);
+    EXPECT_EQ(sides.at(GameTeam::Team2), 1);
 }
 
 TEST(RoomSpectatorTest, SpectatorSeatsLimitSpectatorsOnly) {

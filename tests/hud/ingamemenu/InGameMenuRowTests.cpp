@@ -335,6 +335,41 @@ TEST_F(InGameMenuRowTest, TheQuitSoundPlaysWhenTheLeaveIsAskedAndAgainWhenItIsCo
 
 // The picker's own buttons: the first sends 1, a pick closes the picker with its sound, and a press around
 // the panel closes it without sending; the area takes the pointer only while the picker shows.
+// The pause panel's leave button: removed in a public matched session on a real server once the local
+// player has joined (checked when the panel shows), for the panel's life; kept in every other match.
+TEST_F(InGameMenuRowTest, TheLeaveButtonGoesOnlyInAJoinedPublicMatchOnARealServer) {
+    struct Case {
+        const char* What;
+        bool Custom, PvE, Loopback, Joined;
+        bool Kept;
+    };
+    const std::vector<Case> cases{
+        {"a joined public match", false, false, false, true, false},
+        {"a custom game", true, false, false, true, true},
+        {"against the environment", false, true, false, true, true},
+        {"on the in-process server", false, false, true, true, true},
+        {"before the player joined", false, false, false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        engine::GameObject& panel = engine::GameObject::Create("pausePanel");
+        auto& pauseBar = engine::GameObject::Create("pauseBar").AddComponent<NavigationBar>();
+        pauseBar.Panel = &panel;
+        pauseBar.QuitButton = &engine::GameObject::Create("leave").AddComponent<engine::ui::Button>();
+        pauseBar.Match = match;
+        match->Info.IsCustomSession = c.Custom;
+        match->Info.IsPvE = c.PvE;
+        match->HasJoined = c.Joined;
+        match->OnLoopback = c.Loopback;
+        pauseBar.Display(true);
+        EXPECT_EQ(Active(pauseBar.QuitButton), c.Kept);
+        pauseBar.Display(false);
+        match->Info.IsCustomSession = true;  // the removal lasts for the bar's life
+        pauseBar.Display(true);
+        EXPECT_EQ(Active(pauseBar.QuitButton), c.Kept);
+    }
+}
+
 TEST(EmojiMenuTest, APickSendsItsNumberClosesThePickerAndSoundsAndAPressAroundItOnlyClosesIt) {
     auto engine = test::MakeHeadlessEngine();
     skyrend::test::QuietAudio quiet;

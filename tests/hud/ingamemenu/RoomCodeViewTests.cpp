@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -56,9 +57,16 @@ TEST_F(RoomCodeViewTest, ThePingIsHalfTheRoundTripInWholeMillisecondsAndALostMea
         std::string Shown;
     };
     const std::vector<Step> steps{
-        {91.0f, "Ping: 45"}, {91.9f, "Ping: 45"}, {0.0f, ""},  // no measurement
-        {91.0f, "Ping: 45"},                                   // written again after the gap
-        {std::nullopt, ""},  {30.0f, "Ping: 15"},
+        {91.0f, "Ping: 45"},
+        {91.9f, "Ping: 45"},
+        {0.0f, ""},           // no measurement
+        {91.0f, "Ping: 45"},  // written again after the gap
+        {std::nullopt, ""},
+        {30.0f, "Ping: 15"},
+        // Off the network: not a number is no measurement, a huge one is held within range.
+        {std::numeric_limits<float>::quiet_NaN(), ""},
+        {1.0e30f, "Ping: 999999"},
+        {std::numeric_limits<float>::infinity(), "Ping: 999999"},
     };
     for (const Step& step : steps) {
         rtt = step.Rtt;

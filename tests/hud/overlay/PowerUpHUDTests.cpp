@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/GameObject.h"
+#include "foundation/util/LUTUtility.h"
 #include "game/entities/SpawnItemType.h"
 #include "hud/overlay/PowerUpHUD.h"
 #include "hud/state/HudStateTestSupport.h"
@@ -116,6 +119,31 @@ TEST_F(PowerUpHUDTest, DeathKeepsTheBountyTheRoundsEndAndSpectatingRemoveAllAndP
     Icon(PowerUpType::Invisibility).Advance(2.0f);
     Pickup(game::SpawnItemType::Invisibility, 10);
     EXPECT_EQ(Icon(PowerUpType::Invisibility).CurrentState(), State::Inactive);
+}
+
+TEST_F(PowerUpHUDTest, ABountyTimeOffTheNetworkThatIsNotANumberOrOutOfRangeCountsWithinRange) {
+    struct Case {
+        double Expiration;
+        std::string Counter;
+        State After;  // a second later: one with no time left has gone
+    };
+    const std::vector<Case> cases{
+        {std::numeric_limits<double>::quiet_NaN(), "0:00", State::Inactive},
+        {1.0e300, zarvo::LUTUtility::GetMinuteAndSecondsString(1'000'000'000), State::ActiveOrActivating},
+        {-1.0e300, "0:00", State::Inactive},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Expiration);
+        Icon(PowerUpType::Bounty).Advance(2.0f);  // the last case's exit ends
+        hud->RemovePowerUp(PowerUpType::Bounty, PowerUpDeactivationReason::Fail);
+        Icon(PowerUpType::Bounty).Advance(2.0f);
+        hud->NetworkTime = [] { return 100.0; };
+        hud->OnBountyAvailable(nullptr, 1, c.Expiration, 30);
+        Icon(PowerUpType::Bounty).Advance(0.0f);
+        EXPECT_EQ(Icon(PowerUpType::Bounty).CounterText->GetText(), c.Counter);
+        Icon(PowerUpType::Bounty).Advance(1.0f);
+        EXPECT_EQ(Icon(PowerUpType::Bounty).CurrentState(), c.After);
+    }
 }
 
 }  // namespace

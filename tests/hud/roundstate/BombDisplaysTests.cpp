@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -95,6 +96,22 @@ TEST_F(BombDisplaysTest, TheTimerShowsTheWholeSecondsLeftOnlyOnceTheRoundRuns) {
         info.BombRespawnTimeLeft = step.Left;
         timer->Tick();
         EXPECT_EQ(timer->ContentRoot->ActiveSelf(), step.Shown) << step.Left;
+        EXPECT_EQ(timer->TimerText->GetText(), step.Text) << step.Left;
+    }
+}
+
+TEST_F(BombDisplaysTest, ATimeLeftThatIsNotANumberKeepsTheTimerAndOneOutOfRangeIsHeldWithinIt) {
+    struct Step {
+        double Left;
+        std::string Text;
+    };
+    const std::vector<Step> steps{
+        {2.3, "3"},    {std::numeric_limits<double>::quiet_NaN(), "3"},         {1.0e30, "1000000000"},
+        {-1.0e30, ""}, {std::numeric_limits<double>::infinity(), "1000000000"},
+    };
+    for (const Step& step : steps) {
+        info.BombRespawnTimeLeft = step.Left;
+        timer->Tick();
         EXPECT_EQ(timer->TimerText->GetText(), step.Text) << step.Left;
     }
 }

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -82,6 +84,23 @@ TEST(RoundClockTest, AOneSecondStepBackAfterAOneSecondStepIsNeverShown) {
     ASSERT_EQ(clock.Step(9.0), 9);
     clock.ForgetStep();
     EXPECT_EQ(clock.Step(10.0), 10);
+}
+
+TEST(RoundClockTest, ATimeThatIsNotANumberKeepsTheClockAndOneOutOfRangeIsHeldWithinIt) {
+    constexpr double Nan = std::numeric_limits<double>::quiet_NaN();
+    constexpr double Inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        double Time;
+        std::optional<std::int32_t> Shown;
+    };
+    const std::vector<Case> cases{
+        {Nan, std::nullopt}, {1.0e30, RoundClock::MaxSeconds}, {Inf, RoundClock::MaxSeconds}, {-1.0e30, -1},
+        {-Inf, -1},
+    };
+    for (const Case& c : cases) {
+        RoundClock clock{5};
+        EXPECT_EQ(clock.Step(c.Time), c.Shown) << c.Time;
+    }
 }
 
 class RoundBarTest : public ::testing::Test {

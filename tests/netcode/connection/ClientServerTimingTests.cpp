@@ -528,11 +528,9 @@ TEST_F(ClientServerTimingTest, AReassignFloodFromOtherPortsDoesNotStrandAResumin
     }
     server->Tick(now);
     ASSERT_EQ(CountSent(NetcodePacketType::ConnectionKeepAlive, moved), 1u);
-    EXPECT_EQ(CountSent(NetcodePacketType::ConnectionKeepAlive, forged(8)), 0u)
-        << "past the recent proposals";
-
-    // The client hears the answer and replies from its new port with its keys: that completes the move,
-    // before the client would have reassigned again.
+    // The keep-alive the client sent with its reassign proves the move with its keys at once: the forged
+    // proposals that follow are answered but move nothing.
+    EXPECT_EQ(remote->RemoteEndpoint(), moved);
     ASSERT_TRUE(StepUntil(
         {client.get()}, [&] { return remote->RemoteEndpoint() == moved; }, 0.2));
     EXPECT_EQ(CountSent(NetcodePacketType::ReassignEndpoint, ServerAt, moved), 1u);

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <atomic>
+#include <chrono>
+#include <memory>
 #include <mutex>
 #include <numeric>
 #include <random>
@@ -92,6 +95,12 @@ protected:
         return Endpoint::Loopback(GetParam(), static_cast<std::uint16_t>(server->Port()));
     }
     ConnectTokenBytes Token(std::uint64_t clientID) { return test::MakeToken({ServerEndpoint()}, clientID); }
+    // The clear-text connection request of `token`, as its client sends it and an observer can copy it.
+    static auto RequestOf(const ConnectTokenBytes& token) {
+        const auto parsed = test::ParseToken(token);
+        return PacketIO::WriteConnectionRequest(test::TestProtocolID, parsed.ExpireTimestamp,
+                                                parsed.ConnectTokenSequence, parsed.PrivateConnectTokenBytes);
+    }
     std::size_t Connected() {
         std::lock_guard lock(mutex);
         return connected.size();
@@ -234,6 +243,64 @@ TEST_P(ClientServerUdpTest, SuspendAndResumeMoveTheConnectionToANewPort) {
     EXPECT_EQ(a.states.at(a.states.size() - 2), ClientState::Reconnecting);
 }
 
+// A flood of reassigns replaying the client's request from other ports, with fresh sequences, that holds
+// every proposal place through the client's resume and for longer than a proposal lives after it: the
+// client still moves to its new port at once and keeps its connection.
+TEST_P(ClientServerUdpTest,
+       AReassignFloodThroughAndAfterAResumeCostsTheClientNeitherItsMoveNorItsConnection) {
+    StartServer();
+    RecordingClient a;
+    const ConnectTokenBytes token = Token(61);
+    a.client.Connect(token);
+    ASSERT_TRUE(WaitUntil([&] { return Connected() == 1; }));
+    const auto request = RequestOf(token);
+    std::atomic<bool> flooding{true};
+    std::thread flood([&] {
+        std::vector<std::unique_ptr<UdpSocketContext>> ports;
+        for (int i = 0; i < 16; ++i) {
+            ports.push_back(std::make_unique<UdpSocketContext>(GetParam()));
+            ports.back()->Bind(Endpoint::Loopback(GetParam()), 0, 0);
+        }
+        std::array<std::uint8_t, MAX_PACKET_BYTES> packet{};
+        std::uint64_t sequence = 1ull << 62;
+        // About 2000 reassigns a second.
+        while (flooding) {
+            for (auto& port : ports) {
+                const std::size_t length = PacketIO::WriteReassignEndpoint(packet, ++sequence, request);
+                port->SendTo(std::span<const std::uint8_t>(packet).first(length), ServerEndpoint());
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(8));
+        }
+    });
+    const auto stopFlood = [&] {
+        flooding = false;
+        flood.join();
+    };
+    ASSERT_TRUE(WaitUntil([&] { return log->Contains("Too many recent reassigns"); })) << "the flood holds";
+    a.client.SuspendClient();
+    if (!a.client.ResumeClient()) {
+        stopFlood();
+        FAIL() << "no resume";
+    }
+    const bool moved = WaitUntil(
+        [&] {
+            return a.client.State() == ClientState::Connected &&
+                   Remote(0)->RemoteEndpoint().Port() == a.client.Port();
+        },
+        std::chrono::milliseconds(1000));
+    // Past a proposal's life after the resume, the flood still running, the connection carries payloads.
+    const auto resumed = std::chrono::steady_clock::now();
+    bool echoed = true;
+    while (moved && echoed && std::chrono::steady_clock::now() - resumed < std::chrono::milliseconds(4000))
+        echoed = a.Echo(Bytes{61});
+    stopFlood();
+    EXPECT_TRUE(moved) << "moved within a second of the resume";
+    EXPECT_TRUE(echoed);
+    EXPECT_EQ(a.client.State(), ClientState::Connected);
+    EXPECT_EQ(Disconnected(), 0u);
+    EXPECT_EQ(Remote(0)->RemoteEndpoint().Port(), a.client.Port());
+}
+
 TEST_P(ClientServerUdpTest, ReplayedConnectionRequestFromAnotherAddressChangesNothing) {
     StartServer();
     RecordingClient a;
@@ -241,10 +308,7 @@ TEST_P(ClientServerUdpTest, ReplayedConnectionRequestFromAnotherAddressChangesNo
     a.client.Connect(token);
     ASSERT_TRUE(WaitUntil([&] { return Connected() == 1; }));
 
-    const auto parsed = test::ParseToken(token);
-    const auto request =
-        PacketIO::WriteConnectionRequest(test::TestProtocolID, parsed.ExpireTimestamp,
-                                         parsed.ConnectTokenSequence, parsed.PrivateConnectTokenBytes);
+    const auto request = RequestOf(token);
     UdpSocketContext raw(GetParam());
     raw.Bind(Endpoint::Loopback(GetParam()), 0, 0);
     for (int i = 0; i < 5; ++i) {
@@ -268,10 +332,7 @@ TEST_P(ClientServerUdpTest, RandomDatagramsAtTheServerLeaveConnectedClientsUnaff
     UdpSocketContext raw(GetParam());
     raw.Bind(Endpoint::Loopback(GetParam()), 0, 0);
     std::mt19937 random(1234);
-    const auto parsed = test::ParseToken(token);
-    const auto request =
-        PacketIO::WriteConnectionRequest(test::TestProtocolID, parsed.ExpireTimestamp,
-                                         parsed.ConnectTokenSequence, parsed.PrivateConnectTokenBytes);
+    const auto request = RequestOf(token);
     for (int i = 0; i < 3000; ++i) {
         Bytes datagram(1 + random() % 1300);
         for (auto& b : datagram) {

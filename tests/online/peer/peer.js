@@ -9,6 +9,7 @@
 //   "garbleMe"          -> a message frame that holds no socket.io packet
 //   "floodMe" (bytes)   -> "flood" with a string of that many bytes
 //   "silenceMe"         -> no more pings on this connection (and no server-side ping timeout)
+//   "binaryMe"          -> "binary" carrying a binary attachment, then "afterBinary"
 const { Server } = require("socket.io");
 
 const path = process.argv[2] || "/socket.io/";
@@ -24,6 +25,10 @@ io.on("connection", (socket) => {
   socket.on("dropMe", () => socket.conn.close());
   socket.on("garbleMe", () => socket.conn.sendPacket("message", "garbage"));
   socket.on("floodMe", (bytes) => socket.emit("flood", "x".repeat(bytes)));
+  socket.on("binaryMe", () => {
+    socket.emit("binary", { bytes: Buffer.from([1, 2, 3]) });
+    socket.emit("afterBinary");
+  });
   socket.on("silenceMe", () => {
     // engine.io's own heartbeat timers; a late pong refreshes the interval timer, so it becomes inert.
     const conn = socket.conn;

@@ -2,9 +2,12 @@
 
 #include <chrono>
 #include <functional>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "online/socketio/SocketIOClient.h"
+#include "online/socketio/SocketIOSession.h"
 #include "support/RecordingLog.h"
 #include "support/online/NodePeer.h"
 
@@ -197,6 +200,60 @@ TEST_F(SocketIOClientTest, TheReasonASessionEndedIsLoggedOnce) {
         }
         EXPECT_EQ(ends, 1);
     }  // the next Connect closes this manager, which then stays silent
+}
+
+// A binary event from the server is skipped with a log line; the session goes on.
+TEST_F(SocketIOClientTest, ABinaryEventIsSkippedWithALogLineAndTheSessionGoesOn) {
+    ConnectAndWait();
+    std::vector<SocketIOPacket> binary;
+    std::vector<SocketIOPacket> after;
+    Client.On("binary", Record(binary));
+    Client.On("afterBinary", Record(after));
+    Client.Emit("binaryMe");
+    ASSERT_TRUE(Pump([&] { return !after.empty() || Disconnects > 0; }));
+    EXPECT_EQ(after.size(), 1u);
+    EXPECT_TRUE(binary.empty());
+    EXPECT_EQ(Disconnects, 0);
+    EXPECT_TRUE(Client.Connected());
+    EXPECT_EQ(Log->CountContaining(SkippedBinaryPacket), 1);
+}
+
+// What is emitted while the client reconnects waits and goes out, in order, once it is back; beyond the
+// buffer's bound a packet is dropped with a logged error.
+TEST(SocketIOClientBuffer, EmitsDuringAReconnectGoOutOnceItSucceedsWithinTheBound) {
+    test::NodePeer peer{PeerPath};
+    ASSERT_TRUE(peer.Running()) << peer.Failure();
+    const auto log = std::make_shared<skyrend::test::RecordingLog>();
+    SocketIOOptions options;
+    options.MaxBufferedPackets = 2;
+    SocketIOClient client{log, options};
+    std::vector<std::string> hellos;
+    std::vector<std::string> echoed;
+    const auto pump = [&](const std::function<bool()>& done) {
+        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        while (!done() && std::chrono::steady_clock::now() < deadline) {
+            client.Update();
+            std::this_thread::sleep_for(2ms);
+        }
+        return done();
+    };
+    client.Connect(peer.BaseUrl() + PeerPath, {});
+    client.On("hello", [&](const SocketIOPacket& packet) { hellos.push_back(packet.Data); });
+    client.On("echoed", [&](const SocketIOPacket& packet) {
+        echoed.push_back(SocketIOClient::DecodeFirstEventParameter<std::string>(packet));
+    });
+    ASSERT_TRUE(pump([&] { return client.Connected() && hellos.size() == 1; }));
+    client.Emit("dropMe");
+    ASSERT_TRUE(pump([&] { return !client.Connected(); }));
+    for (const char* word : {"one", "two", "three"}) client.Emit("echo", word);
+    ASSERT_TRUE(pump([&] { return hellos.size() == 2 && echoed.size() == 2; }))
+        << hellos.size() << " connections, " << echoed.size() << " echoes";
+    EXPECT_EQ(echoed, (std::vector<std::string>{R"(["one"])", R"(["two"])"}));
+    EXPECT_EQ(log->CountContaining("send buffer full"), 1);
+    // Connected again, an emit goes straight out.
+    client.Emit("echo", "four");
+    ASSERT_TRUE(pump([&] { return echoed.size() == 3; }));
+    EXPECT_EQ(echoed.back(), R"(["four"])");
 }
 
 TEST(SocketIOClientErrors, AFailedConnectionLogsASocketErrorAndNeverConnects) {

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <string_view>
 
 #include "SocketIOFuzzTargets.h"
 #include "online/socketio/EngineIOPacket.h"
@@ -85,6 +87,23 @@ TEST(SocketIOPacket, RefusesBinaryAndMalformedPackets) {
           R"(21234567890123456789["a"])", "2/admin"}) {
         EXPECT_FALSE(ParseSocketIOPacket(text)) << text;
     }
+}
+
+TEST(SocketIOPacket, TellsABinaryPacketByItsHeader) {
+    const struct {
+        const char* Text;
+        std::optional<std::string_view> Header;
+    } cases[] = {
+        {R"(51-["a",{"_placeholder":true,"num":0}])", "51-"},
+        {R"(61-0[{"_placeholder":true}])", "61-0"},
+        {R"(52-/admin,3["a"])", "52-/admin,3"},
+        {R"(2["a"])", std::nullopt},
+        {R"(5-["a"])", std::nullopt},
+        {R"(5x["a"])", std::nullopt},
+        {"5", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(BinaryPacketHeader(c.Text), c.Header) << c.Text;
 }
 
 TEST(SocketIOPacket, NamesTheEventOfEventPacketsOnly) {

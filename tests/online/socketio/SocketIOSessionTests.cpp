@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "online/socketio/SocketIOSession.h"
 
 namespace skyrend::online {
@@ -106,12 +108,10 @@ struct EndCase {
 };
 
 TEST(SocketIOSession, EndsOnServerDisconnectCloseAndMalformedFrames) {
-    for (const EndCase& c :
-         {EndCase{"41", Kind::Disconnected, ReasonServerDisconnect},
-          EndCase{"1", Kind::Disconnected, ReasonTransportClose},
-          EndCase{"4x", Kind::Disconnected, ReasonParseError},
-          EndCase{R"(451-["a",{"_placeholder":true,"num":0}])", Kind::Disconnected, ReasonParseError},
-          EndCase{"", Kind::Disconnected, ReasonParseError}}) {
+    for (const EndCase& c : {EndCase{"41", Kind::Disconnected, ReasonServerDisconnect},
+                             EndCase{"1", Kind::Disconnected, ReasonTransportClose},
+                             EndCase{"4x", Kind::Disconnected, ReasonParseError},
+                             EndCase{"", Kind::Disconnected, ReasonParseError}}) {
         SessionRig rig;
         rig.Connect();
         rig.Feed(c.Frame, 5ms);
@@ -122,6 +122,20 @@ TEST(SocketIOSession, EndsOnServerDisconnectCloseAndMalformedFrames) {
         rig.Feed("41", 6ms);
         EXPECT_TRUE(rig.Out.Events.empty()) << "one end only";
     }
+}
+
+TEST(SocketIOSession, ABinaryPacketIsSkippedAsAnErrorAndTheSessionGoesOn) {
+    SessionRig rig;
+    rig.Connect();
+    rig.Feed(R"(451-["a",{"_placeholder":true,"num":0}])", 5ms);
+    ASSERT_EQ(rig.Out.Events.size(), 1u);
+    EXPECT_EQ(rig.Out.Events[0].EventKind, Kind::Error);
+    EXPECT_EQ(rig.Out.Events[0].Text, std::string(SkippedBinaryPacket) + ": 51-");
+    EXPECT_FALSE(rig.Out.Close);
+    rig.Feed(R"(42["after"])", 6ms);
+    ASSERT_EQ(rig.Out.Events.size(), 1u);
+    EXPECT_EQ(rig.Out.Events[0].EventKind, Kind::Packet);
+    EXPECT_EQ(rig.Out.Events[0].Packet.EventName(), "after");
 }
 
 TEST(SocketIOSession, ConnectErrorIsAnErrorAndAFailedOpenIsNoDisconnect) {

@@ -11,8 +11,11 @@
 #include <vector>
 
 #include "app/content/VisualDataRecords.h"
+#include "data/caches/PlayerCache.h"
 #include "data/staticdata/Perk.h"
 #include "data/staticdata/StaticData.h"
+#include "data/webservices/ProfileData.h"
+#include "data/webservices/UserData.h"
 #include "effects/GamePhysics.h"
 #include "effects/JetTrailTemplates.h"
 #include "effects/JetpackDeath.h"
@@ -131,6 +134,7 @@ public:
     explicit FakeView(Recorder& recorder) : _recorder(recorder) {}
     std::string NameTag;
     std::string Chat;
+    engine::Color ChatColour;
     engine::Event<> Primary, Secondary;
     // What a jetpack death hangs on the projectile.
     engine::RigidBody* Body = nullptr;
@@ -170,7 +174,10 @@ public:
     void EndJetpackDeath(game::Vector2D at) override {
         _recorder.Add("view:burst " + std::to_string(int(at.X)) + "," + std::to_string(int(at.Y)));
     }
-    void SetChatMessage(const std::string& message, const engine::Color&) override { Chat = message; }
+    void SetChatMessage(const std::string& message, const engine::Color& colour) override {
+        Chat = message;
+        ChatColour = colour;
+    }
     void ToggleTypingEffect(bool enabled) override {
         _recorder.Add(enabled ? "view:typing" : "view:typing-off");
     }
@@ -634,6 +641,36 @@ TEST_F(PawnFacadeTest, PlayerTextReachesTheViewEscapedAndCapped) {
               static_cast<std::ptrdiff_t>(zarvo::PlayerText::NameMaxChars - markup.size()));
     EXPECT_EQ(std::count(visuals->View.Chat.begin(), visuals->View.Chat.end(), 'y'),
               static_cast<std::ptrdiff_t>(zarvo::PlayerText::ChatMaxChars - 3));
+}
+
+// The local player's colour goes to the bubble of his own pawn only: a roster bot that carries his user id
+// speaks in white.
+TEST_F(PawnFacadeTest, TheChatBubbleTakesTheLocalPlayersColourOnlyOnHisOwnPawn) {
+    constexpr std::int32_t LocalUser = 42;
+    auto cache = std::make_shared<data::PlayerCache>();
+    cache->UserData = std::make_shared<data::UserData>();
+    cache->UserData->Profile = std::make_shared<data::ProfileData>();
+    cache->UserData->Profile->UserID = LocalUser;
+    facade->PlayerCache = cache;
+    constexpr engine::Color Yellow{1.0f, 0.92f, 0.016f, 1.0f};  // without a palette
+    const struct {
+        const char* What;
+        bool OwnPawn;
+        std::int32_t UserID;
+        engine::Color Colour;
+    } cases[] = {
+        {"the local player's pawn", true, LocalUser, Yellow},
+        {"a bot with the local player's id", false, LocalUser, engine::Color::White()},
+        {"another player", false, 7, engine::Color::White()},
+    };
+    WithView();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        Snapshot(PawnSpec{.Owner = c.OwnPawn});
+        facade->Signals.ChatMessageReceived->Fire(owner, owner->PlayerName, "hello", c.UserID);
+        EXPECT_EQ(visuals->View.Chat, "hello");
+        EXPECT_EQ(visuals->View.ChatColour, c.Colour);
+    }
 }
 
 TEST_F(PawnFacadeTest, OnlyTheOwnersChatWindowTogglesTheTypingIndicator) {

@@ -85,6 +85,7 @@ public:
     bool Rejoining = false;
     GameTeam TeamToRejoin = GameTeam::None;
     bool HasJoined = false;
+    bool OnLoopback = false;
     std::string Server;
     bool BombCountingDown = false;
     OptInVoteMap Votes;
@@ -128,6 +129,7 @@ public:
     bool IsRejoining() const override { return Rejoining; }
     GameTeam RejoinTeam() const override { return TeamToRejoin; }
     bool LocalPlayerHasJoined() const override { return HasJoined; }
+    bool OnLoopbackServer() const override { return OnLoopback; }
     const std::string& ServerID() const override { return Server; }
     bool IsBombCountingDown() const override { return BombCountingDown; }
     const OptInVoteMap& OptInVotes() const override { return Votes; }

@@ -6,13 +6,17 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <vector>
 
 #include "app/boot/MessageBox.h"
 #include "app/scenes/SceneNames.h"
+#include "app/scenes/SceneSignals.h"
 #include "data/caches/PlayerCache.h"
+#include "data/staticdata/IDataService.h"
 #include "data/staticdata/Mutator.h"
+#include "data/staticdata/NewsData.h"
 #include "data/webservices/RemoteUserPreferences.h"
 #include "data/webservices/UserData.h"
 #include "engine/GameObject.h"
@@ -31,7 +35,11 @@
 #include "support/ComposedMenus.h"
 #include "support/EngineTestSupport.h"
 #include "support/HeadlessUiEngine.h"
+#include "support/RecordingLog.h"
+#include "support/TestHttpServer.h"
+#include "support/WaitUntil.h"
 #include "support/online/LoopbackMatchFixture.h"
+#include "ui/composition/OverlaysInstaller.h"
 #include "ui/home/CustomGames.h"
 #include "ui/home/HomeScreens.h"
 #include "ui/home/HowToPlay.h"
@@ -43,6 +51,8 @@
 #include "ui/home/Survival.h"
 #include "ui/layout/UiLayouts.h"
 #include "ui/menus/MenuController.h"
+#include "ui/overlays/BackendRig.h"
+#include "ui/overlays/BlockingMessage.h"
 #include "ui/overlays/OtherMenuSystem.h"
 #include "ui/widgets/IteratingListView.h"
 
@@ -264,6 +274,52 @@ TEST_F(ComposedLobby, TheNewsFeedShowsItsEntriesAndOffersOnlyWebLinks) {
 // once opened), how to play and about open their pop-ups, the about pop-up's visit and exit, and the
 // community page, opened only while its address is a web one; each press plays the button sound. Escape on
 // the home screen asks whether to quit: cancel leaves everything as it was, confirm quits.
+// The news from the backend (a local HTTP server with recorded replies): the home screen asks for it on
+// arrival and shows its news button once the answer holds news; a failed answer leaves the button hidden
+// and the next arrival asks again.
+TEST_F(ComposedLobby, TheHomeScreenAsksForTheNewsOnArrivalAndShowsItsButtonWhenThereIsNews) {
+    data::test::TestHttpServer server;
+    const auto log = std::make_shared<skyrend::test::RecordingLog>();
+    _project.Get<app::StartScreenContext>()->StartScreen = S::Survival;
+    auto* home = LoadMenus<HomeView>(S::Home);
+    ASSERT_NE(home, nullptr);
+    const auto controller = Controller();
+    ASSERT_EQ(controller->CurrentScreen(), S::Survival);
+    ui::test::ComposedBackend backend(_project, server, log);
+    int asked = 0;
+    server.Route("POST", backend.Versioned("/api/static/news"), [&asked](const data::test::ReceivedRequest&) {
+        return ++asked == 1 ? data::test::CannedReply{500, R"({"status": 500, "message": "api/internal"})"}
+                            : data::test::CannedReply{200, R"({"success": true, "data": {
+                                  "news": [{"text": "Season two is here", "media": "", "url": "",
+                                            "created_at": 1800000000}],
+                                  "events": []}})"};
+    });
+    home->RequestNews = HomeView::NewsThrough(backend.client);
+    engine::GameObject& root = home->GetGameObject();
+    const auto arriveAndAwait = [&](int requests) {
+        _project.Get<app::RequestActiveMenuSignal>()->Fire(ScreenTransitionType::Push, S::Home, nullptr);
+        return skyrend::test::WaitUntil(
+            [&] {
+                Frame();
+                backend.Pump();
+                return asked == requests && !home->NewsPending();
+            },
+            std::chrono::seconds(10), std::chrono::milliseconds(1));
+    };
+    ASSERT_TRUE(arriveAndAwait(1));
+    EXPECT_FALSE(ShownAt(root, "Links/News")) << "the failed answer holds no news";
+    _project.Get<app::RequestActiveMenuSignal>()->Fire(ScreenTransitionType::Push, S::Survival, nullptr);
+    ASSERT_TRUE(arriveAndAwait(2));
+    EXPECT_TRUE(ShownAt(root, "Links/News"));
+    ASSERT_EQ(_project.Get<data::IDataService>()->News().size(), 1u);
+    EXPECT_EQ(_project.Get<data::IDataService>()->News()[0].Text, "Season two is here");
+    // Answered, the news is not asked for again.
+    _project.Get<app::RequestActiveMenuSignal>()->Fire(ScreenTransitionType::Push, S::Survival, nullptr);
+    _project.Get<app::RequestActiveMenuSignal>()->Fire(ScreenTransitionType::Push, S::Home, nullptr);
+    for (int i = 0; i < 3; ++i) Frame();
+    EXPECT_EQ(server.Requests().size(), 2u);
+}
+
 TEST_F(ComposedLobby, TheHomeScreensLinksOpenTheNewsHowToPlayAndAboutPopUpsAndTheCommunityPage) {
     const auto data = _project.Get<data::IDataService>();
     ASSERT_TRUE(data);
@@ -410,8 +466,6 @@ TEST_F(ComposedLobby, TheCustomGamesScreenRefusesABadCodeStoresAGoodOneAndLocksW
     ASSERT_TRUE(controller);
     auto* custom = dynamic_cast<CustomGamesView*>(controller->GetMenuById(S::CustomGames));
     ASSERT_NE(custom, nullptr);
-    std::vector<std::string> toasts;
-    custom->Toast = [&toasts](const std::string& text) { toasts.push_back(text); };
     _project.Get<app::RequestActiveMenuSignal>()->Fire(ScreenTransitionType::Push, S::CustomGames, nullptr);
     engine::GameObject& root = custom->GetGameObject();
     // The stored setup is on the pickers; a team mode counts its players per side.
@@ -425,7 +479,11 @@ TEST_F(ComposedLobby, TheCustomGamesScreenRefusesABadCodeStoresAGoodOneAndLocksW
         code->SetTextWithoutNotify(bad);
         Click(root, "Join/JoinButton");
     }
-    EXPECT_EQ(toasts, (std::vector<std::string>{"This code is not valid", "This code is not valid"}));
+    // The run's toast says so.
+    const auto overlays = _project.Get<OverlayLayer>();
+    ASSERT_TRUE(overlays && overlays->Message && overlays->Message->TextRef);
+    EXPECT_TRUE(overlays->Message->GetGameObject().ActiveInHierarchy());
+    EXPECT_EQ(overlays->Message->TextRef->GetText(), "This code is not valid");
     EXPECT_EQ(controller->CurrentScreen(), S::CustomGames);
     EXPECT_FALSE(cache->GetCustomGameModeSelection().contains("ServerCode"));
 
@@ -513,9 +571,9 @@ TEST_F(ComposedLobby, AfterACollectTheSurvivalRowsReReadThePlayerCache) {
     auto* survival = dynamic_cast<SurvivalMenu*>(controller->GetMenuById(S::Survival));
     ASSERT_NE(survival, nullptr);
     // The backend grants the first milestone whichever collectable entry was pressed.
-    survival->CollectStageReward = [user](std::function<void(bool)> done) {
+    survival->CollectStageReward = [user](const SurvivalMenu::CollectAnswer& done) {
         user->Profile->LastStageRewardID = 1;
-        done(true);
+        done(true, {});
     };
     _project.Get<app::RequestActiveMenuSignal>()->Fire(ScreenTransitionType::Push, S::Survival, nullptr);
     using R = SurvivalRewardState;

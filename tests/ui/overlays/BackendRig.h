@@ -1,7 +1,8 @@
 #pragma once
 // The typed backend client against a local HTTP server on 127.0.0.1 with recorded replies, over a player
 // cache holding one profile, and the engine stepped by hand (with the callback dispatcher) so requests run
-// and answer; and a toast that records what it shows.
+// and answer; and a toast that records what it shows. And a backend client of its own over the composed
+// game's player cache and static data, for composed menus that run offline.
 
 #include <chrono>
 #include <functional>
@@ -16,12 +17,14 @@
 #include "data/caches/Pathing.h"
 #include "data/caches/PlayerCache.h"
 #include "data/caches/ServerTime.h"
+#include "data/settings/APISettings.h"
 #include "data/staticdata/DataService.h"
 #include "data/webservices/APIService.h"
 #include "data/webservices/ClientAPIService.h"
 #include "data/webservices/UserData.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "foundation/di/IContainer.h"
 #include "foundation/di/Installers.h"
 #include "foundation/util/CallbackDispatcher.h"
 #include "support/RecordingLog.h"
@@ -118,6 +121,45 @@ struct BackendRig {
             },
             std::chrono::seconds(10), std::chrono::milliseconds(1));
     }
+};
+
+// A client to `server` over the player cache, static data and API settings bound in `project`; its answers
+// arrive on Pump.
+struct ComposedBackend {
+    ComposedBackend(zarvo::IContainer& project, const data::test::TestHttpServer& server,
+                    std::shared_ptr<zarvo::IZarvoLog> log) {
+        const auto bound = project.Get<data::APISettings>();
+        settings =
+            bound ? std::make_shared<data::APISettings>(*bound) : std::make_shared<data::APISettings>();
+        settings->APIURL = server.BaseUrl() + "/";
+        const auto data = project.Get<data::IDataService>();
+        api = std::make_shared<data::APIService>(log, nullptr, data, settings, dispatcher);
+        auto* starter = &engine::GameObject::Create("Routines").AddComponent<zarvo::CoroutineStarter>();
+        client = std::make_shared<data::ClientAPIService>(
+            log, settings,
+            std::make_shared<data::AccountAccessPayload>(
+                data::AccountAccessPayload{{}, std::make_shared<data::ClientAuthenticationPayload>()}),
+            project.Get<data::PlayerCache>(), std::make_shared<data::ServerTime>([] { return 1.0f; }), api,
+            std::shared_ptr<zarvo::CoroutineStarter>(starter, [](zarvo::CoroutineStarter*) {}),
+            std::make_shared<data::ApplicationReloadSignal>(), data);
+    }
+    ~ComposedBackend() {
+        client->Dispose();
+        api->Dispose();
+    }
+    ComposedBackend(const ComposedBackend&) = delete;
+    ComposedBackend& operator=(const ComposedBackend&) = delete;
+
+    // The address of an endpoint of this game version.
+    std::string Versioned(const std::string& path) const {
+        return "/v" + std::to_string(settings->GameVersion) + path;
+    }
+    void Pump() { dispatcher->Update(); }
+
+    std::shared_ptr<zarvo::CallbackDispatcher> dispatcher = std::make_shared<zarvo::CallbackDispatcher>();
+    std::shared_ptr<data::APISettings> settings;
+    std::shared_ptr<data::APIService> api;
+    std::shared_ptr<data::ClientAPIService> client;
 };
 
 }  // namespace skyrend::ui::test

@@ -17,11 +17,20 @@
 
 #include "app/scenes/SceneNames.h"
 #include "app/scenes/SceneSignals.h"
+#include "data/caches/PlayerCache.h"
+#include "data/caches/ServerTime.h"
+#include "data/settings/APISettings.h"
 #include "data/staticdata/Badge.h"
+#include "data/staticdata/DataService.h"
 #include "data/staticdata/IDataService.h"
+#include "data/staticdata/Stage.h"
+#include "data/staticdata/StaticData.h"
 #include "data/staticdata/Weapon.h"
 #include "data/staticdata/WeaponType.h"
+#include "data/webservices/APIService.h"
+#include "data/webservices/ClientAPIService.h"
 #include "data/webservices/InventoryUpdate.h"
+#include "data/webservices/UserData.h"
 #include "engine/GameObject.h"
 #include "engine/SceneManager.h"
 #include "engine/animation/Animator.h"
@@ -33,6 +42,7 @@
 #include "foundation/di/ProjectContext.h"
 #include "foundation/di/SceneContext.h"
 #include "foundation/logging/GlobalLogger.h"
+#include "foundation/util/CallbackDispatcher.h"
 #include "foundation/util/ILocalization.h"
 #include "online/client/GameSignals.h"
 #include "skyrend/composition/Composition.h"
@@ -40,9 +50,15 @@
 #include "support/EngineTestSupport.h"
 #include "support/HeadlessUiEngine.h"
 #include "support/RecordingLog.h"
+#include "support/TestHttpServer.h"
+#include "support/WaitUntil.h"
 #include "support/online/LoopbackMatchFixture.h"
+#include "ui/composition/OverlaysInstaller.h"
+#include "ui/home/Survival.h"
 #include "ui/layout/UiLayouts.h"
 #include "ui/menus/MenuController.h"
+#include "ui/overlays/BackendRig.h"
+#include "ui/overlays/BlockingMessage.h"
 #include "ui/rewards/BountyBox.h"
 #include "ui/rewards/EndOfRoundShowcase.h"
 #include "ui/rewards/FinishedMatch.h"
@@ -488,6 +504,117 @@ TEST_F(ComposedShowcase, TheItemRewardsScreenPlaysAContextThroughAndHandsBackAMa
     Frame();
     EXPECT_EQ(controller->CurrentScreen(), ScreenId::Home);
     EXPECT_TRUE(screen->HandBack().IsMajorItemUnlock) << "a legendary reward was shown";
+}
+
+// A survival stage reward collected from the backend (a local HTTP server with recorded replies): the
+// granted items play on the item rewards screen at the reward's pack size, and the survival entries read
+// the updated player cache; a refused collection shows its toast and opens nothing.
+class SurvivalCollection : public ComposedShowcase {
+protected:
+    // The menus home with a player who reached wave 7 of the first stage, the survival screen's collection
+    // through a backend client of its own to the local server (the game runs offline here), which answers
+    // the collection with `reply`.
+    SurvivalMenu* OpenSurvival(data::test::CannedReply reply) {
+        const auto cache = _project.Get<data::PlayerCache>();
+        if (!cache) return nullptr;
+        auto user = std::make_shared<data::UserData>();
+        user->Profile = std::make_shared<data::ProfileData>();
+        user->Stages.emplace();
+        auto stage = std::make_shared<data::PlayerStageData>();
+        stage->ID = 1;
+        stage->HighestWave = 7;
+        user->Stages->push_back(stage);
+        cache->UpdateUserData(user);
+        OpenMenus(ScreenId::Home);
+        const auto controller = Controller();
+        auto* survival =
+            controller ? dynamic_cast<SurvivalMenu*>(controller->GetMenuById(ScreenId::Survival)) : nullptr;
+        if (survival == nullptr) return nullptr;
+        backend = std::make_unique<test::ComposedBackend>(_project, server, _log);
+        server.Route("POST", backend->Versioned("/api/user/stagereward/collect"), std::move(reply));
+        survival->CollectStageReward =
+            SurvivalMenu::CollectThrough(backend->client, _project.Get<OverlayLayer>());
+        _project.Get<app::RequestActiveMenuSignal>()->Fire(app::ScreenTransitionType::Push,
+                                                           ScreenId::Survival, nullptr);
+        return survival;
+    }
+    // Frames (with the backend's callbacks) until `done`, for at most ten seconds.
+    bool FrameUntil(const std::function<bool()>& done) {
+        return skyrend::test::WaitUntil(
+            [&] {
+                Frame();
+                backend->Pump();
+                return done();
+            },
+            std::chrono::seconds(10), std::chrono::milliseconds(1));
+    }
+    data::test::TestHttpServer server;
+    std::unique_ptr<test::ComposedBackend> backend;
+};
+
+TEST_F(SurvivalCollection, TheGrantedItemsPlayOnTheRewardsScreenAndTheEntriesReadTheUpdatedCache) {
+    // The recorded answer: the first milestone, granted as 75 gold.
+    SurvivalMenu* survival = OpenSurvival(data::test::CannedReply{200, R"({"success": true,
+                     "inventory": [{"path": "profile.last_stage_reward_id", "amount": 1},
+                                   {"path": "profile.gold", "amount": 75}],
+                     "data": [{"type": 2, "rarity": 0, "id": 0, "amount": 75, "rolled_type": 0, "rolled_id": 0}]})"});
+    ASSERT_NE(survival, nullptr);
+    const auto controller = Controller();
+    using R = SurvivalRewardState;
+    ASSERT_FALSE(survival->Rows().empty());
+    ASSERT_EQ(survival->Rows()[0].Rewards, (std::vector<R>{R::Collectable, R::Locked}));
+    survival->PressReward(0, 0);
+    ASSERT_TRUE(FrameUntil([&] { return controller->CurrentScreen() == ScreenId::ItemRewards; }))
+        << server.Requests().size() << " requests";
+    auto* screen = dynamic_cast<RewardsMenu*>(controller->GetMenuById(ScreenId::ItemRewards));
+    ASSERT_NE(screen, nullptr);
+    ASSERT_NE(screen->Flow(), nullptr);
+    ASSERT_EQ(screen->Flow()->GroupRewards().size(), 1u);
+    EXPECT_EQ(screen->Flow()->GroupRewards()[0].Amount, 75);
+    EXPECT_EQ(TextAt(screen->GetGameObject(), "Reveal/Category"), "Gold");
+    EXPECT_EQ(TextAt(screen->GetGameObject(), "Reveal/Count"), "+75");
+    EXPECT_EQ(survival->Rows()[0].Rewards, (std::vector<R>{R::Collected, R::Locked}));
+}
+
+TEST_F(SurvivalCollection, ARefusedCollectionShowsItsToastAndOpensNothing) {
+    SurvivalMenu* survival = OpenSurvival(
+        data::test::CannedReply{400, R"({"status": 400, "message": "api/stagereward.notavailable"})"});
+    ASSERT_NE(survival, nullptr);
+    const auto controller = Controller();
+    const auto overlays = _project.Get<OverlayLayer>();
+    ASSERT_TRUE(overlays && overlays->Message);
+    BlockingMessage* message = overlays->Message;
+    survival->PressReward(0, 0);
+    ASSERT_TRUE(FrameUntil([&] { return message->GetGameObject().ActiveInHierarchy(); }))
+        << server.Requests().size() << " requests";
+    for (int i = 0; i < 5; ++i) Frame();
+    EXPECT_EQ(controller->CurrentScreen(), ScreenId::Survival);
+    EXPECT_EQ(survival->Rows()[0].Rewards, (std::vector<SurvivalRewardState>{SurvivalRewardState::Collectable,
+                                                                             SurvivalRewardState::Locked}));
+}
+
+TEST(StageRewardPackSizeTest, OnlyAPackHasASizeItsOwnPlusOneAndAnUnknownPackIsLoggedAndNone) {
+    const auto log = std::make_shared<skyrend::test::RecordingLog>();
+    data::DataService data(log);
+    data.Configure(
+        data::ParseRecord<data::StaticData>(R"({"packs": [{"id": 4, "size": 2}, {"id": 5, "size": 0}]})"));
+    const struct {
+        data::StoreBundleItemType Type;
+        std::int32_t ItemID;
+        PackDisplaySize Size;
+    } cases[] = {
+        {data::StoreBundleItemType::Pack, 4, PackDisplaySize::Large},
+        {data::StoreBundleItemType::Pack, 5, PackDisplaySize::Small},
+        {data::StoreBundleItemType::Gold, 4, PackDisplaySize::None},
+        {data::StoreBundleItemType::Pack, 9, PackDisplaySize::None},
+    };
+    for (const auto& c : cases) {
+        data::StageReward reward;
+        reward.ItemType = c.Type;
+        reward.ItemID = c.ItemID;
+        EXPECT_EQ(StageRewardPackSize(reward, &data, log.get()), c.Size) << c.ItemID;
+    }
+    EXPECT_EQ(log->Count(zarvo::LogLevel::Error, "Could not find pack id: 9"), 1);
 }
 
 // The bounty box: its context read from a backend reply's inventory updates (the first update that names

@@ -50,6 +50,15 @@ struct StageRig : Journal {
         changed->Fire(app::MenuChangeData{.NewScreen = screen, .ShowPlayerAvatar = showsPilot});
     }
     bool Shown() const { return stage->PilotRoot()->GetGameObject().ActiveSelf(); }
+    // Home, with the pilot and then its weapon arrived.
+    MenuAvatar& ArriveHome() {
+        Show(ScreenId::Home);
+        Frames(1);
+        MenuAvatar& pilot = pilots->Arrive();
+        Frames(1);
+        weapons->Arrive();
+        return pilot;
+    }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) engine->Step(0.016f);
     }
@@ -88,11 +97,7 @@ TEST(MenuPilotStage, HomeLoadsThePilotOnceAndItLandsWithItsWeaponOnlyOnScreensTh
 
 TEST(MenuPilotStage, TheRightStickAndDragsTurnThePilotOnceTheLandingLockEnds) {
     StageRig s;
-    s.Show(ScreenId::Home);
-    s.Frames(1);
-    MenuAvatar& pilot = s.pilots->Arrive();
-    s.Frames(1);
-    s.weapons->Arrive();
+    MenuAvatar& pilot = s.ArriveHome();
     s.Frames(2);
     s.stick = 0.5f;
     s.Frames(1);
@@ -116,6 +121,34 @@ TEST(MenuPilotStage, TheRightStickAndDragsTurnThePilotOnceTheLandingLockEnds) {
     s.stage->OnDrag(drag);
     EXPECT_LT(pilot.Spin().Speed(), before) << "a drag to the right turns it the other way";
     s.stage->OnEndDrag(drag);
+}
+
+// One pointer owns a drag: a second pointer's drag neither turns the pilot nor ends the first's, and the
+// stick is not read while a drag runs.
+TEST(MenuPilotStage, ThePointerThatBeganADragOwnsItAndTheStickWaitsForItsEnd) {
+    StageRig s;
+    MenuAvatar& pilot = s.ArriveHome();
+    s.Frames(180);  // past the landing lock
+    engine::ui::PointerEventData first, second;
+    first.pointerId = 0;
+    second.pointerId = 1;
+    first.position = second.position = {100.0f, 50.0f};
+    s.stage->OnBeginDrag(first);
+    s.stage->OnBeginDrag(second);
+    second.position = {400.0f, 50.0f};
+    s.stage->OnDrag(second);
+    EXPECT_EQ(pilot.Spin().Speed(), 0.0f) << "the second pointer's drag turns nothing";
+    s.stage->OnEndDrag(second);
+    s.stick = 0.5f;
+    s.Frames(1);
+    EXPECT_EQ(pilot.Spin().Speed(), 0.0f) << "the first drag still runs: no stick";
+    first.position = {200.0f, 50.0f};
+    s.stage->OnDrag(first);
+    const float dragged = pilot.Spin().Speed();
+    EXPECT_LT(dragged, 0.0f) << "the owner's drag turns it";
+    s.stage->OnEndDrag(first);
+    s.Frames(1);
+    EXPECT_NEAR(pilot.Spin().Speed(), -1.5f, 1.5f * 0.1f + 1e-4f) << "the stick once the drag ended";
 }
 
 TEST(MenuPilotStage, APilotStandsWithItsFeetOnTheFloorAtTheAskedHeight) {
