@@ -58,6 +58,7 @@ public:
         "PurchaseConfirmationScreen",
         "PackOpenScreen",
         "BlueprintCompleteScreen",
+        "ArmoryScreen",
     };
 
     // Instantiates the screens from `_menus` under `_menusRoot` (once; InstallBindings makes them when the

@@ -1,0 +1,194 @@
+#include "ui/armory/ArmoryComponents.h"
+
+#include <exception>
+#include <memory>
+
+#include "app/content/Atlases.h"
+#include "app/content/IVisualDataService.h"
+#include "data/caches/AlertService.h"
+#include "data/caches/PlayerCache.h"
+#include "data/settings/BuildSettings.h"
+#include "data/staticdata/IDataService.h"
+#include "effects/DamageNumberAnimation.h"
+#include "effects/SmallVisualBehaviours.h"
+#include "engine/GameObject.h"
+#include "engine/Object.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "foundation/di/BindHelpers.h"
+#include "foundation/di/IContainer.h"
+#include "foundation/logging/IZarvoLog.h"
+#include "foundation/util/Currencies.h"
+#include "foundation/util/CustomColors.h"
+#include "foundation/util/ILocalization.h"
+#include "ui/animationevents/AnimationEvents.h"
+#include "ui/armory/ArmoryButtons.h"
+#include "ui/armory/ArmoryContext.h"
+#include "ui/armory/ArmoryMenu.h"
+#include "ui/armory/WeaponStatsView.h"
+#include "ui/armory/WeaponXPView.h"
+#include "ui/endround/EndRoundComponents.h"
+#include "ui/layout/UiLayoutBuilder.h"
+#include "ui/menus/MenuComponents.h"
+#include "ui/showcase/MenuAvatarView.h"
+#include "ui/showcase/MenuPilotStage.h"
+#include "ui/showcase/WeaponCard.h"
+#include "ui/widgets/PressedButton.h"
+#include "ui/widgets/Toggles.h"
+#include "ui/widgets/WidgetComponents.h"
+
+namespace skyrend::ui {
+
+namespace {
+
+void DescribeArmorySlot(LayoutOf<ArmorySlotView>& t) {
+    t.Inject(&ArmorySlotView::Localization);
+    t.Field("PrimaryButton", &ArmorySlotView::PrimaryButton);
+    t.Field("SecondaryButton", &ArmorySlotView::SecondaryButton);
+    t.Field("PrimaryCard", &ArmorySlotView::PrimaryWeaponCard);
+    t.Field("SecondaryCard", &ArmorySlotView::SecondaryWeaponCard);
+    t.Field("Title", &ArmorySlotView::WeaponLabel);
+}
+
+void DescribeArmoryScreen(LayoutOf<ArmoryMenu>& t) {
+    t.Include(MenuScreenAs(ScreenId::Armory));
+    t.Inject(&ArmoryMenu::PlayerCache);
+    t.Inject(&ArmoryMenu::Context);
+    t.Inject(&ArmoryMenu::LastMenuLoadout);
+    t.Inject(&ArmoryMenu::BuildSettings);
+    t.Inject(&ArmoryMenu::AlertService);
+    t.Inject(&ArmoryMenu::VisualDataService);
+    t.Inject(&ArmoryMenu::CustomColors);
+    t.Inject(&ArmoryMenu::DataService);
+    t.Inject(&ArmoryMenu::Localization);
+    t.Field("Slot", &ArmoryMenu::_loadoutSlotView).Required();
+    t.Field("Perks", &ArmoryMenu::_perkCardGroupView);
+    AnimatorField(t, "Animator", &ArmoryMenu::_animator);
+    t.Field("Content", &ArmoryMenu::_content);
+    t.Field("LoadoutTabs", &ArmoryMenu::_loadoutToggleGroup);
+    t.Field("FlightSuitButton", &ArmoryMenu::_flightSuitButton);
+    t.Field("JetTrailsButton", &ArmoryMenu::_jetTrailsButton);
+    t.Field("AvatarButton", &ArmoryMenu::_avatarButton);
+    SoundField(t, "LoadoutToggleSound", &ArmoryMenu::_loadoutToggleAudioEvent);
+    SoundField(t, "PilotButtonSound", &ArmoryMenu::_pilotButtonAudioEvent);
+    t.Field("PrimaryAlert", &ArmoryMenu::_primaryAlert);
+    t.Field("SecondaryAlert", &ArmoryMenu::_secondaryAlert);
+    t.Field("PerkAlert", &ArmoryMenu::_perkAlert);
+    t.Field("PilotAlert", &ArmoryMenu::_pilotAlert);
+    t.Field("JetTrailAlert", &ArmoryMenu::_jetTrailAlert);
+    t.Field("PilotIcon", &ArmoryMenu::_pilotIcon);
+    t.Field("PilotIconFrame", &ArmoryMenu::_pilotIconFrame);
+    t.Field("JetTrailIcon", &ArmoryMenu::_jetTrailIcon);
+    t.Field("JetTrailIconFrame", &ArmoryMenu::_jetTrailIconFrame);
+    t.Field("PilotName", &ArmoryMenu::_pilotName);
+    t.Field("JetTrailName", &ArmoryMenu::_jetTrailName);
+    t.Field("PilotFamilyName", &ArmoryMenu::_pilotFamilyName);
+    // The pilot is the menus' own, on the pilot stage beside the screens.
+    t.OnLinked([](ArmoryMenu& screen, UiBuildContext&) {
+        if (auto* stage = engine::FindObjectOfType<MenuPilotStage>()) screen._showcase = stage->Showcase;
+    });
+}
+
+void DescribeItemStatsEntry(LayoutOf<ItemStatsEntryView>& t) {
+    t.Field("Backing", &ItemStatsEntryView::Backing);
+    t.Field("Stat", &ItemStatsEntryView::StatLabel);
+    t.Field("Value", &ItemStatsEntryView::ValueLabel);
+    AnimatorField(t, "Animator", &ItemStatsEntryView::Animator);
+    t.Field("Variance", &ItemStatsEntryView::VarianceContainer);
+    t.Field("Arrows", &ItemStatsEntryView::Arrows);
+    t.Field("UpgradeEffects", &ItemStatsEntryView::UpgradeEffects);
+}
+
+void DescribeWeaponStats(LayoutOf<WeaponStatsView>& t) {
+    t.Inject(&WeaponStatsView::CustomColors);
+    t.Inject(&WeaponStatsView::DataService);
+    t.Inject(&WeaponStatsView::WeaponTypeCategoryAtlas);
+    t.Inject(&WeaponStatsView::Localization);
+    t.Field("CategoryIcon", &WeaponStatsView::CategoryIcon);
+    t.Field("CategoryName", &WeaponStatsView::CategoryName);
+    t.Field("Damage", &WeaponStatsView::Damage);
+    t.Field("FireRate", &WeaponStatsView::FireRate);
+    t.Field("Range", &WeaponStatsView::Range);
+    t.Field("ProjectileSpeed", &WeaponStatsView::ProjectileSpeed);
+    t.Field("Mobility", &WeaponStatsView::Mobility);
+}
+
+void DescribeEquipButton(LayoutOf<EquipButton>& t) {
+    t.Include(&DescribeLabeledButton);
+    t.Inject(&EquipButton::Localization);
+    t.Field("LevelLayout", &EquipButton::_levelLayout);
+}
+
+void DescribeCraftingEquipButton(LayoutOf<CraftingEquipButton>& t) {
+    t.Include(&DescribeLabeledButton);
+    t.Field("LevelLayout", &CraftingEquipButton::_levelLayout);
+    t.Field("LevelLockText", &CraftingEquipButton::_levelLockText);
+}
+
+void DescribeButtonCost(LayoutOf<ButtonCost>& t) {
+    t.Inject(&ButtonCost::Currencies);
+    t.Inject(&ButtonCost::CustomColors);
+    t.Field("Backing", &ButtonCost::Backing);
+    t.Field("Icon", &ButtonCost::Icon);
+    t.Field("Amount", &ButtonCost::Amount);
+    // The currencies' icons, by the names the currency asset gives.
+    t.OnBuild([](ButtonCost& cost, UiBuildContext& context) {
+        if (!cost.Currencies) return;
+        if (const auto gold = cost.Currencies->ToSprite(zarvo::CurrencyType::gold))
+            cost.GoldSprite = context.Sprite(*gold);
+        if (const auto paragon = cost.Currencies->ToSprite(zarvo::CurrencyType::paragon))
+            cost.ParagonSprite = context.Sprite(*paragon);
+    });
+}
+
+void DescribeXPIcon(LayoutOf<effects::XPIcon>& t) {
+    t.OnBuild([](effects::XPIcon& icon, UiBuildContext&) {
+        icon._image = icon.GetGameObject().GetComponent<engine::ui::Image>();
+    });
+}
+
+void DescribeWeaponXPView(LayoutOf<WeaponXPView>& t) {
+    t.Inject(&WeaponXPView::ParticleLifetimeCompleteSignal);
+    t.Inject(&WeaponXPView::Localization);
+    t.Field("Bar", &WeaponXPView::XPBar);
+    t.Field("XPLabel", &WeaponXPView::XPLabel);
+    t.Field("LevelLabel", &WeaponXPView::LevelLabel);
+    t.Field("AttractorTarget", &WeaponXPView::_attractorTarget);
+    t.Field("XPIcon", &WeaponXPView::_xpIcon);
+}
+
+}  // namespace
+
+void RegisterArmoryComponents(UiComponentRegistry& registry) {
+    registry.Declare<ArmorySlotView>("ArmorySlot", &DescribeArmorySlot);
+    registry.Declare<ArmoryMenu>("ArmoryScreen", &DescribeArmoryScreen);
+    registry.Declare<ItemStatsEntryView>("ItemStatsEntry", &DescribeItemStatsEntry);
+    registry.Declare<WeaponStatsView>("WeaponStatsView", &DescribeWeaponStats);
+    registry.Declare<EquipButton>("EquipButton", &DescribeEquipButton);
+    registry.Declare<CraftingEquipButton>("CraftingEquipButton", &DescribeCraftingEquipButton);
+    registry.Declare<ButtonCost>("ButtonCost", &DescribeButtonCost);
+    registry.Declare<effects::XPIcon>("XPIcon", &DescribeXPIcon);
+    registry.Declare<WeaponXPView>("WeaponXPView", &DescribeWeaponXPView);
+}
+
+void ArmoryInstaller::InstallBindings(zarvo::IContainer& container) {
+    zarvo::BindMade<ArmoryContext>(container, [](zarvo::IContainer& c) {
+        auto context = std::make_shared<ArmoryContext>();
+        context->Logger = c.Get<zarvo::IZarvoLog>();
+        return context;
+    });
+    zarvo::BindAlias<hud::ArmoryContext, ArmoryContext>(container);
+    zarvo::BindMade<zarvo::Currencies>(
+        container, [](zarvo::IContainer& c) -> std::shared_ptr<zarvo::Currencies> {
+            try {
+                return std::make_shared<zarvo::Currencies>(zarvo::Currencies::Load());
+            } catch (const std::exception& error) {
+                if (const auto log = c.Get<zarvo::IZarvoLog>())
+                    log->LogError("Armory: the currency asset: {0}", error.what());
+                return nullptr;
+            }
+        });
+}
+
+}  // namespace skyrend::ui

@@ -1,0 +1,118 @@
+// The loadout screen of the composed game in a window: the player holds four loadouts, the home screen's
+// "Armory" button opens the screen, and once the pilot's and the jet trail's icons are in it shows the
+// loadout's weapon cards, the perk tiers, the pilot and the trail beside the menus' pilot. The screen is
+// written as PNG and probed; a tab press then shows the next loadout.
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "app/scenes/SceneSignals.h"
+#include "apps/screenshot/WindowSteps.h"
+#include "data/caches/PlayerCache.h"
+#include "data/webservices/UserData.h"
+#include "engine/GameObject.h"
+#include "engine/screenshot/ScreenshotSupport.h"
+#include "engine/ui/Text.h"
+#include "foundation/di/ProjectContext.h"
+#include "support/menus/MenusWindow.h"
+#include "ui/armory/ArmoryMenu.h"
+#include "ui/layout/UiLayoutBuilder.h"
+#include "ui/menus/MenuController.h"
+#include "ui/showcase/WeaponCard.h"
+
+namespace skyrend::app {
+namespace {
+
+using namespace engine;
+using namespace engine::screenshot;
+using skyrend::ui::ScreenId;
+using test::Shows;
+
+GameObject* Node(const std::string& path) {
+    return test::MenuNode(path);
+}
+
+// Versus loadouts of the shipped weapons (primary 1, 2 and 3 with secondary 21) and the survival loadout.
+void GiveLoadouts(data::PlayerCache& cache) {
+    if (!cache.UserData) cache.UpdateUserData(std::make_shared<data::UserData>());
+    auto& user = *cache.UserData;
+    if (!user.Profile) user.Profile = std::make_shared<data::ProfileData>();
+    user.Profile->AvatarID = 1;
+    user.Profile->JetID = 2;
+    user.Profile->Perk1ID = 1;
+    user.Profile->Perk2ID = 5;
+    user.Loadouts.emplace();
+    const int ids[] = {1, 2, 3, data::LoadoutData::SurvivalLoadoutID};
+    for (int i = 0; i < 4; ++i) {
+        auto loadout = std::make_shared<data::LoadoutData>();
+        loadout->ID = ids[i];
+        loadout->PrimaryID = i < 3 ? i + 1 : 1;
+        loadout->SecondaryID = 21;
+        user.Loadouts->push_back(loadout);
+    }
+}
+
+class ArmoryScreenshotTest : public test::GameWindowTest {};
+
+TEST_F(ArmoryScreenshotTest, TheHomeArmoryButtonOpensTheLoadoutWithItsCardsPerksAndPilot) {
+    zarvo::IContainer& project = zarvo::ProjectContext::ProjectContainer();
+    const auto cache = project.Get<data::PlayerCache>();
+    const auto last = project.Get<LastMenuLoadout>();
+    ASSERT_TRUE(cache && last);
+    GiveLoadouts(*cache);
+    last->Index = 0;
+
+    GameObject* armoryButton = Node("MenusRoot/SafeArea/Menus/HomeScreen/ArmoryButton");
+    ASSERT_NE(armoryButton, nullptr);
+    ASSERT_TRUE(test::ClickUntil(window, *armoryButton, [] { return Shows(ScreenId::Armory); }));
+    auto* screen = dynamic_cast<ui::ArmoryMenu*>(test::Screen(ScreenId::Armory));
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(StepUntil(
+        window, [&] { return screen->ContentShown(); }, 20))
+        << "the icons arrived: " << screen->LoadedAmountCount();
+    // The cards' pictures and the pilot settle.
+    StepUntil(
+        window, [] { return false; }, 1.5);
+
+    GameObject* root = Node("MenusRoot/SafeArea/Menus/ArmoryScreen");
+    ASSERT_NE(root, nullptr);
+    auto* primary = ui::At<ui::WeaponCard>(root, "Content/Slot/Primary");
+    ASSERT_NE(primary, nullptr);
+    EXPECT_EQ(primary->Weapon(), 1);
+    auto* title = ui::At<engine::ui::Text>(root, "Content/Slot/Title");
+    ASSERT_NE(title, nullptr);
+    EXPECT_NE(title->GetText().find("("), std::string::npos) << title->GetText();
+
+    const std::vector<std::uint8_t> shot = Capture(window);
+    Save(shot, "armory-loadout.png");
+    // The primary card's picture draws something other than the card's backing.
+    const test::Box card = test::BoxOf(*ui::FindUiNode(*root, "Content/Slot/Primary/Card")).Inset(8);
+    ASSERT_GT(card.Area(), 0);
+    EXPECT_LT(
+        test::CountNear(shot, card, engine::Color{0x1e / 255.0f, 0x2a / 255.0f, 0x40 / 255.0f, 1.0f}, 0.03f),
+        card.Area() * 9 / 10)
+        << "the card shows its picture";
+    // The jet trail's frame is tinted with the trail's rarity colour, not left white.
+    const test::Box frame = test::BoxOf(*ui::FindUiNode(*root, "Content/JetTrail/Frame"));
+    ASSERT_GT(frame.Area(), 0);
+    EXPECT_GT(test::MeanBrightness(shot, frame), 0.1f);
+    // The menus' pilot stands on its stage to the left of the content.
+    const test::Box stage = test::BoxOf(*Node("MenusRoot/SafeArea/PilotStage"));
+    EXPECT_GT(test::MeanBrightness(shot, stage),
+              test::MeanBrightness(shot, test::BoxOf(*root).Inset(0)) * 0.2f);
+
+    // The second tab shows the second loadout.
+    GameObject* tab = ui::FindUiNode(*root, "LoadoutTabs/Tab1");
+    ASSERT_NE(tab, nullptr);
+    ASSERT_TRUE(test::ClickUntil(window, *tab, [&] { return last->Index == 1; }));
+    StepUntil(
+        window, [] { return false; }, 1.0);
+    EXPECT_EQ(primary->Weapon(), 2);
+    Save(Capture(window), "armory-second-loadout.png");
+}
+
+}  // namespace
+}  // namespace skyrend::app
