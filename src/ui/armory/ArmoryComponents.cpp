@@ -3,12 +3,14 @@
 #include <exception>
 #include <memory>
 
+#include "app/boot/MessageBox.h"
 #include "app/content/Atlases.h"
 #include "app/content/IVisualDataService.h"
 #include "data/caches/AlertService.h"
 #include "data/caches/PlayerCache.h"
 #include "data/settings/BuildSettings.h"
 #include "data/staticdata/IDataService.h"
+#include "data/webservices/ClientAPIService.h"
 #include "effects/DamageNumberAnimation.h"
 #include "effects/SmallVisualBehaviours.h"
 #include "engine/GameObject.h"
@@ -22,18 +24,27 @@
 #include "foundation/util/Currencies.h"
 #include "foundation/util/CustomColors.h"
 #include "foundation/util/ILocalization.h"
+#include "netcode/service/IBlockingMessage.h"
+#include "netcode/service/IVireoService.h"
 #include "ui/animationevents/AnimationEvents.h"
 #include "ui/armory/ArmoryButtons.h"
 #include "ui/armory/ArmoryContext.h"
 #include "ui/armory/ArmoryMenu.h"
+#include "ui/armory/ArmoryWeaponMenu.h"
+#include "ui/armory/SelectionListView.h"
 #include "ui/armory/WeaponStatsView.h"
 #include "ui/armory/WeaponXPView.h"
+#include "ui/composition/OverlaysInstaller.h"
 #include "ui/endround/EndRoundComponents.h"
 #include "ui/layout/UiLayoutBuilder.h"
+#include "ui/layout/UiLayouts.h"
 #include "ui/menus/MenuComponents.h"
+#include "ui/overlays/Spinner.h"
+#include "ui/purchase/PurchaseHelper.h"
 #include "ui/showcase/MenuAvatarView.h"
 #include "ui/showcase/MenuPilotStage.h"
 #include "ui/showcase/WeaponCard.h"
+#include "ui/store/StorePurchases.h"
 #include "ui/widgets/PressedButton.h"
 #include "ui/widgets/Toggles.h"
 #include "ui/widgets/WidgetComponents.h"
@@ -158,6 +169,78 @@ void DescribeWeaponXPView(LayoutOf<WeaponXPView>& t) {
     t.Field("XPIcon", &WeaponXPView::_xpIcon);
 }
 
+void DescribeModEntry(LayoutOf<ModEntry>& t) {
+    t.Field("Button", &ModEntry::_entryButton);
+    AnimatorField(t, "Animator", &ModEntry::_animator);
+    t.Field("Name", &ModEntry::_name);
+    t.Field("Locked", &ModEntry::_lockedHeader);
+    t.Field("Equipped", &ModEntry::_equippedIcon);
+    t.Field("Badge", &ModEntry::_badge);
+}
+
+// The list screens' services, the row layout and the unlock hint.
+void DescribeSelectionList(LayoutOf<SelectionListView>& t) {
+    t.Inject(&SelectionListView::Context);
+    t.Inject(&SelectionListView::CustomColors);
+    t.Inject(&SelectionListView::AlertService);
+    t.Inject(&SelectionListView::DataService);
+    t.Inject(&SelectionListView::CurrencyView);
+    t.Inject(&SelectionListView::Purchases);
+    t.Inject(&SelectionListView::Layouts);
+    t.Inject(&SelectionListView::Localization);
+    t.Field("List", &SelectionListView::_listRoot).Required();
+    t.Layout("Entry", &SelectionListView::_entryLayout);
+    t.Field("UnlockText", &SelectionListView::_unlockText);
+    t.Field("UnlockButton", &SelectionListView::_unlockButton);
+    t.Field("UnlockButtonLabel", &SelectionListView::_unlockButtonLabel);
+    t.Field("UnlockSpinner", &SelectionListView::_spinnerTarget);
+}
+
+void DescribeWeaponMenu(LayoutOf<ArmoryWeaponMenu>& t) {
+    t.Include(MenuScreenAs(ScreenId::ArmoryWeaponList));
+    t.Include(&DescribeSelectionList);
+    t.Inject(&ArmoryWeaponMenu::PlayerCache);
+    t.Inject(&ArmoryWeaponMenu::ApiService);
+    t.Inject(&ArmoryWeaponMenu::VireoService);
+    t.Inject(&ArmoryWeaponMenu::LastMenuLoadout);
+    t.Inject(&ArmoryWeaponMenu::BuildSettings);
+    t.Inject(&ArmoryWeaponMenu::BlockingMessage);
+    t.Inject(&ArmoryWeaponMenu::MessageBox);
+    // The requests spin the overlay layer's busy spinner over the pressed button.
+    t.OnBuild([](ArmoryWeaponMenu& screen, UiBuildContext& context) {
+        screen.Spinner = [layer = std::weak_ptr<OverlayLayer>(context.Injected<OverlayLayer>())](
+                             bool spinning, SpinnerTarget* target) {
+            const auto held = layer.lock();
+            Spinner* spinner = held ? held->BusySpinner : nullptr;
+            if (spinner != nullptr && engine::IsAlive(spinner))
+                spinner->SetIsSpinning(spinning, target, true);
+        };
+    });
+    t.Field("Title", &ArmoryWeaponMenu::_titleText);
+    t.Field("FamilyName", &ArmoryWeaponMenu::_familyNameText);
+    t.Field("SkinName", &ArmoryWeaponMenu::_skinNameText);
+    t.Field("Description", &ArmoryWeaponMenu::_descriptionText);
+    t.Field("Tally", &ArmoryWeaponMenu::_contentTallyText);
+    t.Field("StatsSwitcher", &ArmoryWeaponMenu::_statsSwitcherText);
+    t.Field("WeaponStats", &ArmoryWeaponMenu::_weaponStatsView);
+    t.Field("XPView", &ArmoryWeaponMenu::_xpView);
+    t.Field("EquipButton", &ArmoryWeaponMenu::_equipButton);
+    t.Field("EquipSpinner", &ArmoryWeaponMenu::_equipSpinner);
+    t.Field("TryButton", &ArmoryWeaponMenu::_tryButton);
+    t.Field("TryRoot", &ArmoryWeaponMenu::_tryRoot);
+    t.Field("UpgradeBlock", &ArmoryWeaponMenu::_upgradeBlock);
+    t.Field("UpgradeStatus", &ArmoryWeaponMenu::_upgradeStatusText);
+    t.Field("UpgradeButton", &ArmoryWeaponMenu::_upgradeButton);
+    t.Field("UpgradeButtonLabel", &ArmoryWeaponMenu::_upgradeButtonLabel);
+    t.Field("UpgradeSpinner", &ArmoryWeaponMenu::_upgradeSpinner);
+    t.Field("WeaponCard", &ArmoryWeaponMenu::_weaponCard);
+    t.Field("Perks", &ArmoryWeaponMenu::_perkCardGroupView);
+    t.Field("WeaponStatsLayout", &ArmoryWeaponMenu::_weaponStatsLayout);
+    t.Field("PerkStatsLayout", &ArmoryWeaponMenu::_perkStatsLayout);
+    SoundField(t, "EquipSound", &ArmoryWeaponMenu::_equipAudioEvent);
+    SoundField(t, "UpgradeSound", &ArmoryWeaponMenu::_upgradeAudioEvent);
+}
+
 }  // namespace
 
 void RegisterArmoryComponents(UiComponentRegistry& registry) {
@@ -170,6 +253,8 @@ void RegisterArmoryComponents(UiComponentRegistry& registry) {
     registry.Declare<ButtonCost>("ButtonCost", &DescribeButtonCost);
     registry.Declare<effects::XPIcon>("XPIcon", &DescribeXPIcon);
     registry.Declare<WeaponXPView>("WeaponXPView", &DescribeWeaponXPView);
+    registry.Declare<ModEntry>("ArmoryModEntry", &DescribeModEntry);
+    registry.Declare<ArmoryWeaponMenu>("ArmoryWeaponScreen", &DescribeWeaponMenu);
 }
 
 void ArmoryInstaller::InstallBindings(zarvo::IContainer& container) {

@@ -16,6 +16,7 @@
 #include "foundation/util/CustomColors.h"
 #include "foundation/util/ILocalization.h"
 #include "ui/animationevents/AnimationEvents.h"
+#include "ui/armory/SelectionListView.h"
 #include "ui/armory/WeaponUtils.h"
 #include "ui/showcase/CardView.h"
 #include "ui/showcase/MenuAvatar.h"
@@ -262,14 +263,8 @@ void ArmoryMenu::OnAlertAddedOrRemoved(data::AlertType type, std::int32_t) {
 void ArmoryMenu::ListenToAlerts(bool listen) {
     if (!AlertService || listen == _listeningToAlerts) return;
     _listeningToAlerts = listen;
-    const data::AlertService::AlertHandler handler(this, &ArmoryMenu::OnAlertAddedOrRemoved);
-    if (listen) {
-        AlertService->AddAlertAdded(handler);
-        AlertService->AddAlertRemoved(handler);
-    } else {
-        AlertService->RemoveAlertAdded(handler);
-        AlertService->RemoveAlertRemoved(handler);
-    }
+    SetAlertListening(*AlertService,
+                      data::AlertService::AlertHandler(this, &ArmoryMenu::OnAlertAddedOrRemoved), listen);
 }
 
 void ArmoryMenu::SetAvatarLoadout(int loadoutIndex, bool resetPosition) {

@@ -62,6 +62,8 @@ engine::Color WeaponUtils::GetRarityColor(const zarvo::CustomColors& colors, std
 std::string FormatDecimals(double value, int decimals) {
     double scale = 1.0;
     for (int i = 0; i < decimals; ++i) scale *= 10.0;
+    // A row without the figure (a weapon that never fires has an endless rate) shows 0.
+    if (!std::isfinite(value) || std::fabs(value * scale) >= 1e15) return "0";
     const long long scaled = std::llround(value * scale);
     const long long whole = std::llabs(scaled) / static_cast<long long>(scale);
     long long fraction = std::llabs(scaled) % static_cast<long long>(scale);

@@ -59,6 +59,7 @@ public:
         "PackOpenScreen",
         "BlueprintCompleteScreen",
         "ArmoryScreen",
+        "ArmoryWeaponScreen",
     };
 
     // Instantiates the screens from `_menus` under `_menusRoot` (once; InstallBindings makes them when the

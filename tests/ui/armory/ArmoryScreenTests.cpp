@@ -22,6 +22,7 @@
 #include "ui/animationevents/AnimationEvents.h"
 #include "ui/armory/ArmoryContext.h"
 #include "ui/armory/ArmoryMenu.h"
+#include "ui/armory/ArmoryTestSupport.h"
 #include "ui/layout/UiLayoutBuilder.h"
 #include "ui/layout/UiLayouts.h"
 #include "ui/overlays/BackendRig.h"
@@ -52,18 +53,8 @@ struct Asked {
     const void* Context;
 };
 
-struct ArmoryRig : test::BackendRig {
-    zarvo::Container container;
-    std::shared_ptr<skyrend::test::FakeVisualData> visuals =
-        std::make_shared<skyrend::test::FakeVisualData>();
-    std::shared_ptr<ArmoryContext> context = std::make_shared<ArmoryContext>();
-    std::shared_ptr<app::LastMenuLoadout> last = std::make_shared<app::LastMenuLoadout>();
-    std::shared_ptr<app::RequestActiveMenuSignal> requests = std::make_shared<app::RequestActiveMenuSignal>();
-    std::shared_ptr<zarvo::CustomColors> colors =
-        std::make_shared<zarvo::CustomColors>(zarvo::CustomColors::Load());
+struct ArmoryRig : test::ArmoryScreenRig {
     std::vector<Asked> asked;
-    std::shared_ptr<UiLayouts> layouts;
-    engine::GameObject& canvas = test::MakeCanvas("Canvas");
     engine::GameObject* root = nullptr;
     ArmoryMenu* screen = nullptr;
 
@@ -71,8 +62,7 @@ struct ArmoryRig : test::BackendRig {
         asked.push_back({t, s, c});
     }
 
-    ArmoryRig() {
-        dataService->Configure(data::ParseRecord<data::StaticData>(ArmoryDocument));
+    ArmoryRig() : ArmoryScreenRig(ArmoryDocument) {
         auto& user = *cache->UserData;
         user.Profile->AvatarID = 7;
         user.Profile->JetID = 9;
@@ -97,20 +87,8 @@ struct ArmoryRig : test::BackendRig {
         }
         visuals->Add(visuals->Avatars, 7);
         visuals->Add(visuals->JetTrails, 9);
-        context->Logger = log;
         requests->Register(this, &ArmoryRig::OnRequest);
-        container.Bind<data::IDataService>().AsSingle(std::shared_ptr<data::IDataService>(dataService));
-        container.Bind<ArmoryContext>().AsSingle(context);
-        container.Bind<app::LastMenuLoadout>().AsSingle(last);
-        container.Bind<app::RequestActiveMenuSignal>().AsSingle(requests);
-        container.Bind<zarvo::CustomColors>().AsSingle(colors);
-        container.Bind<app::IVisualDataService>().AsSingle(std::shared_ptr<app::IVisualDataService>(visuals));
-        container.Bind<zarvo::ILocalization>().AsSingle(std::make_shared<test::KeyTerms>());
-        container.Bind<IMenuItems>().AsSingle(
-            std::make_shared<MenuItemServices>(dataService, nullptr, nullptr));
-        container.Bind<zarvo::IZarvoLog>().AsSingle(std::shared_ptr<zarvo::IZarvoLog>(log));
-        layouts = OverlayLayouts(container);
-        root = layouts->Instantiate("ArmoryScreen", canvas.GetTransform());
+        root = Build("ArmoryScreen");
         screen = root != nullptr ? root->GetComponent<ArmoryMenu>() : nullptr;
         // The rig's own cache and alerts, which a container would inject further.
         if (screen == nullptr) return;

@@ -19,6 +19,7 @@
 #include "foundation/di/ProjectContext.h"
 #include "support/menus/MenusWindow.h"
 #include "ui/armory/ArmoryMenu.h"
+#include "ui/armory/ArmoryWeaponMenu.h"
 #include "ui/layout/UiLayoutBuilder.h"
 #include "ui/menus/MenuController.h"
 #include "ui/showcase/WeaponCard.h"
@@ -29,6 +30,7 @@ namespace {
 using namespace engine;
 using namespace engine::screenshot;
 using skyrend::ui::ScreenId;
+using test::Showing;
 using test::Shows;
 
 GameObject* Node(const std::string& path) {
@@ -112,6 +114,54 @@ TEST_F(ArmoryScreenshotTest, TheHomeArmoryButtonOpensTheLoadoutWithItsCardsPerks
         window, [] { return false; }, 1.0);
     EXPECT_EQ(primary->Weapon(), 2);
     Save(Capture(window), "armory-second-loadout.png");
+}
+
+// A perk tier card of the loadout screen opens the weapon menu on that tier's perks; offline the player owns
+// none, so each shows its unlock hint.
+TEST_F(ArmoryScreenshotTest, APerkTierOpensTheWeaponMenuOnItsPerks) {
+    zarvo::IContainer& project = zarvo::ProjectContext::ProjectContainer();
+    const auto cache = project.Get<data::PlayerCache>();
+    ASSERT_TRUE(cache);
+    GiveLoadouts(*cache);
+
+    GameObject* armoryButton = Node("MenusRoot/SafeArea/Menus/HomeScreen/ArmoryButton");
+    ASSERT_NE(armoryButton, nullptr);
+    ASSERT_TRUE(test::ClickUntil(window, *armoryButton, [] { return Shows(ScreenId::Armory); }));
+    auto* loadout = dynamic_cast<ui::ArmoryMenu*>(test::Screen(ScreenId::Armory));
+    ASSERT_TRUE(loadout != nullptr && StepUntil(
+                                          window, [&] { return loadout->ContentShown(); }, 20));
+    GameObject* tier = Node("MenusRoot/SafeArea/Menus/ArmoryScreen/Content/Perks/Tier1");
+    ASSERT_NE(tier, nullptr);
+    ASSERT_TRUE(test::ClickUntil(window, *tier, [] { return Showing(ScreenId::ArmoryWeaponList); }));
+    StepUntil(
+        window, [] { return false; }, 1.0);
+
+    auto* menu = dynamic_cast<ui::ArmoryWeaponMenu*>(test::Screen(ScreenId::ArmoryWeaponList));
+    ASSERT_NE(menu, nullptr);
+    ASSERT_FALSE(menu->Entries().empty()) << "the tier's perks are listed";
+    GameObject* root = Node("MenusRoot/SafeArea/Menus/ArmoryWeaponScreen");
+    ASSERT_NE(root, nullptr);
+    auto* title = ui::At<engine::ui::Text>(root, "Title");
+    ASSERT_NE(title, nullptr);
+    EXPECT_NE(title->GetText().find("(I)"), std::string::npos) << title->GetText();
+
+    const std::vector<std::uint8_t> shot = Capture(window);
+    Save(shot, "armory-weapon-menu.png");
+    // The first row is drawn in the list, its name lit against the row's backing.
+    const test::Box row = test::BoxOf(menu->Entries().front()->GetGameObject());
+    ASSERT_GT(row.Area(), 0);
+    EXPECT_GT(test::MeanBrightness(shot, row), 0.08f);
+    // The unlock hint's text shows beside the perk.
+    GameObject* hint = ui::FindUiNode(*root, "Info/UnlockText");
+    ASSERT_NE(hint, nullptr);
+    EXPECT_TRUE(hint->ActiveInHierarchy());
+
+    // A second row puts its perk on view.
+    if (menu->Entries().size() > 1) {
+        ASSERT_TRUE(test::ClickUntil(window, menu->Entries()[1]->GetGameObject(),
+                                     [&] { return menu->Entries()[1]->IsSelected(); }));
+        Save(Capture(window), "armory-weapon-menu-second.png");
+    }
 }
 
 }  // namespace

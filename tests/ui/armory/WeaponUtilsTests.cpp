@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -22,8 +23,10 @@ TEST(WeaponStatTexts, DecimalsAreCappedTrimmedAndUseADot) {
         double value;
         int decimals;
         const char* text;
-    } cases[] = {{12.0, 1, "12"},        {12.25, 1, "12.3"}, {12.04, 1, "12"},   {0.5, 2, "0.5"},
-                 {1.0 / 3.0, 2, "0.33"}, {2.999, 2, "3"},    {-1.25, 1, "-1.3"}, {0.05, 2, "0.05"}};
+    } cases[] = {
+        {12.0, 1, "12"},    {12.25, 1, "12.3"},     {12.04, 1, "12"},
+        {0.5, 2, "0.5"},    {1.0 / 3.0, 2, "0.33"}, {2.999, 2, "3"},
+        {-1.25, 1, "-1.3"}, {0.05, 2, "0.05"},      {std::numeric_limits<double>::infinity(), 2, "0"}};
     for (const auto& c : cases) EXPECT_EQ(FormatDecimals(c.value, c.decimals), c.text) << c.value;
 }
 
