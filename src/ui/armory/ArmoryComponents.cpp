@@ -33,6 +33,7 @@
 #include "ui/armory/ArmoryWeaponMenu.h"
 #include "ui/armory/SelectionListView.h"
 #include "ui/armory/WeaponStatsView.h"
+#include "ui/armory/WeaponTypeGrid.h"
 #include "ui/armory/WeaponXPView.h"
 #include "ui/composition/OverlaysInstaller.h"
 #include "ui/endround/EndRoundComponents.h"
@@ -241,6 +242,47 @@ void DescribeWeaponMenu(LayoutOf<ArmoryWeaponMenu>& t) {
     SoundField(t, "UpgradeSound", &ArmoryWeaponMenu::_upgradeAudioEvent);
 }
 
+void DescribeWeaponEntry(LayoutOf<ArmoryWeaponEntry>& t) {
+    t.Field("Button", &ArmoryWeaponEntry::_button);
+    t.Field("Name", &ArmoryWeaponEntry::_name);
+    t.Field("Requirement", &ArmoryWeaponEntry::_requirement);
+    t.Field("Image", &ArmoryWeaponEntry::_image);
+    t.Field("Badge", &ArmoryWeaponEntry::_badge);
+    t.Field("Equipped", &ArmoryWeaponEntry::_equippedIcon);
+    t.Field("UpgradeArrow", &ArmoryWeaponEntry::_upgradeArrow);
+}
+
+void DescribeSelectionGrid(LayoutOf<MenuSelectionGrid>& t) {
+    t.Field("MaxRowCount", &MenuSelectionGrid::MaxRowCount);
+    t.Field("ShiftFromRow", &MenuSelectionGrid::ThreshholdBeforeAdjustmentNeeded);
+    t.Field("Rows", &MenuSelectionGrid::_gridRowTransforms);
+    AnimatorField(t, "Animator", &MenuSelectionGrid::_weaponGridAnimator);
+}
+
+void DescribeCategoryGrid(LayoutOf<WeaponCategoryGrid>& t) {
+    t.Field("Icon", &WeaponCategoryGrid::_icon);
+    t.Field("Text", &WeaponCategoryGrid::_text);
+    t.Field("Grid", &WeaponCategoryGrid::_grid).Required();
+}
+
+void DescribeWeaponGrid(LayoutOf<ArmoryWeaponSelectionGrid>& t) {
+    t.Include(MenuScreenAs(ScreenId::ArmoryGridSelection));
+    t.Inject(&ArmoryWeaponSelectionGrid::VisualDataService);
+    t.Inject(&ArmoryWeaponSelectionGrid::WeaponTypeCategoryAtlas);
+    t.Inject(&ArmoryWeaponSelectionGrid::DataService);
+    t.Inject(&ArmoryWeaponSelectionGrid::PlayerCache);
+    t.Inject(&ArmoryWeaponSelectionGrid::AlertService);
+    t.Inject(&ArmoryWeaponSelectionGrid::Context);
+    t.Inject(&ArmoryWeaponSelectionGrid::CustomColors);
+    t.Inject(&ArmoryWeaponSelectionGrid::Localization);
+    t.Inject(&ArmoryWeaponSelectionGrid::Layouts);
+    t.Field("Header", &ArmoryWeaponSelectionGrid::_headerText);
+    t.Field("Sections", &ArmoryWeaponSelectionGrid::_root).Required();
+    t.Layout("Section", &ArmoryWeaponSelectionGrid::_sectionLayout);
+    t.Layout("Tile", &ArmoryWeaponSelectionGrid::_tileLayout);
+    AnimatorField(t, "Animator", &ArmoryWeaponSelectionGrid::_animator);
+}
+
 }  // namespace
 
 void RegisterArmoryComponents(UiComponentRegistry& registry) {
@@ -255,6 +297,10 @@ void RegisterArmoryComponents(UiComponentRegistry& registry) {
     registry.Declare<WeaponXPView>("WeaponXPView", &DescribeWeaponXPView);
     registry.Declare<ModEntry>("ArmoryModEntry", &DescribeModEntry);
     registry.Declare<ArmoryWeaponMenu>("ArmoryWeaponScreen", &DescribeWeaponMenu);
+    registry.Declare<ArmoryWeaponEntry>("ArmoryWeaponEntry", &DescribeWeaponEntry);
+    registry.Declare<MenuSelectionGrid>("MenuSelectionGrid", &DescribeSelectionGrid);
+    registry.Declare<WeaponCategoryGrid>("WeaponCategoryGrid", &DescribeCategoryGrid);
+    registry.Declare<ArmoryWeaponSelectionGrid>("ArmoryWeaponGrid", &DescribeWeaponGrid);
 }
 
 void ArmoryInstaller::InstallBindings(zarvo::IContainer& container) {

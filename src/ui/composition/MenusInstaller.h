@@ -60,6 +60,7 @@ public:
         "BlueprintCompleteScreen",
         "ArmoryScreen",
         "ArmoryWeaponScreen",
+        "ArmoryWeaponGridScreen",
     };
 
     // Instantiates the screens from `_menus` under `_menusRoot` (once; InstallBindings makes them when the

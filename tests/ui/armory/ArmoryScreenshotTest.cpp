@@ -20,6 +20,7 @@
 #include "support/menus/MenusWindow.h"
 #include "ui/armory/ArmoryMenu.h"
 #include "ui/armory/ArmoryWeaponMenu.h"
+#include "ui/armory/WeaponTypeGrid.h"
 #include "ui/layout/UiLayoutBuilder.h"
 #include "ui/menus/MenuController.h"
 #include "ui/showcase/WeaponCard.h"
@@ -162,6 +163,69 @@ TEST_F(ArmoryScreenshotTest, APerkTierOpensTheWeaponMenuOnItsPerks) {
                                      [&] { return menu->Entries()[1]->IsSelected(); }));
         Save(Capture(window), "armory-weapon-menu-second.png");
     }
+}
+
+// The primary weapon card opens the weapon type grid; a type's tile opens the weapon menu on its weapons.
+TEST_F(ArmoryScreenshotTest, ThePrimaryCardOpensTheGridAndATileTheWeaponMenu) {
+    zarvo::IContainer& project = zarvo::ProjectContext::ProjectContainer();
+    const auto cache = project.Get<data::PlayerCache>();
+    ASSERT_TRUE(cache);
+    GiveLoadouts(*cache);
+    // The player owns the first loadout's primary weapon and its type.
+    cache->UserData->Weapons.emplace();
+    auto owned = std::make_shared<data::PlayerWeaponData>();
+    owned->ID = 1;
+    owned->Amount = 1;
+    cache->UserData->Weapons->push_back(owned);
+    cache->UserData->WeaponTypes.emplace();
+    auto type = std::make_shared<data::PlayerWeaponTypeData>();
+    type->ID = 1;
+    type->IsOwned = true;
+    type->LevelID = 2;
+    type->XP = 180;
+    cache->UserData->WeaponTypes->push_back(type);
+
+    GameObject* armoryButton = Node("MenusRoot/SafeArea/Menus/HomeScreen/ArmoryButton");
+    ASSERT_TRUE(test::ClickUntil(window, *armoryButton, [] { return Shows(ScreenId::Armory); }));
+    auto* loadout = dynamic_cast<ui::ArmoryMenu*>(test::Screen(ScreenId::Armory));
+    ASSERT_TRUE(loadout != nullptr && StepUntil(
+                                          window, [&] { return loadout->ContentShown(); }, 20));
+    GameObject* card = Node("MenusRoot/SafeArea/Menus/ArmoryScreen/Content/Slot/Primary");
+    ASSERT_NE(card, nullptr);
+    ASSERT_TRUE(test::ClickUntil(window, *card, [] { return Showing(ScreenId::ArmoryGridSelection); }));
+    auto* grid = dynamic_cast<ui::ArmoryWeaponSelectionGrid*>(test::Screen(ScreenId::ArmoryGridSelection));
+    ASSERT_NE(grid, nullptr);
+    ASSERT_FALSE(grid->Entries().empty());
+    StepUntil(
+        window, [] { return false; }, 1.0);
+    Save(Capture(window), "armory-weapon-grid.png");
+
+    ui::ArmoryWeaponEntry* tile = nullptr;
+    for (auto* entry : grid->Entries())
+        if (entry->ID == 1) tile = entry;
+    ASSERT_NE(tile, nullptr) << "the owned type has its tile";
+    EXPECT_TRUE(tile->IsEquipped());
+    ASSERT_TRUE(
+        test::ClickUntil(window, tile->GetGameObject(), [] { return Showing(ScreenId::ArmoryWeaponList); }));
+    StepUntil(
+        window, [] { return false; }, 1.0);
+    auto* menu = dynamic_cast<ui::ArmoryWeaponMenu*>(test::Screen(ScreenId::ArmoryWeaponList));
+    ASSERT_NE(menu, nullptr);
+    ASSERT_FALSE(menu->Entries().empty());
+    EXPECT_EQ(menu->Entries().front()->ID, 1) << "the stock weapon first";
+    GameObject* root = Node("MenusRoot/SafeArea/Menus/ArmoryWeaponScreen");
+    ASSERT_NE(root, nullptr);
+    const std::vector<std::uint8_t> shot = Capture(window);
+    Save(shot, "armory-weapon-menu-weapons.png");
+    // The stats rows are filled and drawn; the XP bar of the owned type is shown.
+    auto* damage = ui::At<engine::ui::Text>(root, "Info/WeaponStats/Damage/Value");
+    ASSERT_NE(damage, nullptr);
+    EXPECT_FALSE(damage->GetText().empty());
+    GameObject* stats = ui::FindUiNode(*root, "Info/WeaponStats");
+    EXPECT_GT(test::MeanBrightness(shot, test::BoxOf(*stats)), 0.05f);
+    EXPECT_TRUE(ui::FindUiNode(*root, "Info/XPView")->ActiveInHierarchy());
+    // Offline the equip of the equipped stock weapon is not offered (it is equipped); the try is.
+    EXPECT_TRUE(ui::FindUiNode(*root, "Info/Try")->ActiveInHierarchy());
 }
 
 }  // namespace
