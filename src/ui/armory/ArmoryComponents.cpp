@@ -1,6 +1,7 @@
 #include "ui/armory/ArmoryComponents.h"
 
 #include <exception>
+#include <functional>
 #include <memory>
 
 #include "app/boot/MessageBox.h"
@@ -26,11 +27,13 @@
 #include "foundation/util/ILocalization.h"
 #include "netcode/service/IBlockingMessage.h"
 #include "netcode/service/IVireoService.h"
+#include "online/client/GameSignals.h"
 #include "ui/animationevents/AnimationEvents.h"
 #include "ui/armory/ArmoryButtons.h"
 #include "ui/armory/ArmoryContext.h"
 #include "ui/armory/ArmoryMenu.h"
 #include "ui/armory/ArmoryWeaponMenu.h"
+#include "ui/armory/PilotScreens.h"
 #include "ui/armory/SelectionListView.h"
 #include "ui/armory/WeaponStatsView.h"
 #include "ui/armory/WeaponTypeGrid.h"
@@ -53,6 +56,16 @@
 namespace skyrend::ui {
 
 namespace {
+
+// The requests spin the overlay layer's busy spinner over the pressed button.
+std::function<void(bool, SpinnerTarget*)> BusySpinner(UiBuildContext& context) {
+    return [layer = std::weak_ptr<OverlayLayer>(context.Injected<OverlayLayer>())](bool spinning,
+                                                                                   SpinnerTarget* target) {
+        const auto held = layer.lock();
+        Spinner* spinner = held ? held->BusySpinner : nullptr;
+        if (spinner != nullptr && engine::IsAlive(spinner)) spinner->SetIsSpinning(spinning, target, true);
+    };
+}
 
 void DescribeArmorySlot(LayoutOf<ArmorySlotView>& t) {
     t.Inject(&ArmorySlotView::Localization);
@@ -283,6 +296,42 @@ void DescribeWeaponGrid(LayoutOf<ArmoryWeaponSelectionGrid>& t) {
     AnimatorField(t, "Animator", &ArmoryWeaponSelectionGrid::_animator);
 }
 
+void DescribePilotList(LayoutOf<ArmoryPilotSelection>& t) {
+    t.Include(MenuScreenAs(ScreenId::ArmoryPilotList));
+    t.Inject(&ArmoryPilotSelection::VisualDataService);
+    t.Inject(&ArmoryPilotSelection::DataService);
+    t.Inject(&ArmoryPilotSelection::PlayerCache);
+    t.Inject(&ArmoryPilotSelection::AlertService);
+    t.Inject(&ArmoryPilotSelection::Context);
+    t.Inject(&ArmoryPilotSelection::Localization);
+    t.Inject(&ArmoryPilotSelection::Layouts);
+    t.Field("Grid", &ArmoryPilotSelection::_itemGrid).Required();
+    t.Field("Tiles", &ArmoryPilotSelection::_root).Required();
+    t.Layout("Tile", &ArmoryPilotSelection::_tileLayout);
+}
+
+void DescribePilotMenu(LayoutOf<ArmoryPilotMenu>& t) {
+    t.Include(MenuScreenAs(ScreenId::ArmoryPilot));
+    t.Include(&DescribeSelectionList);
+    t.Inject(&ArmoryPilotMenu::PlayerCache);
+    t.Inject(&ArmoryPilotMenu::ApiService);
+    t.Inject(&ArmoryPilotMenu::AvatarChangeConfirmedSignal);
+    t.Inject(&ArmoryPilotMenu::BlockingMessage);
+    t.OnBuild(
+        [](ArmoryPilotMenu& screen, UiBuildContext& context) { screen.Spinner = BusySpinner(context); });
+    t.Field("Title", &ArmoryPilotMenu::_titleText);
+    t.Field("Subtitle", &ArmoryPilotMenu::_subtitleText);
+    t.Field("ListHeader", &ArmoryPilotMenu::_listHeaderText);
+    t.Field("Description", &ArmoryPilotMenu::_descriptionText);
+    t.Field("EquipButton", &ArmoryPilotMenu::_equipButton);
+    t.Field("EquipSpinner", &ArmoryPilotMenu::_equipSpinner);
+    SoundField(t, "PilotEquipSound", &ArmoryPilotMenu::_pilotEquipAudioEvent);
+    SoundField(t, "JetTrailEquipSound", &ArmoryPilotMenu::_jetTrailEquipAudioEvent);
+    t.OnLinked([](ArmoryPilotMenu& screen, UiBuildContext&) {
+        if (auto* stage = engine::FindObjectOfType<MenuPilotStage>()) screen._showcase = stage->Showcase;
+    });
+}
+
 }  // namespace
 
 void RegisterArmoryComponents(UiComponentRegistry& registry) {
@@ -301,6 +350,8 @@ void RegisterArmoryComponents(UiComponentRegistry& registry) {
     registry.Declare<MenuSelectionGrid>("MenuSelectionGrid", &DescribeSelectionGrid);
     registry.Declare<WeaponCategoryGrid>("WeaponCategoryGrid", &DescribeCategoryGrid);
     registry.Declare<ArmoryWeaponSelectionGrid>("ArmoryWeaponGrid", &DescribeWeaponGrid);
+    registry.Declare<ArmoryPilotSelection>("ArmoryPilotList", &DescribePilotList);
+    registry.Declare<ArmoryPilotMenu>("ArmoryPilotScreen", &DescribePilotMenu);
 }
 
 void ArmoryInstaller::InstallBindings(zarvo::IContainer& container) {

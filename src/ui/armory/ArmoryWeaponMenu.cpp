@@ -408,17 +408,7 @@ void ArmoryWeaponMenu::RefreshEquipButtonState(std::int32_t entryID, std::int32_
             facts.InPacks = perk->InPacks;
         }
     }
-    _purchasableBundle.reset();
-    if (bundle) {
-        const auto config = DataService->GameConfig();
-        facts.BlueprintCostParagon = config ? config->BlueprintCostParagon : 0;
-        facts.BundleParagonPrice = bundle->PriceParagon;
-        // The static row stays as it is: the purchase gets a copy carrying the discounted price.
-        auto priced = std::make_shared<data::StoreBundleData>(*bundle);
-        priced->PriceParagonWithBlueprintDiscount =
-            BlueprintDiscountedPrice(bundle->PriceParagon, facts.Blueprints, facts.BlueprintCostParagon);
-        _purchasableBundle = priced;
-    }
+    OfferBundle(bundle, facts);
     if (Context && (IsWeaponSelection() || facts.PerkMode)) SetShown(_tryRoot, true);
     if (itemType != data::StoreBundleItemType::Invalid) {
         facts.ValorRequired = IsFoundInValorRoad(itemType, sourceID);

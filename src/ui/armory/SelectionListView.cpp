@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "data/staticdata/GameConfig.h"
 #include "data/staticdata/IDataService.h"
 #include "data/staticdata/Milestone.h"
 #include "data/staticdata/Season.h"
@@ -238,6 +239,20 @@ std::optional<std::int32_t> SelectionListView::IsFoundInSurvival(data::StoreBund
                 if (reward && reward->ItemType == itemType && reward->ItemID == itemID)
                     stage = reward->StageID;
     return stage != 0 ? std::optional<std::int32_t>(stage) : std::nullopt;
+}
+
+void SelectionListView::OfferBundle(const std::shared_ptr<const data::StoreBundleData>& bundle,
+                                    UnlockFacts& facts) {
+    _purchasableBundle.reset();
+    if (!bundle || !DataService) return;
+    const auto config = DataService->GameConfig();
+    facts.BlueprintCostParagon = config ? config->BlueprintCostParagon : 0;
+    facts.BundleParagonPrice = bundle->PriceParagon;
+    // The static row stays as it is: the purchase gets a copy carrying the discounted price.
+    auto priced = std::make_shared<data::StoreBundleData>(*bundle);
+    priced->PriceParagonWithBlueprintDiscount =
+        BlueprintDiscountedPrice(bundle->PriceParagon, facts.Blueprints, facts.BlueprintCostParagon);
+    _purchasableBundle = std::move(priced);
 }
 
 void SelectionListView::ShowUnlockHint(const UnlockHint& hint) {

@@ -140,6 +140,9 @@ protected:
     void UpdateEntryAlert(data::AlertType alertType, std::int32_t alertID);
     data::AlertType GetCurrentAlertType() const;
     std::string Translate(const std::string& term, const std::vector<std::string>& parameters = {}) const;
+    // The bundle that unlocks the item on view, priced with its blueprint discount, as the purchase offer
+    // and into the rule's facts (none: no offer).
+    void OfferBundle(const std::shared_ptr<const data::StoreBundleData>& bundle, UnlockFacts& facts);
     // Applies the unlock rule's hint to the unlock button and text.
     void ShowUnlockHint(const UnlockHint& hint);
     void OnPurchaseCompleted(const data::PurchaseWithGameCurrencyResponse& response);

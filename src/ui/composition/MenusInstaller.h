@@ -61,6 +61,8 @@ public:
         "ArmoryScreen",
         "ArmoryWeaponScreen",
         "ArmoryWeaponGridScreen",
+        "ArmoryPilotListScreen",
+        "ArmoryPilotScreen",
     };
 
     // Instantiates the screens from `_menus` under `_menusRoot` (once; InstallBindings makes them when the

@@ -20,6 +20,7 @@
 #include "support/menus/MenusWindow.h"
 #include "ui/armory/ArmoryMenu.h"
 #include "ui/armory/ArmoryWeaponMenu.h"
+#include "ui/armory/PilotScreens.h"
 #include "ui/armory/WeaponTypeGrid.h"
 #include "ui/layout/UiLayoutBuilder.h"
 #include "ui/menus/MenuController.h"
@@ -226,6 +227,42 @@ TEST_F(ArmoryScreenshotTest, ThePrimaryCardOpensTheGridAndATileTheWeaponMenu) {
     EXPECT_TRUE(ui::FindUiNode(*root, "Info/XPView")->ActiveInHierarchy());
     // Offline the equip of the equipped stock weapon is not offered (it is equipped); the try is.
     EXPECT_TRUE(ui::FindUiNode(*root, "Info/Try")->ActiveInHierarchy());
+}
+
+// The flight suit button opens the pilot list; a pilot type's tile opens the pilot menu on its looks.
+TEST_F(ArmoryScreenshotTest, TheFlightSuitOpensThePilotListAndATileThePilotMenu) {
+    zarvo::IContainer& project = zarvo::ProjectContext::ProjectContainer();
+    const auto cache = project.Get<data::PlayerCache>();
+    ASSERT_TRUE(cache);
+    GiveLoadouts(*cache);
+
+    GameObject* armoryButton = Node("MenusRoot/SafeArea/Menus/HomeScreen/ArmoryButton");
+    ASSERT_TRUE(test::ClickUntil(window, *armoryButton, [] { return Shows(ScreenId::Armory); }));
+    auto* loadout = dynamic_cast<ui::ArmoryMenu*>(test::Screen(ScreenId::Armory));
+    ASSERT_TRUE(loadout != nullptr && StepUntil(
+                                          window, [&] { return loadout->ContentShown(); }, 20));
+    GameObject* suit = Node("MenusRoot/SafeArea/Menus/ArmoryScreen/Content/Pilot");
+    ASSERT_NE(suit, nullptr);
+    ASSERT_TRUE(test::ClickUntil(window, *suit, [] { return Showing(ScreenId::ArmoryPilotList); }));
+    auto* list = dynamic_cast<ui::ArmoryPilotSelection*>(test::Screen(ScreenId::ArmoryPilotList));
+    ASSERT_NE(list, nullptr);
+    ASSERT_FALSE(list->Entries().empty());
+    StepUntil(
+        window, [] { return false; }, 1.0);
+    const std::vector<std::uint8_t> shot = Capture(window);
+    Save(shot, "armory-pilot-list.png");
+    const test::Box tileBox = test::BoxOf(list->Entries().front()->GetGameObject());
+    ASSERT_GT(tileBox.Area(), 0);
+    EXPECT_GT(test::MeanBrightness(shot, tileBox), 0.08f) << "the first tile is drawn";
+
+    ASSERT_TRUE(test::ClickUntil(window, list->Entries().front()->GetGameObject(),
+                                 [] { return Showing(ScreenId::ArmoryPilot); }));
+    StepUntil(
+        window, [] { return false; }, 1.0);
+    auto* menu = dynamic_cast<ui::ArmoryPilotMenu*>(test::Screen(ScreenId::ArmoryPilot));
+    ASSERT_NE(menu, nullptr);
+    EXPECT_FALSE(menu->Entries().empty()) << "the type's looks are listed";
+    Save(Capture(window), "armory-pilot-menu.png");
 }
 
 }  // namespace
