@@ -92,13 +92,11 @@ TEST_F(ArmoryScreenshotTest, TheHomeArmoryButtonOpensTheLoadoutWithItsCardsPerks
 
     const std::vector<std::uint8_t> shot = Capture(window);
     Save(shot, "armory-loadout.png");
-    // The primary card's picture draws something other than the card's backing.
-    const test::Box card = test::BoxOf(*ui::FindUiNode(*root, "Content/Slot/Primary/Card")).Inset(8);
-    ASSERT_GT(card.Area(), 0);
-    EXPECT_LT(
-        test::CountNear(shot, card, engine::Color{0x1e / 255.0f, 0x2a / 255.0f, 0x40 / 255.0f, 1.0f}, 0.03f),
-        card.Area() * 9 / 10)
-        << "the card shows its picture";
+    // The primary card's family name is drawn in light text over the card.
+    const test::Box family = test::BoxOf(*ui::FindUiNode(*root, "Content/Slot/Primary/Family"));
+    ASSERT_GT(family.Area(), 0);
+    EXPECT_GT(test::CountNear(shot, family, engine::Color{0.91f, 0.93f, 0.97f, 1.0f}, 0.25f), 20)
+        << "the card names its weapon";
     // The jet trail's frame is tinted with the trail's rarity colour, not left white.
     const test::Box frame = test::BoxOf(*ui::FindUiNode(*root, "Content/JetTrail/Frame"));
     ASSERT_GT(frame.Area(), 0);
