@@ -139,6 +139,17 @@ void DescribeWeaponStats(LayoutOf<WeaponStatsView>& t) {
     t.Field("Mobility", &WeaponStatsView::Mobility);
 }
 
+void DescribePerkStats(LayoutOf<PerkStatsView>& t) {
+    t.Inject(&PerkStatsView::DataService);
+    t.Inject(&PerkStatsView::WeaponTypeCategoryAtlas);
+    t.Inject(&PerkStatsView::Localization);
+    t.Field("CategoryIcon", &PerkStatsView::CategoryIcon);
+    t.Field("CategoryName", &PerkStatsView::CategoryName);
+    t.Field("Recharge", &PerkStatsView::Recharge);
+    t.Field("Duration", &PerkStatsView::Duration);
+    t.Field("Cooldown", &PerkStatsView::Cooldown);
+}
+
 void DescribeEquipButton(LayoutOf<EquipButton>& t) {
     t.Include(&DescribeLabeledButton);
     t.Inject(&EquipButton::Localization);
@@ -237,6 +248,7 @@ void DescribeWeaponMenu(LayoutOf<ArmoryWeaponMenu>& t) {
     t.Field("Tally", &ArmoryWeaponMenu::_contentTallyText);
     t.Field("StatsSwitcher", &ArmoryWeaponMenu::_statsSwitcherText);
     t.Field("WeaponStats", &ArmoryWeaponMenu::_weaponStatsView);
+    t.Field("PerkStats", &ArmoryWeaponMenu::_perkStatsView);
     t.Field("XPView", &ArmoryWeaponMenu::_xpView);
     t.Field("EquipButton", &ArmoryWeaponMenu::_equipButton);
     t.Field("EquipSpinner", &ArmoryWeaponMenu::_equipSpinner);
@@ -339,6 +351,7 @@ void RegisterArmoryComponents(UiComponentRegistry& registry) {
     registry.Declare<ArmoryMenu>("ArmoryScreen", &DescribeArmoryScreen);
     registry.Declare<ItemStatsEntryView>("ItemStatsEntry", &DescribeItemStatsEntry);
     registry.Declare<WeaponStatsView>("WeaponStatsView", &DescribeWeaponStats);
+    registry.Declare<PerkStatsView>("PerkStatsView", &DescribePerkStats);
     registry.Declare<EquipButton>("EquipButton", &DescribeEquipButton);
     registry.Declare<CraftingEquipButton>("CraftingEquipButton", &DescribeCraftingEquipButton);
     registry.Declare<ButtonCost>("ButtonCost", &DescribeButtonCost);

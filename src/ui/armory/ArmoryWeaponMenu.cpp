@@ -343,6 +343,7 @@ void ArmoryWeaponMenu::PopulateSelectedPerk(std::int32_t perkID) {
     if (_equipButton != nullptr) _equipButton->SetEquipped(GetTierEquippedPerk(_perkTierSelected) == perkID);
     if (_familyNameText != nullptr) _familyNameText->SetText(Translate(perk->Name));
     RefreshEquipButtonState(perkID, perk->RarityID);
+    if (_perkStatsView != nullptr) _perkStatsView->SetPerk(perk);
     if (_descriptionText != nullptr) {
         _descriptionText->SetText(Translate(perk->Description));
         if (CustomColors)

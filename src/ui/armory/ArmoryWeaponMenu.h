@@ -39,6 +39,7 @@ namespace skyrend::ui {
 class EquipButton;
 class PerkCardGroupView;
 class WeaponCard;
+class PerkStatsView;
 class WeaponStatsView;
 class WeaponXPView;
 
@@ -52,6 +53,7 @@ public:
     engine::ui::Text* _contentTallyText = nullptr;
     engine::ui::Text* _statsSwitcherText = nullptr;
     WeaponStatsView* _weaponStatsView = nullptr;
+    PerkStatsView* _perkStatsView = nullptr;
     WeaponXPView* _xpView = nullptr;
     EquipButton* _equipButton = nullptr;
     SpinnerTarget* _equipSpinner = nullptr;

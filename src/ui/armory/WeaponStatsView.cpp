@@ -4,6 +4,7 @@
 
 #include "app/content/Atlases.h"
 #include "data/staticdata/IDataService.h"
+#include "data/staticdata/Perk.h"
 #include "data/staticdata/Weapon.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Graphic.h"
@@ -141,6 +142,27 @@ void WeaponStatsView::ColourRows(std::int32_t rarityID, bool showUpgrades) {
 
 void WeaponStatsView::PlayUpgradeAnimation() {
     if (Damage != nullptr) Damage->PlayUpgradeAnimation();
+}
+
+std::string PerkStatsView::Translate(const std::string& term) const {
+    return Localization ? Localization->Translate(term) : term;
+}
+
+void PerkStatsView::SetPerk(const std::shared_ptr<const data::Perk>& perk) {
+    _perk = perk;
+    if (!perk) return;
+    if (const auto category = DataService ? DataService->GetPerkCategory(perk->CategoryID) : nullptr) {
+        if (CategoryName != nullptr) CategoryName->SetText(Translate(category->Name));
+        if (CategoryIcon != nullptr && WeaponTypeCategoryAtlas)
+            CategoryIcon->sprite = WeaponTypeCategoryAtlas->GetSprite(*category);
+    }
+    if (Recharge != nullptr)
+        Recharge->SetStat(Translate("armory.rechargerate"),
+                          std::to_string(perk->TierID * 3) + " " + Translate("scoreboard.kills"), 0);
+    if (Duration != nullptr)
+        Duration->SetStat(Translate("armory.durationtime"), FormatDecimals(perk->DurationTime, 2) + "s", 0);
+    if (Cooldown != nullptr)
+        Cooldown->SetStat(Translate("armory.cooldowntime"), FormatDecimals(perk->CooldownTime, 2) + "s", 0);
 }
 
 }  // namespace skyrend::ui

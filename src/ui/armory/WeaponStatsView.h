@@ -25,6 +25,7 @@ class WeaponTypeCategoryAtlas;
 namespace skyrend::data {
 class IDataService;
 class Weapon;
+struct Perk;
 struct WeaponType;
 }  // namespace skyrend::data
 namespace zarvo {
@@ -102,6 +103,29 @@ private:
 
     std::shared_ptr<const data::Weapon> _weapon;
     std::shared_ptr<const data::WeaponType> _weaponType;
+};
+
+// The perk stats of the weapon menu's perk mode: its category, and how many kills recharge it (three per
+// tier), how long it lasts and its cooldown.
+class PerkStatsView final : public zarvo::ZarvoBehaviour {
+public:
+    // Injected.
+    std::shared_ptr<data::IDataService> DataService;
+    std::shared_ptr<app::WeaponTypeCategoryAtlas> WeaponTypeCategoryAtlas;
+    std::shared_ptr<zarvo::ILocalization> Localization;
+    // Designer references; any may be missing.
+    engine::ui::Image* CategoryIcon = nullptr;
+    engine::ui::Text* CategoryName = nullptr;
+    ItemStatsEntryView* Recharge = nullptr;
+    ItemStatsEntryView* Duration = nullptr;
+    ItemStatsEntryView* Cooldown = nullptr;
+
+    // Nothing for none.
+    void SetPerk(const std::shared_ptr<const data::Perk>& perk);
+
+private:
+    std::string Translate(const std::string& term) const;
+    std::shared_ptr<const data::Perk> _perk;
 };
 
 }  // namespace skyrend::ui

@@ -151,6 +151,10 @@ TEST_F(ArmoryScreenshotTest, APerkTierOpensTheWeaponMenuOnItsPerks) {
     const test::Box row = test::BoxOf(menu->Entries().front()->GetGameObject());
     ASSERT_GT(row.Area(), 0);
     EXPECT_GT(test::MeanBrightness(shot, row), 0.08f);
+    // The perk's stats are filled.
+    auto* recharge = ui::At<engine::ui::Text>(root, "Info/PerkStats/Recharge/Value");
+    ASSERT_NE(recharge, nullptr);
+    EXPECT_FALSE(recharge->GetText().empty());
     // The unlock hint's text shows beside the perk.
     GameObject* hint = ui::FindUiNode(*root, "Info/UnlockText");
     ASSERT_NE(hint, nullptr);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "data/staticdata/Perk.h"
 #include "data/staticdata/StoreBundleData.h"
 #include "data/staticdata/Weapon.h"
 #include "data/staticdata/WeaponType.h"
@@ -250,6 +251,25 @@ TEST_F(StatsPanelTest, AWeaponWithoutATypeLeavesThePanelAsItWas) {
     typeless->Damage = 7;
     p.view.SetWeapon(typeless, 0, false, false);
     EXPECT_EQ(p.damage.row.ValueLabel->GetText(), "100");
+}
+
+TEST_F(StatsPanelTest, PerkStatsShowTheKillsToRechargeTheDurationAndTheCooldown) {
+    auto& object = engine::GameObject::Create("PerkStats");
+    auto& view = object.AddComponent<PerkStatsView>();
+    StatRow recharge, duration, cooldown;
+    view.Recharge = &recharge.row;
+    view.Duration = &duration.row;
+    view.Cooldown = &cooldown.row;
+    auto perk = std::make_shared<data::Perk>();
+    perk->TierID = 2;
+    perk->DurationTime = 8;
+    perk->CooldownTime = 12.5f;
+    view.SetPerk(perk);
+    EXPECT_EQ(recharge.row.ValueLabel->GetText(), "6 scoreboard.kills");
+    EXPECT_EQ(duration.row.ValueLabel->GetText(), "8s");
+    EXPECT_EQ(cooldown.row.ValueLabel->GetText(), "12.5s");
+    EXPECT_EQ(recharge.row.StatLabel->GetText(), "armory.rechargerate");
+    EXPECT_FALSE(recharge.variance.ActiveSelf()) << "perk stats carry no variance";
 }
 
 TEST_F(ArmoryButtonsTest, TheCraftingButtonsStates) {
