@@ -9,9 +9,11 @@
 #include "app/content/IVisualDataService.h"
 #include "data/caches/AlertService.h"
 #include "data/caches/PlayerCache.h"
+#include "data/caches/UserSettingsData.h"
 #include "data/settings/BuildSettings.h"
 #include "data/staticdata/IDataService.h"
 #include "data/webservices/ClientAPIService.h"
+#include "data/webservices/OfflineAPIService.h"
 #include "effects/DamageNumberAnimation.h"
 #include "effects/SmallVisualBehaviours.h"
 #include "engine/GameObject.h"
@@ -213,6 +215,15 @@ void DescribeSelectionList(LayoutOf<SelectionListView>& t) {
     t.Inject(&SelectionListView::Purchases);
     t.Inject(&SelectionListView::Layouts);
     t.Inject(&SelectionListView::Localization);
+    t.Inject(&SelectionListView::BlockingMessage);
+    // Offline (no backend, or the offline setting) nothing is sent, as the purchase path does.
+    t.OnBuild([](SelectionListView& screen, UiBuildContext& context) {
+        const auto api = context.Injected<data::IAPIService>();
+        const bool backend = api && dynamic_cast<const data::OfflineAPIService*>(api.get()) == nullptr;
+        screen.ServiceAvailable = [backend, settings = context.Injected<data::UserSettingsData>()] {
+            return backend && !(settings && settings->OfflineMode);
+        };
+    });
     t.Field("List", &SelectionListView::_listRoot).Required();
     t.Layout("Entry", &SelectionListView::_entryLayout);
     t.Field("UnlockText", &SelectionListView::_unlockText);
@@ -229,7 +240,6 @@ void DescribeWeaponMenu(LayoutOf<ArmoryWeaponMenu>& t) {
     t.Inject(&ArmoryWeaponMenu::VireoService);
     t.Inject(&ArmoryWeaponMenu::LastMenuLoadout);
     t.Inject(&ArmoryWeaponMenu::BuildSettings);
-    t.Inject(&ArmoryWeaponMenu::BlockingMessage);
     t.Inject(&ArmoryWeaponMenu::MessageBox);
     // The requests spin the overlay layer's busy spinner over the pressed button.
     t.OnBuild([](ArmoryWeaponMenu& screen, UiBuildContext& context) {
@@ -328,7 +338,6 @@ void DescribePilotMenu(LayoutOf<ArmoryPilotMenu>& t) {
     t.Inject(&ArmoryPilotMenu::PlayerCache);
     t.Inject(&ArmoryPilotMenu::ApiService);
     t.Inject(&ArmoryPilotMenu::AvatarChangeConfirmedSignal);
-    t.Inject(&ArmoryPilotMenu::BlockingMessage);
     t.OnBuild(
         [](ArmoryPilotMenu& screen, UiBuildContext& context) { screen.Spinner = BusySpinner(context); });
     t.Field("Title", &ArmoryPilotMenu::_titleText);

@@ -106,10 +106,6 @@ void ArmoryWeaponMenu::Spin(bool spinning, SpinnerTarget* target) const {
     if (Spinner) Spinner(spinning, target);
 }
 
-void ArmoryWeaponMenu::Toast(const std::string& text) const {
-    if (BlockingMessage) BlockingMessage->Display(text, ToastDuration);
-}
-
 void ArmoryWeaponMenu::SetHeaderText(ArmorySelectionType type, int tier) {
     if (_titleText == nullptr) return;
     if (type == ArmorySelectionType::PrimaryWeapon || type == ArmorySelectionType::SecondaryWeapon) {
@@ -511,7 +507,7 @@ void ArmoryWeaponMenu::OnUpgradePressed() {
 }
 
 void ArmoryWeaponMenu::OnUpgradeConfirmed(std::int32_t weaponTypeID) {
-    if (_upgradeInFlight || !ApiService) return;
+    if (_upgradeInFlight || !ApiService || !RequireService()) return;
     _upgradeInFlight = true;
     Spin(true, _upgradeSpinner);
     if (_upgradeAudioEvent) _upgradeAudioEvent();
@@ -550,6 +546,7 @@ void ArmoryWeaponMenu::EquipWeapon() {
         LogError("There is no loadout to change");
         return;
     }
+    if (!RequireService()) return;
     const bool primary = Context->SelectionType == ArmorySelectionType::PrimaryWeapon;
     std::int32_t& slot = primary ? loadout->PrimaryID : loadout->SecondaryID;
     const SentEquip sent{.Slot = primary ? 0 : 1, .OldID = slot, .NewID = Context->ViewID};
@@ -582,7 +579,7 @@ void ArmoryWeaponMenu::EquipPerk() {
     }
     const auto user = PlayerCache ? PlayerCache->UserData : nullptr;
     const std::shared_ptr<data::ProfileData> profile = user ? user->Profile : nullptr;
-    if (!profile) return;
+    if (!profile || !RequireService()) return;
     const int tier = _perkTierSelected;
     std::int32_t* slot = tier == 1   ? &profile->Perk1ID
                          : tier == 2 ? &profile->Perk2ID

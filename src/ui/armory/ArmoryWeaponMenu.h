@@ -76,7 +76,6 @@ public:
     std::shared_ptr<vireo::IVireoService> VireoService;
     std::shared_ptr<app::LastMenuLoadout> LastMenuLoadout;
     std::shared_ptr<data::BuildSettings> BuildSettings;
-    std::shared_ptr<vireo::IBlockingMessage> BlockingMessage;
     std::shared_ptr<app::IMessageBox> MessageBox;
     // The busy spinner over a target (off: hidden); none without the overlay layer.
     std::function<void(bool spinning, SpinnerTarget* target)> Spinner;
@@ -121,7 +120,6 @@ private:
     void EquipPerk();
     void RefreshEquippedPerk();
     void Spin(bool spinning, SpinnerTarget* target) const;
-    void Toast(const std::string& text) const;
 
     std::vector<std::shared_ptr<const data::Perk>> _sortedPerkTypes;
     std::shared_ptr<const data::Weapon> _contextWeapon;

@@ -329,7 +329,7 @@ void ArmoryPilotMenu::Equip() {
                                    return record && record->IsOwned;
                                }();
     std::int32_t& slot = pilot ? profile->AvatarID : profile->JetID;
-    if (chosen == slot || !owned) return;
+    if (chosen == slot || !owned || !RequireService()) return;
     const SentEquip sent{.Slot = pilot ? 0 : 1, .OldID = slot, .NewID = chosen};
     slot = chosen;
     if (pilot && AvatarChangeConfirmedSignal) AvatarChangeConfirmedSignal->Fire(chosen);

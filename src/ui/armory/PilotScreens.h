@@ -84,7 +84,6 @@ public:
     std::shared_ptr<data::PlayerCache> PlayerCache;
     std::shared_ptr<data::ClientAPIService> ApiService;
     std::shared_ptr<online::AvatarChangeConfirmedSignal> AvatarChangeConfirmedSignal;
-    std::shared_ptr<vireo::IBlockingMessage> BlockingMessage;
     std::function<void(bool spinning, SpinnerTarget* target)> Spinner;
 
     void OnEquipButtonPressed();

@@ -13,8 +13,11 @@
 #include "engine/Transform.h"
 #include "engine/ui/Text.h"
 #include "foundation/util/ILocalization.h"
+#include "netcode/service/IBlockingMessage.h"
 #include "ui/animationevents/AnimationEvents.h"
 #include "ui/layout/UiLayouts.h"
+#include "ui/overlays/MenuToast.h"
+#include "ui/overlays/Spinner.h"
 #include "ui/purchase/PurchaseHelper.h"
 #include "ui/store/StorePurchases.h"
 #include "ui/widgets/PressedButton.h"
@@ -239,6 +242,16 @@ std::optional<std::int32_t> SelectionListView::IsFoundInSurvival(data::StoreBund
                 if (reward && reward->ItemType == itemType && reward->ItemID == itemID)
                     stage = reward->StageID;
     return stage != 0 ? std::optional<std::int32_t>(stage) : std::nullopt;
+}
+
+void SelectionListView::Toast(const std::string& text) const {
+    if (BlockingMessage) BlockingMessage->Display(text, ToastDuration);
+}
+
+bool SelectionListView::RequireService() const {
+    if (!ServiceAvailable || ServiceAvailable()) return true;
+    Toast(Translate(Spinner::ServiceNotAvailableTerm));
+    return false;
 }
 
 void SelectionListView::OfferBundle(const std::shared_ptr<const data::StoreBundleData>& bundle,

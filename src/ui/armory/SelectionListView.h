@@ -34,6 +34,9 @@ class IDataService;
 class PurchaseWithGameCurrencyResponse;
 struct StoreBundleData;
 }  // namespace skyrend::data
+namespace vireo {
+class IBlockingMessage;
+}
 namespace zarvo {
 class CustomColors;
 class ILocalization;
@@ -111,6 +114,9 @@ public:
     std::shared_ptr<ui::PurchaseHelper> Purchases;
     std::shared_ptr<UiLayouts> Layouts;
     std::shared_ptr<zarvo::ILocalization> Localization;
+    std::shared_ptr<vireo::IBlockingMessage> BlockingMessage;
+    // Whether backend requests can be answered (not offline); unset: they can.
+    std::function<bool()> ServiceAvailable;
 
     // The rows of the list, in list order.
     const std::vector<ModEntry*>& Entries() const { return _usedModEntryList; }
@@ -146,6 +152,9 @@ protected:
     // Applies the unlock rule's hint to the unlock button and text.
     void ShowUnlockHint(const UnlockHint& hint);
     void OnPurchaseCompleted(const data::PurchaseWithGameCurrencyResponse& response);
+    // Offline, toasts that the service is not available and gives false: nothing is changed or sent.
+    bool RequireService() const;
+    void Toast(const std::string& text) const;
 
     std::int32_t _lastSelectedEntryID = 0;
     UnlockAction _unlockAction = UnlockAction::Unknown;

@@ -215,7 +215,9 @@ struct WeaponMenuRig : test::ArmoryScreenRig {
         screen->VireoService = practice;
         screen->BlockingMessage = toasts;
         screen->MessageBox = boxes;
+        screen->ServiceAvailable = [this] { return online; };
     }
+    bool online = true;
 
     void Open(ArmorySelectionType type, int loadoutIndex, std::int32_t id, std::int32_t slot) {
         context->SelectionType = type;
@@ -274,6 +276,21 @@ TEST(WeaponMenu, AnEquipShowsAtOnceAndARefusalRestoresTheOldWeaponWithAToast) {
     ASSERT_TRUE(rig.StepUntil([&] { return !rig.toasts->Shown.empty(); }));
     EXPECT_EQ(loadout->PrimaryID, 100) << "restored";
     EXPECT_EQ(rig.RequestsTo("/api/user/edit/loadout"), 1);
+    rig.Close();
+}
+
+TEST(WeaponMenu, OfflineAnEquipOrUpgradeChangesNothingAndToastsThatTheServiceIsNotAvailable) {
+    WeaponMenuRig rig;
+    rig.online = false;
+    rig.Open(ArmorySelectionType::PrimaryWeapon, 3, 100, 3);
+    rig.Select(105);
+    rig.screen->OnEquipPressed();
+    EXPECT_EQ((*rig.cache->UserData->Loadouts)[3]->PrimaryID, 100);
+    rig.screen->OnUpgradePressed();
+    EXPECT_FALSE(rig.screen->UpgradeInFlight());
+    EXPECT_EQ(rig.toasts->Shown,
+              (std::vector<std::string>{"general.servicenotavailable", "general.servicenotavailable"}));
+    EXPECT_TRUE(rig.server.Requests().empty());
     rig.Close();
 }
 

@@ -112,6 +112,7 @@ struct PilotMenuRig : PilotRig {
         screen->ApiService = client;
         screen->BlockingMessage = toasts;
         screen->AvatarChangeConfirmedSignal = confirmed;
+        screen->ServiceAvailable = [] { return true; };
     }
     void Open(ArmorySelectionType type, std::int32_t id) {
         context->SelectionType = type;
