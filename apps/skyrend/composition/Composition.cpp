@@ -33,6 +33,7 @@
 #include "skyrend/composition/MatchmakingInstaller.h"
 #include "skyrend/composition/NotificationsComposition.h"
 #include "skyrend/composition/ProjectInstallers.h"
+#include "ui/armory/ArmoryComponents.h"
 #include "ui/composition/MenusInstaller.h"
 #include "ui/composition/OverlaysInstaller.h"
 #include "ui/composition/UiLayoutsInstaller.h"
@@ -97,6 +98,7 @@ const std::map<std::string, InstallerFactory, std::less<>>& ProjectInstallerTabl
         {"ChatHistoryInstaller", Add<hud::ChatHistoryInstaller>()},
         {"RewardsInstaller", Add<ui::RewardsInstaller>()},
         {"PurchaseInstaller", Add<ui::PurchaseInstaller>()},
+        {"ArmoryInstaller", Add<ui::ArmoryInstaller>()},
         {"CoinFactoryInstaller", Add<hud::CoinFactoryInstaller>()},
     };
     return table;

@@ -20,11 +20,6 @@
 
 namespace skyrend::app {
 
-// The loadout the menus showed last; its index picks the primary weapon sent to the squad.
-struct LastMenuLoadout {
-    std::int32_t Index = 0;
-};
-
 // The signed-in account as the two channels read it.
 struct OnlineAccount {
     std::shared_ptr<data::PlayerCache> PlayerCache;

@@ -1,6 +1,7 @@
 #pragma once
 // The menu framework's and the play flow's signals and contexts that the scene loader fires, reads or
 // binds (the menus themselves live in src/ui/menus).
+//  - LastMenuLoadout: the index of the loadout the menus show.
 //  - StartScreenContext: the bottom screen of the menus' stack and the screen the "Menus" scene opens on.
 //  - HomeMenuContext: IntroChallenges is set when the menus open on Home from the boot scene.
 //  - MenuAssetsLoadedSignal: a menu screen has shown its 3D assets (ends the loading screen after a match).
@@ -14,6 +15,12 @@
 #include "netcode/service/ISceneLoader.h"
 
 namespace skyrend::app {
+
+// The loadout the menus show (the armory's tabs change it); its index picks the primary weapon sent to
+// the squad.
+struct LastMenuLoadout {
+    std::int32_t Index = 0;
+};
 
 class StartScreenContext {
 public:

@@ -17,7 +17,15 @@ void SetButtonActive(engine::ui::Button* button, bool active) {
     if (button != nullptr) button->GetGameObject().SetActive(active);
 }
 
-const char* SelectionName(ArmorySelectionType type) {
+void Show(engine::ui::CanvasGroup& group, bool show) {
+    group.alpha = show ? 1.0f : 0.0f;
+    group.interactable = show;
+    group.blocksRaycasts = show;
+}
+
+}  // namespace
+
+const char* ArmorySelectionName(ArmorySelectionType type) {
     switch (type) {
         case ArmorySelectionType::PrimaryWeapon:
             return "PrimaryWeapon";
@@ -32,14 +40,6 @@ const char* SelectionName(ArmorySelectionType type) {
     }
     return "Unknown";
 }
-
-void Show(engine::ui::CanvasGroup& group, bool show) {
-    group.alpha = show ? 1.0f : 0.0f;
-    group.interactable = show;
-    group.blocksRaycasts = show;
-}
-
-}  // namespace
 
 // ---- emoji menu ----
 
@@ -416,7 +416,7 @@ vireo::ScreenId InGameMenuController::LeaveTarget() const {
     }
     if (Logger)
         Logger->LogWarning("Unsupported Armory selection to return to for Practice mode: {0}",
-                           zarvo::LogArgs{SelectionName(selection)});
+                           zarvo::LogArgs{ArmorySelectionName(selection)});
     return vireo::ScreenId::Armory;
 }
 

@@ -45,6 +45,8 @@ enum class ArmorySelectionType { PrimaryWeapon = 0, SecondaryWeapon = 1, Perk = 
 struct ArmoryContext {
     ArmorySelectionType SelectionType = ArmorySelectionType::PrimaryWeapon;
 };
+// "PrimaryWeapon", ..., "Unknown" for a value outside the enum.
+const char* ArmorySelectionName(ArmorySelectionType type);
 
 // The emoji picker the row's emoji button opens and closes; each pick raises AnimatedEmojiButtonPressed
 // with the emoji's id, closes the picker and plays the press sound; a press around the panel closes it.

@@ -66,6 +66,7 @@ void InGameMenuInstaller::InstallBindings(zarvo::IContainer& container) {
         controller->SceneLoader = c.Get<vireo::ISceneLoader>();
         controller->VireoService = c.Get<vireo::IVireoService>();
         controller->Match = c.Get<online::ISkyrendClientService>();
+        controller->ArmoryContext = c.Get<hud::ArmoryContext>();
         controller->JoinedSignal = c.Get<online::JoinRequestGrantedSignal>();
         controller->LeftSignal = c.Get<vireo::LeftRoomSignal>();
         controller->ShowPlayerChatMessageSignal = c.Get<ShowPlayerChatMessageSignal>();

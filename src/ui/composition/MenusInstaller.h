@@ -58,6 +58,11 @@ public:
         "PurchaseConfirmationScreen",
         "PackOpenScreen",
         "BlueprintCompleteScreen",
+        "ArmoryScreen",
+        "ArmoryWeaponScreen",
+        "ArmoryWeaponGridScreen",
+        "ArmoryPilotListScreen",
+        "ArmoryPilotScreen",
     };
 
     // Instantiates the screens from `_menus` under `_menusRoot` (once; InstallBindings makes them when the

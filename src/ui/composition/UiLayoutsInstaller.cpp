@@ -15,6 +15,7 @@
 #include "foundation/logging/IZarvoLog.h"
 #include "hud/gameplay/HudComponents.h"
 #include "localization/catalogue/Loc.h"
+#include "ui/armory/ArmoryComponents.h"
 #include "ui/composition/OverlaysInstaller.h"
 #include "ui/endround/EndRoundComponents.h"
 #include "ui/home/HomeComponents.h"
@@ -115,6 +116,7 @@ void RegisterGameUiComponents(UiComponentRegistry& registry) {
     RegisterStoreComponents(registry);
     RegisterPurchaseComponents(registry);
     RegisterMenuTutorialComponents(registry);
+    RegisterArmoryComponents(registry);
     hud::RegisterHudComponents(registry);
 }
 

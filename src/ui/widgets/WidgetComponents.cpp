@@ -35,11 +35,6 @@ void DescribePressedButton(LayoutOf<PressedButton>& t) {
             {"OnRelease", ButtonType::OnRelease}});
 }
 
-void DescribeLabeledButton(LayoutOf<LabeledButton>& t) {
-    t.Include(&DescribePressedButton);
-    t.Field("Label", &LabeledButton::Label);
-}
-
 // Its references are read before it wakes: the tree activates after every component is built.
 void DescribeMenuSelectButton(LayoutOf<MenuSelectButton>& t) {
     t.Include(&DescribePressedButton);
@@ -146,6 +141,11 @@ void DescribeIteratingList(LayoutOf<IteratingListView>& t) {
 }
 
 }  // namespace
+
+void DescribeLabeledButton(LayoutOf<LabeledButton>& t) {
+    t.Include(&DescribePressedButton);
+    t.Field("Label", &LabeledButton::Label);
+}
 
 void RegisterWidgetComponents(UiComponentRegistry& registry) {
     registry.Declare<PressedButton>("PressedButton", &DescribePressedButton);

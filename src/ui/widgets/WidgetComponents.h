@@ -7,8 +7,13 @@
 
 namespace skyrend::ui {
 
+class LabeledButton;
 class UiComponentRegistry;
+template <class T>
+class LayoutOf;
 
 void RegisterWidgetComponents(UiComponentRegistry& registry);
+// A labeled button's fields, for the declarations of buttons derived from it.
+void DescribeLabeledButton(LayoutOf<LabeledButton>& t);
 
 }  // namespace skyrend::ui
