@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -351,10 +353,13 @@ TEST_F(OnlineProject, PlayMatchmakesAndConnectsToTheServerTheMatcherHandsOut) {
     using S = online::MatcherState;
     EXPECT_EQ(states, (std::vector<S>{S::InitialPinging, S::CreatingTicket, S::Matching, S::GettingServer,
                                       S::Connecting, S::Idle}));
+    // The ticket's request (the home screen also asks for the news on arrival).
     const auto requests = backend.Requests();
-    ASSERT_FALSE(requests.empty());
-    EXPECT_EQ(requests.front().Method, "POST");
-    const auto body = nlohmann::json::parse(requests.front().Body);
+    const auto ticketRequest = std::find_if(requests.begin(), requests.end(), [&](const ReceivedRequest& r) {
+        return r.Method == "POST" && r.Path == Versioned("/matcher/tickets");
+    });
+    ASSERT_NE(ticketRequest, requests.end());
+    const auto body = nlohmann::json::parse(ticketRequest->Body);
     EXPECT_EQ(body.at("hostUid"), PilotID);
     EXPECT_EQ(body.at("users").at(0).at("userId"), PilotID);
     // Every region of the shipped data is a loopback host: each one's round trip is in the ticket, and
@@ -401,7 +406,8 @@ TEST_F(OnlineProject, ASearchTheMatcherRefusesEndsWithItsReasonAndPlayIsPressabl
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->GetText(), "Play") << "pressable again";
     int posts = 0;
-    for (const ReceivedRequest& request : backend.Requests()) posts += request.Method == "POST";
+    for (const ReceivedRequest& request : backend.Requests())
+        posts += request.Method == "POST" && request.Path == Versioned("/matcher/tickets");
     EXPECT_EQ(posts, online::MatcherService::MaxConsecutiveAPICallFailCount);
 }
 
