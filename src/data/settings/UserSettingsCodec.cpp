@@ -21,15 +21,19 @@ void ReadField(const json& object, const char* key, T& value, zarvo::IZarvoLog* 
     if (it == object.end()) return;
     constexpr bool isBool = std::is_same_v<T, bool>;
     constexpr bool isFloat = std::is_floating_point_v<T>;
-    const bool fits = isBool ? it->is_boolean() : isFloat ? it->is_number() : it->is_number_integer();
-    if (fits) {
+    const bool typed = isBool ? it->is_boolean() : isFloat ? it->is_number() : it->is_number_integer();
+    bool inRange = true;
+    if constexpr (!isBool) inRange = !typed || zarvo::JsonNumberFits<T>(*it);
+    if (typed && inRange) {
         value = it->get<T>();
-    } else if (log) {
+    } else if (log && !typed) {
         log->LogWarning("User settings: {0} is not a {1}; it keeps {2}", key,
                         isBool    ? "true or false"
                         : isFloat ? "number"
                                   : "whole number",
                         value);
+    } else if (log) {
+        log->LogWarning("User settings: {0} {1} is out of range; it keeps {2}", key, it->dump(), value);
     }
 }
 

@@ -161,5 +161,26 @@ TEST(UserSettingsCodecTest, MigrationsOfOlderFilesAndTheOfflineFlag) {
     }
 }
 
+TEST(UserSettingsCodecTest, ANumberOutsideItsFieldsRangeKeepsTheDefaultAndIsNamed) {
+    const json file = {{"GameplaySettingsData",
+                        {{"CrosshairColorIndex", 99999999999LL}, {"ResolutionIndex", -99999999999LL}}},
+                       {"ControllerSetttings", {{"MouseSensitivity", 1e300}, {"Version", 4}}}};
+    Record record;
+    record.GameplaySettings.CrosshairColorIndex = 2;
+    const float sensitivity = record.ControllerSetttings.MouseSensitivity;
+    auto log = std::make_shared<skyrend::test::RecordingLog>();
+    ReadUserSettings(file, record, false, log.get());
+    EXPECT_EQ(record.GameplaySettings.CrosshairColorIndex, 2);
+    EXPECT_EQ(record.ControllerSetttings.MouseSensitivity, sensitivity);
+    EXPECT_EQ(record.ControllerSetttings.Version, 4) << "the values in range are taken";
+    for (const char* key :
+         {"CrosshairColorIndex 99999999999", "MouseSensitivity 1e+300", "ResolutionIndex -99999999999"})
+        EXPECT_EQ(log->CountContaining(std::string(key) + " is out of range"), 1) << key;
+    // What is written back is what was kept, never null or a wrapped number.
+    const json written = WriteUserSettings(record);
+    EXPECT_EQ(written["GameplaySettingsData"]["CrosshairColorIndex"], 2);
+    EXPECT_TRUE(written["ControllerSetttings"]["MouseSensitivity"].is_number());
+}
+
 }  // namespace
 }  // namespace skyrend::data
