@@ -86,6 +86,15 @@ TEST(UiLayoutDocument, RefusesBadDocumentsNamingWhereAndWhy) {
         {"infinite rect",
          Layout({{"Name", "A"}, {"Rect", {{"Size", {std::numeric_limits<double>::infinity(), 1}}}}}),
          "finite numbers"},
+        // Finite as a double, infinite as the float it becomes.
+        {"rect beyond the float range", Layout({{"Name", "A"}, {"Rect", {{"Size", {1e308, 1}}}}}),
+         "finite numbers"},
+        {"number beyond the float range",
+         Layout({{"Name", "A"}, {"Components", {{{"$type", "ChatMenuController"}, {"LineWidth", -1e39}}}}}),
+         "ChatMenuController.LineWidth: expected a finite number"},
+        {"integer beyond the int range",
+         Layout({{"Name", "A"}, {"Components", {{{"$type", "Canvas"}, {"SortingOrder", 4294967296}}}}}),
+         "Canvas.SortingOrder: expected an integer"},
         {"fill and rect", Layout({{"Name", "A"}, {"Fill", true}, {"Rect", json::object()}}), "not both"},
         {"too deep", Layout(deep), "nest deeper than 32"},
     };
