@@ -182,6 +182,10 @@ void SettingsInstaller::InstallBindings(zarvo::IContainer& container) {
     });
     // The record takes a new user's desktop bindings from the input settings bound below.
     container.Bind<data::UserSettingsData>().AsSingle<UserSettingsFile>();
+    zarvo::BindMade<data::SettingsFileState>(container, [](zarvo::IContainer& c) {
+        return std::shared_ptr<data::SettingsFileState>(
+            std::dynamic_pointer_cast<UserSettingsFile>(c.Get<data::UserSettingsData>()));
+    });
     if (InputDeviceSettingsAsset)
         container.Bind<input::InputDeviceSettings>().AsSingle(InputDeviceSettingsAsset);
     container.BindSelf<ResolutionChangedSignal>();

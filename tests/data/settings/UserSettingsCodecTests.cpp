@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -180,6 +181,32 @@ TEST(UserSettingsCodecTest, ANumberOutsideItsFieldsRangeKeepsTheDefaultAndIsName
     const json written = WriteUserSettings(record);
     EXPECT_EQ(written["GameplaySettingsData"]["CrosshairColorIndex"], 2);
     EXPECT_TRUE(written["ControllerSetttings"]["MouseSensitivity"].is_number());
+}
+
+TEST(UserSettingsCodecTest, EveryEntryAndValueNotTakenIsNamed) {
+    const json file = {{"Users", {{{"ID", 4}, {"SeenMessages", {"a", 5}}}, {{"ID", "5"}}}},
+                       {"RememberedProfiles", {{{"ID", "m1"}}, {{"ID", 7}}}},
+                       {"LoggedInProfile", {{"ID", 8}}},
+                       {"ControllerSetttings", {{"DesktopButtons", {{{"Button", 3}}}}, {"Haptics", "on"}}}};
+    Record record;
+    auto log = std::make_shared<skyrend::test::RecordingLog>();
+    const UserSettingsTakeOver took = ReadUserSettings(file, record, false, log.get());
+    ASSERT_EQ(record.IndividualUserSettings.size(), 1u);
+    EXPECT_EQ(record.IndividualUserSettings[0]->SeenMessages, std::vector<std::string>{"a"});
+    EXPECT_EQ(record.RememberedProfiles, (std::vector<ProfileSettingsData>{{"m1", ""}}));
+    EXPECT_FALSE(record.LoggedInProfile);
+    const std::vector<std::string> named = {"SeenMessages[1]", "Users[1]",          "RememberedProfiles[1]",
+                                            "LoggedInProfile", "DesktopButtons[0]", "Haptics"};
+    EXPECT_EQ(took.Dropped.size(), named.size()) << ::testing::PrintToString(took.Dropped);
+    for (const std::string& entry : named) {
+        EXPECT_TRUE(std::any_of(took.Dropped.begin(), took.Dropped.end(),
+                                [&](const std::string& d) { return d.starts_with(entry); }))
+            << entry << " in " << ::testing::PrintToString(took.Dropped);
+    }
+    EXPECT_TRUE(log->Contains("Users[1]"));
+    // A file that reads whole drops nothing, also without a log.
+    Record again;
+    EXPECT_TRUE(ReadUserSettings(WriteUserSettings(record), again, false, nullptr).Dropped.empty());
 }
 
 }  // namespace
