@@ -1,17 +1,17 @@
 #include "engine/PlayerPrefs.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <map>
 #include <mutex>
-#include <sstream>
 #include <system_error>
 #include <variant>
 #include <vector>
@@ -44,6 +44,8 @@ struct Store {
     std::mutex mutex;
     bool loaded = false;
     bool dirty = false;
+    // The file is there but could not be read (or its bytes not kept): nothing is written over it.
+    bool leaveFile = false;
     fs::path file;
     std::map<std::string, Value, std::less<>> values;
 
@@ -56,33 +58,132 @@ Store& GetStore() {
     return store;
 }
 
+bool WriteAll(int fd, const std::string& data) {
+    std::size_t written = 0;
+    while (written < data.size()) {
+        const ssize_t n = ::write(fd, data.data() + written, data.size() - written);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        written += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// The whole file, or the reason it cannot be read.
+std::variant<std::string, std::string> ReadAll(const fs::path& path) {
+    using Result = std::variant<std::string, std::string>;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return Result(std::in_place_index<1>, std::strerror(errno));
+    }
+    std::string bytes;
+    std::string failure;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        failure = std::strerror(errno);
+    } else if (!S_ISREG(info.st_mode)) {
+        failure = "not a regular file";
+    } else if (static_cast<std::uintmax_t>(info.st_size) > PlayerPrefs::MaxFileBytes) {
+        failure = "larger than " + std::to_string(PlayerPrefs::MaxFileBytes) + " bytes";
+    }
+    char buffer[4096];
+    while (failure.empty()) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            failure = std::strerror(errno);
+        } else if (n == 0) {
+            break;
+        } else if (bytes.size() + static_cast<std::size_t>(n) > PlayerPrefs::MaxFileBytes) {
+            failure = "larger than " + std::to_string(PlayerPrefs::MaxFileBytes) + " bytes";
+        } else {
+            bytes.append(buffer, static_cast<std::size_t>(n));
+        }
+    }
+    ::close(fd);
+    if (!failure.empty()) {
+        return Result(std::in_place_index<1>, std::move(failure));
+    }
+    return Result(std::in_place_index<0>, std::move(bytes));
+}
+
+// Keeps `bytes` beside `file` under "<name>.unreadable-<UTC time>" (a count added when taken); the
+// path, or empty when they could not be kept.
+fs::path KeepAside(const fs::path& file, const std::string& bytes) {
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    char stamp[32] = "";
+    if (::gmtime_r(&now, &utc) != nullptr) {
+        std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
+    }
+    const std::string base = file.string() + ".unreadable-" + stamp;
+    for (int count = 1; count <= 1000; ++count) {
+        const fs::path kept = count == 1 ? fs::path(base) : fs::path(base + "-" + std::to_string(count));
+        const int fd = ::open(kept.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            if (errno == EEXIST) {
+                continue;
+            }
+            return {};
+        }
+        const bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
+        ::close(fd);
+        if (ok) {
+            return kept;
+        }
+        std::error_code ignored;
+        fs::remove(kept, ignored);
+        return {};
+    }
+    return {};
+}
+
 void Store::EnsureLoaded(Messages& messages) {
     if (loaded) {
         return;
     }
     loaded = true;
+    leaveFile = false;
     values.clear();
     file = Application::PersistentDataPath() / PlayerPrefs::FileName;
     std::error_code error;
-    if (!fs::exists(file, error)) {
+    // A dangling link, or a path that cannot even be looked at, may well be a file of the player's.
+    if (!fs::exists(fs::symlink_status(file, error)) &&
+        (!error || error == std::errc::no_such_file_or_directory)) {
         return;
     }
+    const auto leave = [&](const std::string& why) {
+        leaveFile = true;
+        messages.Add(LogType::Error, "Cannot read the preferences file " + file.string() + " (" + why +
+                                         "); starting with empty preferences, and the file is left as it is");
+    };
+    auto read = ReadAll(file);
+    if (read.index() == 1) {
+        leave(std::get<1>(read));
+        return;
+    }
+    const std::string& bytes = std::get<0>(read);
     const auto corrupt = [&](const std::string& why) {
         values.clear();
-        messages.Add(LogType::Error, "Preferences file " + file.string() + " is corrupt (" + why +
-                                         "); starting with empty preferences");
+        // The next save replaces the file: its bytes are kept beside it first, or else it is left alone.
+        const fs::path kept = KeepAside(file, bytes);
+        leaveFile = kept.empty();
+        messages.Add(LogType::Error,
+                     "Preferences file " + file.string() + " is corrupt (" + why +
+                         "); starting with empty preferences (" +
+                         (kept.empty() ? "its bytes could not be kept, so the file is left as it is"
+                                       : "its bytes are kept in " + kept.string()) +
+                         ")");
     };
-    const auto size = fs::file_size(file, error);
-    if (error || size > PlayerPrefs::MaxFileBytes) {
-        corrupt(error ? error.message() : "too large");
-        return;
-    }
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
     nlohmann::json document;
     try {
-        document = nlohmann::json::parse(text.str());
+        document = nlohmann::json::parse(bytes);
     } catch (const nlohmann::json::exception& e) {
         corrupt(e.what());
         return;
@@ -107,22 +208,12 @@ void Store::EnsureLoaded(Messages& messages) {
     }
 }
 
-bool WriteAll(int fd, const std::string& data) {
-    std::size_t written = 0;
-    while (written < data.size()) {
-        const ssize_t n = ::write(fd, data.data() + written, data.size() - written);
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        written += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 bool Store::Write(Messages& messages) {
+    if (leaveFile) {
+        messages.Add(LogType::Error, "Cannot save preferences to " + file.string() +
+                                         ": the file could not be read and is left as it is");
+        return false;
+    }
     nlohmann::json document = nlohmann::json::object();
     for (const auto& entry : values) {
         const std::string& key = entry.first;

@@ -1,9 +1,13 @@
 #pragma once
 // The key-value preference store. Values live in memory and are written by Save() to
 // "prefs.json" in Application::PersistentDataPath() (atomically: temp file, then rename). The
-// file is read on first use. A corrupt file is logged and treated as empty, and stays on disk
-// until the next Save replaces it. Getters answer the default when the key is missing or holds
-// another type. Unsaved changes are saved when the engine shuts down. Thread-safe.
+// file is read on first use. A file whose contents are no preferences is logged and treated as
+// empty after its bytes are kept beside it ("prefs.json.unreadable-<UTC time>"); the next Save
+// replaces it. A file that is there but cannot be read (not a regular file, an I/O or permission
+// error, larger than MaxFileBytes), or whose bytes could not be kept, is logged and left as it is:
+// the store runs empty and saves nothing over it until the engine shuts down. Getters answer the default when
+// the key is missing or holds another type. Unsaved changes are saved when the engine shuts down.
+// Thread-safe.
 
 #include <cstddef>
 #include <string>
@@ -30,7 +34,7 @@ public:
     static bool Save();
 
     static constexpr const char* FileName = "prefs.json";
-    // Larger files are treated as corrupt.
+    // Larger files are left unread.
     static constexpr std::size_t MaxFileBytes = 4u * 1024u * 1024u;
 
 private:

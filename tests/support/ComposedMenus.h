@@ -18,6 +18,7 @@
 #include "foundation/di/ProjectContext.h"
 #include "foundation/di/SceneContext.h"
 #include "skyrend/composition/Composition.h"
+#include "support/ComposedProject.h"
 #include "support/EngineTestSupport.h"
 #include "support/HeadlessUiEngine.h"
 #include "ui/layout/UiLayoutBuilder.h"
@@ -40,11 +41,6 @@ inline bool ShownAt(engine::GameObject& root, std::string_view path) {
 
 class ComposedMenusTest : public ::testing::Test {
 protected:
-    static bool Register() {
-        app::RegisterComposition();
-        return true;
-    }
-
     void Frame() { _engine->Step(1.0f / 60.0f); }
 
     // The first T bound in the container of an open scene.
@@ -69,7 +65,7 @@ protected:
     engine::test::ScopedEnv _dataEnv{"SKYREND_DATA_DIR", _data.Path().string()};
     engine::InputSystem _input;
     std::unique_ptr<engine::Engine> _engine = engine::test::MakeUiEngine(_input, {});
-    bool _registered = Register();
+    ComposedProject _composed;
     zarvo::IContainer& _project = zarvo::ProjectContext::ProjectContainer();
 };
 

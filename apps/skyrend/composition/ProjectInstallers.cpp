@@ -182,6 +182,10 @@ void SettingsInstaller::InstallBindings(zarvo::IContainer& container) {
     });
     // The record takes a new user's desktop bindings from the input settings bound below.
     container.Bind<data::UserSettingsData>().AsSingle<UserSettingsFile>();
+    zarvo::BindMade<data::SettingsFileState>(container, [](zarvo::IContainer& c) {
+        return std::shared_ptr<data::SettingsFileState>(
+            std::dynamic_pointer_cast<UserSettingsFile>(c.Get<data::UserSettingsData>()));
+    });
     if (InputDeviceSettingsAsset)
         container.Bind<input::InputDeviceSettings>().AsSingle(InputDeviceSettingsAsset);
     container.BindSelf<ResolutionChangedSignal>();
@@ -207,29 +211,16 @@ void SettingsInstaller::InstallBindings(zarvo::IContainer& container) {
 
 namespace {
 
-// An offline start without static data of its own begins from the shipped copy.
-void SeedShippedStaticData(zarvo::IContainer& container) {
+// An offline start without readable static data of its own begins from the shipped copy.
+void SeedOfflineContent(zarvo::IContainer& container) {
     const auto storage = container.Get<data::IStorageService>();
     const auto api = container.Get<data::APISettings>();
-    if (!storage || !api || api->StaticDataFileName.empty()) return;
-    if (storage->FileExist(data::LocationDirectory::AppData, api->StaticDataFileName)) return;
-    // Stored as the backend's static-data reply keeps it: the document under "data".
-    if (const auto shipped = engine::Resources::LoadJson("StaticData/StaticData")) {
-        storage->Write(nlohmann::json{{"data", *shipped}}.dump(), data::LocationDirectory::AppData,
-                       api->StaticDataFileName);
-    }
-    // The shipped arena files, as the boot would have stored them after a download.
-    std::error_code error;
-    for (const auto& entry :
-         std::filesystem::directory_iterator(engine::Application::ContentPath() / "Arena", error)) {
-        if (entry.path().extension() != ".dat") continue;
-        const std::string name = "Arena/" + entry.path().filename().string();
-        if (storage->FileExist(data::LocationDirectory::AppData, name)) continue;
-        std::ifstream file(entry.path(), std::ios::binary);
-        const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)),
-                                              std::istreambuf_iterator<char>());
-        storage->WriteBytes(bytes, data::LocationDirectory::AppData, name);
-    }
+    const auto log = container.Get<zarvo::IZarvoLog>();
+    if (!storage || !api || !log) return;
+    const online::ArenaCache arenas(log);
+    SeedShippedStaticData(*storage, api->StaticDataFileName,
+                          engine::Resources::LoadJson("StaticData/StaticData"),
+                          engine::Application::ContentPath() / "Arena", arenas, *log);
 }
 
 }  // namespace
@@ -241,7 +232,7 @@ void APIInstaller::InstallBindings(zarvo::IContainer& container) {
     const auto user = container.Build<data::UserSettingsData>();
     const bool demo = build->FeatureSettings && build->FeatureSettings->DemoMode;
     if (demo || user->OfflineMode) {
-        SeedShippedStaticData(container);
+        SeedOfflineContent(container);
         container.Bind<data::IAPIService>().AsSingle<data::OfflineAPIService>();
     } else {
         container.Bind<data::IAPIService>().AsSingle<data::APIService>();

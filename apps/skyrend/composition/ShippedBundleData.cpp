@@ -1,6 +1,7 @@
 #include "skyrend/composition/ShippedBundleData.h"
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <span>
@@ -9,6 +10,7 @@
 
 #include "app/content/AssetBundleContentSize.h"
 #include "app/content/ContentHash.h"
+#include "data/webservices/StaticDataFile.h"
 #include "foundation/util/PlatformUtility.h"
 
 namespace skyrend::app {
@@ -40,7 +42,11 @@ ShippedBundleSeed SeedShippedBundleManifest(data::IStorageService& storage,
                          stored &&
                          ContentHash::Parse(manifest.ManifestHash()) ==
                              ContentHash::Of(std::span<const std::uint8_t>(*stored));
-    const bool sizesStored = storage.FileExist(LocationDirectory::AppData, sizesName);
+    std::optional<std::string> storedSizes;
+    const bool sizesStored = storage.Read(storedSizes, LocationDirectory::AppData, sizesName).IsSuccess() &&
+                             storedSizes && AssetBundleContentSize::Parse(*storedSizes);
+    if (!sizesStored && storage.FileExist(LocationDirectory::AppData, sizesName))
+        log.LogWarning("The stored bundle content sizes do not read; the shipped ones replace them");
     if (current && sizesStored) return ShippedBundleSeed::Kept;
 
     const std::filesystem::path folder = shippedContent / "AssetBundles";
@@ -72,6 +78,55 @@ ShippedBundleSeed SeedShippedBundleManifest(data::IStorageService& storage,
     if (current) return ShippedBundleSeed::SizesCopied;
     log.Log("Installed the shipped bundle manifest {0} and content sizes", std::string(platform));
     return ShippedBundleSeed::ManifestCopied;
+}
+
+bool SeedShippedStaticData(data::IStorageService& storage, std::string_view staticDataFileName,
+                           const std::optional<nlohmann::json>& shippedDocument,
+                           const std::filesystem::path& shippedArenas, const online::ArenaCache& arenas,
+                           zarvo::IZarvoLog& log) {
+    using data::LocationDirectory;
+    bool stored = true;
+    // Named in a warning when a stored copy is there but does not read.
+    const auto replace = [&](const std::string& name, const std::function<data::StorageResponse()>& write) {
+        if (storage.FileExist(LocationDirectory::AppData, name))
+            log.LogWarning("The stored {0} does not read; the shipped copy replaces it", name);
+        if (const data::StorageResponse written = write(); !written.IsSuccess()) {
+            log.LogError("Cannot store the shipped {0}: {1}", name, written.ToString());
+            stored = false;
+        }
+    };
+    if (!staticDataFileName.empty() && shippedDocument) {
+        const std::string name(staticDataFileName);
+        std::optional<std::string> text;
+        const bool reads = data::StaticDataFile::Read(storage, name, text).IsSuccess() && text &&
+                           data::StaticDataFile::ParseDocument(*text) != nullptr;
+        // As the backend's static-data reply keeps it: the document under "data".
+        if (!reads) {
+            replace(name, [&] {
+                return data::StaticDataFile::Write(storage, name,
+                                                   nlohmann::json{{"data", *shippedDocument}}.dump());
+            });
+        }
+    }
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(shippedArenas, error)) {
+        if (entry.path().extension() != ".dat") continue;
+        const std::string name =
+            std::string(online::ArenaCache::ArenaFolder) + "/" + entry.path().filename().string();
+        std::optional<std::vector<std::uint8_t>> current;
+        if (storage.ReadBytes(current, LocationDirectory::AppData, name).IsSuccess() && current &&
+            arenas.Reads(*current))
+            continue;
+        const std::optional<std::string> shipped = ReadFile(entry.path());
+        if (!shipped) {
+            log.LogError("Cannot read the shipped arena {0}", entry.path().string());
+            stored = false;
+            continue;
+        }
+        replace(name,
+                [&] { return storage.WriteBytes(AsBytes(*shipped), LocationDirectory::AppData, name); });
+    }
+    return stored;
 }
 
 std::string BundlePlatformName() {

@@ -174,6 +174,21 @@ void UserSettingsFile::ReadFile(const data::BuildSettings* buildSettings, const 
         return;
     }
     const data::UserSettingsTakeOver took = data::ReadUserSettings(document, *this, demoMode, _logger.get());
+    if (!took.Dropped.empty()) {
+        // The next save writes the file without them: its bytes are kept beside it first, or else it is left
+        // alone.
+        const std::string kept = KeepUnreadableBytes(
+            *bytes, UnreadableFileName(buildSettings, now ? now() : std::chrono::system_clock::now()));
+        _leaveFile = kept.empty();
+        if (_logger) {
+            std::string dropped;
+            for (const std::string& entry : took.Dropped) dropped += (dropped.empty() ? "" : "; ") + entry;
+            _logger->LogWarning("The user settings file {0} has entries that are not taken: {1} ({2})",
+                                _fileName, dropped,
+                                kept.empty() ? "its bytes could not be kept, so the file is left as it is"
+                                             : "its bytes are kept in " + kept);
+        }
+    }
     if (took.HadControls && inputSettings && inputSettings->DesktopButtons)
         AddMissingBindings(ControllerSetttings.DesktopButtons, *inputSettings->DesktopButtons);
     // A token found in clear leaves the file at once.
@@ -223,6 +238,10 @@ bool UserSettingsFile::Write() {
 
 UserSettingsFile::~UserSettingsFile() {
     if (_saveSignal) _saveSignal->RemoveListener({this, &UserSettingsFile::Save});
+}
+
+bool UserSettingsFile::SavesSkipped() const {
+    return _leaveFile;
 }
 
 void UserSettingsFile::Save() {

@@ -11,7 +11,9 @@
 // - A file that is there but cannot be read (a lock not had in time, an I/O or permission error, not a
 //   regular file, larger than MaxFileBytes), or whose bytes could not be kept: logged and left as it is;
 //   the record runs on its defaults and saves nothing for the rest of its life.
-// - A value of the wrong type keeps its default and is named in a warning.
+// - A value of the wrong type or out of range keeps its default, and an entry without its id is left
+//   out; each is named in one warning, and the file's bytes are kept as for a file that holds no
+//   settings (when they cannot be kept, the file is left as it is and nothing is saved).
 // - Desktop actions the file leaves out take the input settings asset's bindings; move down and the six
 //   emoji keys bound to no key take them too.
 // - Login tokens live in the credential store, keyed "<environment target>/<profile id>": a write stores
@@ -28,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "data/caches/SettingsFileState.h"
 #include "data/caches/UserSettingsData.h"
 #include "foundation/di/IDisposable.h"
 #include "foundation/util/Reflection.h"
@@ -46,7 +49,9 @@ struct InputDeviceSettings;
 
 namespace skyrend::app {
 
-class UserSettingsFile final : public data::UserSettingsData, public zarvo::IDisposable {
+class UserSettingsFile final : public data::UserSettingsData,
+                               public data::SettingsFileState,
+                               public zarvo::IDisposable {
 public:
     using Clock = std::function<std::chrono::system_clock::time_point()>;
 
@@ -75,6 +80,7 @@ public:
                                           std::chrono::system_clock::time_point at);
 
     void Save() override;
+    bool SavesSkipped() const override;
     // At quit: stops listening to the save signal and writes the file a last time.
     void Dispose() override;
 

@@ -646,7 +646,32 @@ void BootLoader::FailedInitialization() {
 }
 
 void BootLoader::FailedAssets() {
-    AutoRestartOrShow("fatal.download.title", "fatal.download.description");
+    if (!DataFolderWritable()) {
+        // Restarting cannot help: the box says what to fix.
+        ShowFatal("fatal.storage.title", "fatal.storage.description",
+                  [this, life = std::weak_ptr<int>(_life)] {
+                      if (!life.expired()) ReloadApp();
+                  });
+        StopBoot();
+        return;
+    }
+    if (OfflineMode()) {
+        AutoRestartOrShow("fatal.content.title", "fatal.content.description");
+    } else {
+        AutoRestartOrShow("fatal.download.title", "fatal.download.description");
+    }
+}
+
+bool BootLoader::DataFolderWritable() const {
+    if (!_d.StorageService) return true;
+    const data::StorageResponse written =
+        _d.StorageService->WriteBytes({}, data::LocationDirectory::AppData, WriteProbeFileName);
+    if (!written.IsSuccess()) {
+        if (_d.Logger) _d.Logger->LogError("The data folder cannot be written: {0}", {written.ToString()});
+        return false;
+    }
+    _d.StorageService->Delete(data::LocationDirectory::AppData, WriteProbeFileName);
+    return true;
 }
 
 void BootLoader::AutoRestartOrShow(std::string_view titleKey, std::string_view descriptionKey) {

@@ -119,6 +119,8 @@ public:
     static constexpr int BootFailureMaxAutoRestarts = 2;
     static constexpr double AutoRestartDelay = 1.0;
     static constexpr double MaxAppReloadDelay = 10.0;
+    // Written and removed at once to learn whether application data can be written.
+    static constexpr std::string_view WriteProbeFileName = "WriteCheck.tmp";
     // The frame rate a user without a setting gets when the screen reports no refresh rate.
     static constexpr int DefaultFrameRate = 60;
     static constexpr std::string_view BuildSettingsTitle = "Build settings missing";
@@ -189,7 +191,11 @@ private:
     void FailedAuthentication(const std::string& reason);
     void FailedBootNeedsUpdate();
     void FailedInitialization();
+    // Names the cause: a data folder that cannot be written, content an offline start cannot read, or a
+    // download.
     void FailedAssets();
+    // Whether a file can be written into application data (a probe written and removed).
+    bool DataFolderWritable() const;
     // Stops the boot, then reloads after AutoRestartDelay or, past the allowed restarts, shows the box.
     void AutoRestartOrShow(std::string_view titleKey, std::string_view descriptionKey);
     void ShowFatal(std::string_view titleKey, std::string_view descriptionKey,

@@ -1,6 +1,8 @@
 #include "data/settings/UserSettingsCodec.h"
 
+#include <cstdint>
 #include <exception>
+#include <string>
 #include <type_traits>
 
 #include "data/webservices/UserData.h"
@@ -13,32 +15,65 @@ namespace {
 
 using nlohmann::json;
 
+// Where a read names what it does not take: the log's warnings (when there is a log) and the take-over's
+// list (always).
+struct Notes {
+    zarvo::IZarvoLog* Log = nullptr;
+    std::vector<std::string>* Dropped = nullptr;
+
+    explicit operator bool() const { return Log != nullptr; }
+    zarvo::IZarvoLog* operator->() const { return Log; }
+    void Drop(std::string what) const {
+        if (Dropped != nullptr) Dropped->push_back(std::move(what));
+    }
+};
+
 // Reads `key` of `object` into `value` when it has the value's type; a value of another type is named in
 // a warning and `value` keeps what it had.
 template <class T>
-void ReadField(const json& object, const char* key, T& value, zarvo::IZarvoLog* log) {
+void ReadField(const json& object, const char* key, T& value, const Notes& log) {
     const auto it = object.find(key);
     if (it == object.end()) return;
     constexpr bool isBool = std::is_same_v<T, bool>;
     constexpr bool isFloat = std::is_floating_point_v<T>;
-    const bool fits = isBool ? it->is_boolean() : isFloat ? it->is_number() : it->is_number_integer();
-    if (fits) {
+    const bool typed = isBool ? it->is_boolean() : isFloat ? it->is_number() : it->is_number_integer();
+    bool inRange = true;
+    if constexpr (!isBool) inRange = !typed || zarvo::JsonNumberFits<T>(*it);
+    const char* kind = isBool ? "true or false" : isFloat ? "number" : "whole number";
+    if (typed && inRange) {
         value = it->get<T>();
-    } else if (log) {
-        log->LogWarning("User settings: {0} is not a {1}; it keeps {2}", key,
-                        isBool    ? "true or false"
-                        : isFloat ? "number"
-                                  : "whole number",
-                        value);
+    } else if (!typed) {
+        log.Drop(std::string(key) + " " + it->dump() + " (not a " + kind + ")");
+        if (log) log->LogWarning("User settings: {0} is not a {1}; it keeps {2}", key, kind, value);
+    } else {
+        log.Drop(std::string(key) + " " + it->dump() + " (out of range)");
+        if (log)
+            log->LogWarning("User settings: {0} {1} is out of range; it keeps {2}", key, it->dump(), value);
     }
 }
 
-void ReadTexts(const json& object, const char* key, std::vector<std::string>& texts) {
+void ReadTexts(const json& object, const char* key, std::vector<std::string>& texts, const Notes& log) {
     const auto it = object.find(key);
-    if (it == object.end() || !it->is_array()) return;
+    if (it == object.end()) return;
+    if (!it->is_array()) {
+        log.Drop(std::string(key) + " (not a list)");
+        return;
+    }
     texts.clear();
-    for (const json& text : *it)
-        if (text.is_string()) texts.push_back(text.get<std::string>());
+    for (std::size_t i = 0; i < it->size(); ++i) {
+        const json& text = (*it)[i];
+        if (text.is_string()) {
+            texts.push_back(text.get<std::string>());
+        } else {
+            log.Drop(std::string(key) + "[" + std::to_string(i) + "] " + text.dump() + " (not a text)");
+        }
+    }
+}
+
+// Names a dropped entry in the warning and the take-over's list.
+void DropEntry(const Notes& log, const std::string& entry, const char* why) {
+    log.Drop(entry + " (" + why + ")");
+    if (log) log->LogWarning("User settings: {0} is left out: {1}", entry, why);
 }
 
 // The member `key` of `document` when it is an object; else the earlier form's `legacyKey` when that is
@@ -60,7 +95,7 @@ json WriteAudio(const AudioSettingsData& a) {
     return {{"MusicVolume", a.MusicVolume}, {"SFXVolume", a.SFXVolume}, {"VOVolume", a.VOVolume}};
 }
 
-void ReadAudio(const json& object, AudioSettingsData& a, zarvo::IZarvoLog* log) {
+void ReadAudio(const json& object, AudioSettingsData& a, const Notes& log) {
     ReadField(object, "MusicVolume", a.MusicVolume, log);
     ReadField(object, "SFXVolume", a.SFXVolume, log);
     ReadField(object, "VOVolume", a.VOVolume, log);
@@ -75,7 +110,7 @@ json WriteResolutions(const std::optional<std::vector<ResolutionData>>& resoluti
 }
 
 void ReadResolutions(const json& object, std::optional<std::vector<ResolutionData>>& resolutions,
-                     zarvo::IZarvoLog* log) {
+                     const Notes& log) {
     const auto it = object.find("Resolutions");
     if (it == object.end()) return;
     if (!it->is_array()) {
@@ -113,7 +148,7 @@ json WriteGameplay(const GameplaySettingsData& g) {
             {"NetworkMonitor", g.NetworkMonitor}};
 }
 
-void ReadGameplay(const json& object, GameplaySettingsData& g, zarvo::IZarvoLog* log) {
+void ReadGameplay(const json& object, GameplaySettingsData& g, const Notes& log) {
     ReadField(object, "GamePlaySettingsVersion", g.GamePlaySettingsVersion, log);
     ReadField(object, "PlayerNames", g.PlayerNames, log);
     ReadField(object, "DamageNumbers", g.ShowDamageNumbers, log);
@@ -172,19 +207,21 @@ json WriteControls(const ControlsSettingData& c) {
             {"TouchDedicatedJetpack", c.TouchDedicatedJetpack}};
 }
 
-void ReadIconSetting(const json& object, GamePadIconSetting& setting, zarvo::IZarvoLog* log) {
+void ReadIconSetting(const json& object, GamePadIconSetting& setting, const Notes& log) {
     int value = static_cast<int>(setting);
     ReadField(object, "GamepadIconSetting", value, log);
     if (value >= static_cast<int>(GamePadIconSetting::AutoDetect) &&
         value <= static_cast<int>(GamePadIconSetting::PlayStation)) {
         setting = static_cast<GamePadIconSetting>(value);
-    } else if (log) {
-        log->LogWarning("User settings: GamepadIconSetting {0} is no icon set; it keeps {1}", value,
-                        static_cast<int>(setting));
+    } else {
+        log.Drop("GamepadIconSetting " + std::to_string(value) + " (no icon set)");
+        if (log)
+            log->LogWarning("User settings: GamepadIconSetting {0} is no icon set; it keeps {1}", value,
+                            static_cast<int>(setting));
     }
 }
 
-void ReadControls(const json& object, ControlsSettingData& c, zarvo::IZarvoLog* log) {
+void ReadControls(const json& object, ControlsSettingData& c, const Notes& log) {
     ReadField(object, "Version", c.Version, log);
     ReadField(object, "AimAssist", c.AimAssist, log);
     ReadField(object, "AdaptiveJoystick", c.AdaptiveJoystick, log);
@@ -201,16 +238,22 @@ void ReadControls(const json& object, ControlsSettingData& c, zarvo::IZarvoLog* 
     const auto overrides = object.find("GamepadActionJson");
     if (overrides != object.end() && overrides->is_string()) {
         c.GamepadActionJson = overrides->get<std::string>();
-    } else if (overrides != object.end() && !overrides->is_null() && log) {
-        log->LogWarning(
-            "User settings: GamepadActionJson is not a text; the gamepad keeps its default bindings");
+    } else if (overrides != object.end() && !overrides->is_null()) {
+        log.Drop("GamepadActionJson (not a text)");
+        if (log)
+            log->LogWarning(
+                "User settings: GamepadActionJson is not a text; the gamepad keeps its default bindings");
     }
     const auto keys = object.find("DesktopButtons");
     if (keys == object.end() || !keys->is_array()) return;
     c.DesktopButtons.clear();
-    for (const json& key : *keys) {
+    for (std::size_t i = 0; i < keys->size(); ++i) {
+        const json& key = (*keys)[i];
         const auto action = key.is_object() ? key.find("Action") : key.end();
-        if (action == key.end() || !action->is_string()) continue;  // no action: nothing to bind
+        if (action == key.end() || !action->is_string()) {  // no action: nothing to bind
+            DropEntry(log, "DesktopButtons[" + std::to_string(i) + "]", "it names no action");
+            continue;
+        }
         SavedKeyBinding binding;
         binding.Action = action->get<std::string>();
         ReadField(key, "Button", binding.Button, log);
@@ -231,18 +274,23 @@ json WriteAccount(const IndividualUserSettingsData& a) {
             {"CompletedTutorials", a.CompletedTutorials}};
 }
 
-std::shared_ptr<IndividualUserSettingsData> ReadAccount(const json& object, zarvo::IZarvoLog* log) {
+std::shared_ptr<IndividualUserSettingsData> ReadAccount(const json& object, const Notes& log) {
     const auto id = object.is_object() ? object.find("ID") : object.end();
-    if (id == object.end() || !id->is_number_integer()) return nullptr;  // no account to file it under
+    // No account to file it under.
+    if (id == object.end() || !id->is_number_integer() || !zarvo::JsonNumberFits<std::int32_t>(*id))
+        return nullptr;
     auto account = std::make_shared<IndividualUserSettingsData>();
     ReadField(object, "ID", account->ID, log);
-    ReadTexts(object, "ReadMessages", account->ReadMessages);
-    ReadTexts(object, "NotifiedMessages", account->NotifiedMessages);
-    ReadTexts(object, "SeenMessages", account->SeenMessages);
-    ReadTexts(object, "CompletedTutorials", account->CompletedTutorials);
+    ReadTexts(object, "ReadMessages", account->ReadMessages, log);
+    ReadTexts(object, "NotifiedMessages", account->NotifiedMessages, log);
+    ReadTexts(object, "SeenMessages", account->SeenMessages, log);
+    ReadTexts(object, "CompletedTutorials", account->CompletedTutorials, log);
     const auto elements = object.find("CustomizeHUDElements");
-    if (elements != object.end() && elements->is_array())
+    if (elements != object.end() && elements->is_array()) {
         account->CustomizeHUDElements.assign(elements->begin(), elements->end());
+    } else if (elements != object.end()) {
+        log.Drop("CustomizeHUDElements (not a list)");
+    }
     return account;
 }
 
@@ -253,11 +301,12 @@ json WriteUserData(const std::shared_ptr<UserData>& user) {
     return out;
 }
 
-void ReadUserData(const json& object, std::shared_ptr<UserData>& user, zarvo::IZarvoLog* log) {
+void ReadUserData(const json& object, std::shared_ptr<UserData>& user, const Notes& log) {
     auto read = std::make_shared<UserData>();
     try {
         zarvo::ReadFields(*read, object);
     } catch (const std::exception& e) {
+        log.Drop(std::string("LastLoggedUserData (") + e.what() + ")");
         if (log)
             log->LogWarning("User settings: LastLoggedUserData does not read ({0}); it is not taken",
                             e.what());
@@ -289,8 +338,9 @@ json WriteUserSettings(const UserSettingsData& record) {
 }
 
 UserSettingsTakeOver ReadUserSettings(const json& file, UserSettingsData& record, bool demoMode,
-                                      zarvo::IZarvoLog* log) {
+                                      zarvo::IZarvoLog* logger) {
     UserSettingsTakeOver result;
+    const Notes log{logger, &result.Dropped};
     if (const json* audio = Section(file, "AudioSettingsData")) {
         if (!record.AudioSettings) record.AudioSettings = std::make_shared<AudioSettingsData>();
         ReadAudio(*audio, *record.AudioSettings, log);
@@ -310,13 +360,20 @@ UserSettingsTakeOver ReadUserSettings(const json& file, UserSettingsData& record
     }
     if (const auto it = file.find("RememberedProfiles"); it != file.end() && it->is_array()) {
         record.RememberedProfiles.clear();
-        for (const json& entry : *it)
-            if (auto profile = ReadProfile(entry)) record.RememberedProfiles.push_back(std::move(*profile));
+        for (std::size_t i = 0; i < it->size(); ++i) {
+            if (auto profile = ReadProfile((*it)[i])) {
+                record.RememberedProfiles.push_back(std::move(*profile));
+            } else {
+                DropEntry(log, "RememberedProfiles[" + std::to_string(i) + "]", "its ID is not a text");
+            }
+        }
     }
-    ReadTexts(file, "FavoritedCheats", record.FavoritedCheats);
+    ReadTexts(file, "FavoritedCheats", record.FavoritedCheats, log);
     // Taken also when the file has none: that signs the account out.
     const auto loggedIn = file.find("LoggedInProfile");
     record.LoggedInProfile = loggedIn != file.end() ? ReadProfile(*loggedIn) : std::nullopt;
+    if (loggedIn != file.end() && !loggedIn->is_null() && !record.LoggedInProfile)
+        DropEntry(log, "LoggedInProfile", "its ID is not a text");
     if (const json* controls = Section(file, "ControllerSetttings", "Controls")) {
         ReadControls(*controls, record.ControllerSetttings, log);
         result.HadControls = true;
@@ -324,9 +381,15 @@ UserSettingsTakeOver ReadUserSettings(const json& file, UserSettingsData& record
     const auto users = file.contains("Users") ? file.find("Users") : file.find("Accounts");
     if (users != file.end() && users->is_array()) {
         record.IndividualUserSettings.clear();
-        for (const json& entry : *users)
-            if (auto account = ReadAccount(entry, log))
+        const std::string list = users.key();
+        for (std::size_t i = 0; i < users->size(); ++i) {
+            if (auto account = ReadAccount((*users)[i], log)) {
                 record.IndividualUserSettings.push_back(std::move(account));
+            } else {
+                DropEntry(log, list + "[" + std::to_string(i) + "] " + (*users)[i].dump(),
+                          "its ID is not a whole number of an account");
+            }
+        }
     }
     if (const auto user = file.find("LastLoggedUserData"); user != file.end() && user->is_object())
         ReadUserData(*user, record.LastLoggedUserData, log);

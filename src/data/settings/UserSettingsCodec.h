@@ -5,6 +5,9 @@
 // Writing leaves every login token out. Reading takes a file over into a record with the format's
 // migrations; an earlier form of the file ("Controls", "Gameplay", "Accounts") is read too.
 
+#include <string>
+#include <vector>
+
 #include <nlohmann/json.hpp>
 
 #include "data/caches/UserSettingsData.h"
@@ -24,6 +27,9 @@ struct UserSettingsTakeOver {
     // The file had controls: the owner refills the desktop bindings the file lacks and loads the gamepad
     // overrides.
     bool HadControls = false;
+    // Each entry or value of the file that was not taken ("Users[1]: ID is not a whole number"); the owner
+    // keeps the file's bytes before a save writes it without them.
+    std::vector<std::string> Dropped;
 };
 
 // Takes `file` over into `record`:
@@ -34,7 +40,8 @@ struct UserSettingsTakeOver {
 //  - controls of version 3 or older: haptics and aim assist back on;
 //  - OfflineMode becomes `demoMode` whatever the file holds (a warning in a demo build);
 //  - a profile's token in clear in the file is taken as well (the owner moves it to the credential store).
-// A value of the wrong type keeps its default and is named in a warning; `log` may be null.
+// A value of the wrong type or outside its range keeps its default, and an entry without its id is left
+// out; each is named in a warning and in the result's Dropped. `log` may be null.
 UserSettingsTakeOver ReadUserSettings(const nlohmann::json& file, UserSettingsData& record, bool demoMode,
                                       zarvo::IZarvoLog* log);
 

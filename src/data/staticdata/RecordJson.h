@@ -2,7 +2,8 @@
 // JSON form of the data records. A record is a class of this namespace that declares Describe with its
 // fields; it is read by key, and a key that is missing or null leaves the member as constructed (keys not
 // described are ignored). Shared rows travel as std::shared_ptr, where JSON null stands for no row. A
-// malformed member fails the whole read with a RecordFormatError naming the record and the key.
+// malformed member (also a number outside its member's range) fails the whole read with a
+// RecordFormatError naming the record and the key.
 
 #include <memory>
 #include <stdexcept>

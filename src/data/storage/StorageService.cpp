@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -50,10 +51,11 @@ struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
-constexpr std::string_view TemporarySuffix = ".tmp";
+// A suffix of the game's own: the sweep never takes a file of someone else's for one of its writes.
+constexpr std::string_view TemporarySuffix = ".skyrend-tmp";
 
 // A name unique within the process and among processes for the temporary copy of a file being written:
-// "<file name>.<process id>.<counter>.tmp".
+// "<file name>.<process id>.<counter>.skyrend-tmp".
 std::filesystem::path TemporaryPathFor(const std::filesystem::path& target) {
     static std::atomic<std::uint64_t> counter{0};
     std::string name = target.filename().string();
@@ -191,7 +193,17 @@ StorageResponse StorageService::ReadWholeFile(const std::filesystem::path& path,
     return StorageResponse(StatusCode::Success, "", path.string());
 }
 
-StorageResponse StorageService::ReplaceFile(const std::filesystem::path& path, std::string_view contents) {
+StorageResponse StorageService::ReplaceFile(const std::filesystem::path& given, std::string_view contents) {
+    // A link is kept: the file it leads to is replaced. A file the user made read-only is not replaced.
+    std::filesystem::path path = given;
+    std::error_code linkError;
+    if (std::filesystem::is_symlink(std::filesystem::symlink_status(given, linkError))) {
+        path = std::filesystem::weakly_canonical(given, linkError);
+        if (linkError) return Failure(StatusCode::Error, linkError.message(), given);
+    }
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0 && (info.st_mode & S_IWUSR) == 0)
+        return Failure(StatusCode::Error, ReadOnlyFileMessage, given);
     const std::filesystem::path temporary = TemporaryPathFor(path);
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) return Failure(StatusCode::Error, ErrnoMessage(errno), path);
@@ -263,7 +275,15 @@ StorageResponse StorageService::ReadFile(const Decoder& decode, LocationDirector
     // Locked first: a writer holding the lock may be just about to create or replace the file.
     OptionalLock lock(_lockFiles, fileName, true, _lockTimeoutMS);
     if (!lock.Obtained()) return Failure(StatusCode::Error, ReadLockMessage, *path);
-    if (!IsRegularFile(*path)) return Failure(StatusCode::FileNotFound, FileNotFoundMessage, *path);
+    if (!IsRegularFile(*path)) {
+        // Something else in the file's place is no missing file: a caller would write over it.
+        std::error_code error;
+        const auto status = std::filesystem::symlink_status(*path, error);
+        if (std::filesystem::exists(status) || (error && error != std::errc::no_such_file_or_directory))
+            return Failure(StatusCode::Error, error ? error.message() : std::string(NotARegularFileMessage),
+                           *path);
+        return Failure(StatusCode::FileNotFound, FileNotFoundMessage, *path);
+    }
     if (!decode) return Failure(StatusCode::Error, NotDeserializableMessage, *path);
     std::string contents;
     try {

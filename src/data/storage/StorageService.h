@@ -2,12 +2,15 @@
 // IStorageService on the local file system. Every location but Assets lies under the game root folder
 // (root/AppData, root/PlayerData, root/StreamingAssets); Assets is the application's data folder. A write
 // goes to a temporary file in the target's folder, is flushed to disk and then renamed over the target,
-// so a failed write leaves the previous file whole. The first service made on a game root in a process
-// removes the temporary files under it that writes of a process no longer running (or of an earlier one
-// with this process's id) left behind. With lockFiles each access holds the lock between
-// processes named after the file name as given (a "lock_" file in the working directory, so one name
-// shares a lock across locations): readers share it, a writer excludes everyone, and a lock not had
-// within the time-out fails the operation.
+// so a failed write leaves the previous file whole. A write to a link replaces the file it leads to and
+// keeps the link; a file without its owner's write permission is not replaced (an error). A read finds
+// "file not found" only where nothing is; anything else in the file's place (a folder) is an error. The
+// first service made on a game root in a process removes the temporary files
+// ("<file name>.<process id>.<counter>.skyrend-tmp") under it that writes of a process no longer running
+// (or of an earlier one with this process's id) left behind; no other file is touched. With lockFiles each
+// access holds the lock between processes named after the file name as given (a "lock_" file in the working
+// directory, so one name shares a lock across locations): readers share it, a writer excludes everyone, and a
+// lock not had within the time-out fails the operation.
 
 #include <cstdint>
 #include <filesystem>
@@ -23,6 +26,8 @@ class StorageService : public IStorageService {
 public:
     static constexpr std::string_view FileNotFoundMessage = "File not found.";
     static constexpr std::string_view InvalidFileNameMessage = "Invalid file name: it leaves its location.";
+    static constexpr std::string_view NotARegularFileMessage = "Not a regular file.";
+    static constexpr std::string_view ReadOnlyFileMessage = "The file is read-only.";
     static constexpr int DefaultLockTimeoutMS = 10000;
     // Larger files are refused rather than read into memory whole.
     static constexpr std::uintmax_t MaxFileSize = std::uintmax_t{1} << 30;

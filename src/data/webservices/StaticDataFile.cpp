@@ -38,9 +38,13 @@ std::shared_ptr<StaticData> StaticDataFile::ReadDocument(IStorageService& storag
         if (log) log->Log("{0}", zarvo::LogArgs{std::string(missingMessage)});
         return nullptr;
     }
+    return ParseDocument(*text, log);
+}
+
+std::shared_ptr<StaticData> StaticDataFile::ParseDocument(const std::string& text, zarvo::IZarvoLog* log) {
     try {
         StaticDataResponse stored;
-        ReadRecord(nlohmann::json::parse(*text), stored);
+        ReadRecord(nlohmann::json::parse(text), stored);
         return stored.StaticData;
     } catch (const std::exception& e) {
         if (log) {

@@ -31,6 +31,9 @@ struct StaticDataFile {
 
     // The document of the stored reply, or none: a missing or unreadable file logs `missingMessage`, a
     // reply that does not parse logs a warning.
+    // The document of a stored reply's text, or none when it does not parse (a warning in `log`).
+    static std::shared_ptr<StaticData> ParseDocument(const std::string& text,
+                                                     zarvo::IZarvoLog* log = nullptr);
     static std::shared_ptr<StaticData> ReadDocument(IStorageService& storage, std::string_view fileName,
                                                     zarvo::IZarvoLog* log, std::string_view missingMessage);
 };

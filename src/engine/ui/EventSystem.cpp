@@ -171,6 +171,7 @@ PointerEventData& PointerInputModule::GetPointerData(int id, bool& created) {
 }
 
 void PointerInputModule::ClearPointers() {
+    DropDeadObjects();
     for (auto& entry : _pointers) {
         HandlePointerExitAndEnter(entry.second, nullptr);
     }
@@ -198,8 +199,15 @@ void PointerInputModule::DropDeadObjects(PointerEventData& data) {
     std::erase_if(data.hovered, [](GameObject* object) { return !object->IsAlive(); });
 }
 
+void PointerInputModule::DropDeadObjects() {
+    // Every pointer, also those this frame's input does not touch (the right and middle buttons,
+    // the mouse while fingers are down): any of them may be the next to read its objects.
+    for (auto& entry : _pointers) {
+        DropDeadObjects(entry.second);
+    }
+}
+
 void PointerInputModule::Raycast(PointerEventData& data) {
-    DropDeadObjects(data);
     EventSystem* system = System();
     _hits.clear();
     if (system != nullptr) {
@@ -378,6 +386,7 @@ void StandaloneInputModule::Process() {
     if (input == nullptr) {
         return;
     }
+    DropDeadObjects();
     if (input->TouchCount() > 0) {
         ProcessTouches(*input);
     } else {
@@ -548,6 +557,7 @@ void GamepadPointerInputModule::BuildPointerEvent(PointerEventData& data) {
 }
 
 void GamepadPointerInputModule::Process() {
+    DropDeadObjects();
     bool created = false;
     PointerEventData& data = GetPointerData(PointerEventData::MouseLeftId, created);
     BuildPointerEvent(data);

@@ -257,7 +257,9 @@ protected:
     void HandlePointerExitAndEnter(PointerEventData& data, GameObject* newEnter);
     void DeselectIfSelectionChanged(GameObject* currentOver);
     void ClearPointers();
+    // Destroyed objects stay readable for one frame: each pointer lets go of them every frame.
     static void DropDeadObjects(PointerEventData& data);
+    void DropDeadObjects();
 
     std::map<int, PointerEventData> _pointers;
     std::vector<RaycastResult> _hits;

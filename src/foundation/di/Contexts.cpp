@@ -151,6 +151,8 @@ void ProjectContext::Cleanup() {
     state.readySignal.reset();
     state.instance = nullptr;
     state.projectContainer.reset();
+    // Nothing is ready until the next project context is built.
+    state.ready = false;
 }
 
 void ProjectContext::OnApplicationQuit() {

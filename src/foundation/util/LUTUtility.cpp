@@ -21,7 +21,8 @@ struct Tables {
 
 struct State {
     std::mutex mutex;
-    std::shared_ptr<IZarvoLog> logger;
+    // Held weakly: the tables outlive the run's logger, which must end with its project.
+    std::weak_ptr<IZarvoLog> logger;
     Tables tables;
     std::atomic<bool> isInitialized{false};
 };
@@ -34,7 +35,7 @@ State& GetState() {
 std::shared_ptr<IZarvoLog> Logger() {
     State& state = GetState();
     std::lock_guard lock(state.mutex);
-    return state.logger;
+    return state.logger.lock();
 }
 
 void BuildLocked(State& state) {
@@ -67,7 +68,7 @@ const Tables& EnsureTables() {
         {
             std::lock_guard lock(state.mutex);
             if (!state.isInitialized.load(std::memory_order_relaxed)) {
-                logger = state.logger;
+                logger = state.logger.lock();
                 BuildLocked(state);
             }
         }
@@ -83,7 +84,7 @@ const Tables& EnsureTables() {
 void LUTUtility::Init(std::shared_ptr<IZarvoLog> logger) {
     {
         std::lock_guard lock(GetState().mutex);
-        GetState().logger = std::move(logger);
+        GetState().logger = logger;
     }
     GenerateMaps();
 }

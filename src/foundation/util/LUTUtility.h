@@ -20,6 +20,7 @@ public:
     static constexpr const char* NegativeSign = "-";
     static constexpr const char* FloatFormat = "N1";
 
+    // The logger is held weakly: it warns while its owner keeps it.
     static void Init(std::shared_ptr<IZarvoLog> logger);
     // Builds the tables once; later calls change nothing.
     static void GenerateMaps();

@@ -23,12 +23,14 @@
 
 #include <cxxabi.h>
 #include <any>
+#include <cmath>
 #include <concepts>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -502,14 +504,73 @@ FieldNavigation MakeFieldNavigation() {
     return navigation;
 }
 
+// A list of numbers (not of flags): its elements are range-checked one by one.
+template <class T>
+struct IsNumberVector : std::false_type {};
+template <class T, class A>
+struct IsNumberVector<std::vector<T, A>>
+    : std::bool_constant<std::is_arithmetic_v<T> && !std::is_same_v<T, bool>> {};
+
+// Whether the JSON number `j` converts to N without leaving N's range (a fraction is cut off towards
+// zero, as the conversion does). Anything but a number is left to the conversion's own type check.
+template <class N>
+requires std::is_arithmetic_v<N> &&(!std::is_same_v<N, bool>)bool JsonNumberFits(const nlohmann::json& j) {
+    using Limits = std::numeric_limits<N>;
+    if (j.is_number_unsigned()) {
+        return std::is_floating_point_v<N> ||
+               j.get<std::uint64_t>() <= static_cast<std::uint64_t>(Limits::max());
+    }
+    if (j.is_number_integer()) {
+        const std::int64_t v = j.get<std::int64_t>();
+        if constexpr (std::is_floating_point_v<N>) {
+            return true;
+        } else if constexpr (std::is_unsigned_v<N>) {
+            return v >= 0 && static_cast<std::uint64_t>(v) <= static_cast<std::uint64_t>(Limits::max());
+        } else {
+            return v >= static_cast<std::int64_t>(Limits::min()) &&
+                   v <= static_cast<std::int64_t>(Limits::max());
+        }
+    }
+    if (j.is_number_float()) {
+        const double v = j.get<double>();
+        if constexpr (std::is_floating_point_v<N>) {
+            return std::isfinite(v) && std::fabs(v) <= static_cast<double>(Limits::max());
+        } else {
+            // (min - 1, max + 1): what is left after the fraction is cut off lies in [min, max].
+            return v > static_cast<double>(Limits::min()) - 1.0 &&
+                   v < static_cast<double>(Limits::max()) + 1.0;
+        }
+    }
+    return true;
+}
+
+// Reads `j` into `value` by nlohmann's conversions; a number outside the range of its target (also
+// inside optionals and lists) is refused with json::out_of_range instead of wrapping or overflowing.
 template <class M>
 void ReadJsonValue(const nlohmann::json& j, M& value) {
     if constexpr (IsOptional<M>::value) {
         if (j.is_null()) {
             value.reset();
         } else {
-            ReadJsonValue(j, value.emplace());
+            // Read aside: a refused value leaves the member as it was.
+            typename M::value_type read{};
+            ReadJsonValue(j, read);
+            value = std::move(read);
         }
+    } else if constexpr (std::is_arithmetic_v<M> && !std::is_same_v<M, bool>) {
+        if (j.is_number() && !JsonNumberFits<M>(j)) {
+            throw nlohmann::json::out_of_range::create(406, "number " + j.dump() + " is out of range", &j);
+        }
+        j.get_to(value);
+    } else if constexpr (IsNumberVector<M>::value) {
+        if (!j.is_array()) {
+            j.get_to(value);  // the conversion's own type error
+            return;
+        }
+        M read;
+        read.reserve(j.size());
+        for (const nlohmann::json& element : j) ReadJsonValue(element, read.emplace_back());
+        value = std::move(read);
     } else {
         j.get_to(value);
     }

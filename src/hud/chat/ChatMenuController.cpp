@@ -10,6 +10,8 @@
 #include "foundation/util/PlayerText.h"
 #include "game/entities/PlayerEntity.h"
 #include "localization/catalogue/Loc.h"
+#include "localization/package/ILocalizationPackage.h"
+#include "localization/package/ParameterMap.h"
 
 namespace skyrend::hud {
 
@@ -220,18 +222,41 @@ void ChatMenuController::OnMatchEntered() {
     UpdateEntryVisibility();
 }
 
+namespace {
+
+// The term's text with "{[0]}", "{[1]}" filled by the values as given: a player's name is never looked
+// up as a term. None when no package holds the term.
+std::optional<std::string> Notice(std::string_view term, std::initializer_list<std::string_view> values) {
+    const skyrend::localization::ILocalizationPackage* package = Loc::BoundPackage();
+    const std::optional<std::string_view> found = Loc::Translate(term);
+    if (package == nullptr || !found) return std::nullopt;
+    static constexpr std::string_view Names[] = {"0", "1"};
+    skyrend::localization::ParameterMap parameters(values.size());
+    std::size_t index = 0;
+    for (const std::string_view value : values)
+        if (index < std::size(Names)) parameters.Set(Names[index++], value);
+    std::string text(*found);
+    package->ApplyParameters(text, parameters, false);
+    return text;
+}
+
+}  // namespace
+
 void ChatMenuController::OnEntitySpawned(const vireo::EntityRef& entity) {
     const auto* player = dynamic_cast<const game::PlayerEntity*>(&entity.get());
     if (player == nullptr || !_showJoinsAndLeaves) return;
     const std::string name = zarvo::PlayerText::Name(player->PlayerName);
     const auto team = static_cast<int>(player->Team);
     std::optional<std::string> notice;
+    // The name is never looked up as a term; the team's name is.
     if ((team & static_cast<int>(game::GameTeam::Team1)) != 0) {
-        notice = Loc::Translate("gameplay.joinedteam", {std::string_view(name), "gameplay.alpha"});
+        notice =
+            Notice("gameplay.joinedteam", {std::string_view(name), Loc::TranslateOrKey("gameplay.alpha")});
     } else if ((team & static_cast<int>(game::GameTeam::Team2)) != 0) {
-        notice = Loc::Translate("gameplay.joinedteam", {std::string_view(name), "gameplay.bravo"});
+        notice =
+            Notice("gameplay.joinedteam", {std::string_view(name), Loc::TranslateOrKey("gameplay.bravo")});
     } else {
-        notice = Loc::Translate("gameplay.joinedgame", {std::string_view(name)});
+        notice = Notice("gameplay.joinedgame", {std::string_view(name)});
     }
     AddEntry(SystemNotificationPrefix + notice.value_or(name),
              Palette(&zarvo::CustomColors::LightGrey, {0.75f, 0.75f, 0.75f, 1.0f}), SystemNoticeTime);
@@ -241,8 +266,7 @@ void ChatMenuController::OnEntityDespawned(const vireo::EntityRef& entity) {
     const auto* player = dynamic_cast<const game::PlayerEntity*>(&entity.get());
     if (player == nullptr || !_showJoinsAndLeaves) return;
     const std::string name = zarvo::PlayerText::Name(player->PlayerName);
-    AddEntry(SystemNotificationPrefix +
-                 Loc::Translate("gameplay.leftgame", {std::string_view(name)}).value_or(name),
+    AddEntry(SystemNotificationPrefix + Notice("gameplay.leftgame", {std::string_view(name)}).value_or(name),
              Palette(&zarvo::CustomColors::LightGrey, {0.75f, 0.75f, 0.75f, 1.0f}), SystemNoticeTime);
 }
 

@@ -1,5 +1,6 @@
 #include "hud/menu/SpectatorListView.h"
 
+#include "foundation/util/PlayerText.h"
 #include "localization/catalogue/Loc.h"
 #include "online/client/ISkyrendClientService.h"
 
@@ -35,7 +36,7 @@ void SpectatorListView::OnSpectateListChanged(const std::vector<std::string>& sp
     line += ' ';
     for (std::size_t i = 0; i < spectators.size(); ++i) {
         if (i > 0) line += ", ";
-        line += spectators[i];
+        line += zarvo::PlayerText::Name(spectators[i]);
     }
     Text->SetText(line);
 }

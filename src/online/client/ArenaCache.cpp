@@ -125,6 +125,14 @@ std::shared_ptr<game::IArena> ArenaCache::Parse(std::span<const std::uint8_t> by
     return std::shared_ptr<game::IArena>(holder, &holder->Value);
 }
 
+bool ArenaCache::Reads(std::span<const std::uint8_t> bytes) const {
+    try {
+        return Parse(bytes) != nullptr;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 bool ArenaCache::LoadArenas(const data::IDataService& dataService, data::IStorageService& storageService) {
     auto cache = std::make_shared<game::ArenaCache>();
     bool result = true;

@@ -55,6 +55,9 @@ public:
     // (logged) otherwise.
     std::optional<std::string> ArenaFileName(std::string_view asset, data::IStorageService& storage) const;
 
+    // Whether `bytes` parse as an arena file.
+    bool Reads(std::span<const std::uint8_t> bytes) const;
+
     static void Describe(zarvo::TypeBuilder<ArenaCache>& t);
 
 private:

@@ -7,6 +7,7 @@
 #include "app/boot/MessageBox.h"
 #include "app/scenes/SceneNames.h"
 #include "app/scenes/SceneSignals.h"
+#include "data/caches/ApplicationSignals.h"
 #include "data/caches/PlayerCache.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
@@ -21,6 +22,7 @@
 #include "foundation/di/SceneContext.h"
 #include "foundation/logging/IZarvoLog.h"
 #include "input/UIInputInstaller.h"
+#include "localization/catalogue/Loc.h"
 #include "online/client/GameSignals.h"
 #include "online/client/ISkyrendClientService.h"
 #include "ui/composition/HomeEvents.h"
@@ -79,6 +81,24 @@ void MenusInstaller::InstallBindings(zarvo::IContainer& container) {
                 const auto held = weak.lock();
                 return held && held->Connected();
             };
+        // A screen whose layout is missing or refused shows the box: OK stays on the screen shown, or
+        // reloads when there is none.
+        if (const auto box = c.Get<app::IMessageBox>()) {
+            controller->ScreenUnavailable = [weak = std::weak_ptr<app::IMessageBox>(box),
+                                             reload = c.Get<data::ApplicationReloadSignal>()](
+                                                vireo::ScreenId, bool nothingShown) {
+                const auto held = weak.lock();
+                if (!held) return;
+                held->Show(
+                    Loc::TranslateOrKey("fatal.content.title"),
+                    Loc::TranslateOrKey("fatal.content.description"), app::MessageBoxType::Confirm,
+                    Loc::TranslateOrKey("fatal.buttonaction"), std::nullopt,
+                    [nothingShown, reload] {
+                        if (nothingShown && reload) reload->Fire();
+                    },
+                    nullptr, false);
+            };
+        }
         if (const auto audio = c.Get<app::AudioService>())
             controller->PlaySound =
                 [weak = std::weak_ptr<app::AudioService>(audio)](const app::AudioEvent& sound) {

@@ -1,5 +1,7 @@
 #include "ui/layout/UiLayoutDocument.h"
 
+#include "foundation/util/Reflection.h"
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -105,7 +107,8 @@ public:
     }
 
 private:
-    static bool Finite(const json& v) { return v.is_number() && std::isfinite(v.get<double>()); }
+    // Checked as the float it becomes: a double beyond the float range would turn infinite.
+    static bool Finite(const json& v) { return v.is_number() && zarvo::JsonNumberFits<float>(v); }
 
     std::array<float, 2> Pair(const json& value, const std::string& path, const std::string& key) {
         if (!value.is_array() || value.size() != 2 || !Finite(value[0]) || !Finite(value[1]))
@@ -169,7 +172,7 @@ private:
                 expect(Finite(value), "a finite number");
                 break;
             case UiFieldKind::Integer:
-                expect(value.is_number_integer(), "an integer");
+                expect(value.is_number_integer() && zarvo::JsonNumberFits<int>(value), "an integer");
                 break;
             case UiFieldKind::Bool:
                 expect(value.is_boolean(), "true or false");

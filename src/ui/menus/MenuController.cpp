@@ -143,8 +143,10 @@ void MenuController::DisplayScreen(ScreenTransitionType transition, ScreenId req
 
     MenuView* targetView = GetMenuById(target.ScreenID);
     if (targetView == nullptr) {
-        // A screen this build does not make (or whose layout could not be read): stay where we are.
+        // A screen this build does not make (or whose layout could not be read): stay where we are, and say
+        // why rather than leave an empty screen.
         if (Logger) Logger->LogWarning("Screen could not be found: " + Name(target.ScreenID));
+        if (ScreenUnavailable) ScreenUnavailable(target.ScreenID, _menuStack.empty());
         return;
     }
     const std::size_t sizeBefore = _menuStack.size();

@@ -90,6 +90,9 @@ public:
     std::function<bool()> ClientConnected;
     // Plays a navigation sound (none: silent).
     std::function<void(const app::AudioEvent&)> PlaySound;
+    // Told when a requested screen was not made (its layout missing or refused): the player is shown why.
+    // `nothingShown` when no screen is up to stay on.
+    std::function<void(vireo::ScreenId screen, bool nothingShown)> ScreenUnavailable;
     // The keys and gamepads read for back input; the UI system's input when none.
     const engine::InputSystem* Input = nullptr;
 

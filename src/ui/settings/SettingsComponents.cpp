@@ -7,6 +7,7 @@
 #include "app/audio/ISoundPlayer.h"
 #include "app/settings/SettingsApplier.h"
 #include "data/caches/PlayerCache.h"
+#include "data/caches/SettingsFileState.h"
 #include "data/caches/UserSettingsData.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Selectable.h"
@@ -97,6 +98,8 @@ void DescribeScreen(LayoutOf<MenuSetingsView>& t) {
     t.Inject(&MenuSetingsView::RequestActiveMenuSignal);
     t.Inject(&MenuSetingsView::Layouts);
     t.Inject(&MenuSetingsView::Logger);
+    t.Inject(&MenuSetingsView::SettingsFile);
+    t.Inject(&MenuSetingsView::Toast);
 }
 
 void DescribePanel(LayoutOf<SettingsScrollView>& t) {

@@ -7,6 +7,7 @@
 #include "app/audio/ISoundPlayer.h"
 #include "app/scenes/SceneNames.h"
 #include "app/settings/SettingsApplier.h"
+#include "data/caches/SettingsFileState.h"
 #include "data/caches/UserSettingsData.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -145,6 +146,10 @@ void MenuSetingsView::Awake() {
 }
 
 void MenuSetingsView::OnMenuTransitionIn(const void* menuContext) {
+    if (SettingsFile && Toast && SettingsFile->SavesSkipped() && !SettingsFile->SavesSkippedShown) {
+        SettingsFile->SavesSkippedShown = true;
+        Toast->Display(Text("settings.notkept"), NotKeptSeconds);
+    }
     if (_panel == nullptr) return;
     const SettingTabType tab =
         menuContext != nullptr ? *static_cast<const SettingTabType*>(menuContext) : SettingTabType::Gameplay;

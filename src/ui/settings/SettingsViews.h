@@ -51,6 +51,7 @@ class IBlockingMessage;
 }
 namespace skyrend::data {
 class SaveUserSettingsSignal;
+class SettingsFileState;
 class UserSettingsData;
 }  // namespace skyrend::data
 namespace skyrend::app {
@@ -114,6 +115,10 @@ public:
     std::string PanelLayout = "SettingsPanel";
     std::shared_ptr<UiLayouts> Layouts;
     std::shared_ptr<zarvo::IZarvoLog> Logger;
+    // Told once a run, when the settings file could not be read, that changes are not kept.
+    std::shared_ptr<data::SettingsFileState> SettingsFile;
+    std::shared_ptr<vireo::IBlockingMessage> Toast;
+    static constexpr float NotKeptSeconds = 4.0f;
 
     SettingsScrollView* Panel() const { return _panel; }
 

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -600,6 +601,50 @@ TEST_F(BootRig, AFailedArenaDownloadIsADownloadFailure) {
                 !std::filesystem::exists(content.ArenaFolder()));
     CloseTransport();
 }
+
+// A storage whose writes fail as on a read-only file system; reads work.
+class ReadOnlyStorage final : public data::StorageService {
+public:
+    using StorageService::StorageService;
+
+protected:
+    void BeforeReplace(const std::filesystem::path&, const std::filesystem::path&) override {
+        throw std::runtime_error("Read-only file system");
+    }
+};
+
+// The box names what failed instead of always asking to check the connection.
+struct FailureNameCase {
+    const char* Name;
+    bool ReadOnly;
+    std::string Title;
+};
+
+class FailureNameTest : public BootRig, public ::testing::WithParamInterface<FailureNameCase> {};
+
+TEST_P(FailureNameTest, AnOfflineStartWhoseArenasDoNotReadNamesWhatFailed) {
+    const FailureNameCase& c = GetParam();
+    for (const std::string& asset : content.Assets) {
+        std::ofstream(content.ArenaFolder() / (asset + ".dat"), std::ios::binary | std::ios::trunc)
+            << "damaged";
+    }
+    if (c.ReadOnly)
+        content.storage = std::make_shared<ReadOnlyStorage>(content.folder.Path(), content.folder.Path());
+    userSettings->OfflineMode = true;
+    process->BootFailureAutoRestarts = BootLoader::BootFailureMaxAutoRestarts;
+    RunToUserData();
+    Frames(3);
+    EXPECT_EQ(BoxTitle(), c.Title);
+    EXPECT_EQ(log->Contains("The data folder cannot be written"), c.ReadOnly);
+    EXPECT_FALSE(std::filesystem::exists(content.folder.Path() / "AppData" /
+                                         std::string(BootLoader::WriteProbeFileName)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Boot, FailureNameTest,
+                         ::testing::Values(FailureNameCase{"UnreadableContent", false, "fatal.content.title"},
+                                           FailureNameCase{"ReadOnlyDataFolder", true,
+                                                           "fatal.storage.title"}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 // Arena files follow the bundles' rules: a file whose bytes do not match its map's hash (or a map without
 // one) is never stored, and a plain-http content address is not fetched unless allowed.

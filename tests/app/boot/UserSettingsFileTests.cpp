@@ -151,6 +151,33 @@ TEST_F(UserSettingsFileTest, EachUnreadableFileKeepsItsOwnCopy) {
     for (const Start& s : starts) EXPECT_EQ(folder.Read(InAppData(s.keptIn)), s.bytes) << s.keptIn;
 }
 
+TEST_F(UserSettingsFileTest, EntriesThatAreNotTakenAreNamedAndTheFileIsKeptBeforeASaveDropsThem) {
+    const std::string damaged =
+        R"({"Users": [{"ID": 4, "SeenMessages": ["news"]}, {"ID": "5", "SeenMessages": ["old"]}],)"
+        R"( "RememberedProfiles": [{"ID": "m1"}, {"ID": 7}]})";
+    folder.Write(InAppData(fileName), damaged);
+    auto record = Open();
+    EXPECT_EQ(record->IndividualUserSettings.size(), 1u);
+    EXPECT_EQ(record->RememberedProfiles.size(), 1u);
+    const std::string kept = UserSettingsFile::UnreadableFileName(nullptr, now);
+    EXPECT_EQ(folder.Read(InAppData(kept)), damaged);
+    EXPECT_EQ(log->CountContaining("has entries that are not taken"), 1)
+        << ::testing::PrintToString(log->Lines());
+    for (const char* entry : {"Users[1]", "RememberedProfiles[1]", kept.c_str()})
+        EXPECT_TRUE(log->Contains(entry)) << entry;
+    EXPECT_FALSE(record->SavesSkipped());
+    record->Save();
+    EXPECT_EQ(folder.Read(InAppData(kept)), damaged) << "the kept bytes stay";
+
+    // The saved file reads whole: nothing more is kept or named.
+    log->Clear();
+    now += std::chrono::seconds(5);
+    Open();
+    EXPECT_FALSE(log->Contains("not taken"));
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() /
+                                         InAppData(UserSettingsFile::UnreadableFileName(nullptr, now))));
+}
+
 TEST_F(UserSettingsFileTest, AFileThatCannotBeReadIsLoggedAndNeverWrittenOver) {
     const std::string good = R"({"OfflineMode": true, "Controls": {"Version": 4, "AimAssist": false}})";
     const std::filesystem::path file = folder.Path() / InAppData(fileName);
@@ -195,6 +222,7 @@ TEST_F(UserSettingsFileTest, AFileThatCannotBeReadIsLoggedAndNeverWrittenOver) {
         UserSettingsFile record(log, reads, signal, nullptr, nullptr, nullptr, [this] { return now; });
         EXPECT_EQ(record.ControllerSetttings, data::ControlsSettingData{}) << "the defaults";
         EXPECT_FALSE(record.OfflineMode);
+        EXPECT_TRUE(record.SavesSkipped()) << "the settings screen tells the player";
         EXPECT_EQ(log->Lines().size(), 1u) << "one error: " << ::testing::PrintToString(log->Lines());
         EXPECT_TRUE(log->Contains(fileName));
         EXPECT_TRUE(log->Contains(c.Logged)) << ::testing::PrintToString(log->Lines());

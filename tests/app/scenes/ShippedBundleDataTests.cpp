@@ -3,12 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/content/ContentHash.h"
 #include "data/storage/StorageService.h"
+#include "engine/Application.h"
 #include "skyrend/composition/ShippedBundleData.h"
 #include "support/EngineTestSupport.h"
 #include "support/RecordingLog.h"
@@ -20,7 +24,7 @@ using data::LocationDirectory;
 using engine::test::TempDir;
 
 constexpr const char* Shipped = "the installed manifest";
-constexpr const char* ShippedSizes = R"({"data": 10})";
+constexpr const char* ShippedSizes = R"({"data": {"core": 10}})";
 
 // An installed content folder whose client manifest vouches for its manifest, and a data folder.
 class ShippedBundleRig : public ::testing::Test {
@@ -74,12 +78,15 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(StoredCase{"FreshInstall", std::nullopt, std::nullopt,
                                  ShippedBundleSeed::ManifestCopied, Shipped, ShippedSizes},
                       // An update: the sizes of the earlier version go with its manifest.
-                      StoredCase{"StaleManifest", "an earlier manifest", R"({"data": 3})",
+                      StoredCase{"StaleManifest", "an earlier manifest", R"({"data": {"core": 3}})",
                                  ShippedBundleSeed::ManifestCopied, Shipped, ShippedSizes},
                       // What an online start downloaded for this version stays.
-                      StoredCase{"CurrentInstall", Shipped, R"({"data": 12})", ShippedBundleSeed::Kept,
-                                 Shipped, R"({"data": 12})"},
+                      StoredCase{"CurrentInstall", Shipped, R"({"data": {"core": 12}})",
+                                 ShippedBundleSeed::Kept, Shipped, R"({"data": {"core": 12}})"},
                       StoredCase{"SizesMissing", Shipped, std::nullopt, ShippedBundleSeed::SizesCopied,
+                                 Shipped, ShippedSizes},
+                      // A cut copy would stop every later start.
+                      StoredCase{"SizesUnreadable", Shipped, R"({"da)", ShippedBundleSeed::SizesCopied,
                                  Shipped, ShippedSizes}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -95,6 +102,69 @@ TEST_F(ShippedBundleRig, AMissingShippedFileFailsAndLeavesTheStoredCopiesAlone) 
     EXPECT_EQ(Seed(), ShippedBundleSeed::Failed);
     EXPECT_FALSE(Stored("Contents.json"));
     EXPECT_EQ(log.CountContaining("Cannot read the shipped bundle content sizes"), 1);
+}
+
+// An offline start's static data and arenas: a stored copy that does not read is taken again from the
+// shipped content; one that reads stays, as an online start may have left a later one.
+class ShippedStaticDataTest : public ShippedBundleRig {
+protected:
+    ShippedStaticDataTest() {
+        for (const char* asset : {"Bastion", "Skyline"}) {
+            arena[asset] = ReadShipped(asset);
+            content.Write(std::string("Arena/") + asset + ".dat", arena[asset]);
+        }
+    }
+    static std::string ReadShipped(const std::string& asset) {
+        std::ifstream file(engine::Application::ContentPath() / "Arena" / (asset + ".dat"), std::ios::binary);
+        return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    }
+    bool Seed() {
+        return SeedShippedStaticData(storage, "StaticData.json",
+                                     nlohmann::json{{"maps", nlohmann::json::array()}},
+                                     content.Path() / "Arena", arenas, log);
+    }
+
+    std::map<std::string, std::string> arena;
+    online::ArenaCache arenas{std::make_shared<skyrend::test::RecordingLog>()};
+};
+
+TEST_F(ShippedStaticDataTest, CopiesThatDoNotReadAreReplacedAndNamedAndReadableOnesStay) {
+    const std::string shippedReply = R"({"data":{"maps":[]}})";
+    struct Case {
+        const char* name;
+        std::optional<std::string> staticData;  // stored before the start; none: no file
+        std::optional<std::string> bastion;
+        std::string staticDataAfter;
+        std::string bastionAfter;
+        int warnings;
+    };
+    const std::string later = R"({"success":true,"data":{"maps":[]}})";
+    for (const Case& c : {
+             Case{"fresh install", std::nullopt, std::nullopt, shippedReply, arena["Bastion"], 0},
+             Case{"cut copies", R"({"data":{"ma)", "damaged", shippedReply, arena["Bastion"], 2},
+             // Another arena's bytes read: a stored copy that reads is never second-guessed.
+             Case{"readable copies", later, arena["Skyline"], later, arena["Skyline"], 0},
+         }) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(data.Path() / "AppData");
+        if (c.staticData) Store("StaticData.json", *c.staticData);
+        if (c.bastion) Store("Arena/Bastion.dat", *c.bastion);
+        log.Clear();
+        EXPECT_TRUE(Seed());
+        EXPECT_EQ(Stored("StaticData.json"), c.staticDataAfter);
+        EXPECT_EQ(Stored("Arena/Bastion.dat"), c.bastionAfter);
+        EXPECT_EQ(Stored("Arena/Skyline.dat"), arena["Skyline"]);
+        EXPECT_EQ(log.CountContaining("does not read; the shipped copy replaces it"), c.warnings);
+        EXPECT_EQ(log.Count(zarvo::LogLevel::Error), 0) << ::testing::PrintToString(log.Lines());
+    }
+}
+
+TEST_F(ShippedStaticDataTest, ACopyThatCannotBeStoredIsLoggedAndReported) {
+    // The arena folder's place is taken by a file: nothing can be written under it.
+    Store("Arena", "not a folder");
+    EXPECT_FALSE(Seed());
+    EXPECT_EQ(log.CountContaining("Cannot store the shipped Arena/"), 2);
+    EXPECT_EQ(Stored("StaticData.json"), R"({"data":{"maps":[]}})");
 }
 
 #ifdef __linux__

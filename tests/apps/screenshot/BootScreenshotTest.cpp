@@ -229,7 +229,7 @@ void CopyContentWithADamagedBundle(const std::filesystem::path& to) {
     }
 }
 
-TEST(BootScreenshotTest, ADamagedBundleEndsTheBootOnTheDownloadFailureBoxWhoseButtonTriesAgain) {
+TEST(BootScreenshotTest, ADamagedBundleEndsTheOfflineBootOnTheUnreadableContentBoxWhoseButtonTriesAgain) {
     engine::test::TempDir data;
     engine::test::TempDir content;
     ASSERT_NO_FATAL_FAILURE(CopyContentWithADamagedBundle(content.Path() / "Offline"));
@@ -255,14 +255,14 @@ TEST(BootScreenshotTest, ADamagedBundleEndsTheBootOnTheDownloadFailureBoxWhoseBu
     localization::LocalizationPackage english;
     ASSERT_TRUE(english.LoadLanguageFile(Application::ContentPath() / "Localization" / "en.lang").Ok());
     const auto term = [&](const char* key) { return english.GetTermText(key).value_or("(no such term)"); };
-    EXPECT_EQ(box->Current()->Title, term("fatal.download.title"));
-    EXPECT_EQ(box->Current()->Description, term("fatal.download.description"));
+    EXPECT_EQ(box->Current()->Title, term("fatal.content.title"));
+    EXPECT_EQ(box->Current()->Description, term("fatal.content.description"));
     EXPECT_EQ(box->Current()->ConfirmText, term("fatal.buttonaction"));
     EXPECT_EQ(box->Current()->Type, MessageBoxType::Confirm);
 
     window.engine->Step(1.0f / 60.0f);
     const std::vector<std::uint8_t> picture = Capture(window);
-    Save(picture, "boot-download-failure.png");
+    Save(picture, "boot-content-unreadable.png");
     const MessageBoxView* view = box->View();
     ASSERT_NE(view, nullptr);
     // Probes: the title and the text are drawn in their colours on the box's panel, the one button in its
@@ -301,7 +301,7 @@ TEST(BootScreenshotTest, ADamagedBundleEndsTheBootOnTheDownloadFailureBoxWhoseBu
         window, [&] { return box->Shown(); }, 30))
         << "the retried boot fails again";
     EXPECT_EQ(state->BootFailureAutoRestarts, 4);
-    EXPECT_EQ(box->Current()->Title, term("fatal.download.title"));
+    EXPECT_EQ(box->Current()->Title, term("fatal.content.title"));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -159,6 +160,53 @@ TEST(UserSettingsCodecTest, MigrationsOfOlderFilesAndTheOfflineFlag) {
         EXPECT_EQ(log->CountContaining("HUD element positions were reset for save v4"), c.layoutResetLines);
         EXPECT_EQ(log->Contains("****** Offline Mode ******"), c.offlineWarning);
     }
+}
+
+TEST(UserSettingsCodecTest, ANumberOutsideItsFieldsRangeKeepsTheDefaultAndIsNamed) {
+    const json file = {{"GameplaySettingsData",
+                        {{"CrosshairColorIndex", 99999999999LL}, {"ResolutionIndex", -99999999999LL}}},
+                       {"ControllerSetttings", {{"MouseSensitivity", 1e300}, {"Version", 4}}}};
+    Record record;
+    record.GameplaySettings.CrosshairColorIndex = 2;
+    const float sensitivity = record.ControllerSetttings.MouseSensitivity;
+    auto log = std::make_shared<skyrend::test::RecordingLog>();
+    ReadUserSettings(file, record, false, log.get());
+    EXPECT_EQ(record.GameplaySettings.CrosshairColorIndex, 2);
+    EXPECT_EQ(record.ControllerSetttings.MouseSensitivity, sensitivity);
+    EXPECT_EQ(record.ControllerSetttings.Version, 4) << "the values in range are taken";
+    for (const char* key :
+         {"CrosshairColorIndex 99999999999", "MouseSensitivity 1e+300", "ResolutionIndex -99999999999"})
+        EXPECT_EQ(log->CountContaining(std::string(key) + " is out of range"), 1) << key;
+    // What is written back is what was kept, never null or a wrapped number.
+    const json written = WriteUserSettings(record);
+    EXPECT_EQ(written["GameplaySettingsData"]["CrosshairColorIndex"], 2);
+    EXPECT_TRUE(written["ControllerSetttings"]["MouseSensitivity"].is_number());
+}
+
+TEST(UserSettingsCodecTest, EveryEntryAndValueNotTakenIsNamed) {
+    const json file = {{"Users", {{{"ID", 4}, {"SeenMessages", {"a", 5}}}, {{"ID", "5"}}}},
+                       {"RememberedProfiles", {{{"ID", "m1"}}, {{"ID", 7}}}},
+                       {"LoggedInProfile", {{"ID", 8}}},
+                       {"ControllerSetttings", {{"DesktopButtons", {{{"Button", 3}}}}, {"Haptics", "on"}}}};
+    Record record;
+    auto log = std::make_shared<skyrend::test::RecordingLog>();
+    const UserSettingsTakeOver took = ReadUserSettings(file, record, false, log.get());
+    ASSERT_EQ(record.IndividualUserSettings.size(), 1u);
+    EXPECT_EQ(record.IndividualUserSettings[0]->SeenMessages, std::vector<std::string>{"a"});
+    EXPECT_EQ(record.RememberedProfiles, (std::vector<ProfileSettingsData>{{"m1", ""}}));
+    EXPECT_FALSE(record.LoggedInProfile);
+    const std::vector<std::string> named = {"SeenMessages[1]", "Users[1]",          "RememberedProfiles[1]",
+                                            "LoggedInProfile", "DesktopButtons[0]", "Haptics"};
+    EXPECT_EQ(took.Dropped.size(), named.size()) << ::testing::PrintToString(took.Dropped);
+    for (const std::string& entry : named) {
+        EXPECT_TRUE(std::any_of(took.Dropped.begin(), took.Dropped.end(),
+                                [&](const std::string& d) { return d.starts_with(entry); }))
+            << entry << " in " << ::testing::PrintToString(took.Dropped);
+    }
+    EXPECT_TRUE(log->Contains("Users[1]"));
+    // A file that reads whole drops nothing, also without a log.
+    Record again;
+    EXPECT_TRUE(ReadUserSettings(WriteUserSettings(record), again, false, nullptr).Dropped.empty());
 }
 
 }  // namespace

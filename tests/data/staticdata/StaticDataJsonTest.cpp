@@ -100,6 +100,11 @@ TEST(StaticDataJsonTest, MalformedMembersFailTheReadNamingTheirKey) {
         {R"({"maps": {"id": 1}})", "StaticData.maps"},
         {R"({"gameconfig": {"upgrades": [1]}})", "GameConfig.upgrades"},
         {R"([1, 2])", "StaticData"},
+        // Numbers outside their field's range are refused, not wrapped or overflowed.
+        {R"({"stages": [{"id": 1e30}]})", "Stage.id"},
+        {R"({"stages": [{"id": 1, "map_id": 4294967297}]})", "Stage.map_id"},
+        {R"({"stages": [{"id": 1, "difficulty": -2147483649}]})", "Stage.difficulty"},
+        {R"({"weapons": [{"id": 1, "damage_radius": 1e300}]})", "Weapon.damage_radius"},
     };
     for (const auto& [text, where] : cases) {
         try {
@@ -110,6 +115,22 @@ TEST(StaticDataJsonTest, MalformedMembersFailTheReadNamingTheirKey) {
         }
     }
     EXPECT_THROW(ParseRecord<StaticData>("{\"maps\": ["), nlohmann::json::parse_error);
+}
+
+TEST(StaticDataJsonTest, NumbersAtTheEdgesOfTheirRangeAreRead) {
+    const auto stages = ParseRecord<StaticData>(
+        R"({"stages": [{"id": 2147483647, "map_id": -2147483648, "difficulty": 7.9}]})");
+    ASSERT_TRUE(stages->Stages && stages->Stages->size() == 1u);
+    const Stage& stage = *stages->Stages->front();
+    EXPECT_EQ(stage.ID, 2147483647);
+    EXPECT_EQ(stage.MapID, -2147483648);
+    EXPECT_EQ(stage.Difficulty, 7) << "a fraction is cut off, as before";
+    try {
+        ParseRecord<Challenge>(R"({"id": 1, "conditions": [{"values": [1, 3000000000]}]})");
+        ADD_FAILURE() << "a list element out of range is refused";
+    } catch (const RecordFormatError& e) {
+        EXPECT_NE(std::string(e.what()).find("ChallengeCondition.values"), std::string::npos) << e.what();
+    }
 }
 
 TEST(StaticDataJsonTest, RowKeysThatDifferBetweenFamilies) {

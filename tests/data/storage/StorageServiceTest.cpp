@@ -187,8 +187,13 @@ TEST_F(StorageServiceTest, MissingFilesAndUnreadableContents) {
     EXPECT_EQ(deleted.Path(), "");
     EXPECT_FALSE(storage.FileExist(LocationDirectory::AppData, "missing.json"));
 
+    // Something in the file's place that is no file is no missing file: a caller would write over it.
     std::filesystem::create_directories(root / "AppData" / "Arena");
-    EXPECT_EQ(storage.Read(mode, LocationDirectory::AppData, "Arena").Code(), StatusCode::FileNotFound);
+    const StorageResponse folderRead = storage.Read(mode, LocationDirectory::AppData, "Arena");
+    EXPECT_EQ(folderRead.Code(), StatusCode::Error);
+    EXPECT_EQ(folderRead.Message(), StorageService::NotARegularFileMessage);
+    std::filesystem::create_symlink("nowhere.json", root / "AppData" / "dangling.json");
+    EXPECT_EQ(storage.Read(mode, LocationDirectory::AppData, "dangling.json").Code(), StatusCode::Error);
 
     WriteText(root / "AppData" / "broken.json", "{\"id\": ");
     WriteText(root / "AppData" / "wrong.json", "{\"id\": \"five\"}");
@@ -273,12 +278,17 @@ TEST_F(StorageServiceTest, TemporaryFilesOfKilledWritesAreSweptWhenTheRootIsFirs
     const std::filesystem::path other = folder / "other";
     std::vector<std::filesystem::path> stale;
     for (std::uint64_t n = next; n < next + 8; ++n)
-        stale.push_back(other / "AppData" / ("save.json." + self + "." + std::to_string(n) + ".tmp"));
-    stale.push_back(other / "PlayerData" / "Arena" / ("map.dat." + std::to_string(ended) + ".0.tmp"));
+        stale.push_back(other / "AppData" / ("save.json." + self + "." + std::to_string(n) + ".skyrend-tmp"));
+    stale.push_back(other / "PlayerData" / "Arena" / ("map.dat." + std::to_string(ended) + ".0.skyrend-tmp"));
     for (const auto& path : stale) WriteText(path, "half");
-    // Not temporary files of ours, or the file of a write in flight in a running process.
-    const std::vector<std::string> kept = {"notes.tmp", "save.json.tmp", "save.json.x.1.tmp",
-                                           "save.json." + std::to_string(::getppid()) + ".3.tmp"};
+    // Not temporary files of ours (also files of others named like them), or the file of a write in
+    // flight in a running process.
+    const std::vector<std::string> kept = {"notes.tmp",
+                                           "save.json.tmp",
+                                           "save.json.x.1.skyrend-tmp",
+                                           "save.json." + std::to_string(::getppid()) + ".3.skyrend-tmp",
+                                           "report." + std::to_string(ended) + ".2.tmp",
+                                           "backup." + self + ".7.tmp"};
     for (const auto& name : kept) WriteText(other / "AppData" / name, "keep");
 
     StorageService storage(other, assets);
@@ -288,6 +298,32 @@ TEST_F(StorageServiceTest, TemporaryFilesOfKilledWritesAreSweptWhenTheRootIsFirs
     for (const auto& path : stale) EXPECT_FALSE(std::filesystem::exists(path)) << path;
     for (const auto& name : kept) EXPECT_EQ(ReadText(other / "AppData" / name), "keep") << name;
     EXPECT_EQ(ReadText(other / "AppData" / "save.json"), "new");
+}
+
+TEST_F(StorageServiceTest, AWriteKeepsALinkAndNeverReplacesAReadOnlyFile) {
+    StorageService storage = Storage();
+    const std::filesystem::path target = folder / "synced" / "settings.json";
+    WriteText(target, "old");
+    std::filesystem::create_directories(root / "AppData");
+    std::filesystem::create_symlink(target, root / "AppData" / "settings.json");
+    const StorageResponse linked =
+        storage.Write(std::string("new"), LocationDirectory::AppData, "settings.json");
+    EXPECT_TRUE(linked.IsSuccess()) << linked.ToString();
+    EXPECT_TRUE(std::filesystem::is_symlink(root / "AppData" / "settings.json"));
+    EXPECT_EQ(ReadText(target), "new");
+
+    WriteText(root / "AppData" / "locked.json", "old");
+    std::filesystem::permissions(root / "AppData" / "locked.json",
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
+    const StorageResponse locked =
+        storage.Write(std::string("new"), LocationDirectory::AppData, "locked.json");
+    EXPECT_EQ(locked.Code(), StatusCode::Error);
+    EXPECT_EQ(locked.Message(), StorageService::ReadOnlyFileMessage);
+    EXPECT_EQ(ReadText(root / "AppData" / "locked.json"), "old");
+    auto entries = Entries(root / "AppData");
+    std::sort(entries.begin(), entries.end());
+    EXPECT_EQ(entries, (std::vector<std::string>{"locked.json", "settings.json"}))
+        << "no temporary file left";
 }
 
 TEST_F(StorageServiceTest, AFailedReplaceIsAnErrorWithItsMessage) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -85,6 +87,50 @@ TEST_F(PlayerPrefsTest, CorruptFileIsLoggedReadAsEmptyAndKeptUntilTheNextSave) {
     PlayerPrefs::SetString("PlayModeSelected", "Survival");
     ASSERT_TRUE(PlayerPrefs::Save());
     EXPECT_EQ(FileJson()["PlayModeSelected"], "Survival");
+}
+
+// The bytes a save is about to replace, kept beside the file.
+std::vector<fs::path> KeptCopies(const fs::path& folder) {
+    std::vector<fs::path> kept;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        if (entry.path().filename().string().starts_with(std::string(PlayerPrefs::FileName) +
+                                                         ".unreadable-")) {
+            kept.push_back(entry.path());
+        }
+    }
+    return kept;
+}
+
+TEST_F(PlayerPrefsTest, ACutFileKeepsItsBytesAsideBeforeTheNextSaveReplacesIt) {
+    const std::string cut = R"({"JetRunner.HighScore": 9120, "LastServerID": 4, "Seen)";
+    data.Write(PlayerPrefs::FileName, cut);
+    NewSession();
+    LogCapture log;
+    EXPECT_FALSE(PlayerPrefs::HasKey("JetRunner.HighScore"));
+    const std::vector<fs::path> kept = KeptCopies(data.Path());
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(data.Read(kept.front().filename()), cut);
+    EXPECT_TRUE(log.Contains(LogType::Error, "its bytes are kept in " + kept.front().string()));
+    PlayerPrefs::SetInt("LastServerID", 5);
+    ASSERT_TRUE(PlayerPrefs::Save());
+    EXPECT_EQ(FileJson()["LastServerID"], 5);
+    EXPECT_EQ(data.Read(kept.front().filename()), cut);
+}
+
+TEST_F(PlayerPrefsTest, AFileThatCannotBeOpenedIsLeftAsItIs) {
+    // A link to itself cannot be opened, whoever runs the test.
+    fs::create_symlink(PlayerPrefs::FileName, data.Path() / PlayerPrefs::FileName);
+    NewSession();
+    LogCapture log;
+    EXPECT_FALSE(PlayerPrefs::HasKey("LastServerID"));
+    EXPECT_TRUE(log.Contains(LogType::Error, "left as it is"));
+    EXPECT_FALSE(log.Contains(LogType::Error, "corrupt"));
+    PlayerPrefs::SetInt("LastServerID", 5);
+    EXPECT_FALSE(PlayerPrefs::Save());
+    NewSession();
+    EXPECT_TRUE(fs::is_symlink(data.Path() / PlayerPrefs::FileName));
+    EXPECT_EQ(fs::read_symlink(data.Path() / PlayerPrefs::FileName), PlayerPrefs::FileName);
+    EXPECT_TRUE(KeptCopies(data.Path()).empty());
 }
 
 TEST_F(PlayerPrefsTest, UnsupportedValuesAreSkippedAndTheRestIsKept) {

@@ -149,6 +149,40 @@ TEST_F(EventSystemTest, DragStartsOnlyPastTheThreshold) {
                                                    "click@-2", "end@-2"}));
 }
 
+TEST_F(EventSystemTest, EveryMouseButtonLetsGoOfDestroyedObjects) {
+    // The right and middle buttons hold what they pressed and hovered; once that is destroyed and
+    // freed, their next press must not touch it (the sanitizers catch a read of freed memory).
+    for (const int button : {1, 2}) {
+        SCOPED_TRACE(button);
+        Image& doomed =
+            UiFixture::MakeGraphic(std::string("doomed"), canvas.GetTransform(), {200, 200}, {-300, 0});
+        UiFixture::MakeGraphic(std::string("doomed child"), doomed.GetTransform(), {100, 100});
+        Image& other =
+            UiFixture::MakeGraphic(std::string("other"), canvas.GetTransform(), {200, 200}, {300, 0});
+        auto& probe = other.GetGameObject().AddComponent<PointerProbe>();
+        ui.Frame();
+        MouseTo({340, 360});
+        ui.Frame();
+        ui.Input().QueueMouseButton(button, true);
+        ui.Frame();
+        Object::Destroy(doomed.GetGameObject());
+        ui.Frame();
+        ui.Frame();
+        MouseTo({940, 360});
+        ui.Input().QueueMouseButton(button, false);
+        ui.Frame();
+        ui.Input().QueueMouseButton(button, true);
+        ui.Frame();
+        ui.Input().QueueMouseButton(button, false);
+        ui.Frame();
+        const std::string id = std::to_string(-2 - button);
+        EXPECT_EQ(probe.log, (std::vector<std::string>{"down@" + id, "up@" + id, "click@" + id}));
+        Object::Destroy(other.GetGameObject());
+        ui.Frame();
+        ui.Frame();
+    }
+}
+
 TEST_F(EventSystemTest, TwoTouchesGetTheirOwnIdsAndMinusOneIsNeverIssued) {
     Image& left = UiFixture::MakeGraphic(std::string("left"), canvas.GetTransform(), {200, 200}, {-300, 0});
     Image& right = UiFixture::MakeGraphic(std::string("right"), canvas.GetTransform(), {200, 200}, {300, 0});

@@ -108,6 +108,19 @@ TEST_F(ContextTest, ProjectContainerInstallsCreatesNonLazyInjectsLateInitializes
     EXPECT_EQ(&ProjectContext::ProjectContainer(), &project) << "later calls return the same container";
 }
 
+// An engine that ends takes its project context with it: nothing of it is ready for the next one.
+TEST(ProjectContextLifetimeTest, AnEndedEngineLeavesNoProjectReady) {
+    {
+        engine::Engine first;
+        RegisterProject(false);
+        static_cast<void>(ProjectContext::ProjectContainer());
+        ASSERT_TRUE(ProjectContext::Ready());
+    }
+    EXPECT_FALSE(ProjectContext::Ready());
+    EXPECT_EQ(ProjectContext::Instance(), nullptr);
+    EXPECT_EQ(ProjectContext::ReadySignal(), nullptr);
+}
+
 TEST_F(ContextTest, ReadySignalFiresOnceAfterInstallation) {
     struct Counter {
         int fired = 0;

@@ -110,6 +110,16 @@ TEST_F(LUTUtilityTest, TimerTextShowsWholeSecondsAndMillisecondsWithoutLeadingZe
     EXPECT_EQ(milliseconds.text, "7");
 }
 
+// The tables outlive a run; the logger they warn through ends with its owner.
+TEST(LUTUtilityLifetimeTest, TheLoggerIsNotKeptAliveByTheTables) {
+    auto log = std::make_shared<skyrend::test::RecordingLog>();
+    const std::weak_ptr<skyrend::test::RecordingLog> watched = log;
+    LUTUtility::Init(log);
+    log.reset();
+    EXPECT_TRUE(watched.expired());
+    EXPECT_EQ(LUTUtility::GetIntStringFromLUT(12), "12");
+}
+
 TEST(ParseUtilityTest, CommaDelimitedIntegersReuseAMatchingArrayAndLogBadPieces) {
     skyrend::test::RecordingLog log;
     std::vector<int> array(3, -1);

@@ -8,28 +8,23 @@
 
 #include "ArenaFuzzTargets.h"
 #include "ArenaTestSupport.h"
+#include "support/CorpusSeeds.h"
 
 namespace skyrend::game {
 namespace {
 
-namespace fs = std::filesystem;
-
 TEST(ArenaCorpusReplay, EverySeedAndEveryCutOfIt) {
-    const fs::path dir = fs::path(SKYREND_ARENA_CORPUS_DIR) / "scene_info";
-    ASSERT_TRUE(fs::is_directory(dir)) << dir;
-    int files = 0;
-    for (const fs::directory_entry& file : fs::directory_iterator(dir)) {
-        if (!file.is_regular_file()) continue;
-        const std::vector<std::uint8_t> bytes = test::ReadBytes(file.path());
-        EXPECT_NO_THROW(fuzz::FuzzArenaLoad(bytes)) << file.path();
+    const std::vector<skyrend::test::CorpusSeed> seeds =
+        skyrend::test::ReadCorpusSeeds(std::filesystem::path(SKYREND_ARENA_CORPUS_DIR) / "scene_info");
+    for (const skyrend::test::CorpusSeed& seed : seeds) {
+        EXPECT_NO_THROW(fuzz::FuzzArenaLoad(seed.Bytes)) << seed.Path;
         // A seed cut anywhere is a truncated download the loader must reject cleanly.
-        for (std::size_t cut = 0; cut < bytes.size(); ++cut) {
-            EXPECT_NO_THROW(fuzz::FuzzArenaLoad(std::span(bytes).first(cut)))
-                << file.path() << " cut at " << cut;
+        for (std::size_t cut = 0; cut < seed.Bytes.size(); ++cut) {
+            EXPECT_NO_THROW(fuzz::FuzzArenaLoad(std::span(seed.Bytes).first(cut)))
+                << seed.Path << " cut at " << cut;
         }
-        ++files;
     }
-    EXPECT_GE(files, 5) << "seed corpus missing from " << dir;
+    EXPECT_GE(seeds.size(), 5u) << "seed corpus missing";
 }
 
 }  // namespace

@@ -313,6 +313,10 @@ TEST_F(ChatHistoryTest, PlayersJoiningAndLeavingAreAnnouncedOutsidePublicVersusM
     ann.Team = game::GameTeam::Team2;
     game::PlayerEntity bo;
     bo.PlayerName = "bo";
+    // A name that happens to be a term key is still the player's name.
+    game::PlayerEntity termed;
+    termed.PlayerName = "gameplay.bravo";
+    termed.Team = game::GameTeam::Team1;
 
     info.PublicVersus = true;
     chat->OnMatchEntered();
@@ -324,11 +328,13 @@ TEST_F(ChatHistoryTest, PlayersJoiningAndLeavingAreAnnouncedOutsidePublicVersusM
     chat->OnEntitySpawned(ann);
     chat->OnEntitySpawned(bo);
     chat->OnEntityDespawned(bo);
+    chat->OnEntitySpawned(termed);
+    chat->OnEntityDespawned(termed);
     std::vector<std::string> lines;
     for (const ChatEntry* entry : chat->History()) lines.push_back(entry->ChatText->GetText());
-    EXPECT_EQ(lines,
-              (std::vector<std::string>{"> " + zarvo::PlayerText::Name("<b>ann</b>") + " joined team Bravo",
-                                        "> bo joined", "> bo left"}));
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "> " + zarvo::PlayerText::Name("<b>ann</b>") + " joined team Bravo", "> bo joined",
+                         "> bo left", "> gameplay.bravo joined team Alpha", "> gameplay.bravo left"}));
 
     chat->OnLeftRoom();
     EXPECT_TRUE(chat->History().empty());

@@ -41,6 +41,7 @@
 #include "online/client/GameSignals.h"
 #include "presentation/pawns/NameTagView.h"
 #include "skyrend/composition/Composition.h"
+#include "support/ComposedProject.h"
 #include "support/EngineTestSupport.h"
 #include "support/HeadlessUiEngine.h"
 
@@ -62,11 +63,6 @@ protected:
     static std::unique_ptr<engine::Engine> MakeEngine(engine::InputSystem& input) {
         return engine::test::MakeUiEngine(input, engine::HeadlessBackend::Options{1920, 1080, false});
     }
-    static bool Register() {
-        app::RegisterComposition();
-        return true;
-    }
-
     void SetUp() override {
         engine::SceneManager::LoadScene(app::scenes::Gameplay);
         Frames(2);
@@ -89,7 +85,7 @@ protected:
     ScopedEnv dataEnv{"SKYREND_DATA_DIR", data.Path().string()};
     engine::InputSystem input;  // outlives the engine, as in the game
     std::unique_ptr<engine::Engine> engine = MakeEngine(input);
-    bool registered = Register();  // before the project container is first asked for
+    skyrend::test::ComposedProject composed;  // before the project container is first asked for
     zarvo::IContainer& project = zarvo::ProjectContext::ProjectContainer();
     engine::Scene* gameplay = nullptr;
     zarvo::IContainer* container = nullptr;

@@ -10,6 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "foundation/di/Container.h"
 #include "foundation/logging/GlobalLogger.h"
+#include "foundation/util/PlayerText.h"
 #include "game/ai/BotPlayerEntity.h"
 #include "hud/menu/SpectatorListView.h"
 #include "hud/scoreboard/ScoreboardControllerV2.h"
@@ -18,6 +19,7 @@
 #include "hud/scoreboard/ScoreboardViewV2.h"
 #include "hud/state/HudStateTestSupport.h"
 #include "localization/catalogue/Loc.h"
+#include "localization/package/LocalizationPackage.h"
 #include "support/RecordingLog.h"
 
 namespace skyrend::hud {
@@ -575,6 +577,9 @@ TEST(ScoreboardDataTest, TheProjectsModelOutlivesTheSceneWithItsConfiguration) {
 
 // The spectators' line as the scoreboard installer builds and binds it.
 TEST(SpectatorListViewTest, TheScoreboardNamesTheSpectatorsInTheRoomsOrderAndIsEmptyWithoutAny) {
+    // No texts: the line starts with the term's key, whatever package an earlier test bound.
+    const localization::LocalizationPackage noTexts;
+    const Loc::PackageScope scope{noTexts};
     std::unique_ptr<engine::Engine> engine = test::MakeHeadlessEngine();
     zarvo::Container container;
     container.BindSelf<online::SpectateListChangedSignal>();
@@ -589,6 +594,13 @@ TEST(SpectatorListViewTest, TheScoreboardNamesTheSpectatorsInTheRoomsOrderAndIsE
 
     changed->Fire(std::vector<std::string>{"ana", "bo", "cy"});
     EXPECT_EQ(line.GetText(), std::string(SpectatorListView::SpectatorsTerm) + " ana, bo, cy");
+    // Names are the players' text: capped and inert as markup, as everywhere else.
+    const std::string longName(40, 'x');
+    changed->Fire(std::vector<std::string>{"<size=200>big</size>", longName});
+    EXPECT_EQ(line.GetText(), std::string(SpectatorListView::SpectatorsTerm) + " " +
+                                  zarvo::PlayerText::Name("<size=200>big</size>") + ", " +
+                                  std::string(zarvo::PlayerText::NameMaxChars, 'x'));
+    EXPECT_EQ(line.GetText().find("<size"), std::string::npos);
     changed->Fire(std::vector<std::string>{});
     EXPECT_EQ(line.GetText(), "");
     changed->Fire(std::vector<std::string>{"dee"});

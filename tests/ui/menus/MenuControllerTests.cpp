@@ -101,6 +101,9 @@ protected:
         _controller->Input = &_input;
         _controller->ClientConnected = [this] { return _connected; };
         _controller->PlaySound = [this](const app::AudioEvent& sound) { _sounds.push_back(sound.Name()); };
+        _controller->ScreenUnavailable = [this](S screen, bool nothingShown) {
+            _unavailable.emplace_back(screen, nothingShown);
+        };
         _controller->Initialize();
         _controller->LateInitialize();
         if (!keepStart) Forget();
@@ -147,6 +150,7 @@ protected:
     std::vector<std::string> _hooks;
     std::vector<std::string> _sounds;
     std::vector<MenuChangeData> _changes;
+    std::vector<std::pair<S, bool>> _unavailable;
     bool _connected = false;
 };
 
@@ -274,7 +278,13 @@ TEST_F(MenuControllerTest, RefusedRequestsChangeNothingAndSayWhy) {
         SCOPED_TRACE(c.what);
         Start(S::Home);
         _log->Clear();
+        _unavailable.clear();
         _requests->Fire(c.request.Transition, c.request.Screen, c.request.Context);
+        // Only a screen that was not made is shown to the player, who stays where he is.
+        const std::vector<std::pair<S, bool>> told =
+            c.request.Screen == S::Profile ? std::vector<std::pair<S, bool>>{{S::Profile, false}}
+                                           : std::vector<std::pair<S, bool>>{};
+        EXPECT_EQ(_unavailable, told);
         EXPECT_EQ(StackIds(), std::vector<S>{S::Home});
         EXPECT_EQ(_controller->CurrentScreen(), S::Home);
         EXPECT_TRUE(_hooks.empty() && _sounds.empty() && _changes.empty());
@@ -291,6 +301,20 @@ TEST_F(MenuControllerTest, RefusedRequestsChangeNothingAndSayWhy) {
     EXPECT_TRUE(
         _log->Contains("Trying to pop to root, but there is no root menu!  Set one before going back."));
     EXPECT_TRUE(bare.Stack().empty());
+}
+
+TEST_F(MenuControllerTest, ARootScreenThatWasNotMadeIsShownToThePlayerWithNothingToStayOn) {
+    // The home screen's layout was refused: no screen is up, so the player is told rather than left on an
+    // empty screen.
+    auto withoutHome = std::make_shared<MenuScreens>();
+    for (const auto& screen : _screens->Views)
+        if (MenuView* view = screen.Get(); view == nullptr || view->Id() != S::Home)
+            withoutHome->Views.push_back(screen);
+    _screens = withoutHome;
+    Start(S::Home, true);
+    EXPECT_TRUE(StackIds().empty());
+    EXPECT_EQ(_unavailable, (std::vector<std::pair<S, bool>>{{S::Home, true}}));
+    _controller->Dispose();
 }
 
 TEST_F(MenuControllerTest, AStartScreenOpensWithItsRootAndTheArmoryBelowWithoutTheirTransitions) {

@@ -21,8 +21,10 @@
 #include "app/scenes/SceneNames.h"
 #include "app/scenes/SceneSignals.h"
 #include "data/caches/PlayerCache.h"
+#include "data/caches/SettingsFileState.h"
 #include "data/caches/UserSettingsData.h"
 #include "data/webservices/UserData.h"
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/SceneManager.h"
 #include "engine/Screen.h"
@@ -40,8 +42,12 @@
 #include "hud/feed/DamageNumbers.h"
 #include "hud/ingamemenu/InGameMenu.h"
 #include "hud/state/HudSignals.h"
+#include "localization/catalogue/Loc.h"
+#include "localization/package/LocalizationPackage.h"
+#include "netcode/service/IBlockingMessage.h"
 #include "presentation/world/SettingsSignals.h"
 #include "skyrend/composition/Composition.h"
+#include "support/ComposedProject.h"
 #include "support/EngineTestSupport.h"
 #include "support/HeadlessUiEngine.h"
 #include "ui/layout/UiLayoutBuilder.h"
@@ -62,13 +68,41 @@ namespace {
 using S = ScreenId;
 namespace fs = std::filesystem;
 
+// A settings file that could not be read saves nothing this run: the screen tells the player once.
+TEST(SettingsScreenNoticeTest, AnUnreadSettingsFileIsToldOnceWhenTheScreenOpens) {
+    struct FileState final : data::SettingsFileState {
+        bool Skipped = false;
+        bool SavesSkipped() const override { return Skipped; }
+    };
+    struct Toasts final : vireo::IBlockingMessage {
+        std::vector<std::string> Shown;
+        void Display(const std::string& text, float) override { Shown.push_back(text); }
+    };
+    // No texts: the notice shows its term's key.
+    const localization::LocalizationPackage noTexts;
+    const Loc::PackageScope scope{noTexts};
+    engine::Engine engine;
+    for (const bool skipped : {false, true}) {
+        SCOPED_TRACE(skipped);
+        auto file = std::make_shared<FileState>();
+        file->Skipped = skipped;
+        auto toasts = std::make_shared<Toasts>();
+        engine::GameObject& object = engine::GameObject::Create("Settings");
+        engine::ui::EnsureRectTransform(object);
+        auto& screen = object.AddComponent<MenuSetingsView>();
+        screen.SettingsFile = file;
+        screen.Toast = toasts;
+        for (int open = 0; open < 2; ++open) {
+            screen.TransitionIn(app::MenuChangeData{});
+            screen.TransitionOut(app::MenuChangeData{});
+        }
+        EXPECT_EQ(toasts->Shown,
+                  skipped ? std::vector<std::string>{"settings.notkept"} : std::vector<std::string>{});
+    }
+}
+
 class SettingsScreens : public ::testing::Test {
 protected:
-    static bool Register() {
-        app::RegisterComposition();
-        return true;
-    }
-
     void SetUp() override {
         // Two 60 Hz modes: the frame-rate choices are "30", "60" and uncapped.
         _backend->SetModes({{1920, 1080, 60}, {1280, 720, 60}});
@@ -140,7 +174,7 @@ protected:
     engine::HeadlessBackend* _backend = nullptr;
     std::unique_ptr<engine::Engine> _engine = engine::test::MakeUiEngine(_input, {}, &_backend);
     bool _heard = Hear(*_audio);
-    bool _registered = Register();
+    skyrend::test::ComposedProject _composed;
     zarvo::IContainer& _project = zarvo::ProjectContext::ProjectContainer();
     std::shared_ptr<MenuController> _controller;
     std::shared_ptr<data::UserSettingsData> _settings;
