@@ -6,9 +6,13 @@
 // container as the scene's, so every facade's object context resolves from it. A camera over the arena lets
 // the recording backend keep what a frame draws.
 
+#include <functional>
 #include <memory>
+#include <string>
 #include <utility>
 
+#include "app/content/VisualDataService.h"
+#include "data/caches/ApplicationSignals.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -33,6 +37,12 @@
 #include "support/online/LoopbackMatchFixture.h"
 
 namespace skyrend::presentation::test {
+
+// A message box nobody answers: a presented match shows none.
+class NoMessageBox final : public app::IConfirmMessageBox {
+public:
+    void Show(const std::string&, const std::string&, const std::string&, std::function<void()>) override {}
+};
 
 // The shipped manifest asset, read as the project reads it (no template classes).
 inline std::shared_ptr<vireo::EntityManifest> ShippedEntityManifest() {
@@ -92,6 +102,10 @@ public:
         c.Bind<data::IDataService>().AsSingle(std::shared_ptr<data::IDataService>(match.Content.data));
         c.Bind<app::ResourceService>().AsSingle(content.Resources);
         c.Bind<app::IVisualDataService>().AsSingle(std::shared_ptr<app::IVisualDataService>(content.Visuals));
+        // What the catalogue's own injection takes, as the game binds it: whether the container injects into
+        // the bound catalogue depends on whether an earlier composition in this process described its type.
+        c.Bind<app::IConfirmMessageBox>().AsSingle(std::make_shared<NoMessageBox>());
+        c.BindSelf<data::ApplicationReloadSignal>();
         c.Bind<vireo::ISceneLoader>().AsSingle(std::shared_ptr<vireo::ISceneLoader>(sceneLoader));
         auto& installers = engine::GameObject::Create("Presentation installers");
         installers.AddComponent<WorldObjectsInstaller>().InstallBindings(c);
