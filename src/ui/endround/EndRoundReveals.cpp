@@ -14,6 +14,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/logging/IZarvoLog.h"
 #include "foundation/util/ILocalization.h"
+#include "ui/endround/EndRoundRewards.h"
 
 namespace skyrend::ui {
 
@@ -22,21 +23,6 @@ namespace {
 std::string Translate(const zarvo::ILocalization* loc, std::string_view term,
                       const std::vector<std::string>& parameters = {}) {
     return loc != nullptr ? loc->Translate(term, parameters) : std::string(term);
-}
-
-const char* ResultName(online::RoundResult result) {
-    switch (result) {
-        case online::RoundResult::Won:
-            return "Won";
-        case online::RoundResult::Lost:
-            return "Lost";
-        case online::RoundResult::Tied:
-            return "Tied";
-        case online::RoundResult::WaveComplete:
-            return "WaveComplete";
-        default:
-            return "Invalid";
-    }
 }
 
 void SetText(engine::ui::Text* text, std::string value) {
@@ -83,7 +69,8 @@ std::string EndRoundValorView::ToResultText(online::RoundResult result, std::int
         case online::RoundResult::WaveComplete:
             return Translate(loc, "general.wavesurvived", {std::to_string(value)});
         default:
-            if (log != nullptr) log->LogError("Unhandled round result: {0}", ResultName(result));
+            if (log != nullptr)
+                log->LogError("Unhandled round result: {0}", end_round::RoundResultName(result));
             return {};
     }
 }
@@ -115,7 +102,7 @@ engine::Routine EndRoundValorView::AnimateIn() {
     if (const char* trigger = ToAnimationTrigger(_roundResult)) {
         _animator->SetTrigger(trigger);
     } else if (_roundResult != online::RoundResult::WaveComplete && Log) {
-        Log->LogError("Unhandled round result: {0}", ResultName(_roundResult));
+        Log->LogError("Unhandled round result: {0}", end_round::RoundResultName(_roundResult));
     }
     co_yield engine::WaitForSeconds{_transitionInDuration};
     co_yield engine::WaitForSeconds{_valorIdleDuration};

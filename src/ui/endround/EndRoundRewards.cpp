@@ -25,9 +25,7 @@ namespace skyrend::ui {
 
 namespace end_round {
 
-namespace {
-
-const char* ResultName(online::RoundResult result) {
+const char* RoundResultName(online::RoundResult result) {
     switch (result) {
         case online::RoundResult::Invalid:
             return "Invalid";
@@ -42,8 +40,6 @@ const char* ResultName(online::RoundResult result) {
     }
     return "Invalid";
 }
-
-}  // namespace
 
 std::int32_t RoundShards(const online::RoundEndStats& stats, const RoomShards& room, zarvo::IZarvoLog* log) {
     std::int32_t value = 0;
@@ -61,7 +57,8 @@ std::int32_t RoundShards(const online::RoundEndStats& stats, const RoomShards& r
             value = stats.LastWave * 2 - 2;
             break;
         default:
-            if (log != nullptr) log->LogError("Unknown round result: {0}", ResultName(stats.RoundResult));
+            if (log != nullptr)
+                log->LogError("Unknown round result: {0}", RoundResultName(stats.RoundResult));
             break;
     }
     return std::min(value, stats.PreviousPlayShards);

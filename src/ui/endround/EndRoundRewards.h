@@ -45,6 +45,7 @@ class MatcherService;
 class PartyService;
 class ISkyrendClientService;
 enum class PartyEventType : std::int32_t;
+enum class RoundResult : std::int32_t;
 }  // namespace skyrend::online
 
 namespace skyrend::ui {
@@ -70,6 +71,9 @@ namespace end_round {
 struct RoomShards {
     std::int32_t Win = 0, Tie = 0, Loss = 0, Bounty = 0;
 };
+
+// The result's name, for the logs.
+const char* RoundResultName(online::RoundResult result);
 
 // Shards for the round's result, never more than the play shards held; an unknown result pays 0 and logs.
 std::int32_t RoundShards(const online::RoundEndStats& stats, const RoomShards& room, zarvo::IZarvoLog* log);
