@@ -330,11 +330,12 @@ void GameplayHudInstaller::InstallBindings(zarvo::IContainer& container) {
         HudButtons::InstallBindings(container, buttons);
     }
     // The power-up icons of the living local pilot.
-    if (o.Root != nullptr) PowerUpHudInstaller::InstallBindings(container, *o.Root);
+    if (o.Root != nullptr && o.Layouts) PowerUpHudInstaller::InstallBindings(container, *o.Root, o.Layouts);
     // The join button and the spectating notice of a client that watches.
-    if (o.Root != nullptr) JoinButtonInstaller::InstallBindings(container, *o.Root);
+    if (o.Root != nullptr && o.Layouts) JoinButtonInstaller::InstallBindings(container, *o.Root, *o.Layouts);
     // The arrow at the screen's edge towards an off-screen objective.
-    if (o.Root != nullptr) EdgeIndicatorInstaller::InstallBindings(container, *o.Root);
+    if (o.Root != nullptr && o.Layouts)
+        EdgeIndicatorInstaller::InstallBindings(container, *o.Root, *o.Layouts);
     // The XP coins and bounty tokens the local pilot's pawn view flies to its pawn; the damage numbers.
     GetGameObject().AddComponent<XPCoinInstaller>().InstallBindings(container);
     GetGameObject().AddComponent<BountyIndicatorInstaller>().InstallBindings(container);

@@ -23,6 +23,9 @@
 #include "hud/ingamemenu/EmojiRadialMenu.h"
 #include "hud/ingamemenu/InGameMenu.h"
 #include "hud/overlay/ChargeIndicator.h"
+#include "hud/overlay/EdgeIndicator.h"
+#include "hud/overlay/JoinButtonView.h"
+#include "hud/overlay/PowerUpHUD.h"
 #include "hud/overlays/AnimatedWeaponCard.h"
 #include "hud/overlays/CountdownTimerView.h"
 #include "hud/overlays/CozyBar.h"
@@ -314,6 +317,42 @@ void DescribeEmojiRing(LayoutOf<EmojiRadialMenu>& t) {
     t.Field("SelectorOffset", &EmojiRadialMenu::_radialSelectorOffsetDegrees);
 }
 
+void DescribeJoinButton(LayoutOf<JoinButtonView>& t) {
+    t.Field("Button", &JoinButtonView::PressedButton).Required();
+}
+
+void DescribeSpectateText(LayoutOf<SpectateTextView>& t) {
+    t.Field("Text", &SpectateTextView::SpectateTextObject).Required();
+}
+
+void DescribeEdgeArrow(LayoutOf<EdgeIndicator>& t) {
+    t.Field("Pointer", &EdgeIndicator::RotatingImage).Required();
+    t.Field("Icon", &EdgeIndicator::FixedImage).Required();
+    t.Field("Animator", &EdgeIndicator::Animator).Required();
+}
+
+void DescribeEdgeArrows(LayoutOf<EdgeIndicatorController>& t) {
+    t.Field("Arrow", &EdgeIndicatorController::Arrow).Required();
+    t.Field("PointerSprite", &EdgeIndicatorController::PointerSprite);
+    t.Field("BombSprite", &EdgeIndicatorController::BombSprite);
+    t.Field("CapturePointSprite", &EdgeIndicatorController::CapturePointSprite);
+    t.Field("SurvivalBaseSprite", &EdgeIndicatorController::SurvivalBaseSprite);
+}
+
+void DescribePowerUpIcon(LayoutOf<PowerUpHUDElement>& t) {
+    t.Field("Counter", &PowerUpHUDElement::CounterText).Required();
+    t.Field("Animator", &PowerUpHUDElement::Animator).Required();
+    t.Field("Content", &PowerUpHUDElement::Content).Required();
+}
+
+void DescribePowerUpRow(LayoutOf<PowerUpHUD>& t) {
+    t.Field("Row", &PowerUpHUD::Row).Required();
+    t.Field("Group", &PowerUpHUD::RowGroup);
+    t.Layout("DoubleDamage", &PowerUpHUD::DoubleDamageLayout).Required();
+    t.Layout("Invisibility", &PowerUpHUD::InvisibilityLayout).Required();
+    t.Layout("Bounty", &PowerUpHUD::BountyLayout).Required();
+}
+
 // The UI's input: the bar's and its prompt's gamepad hold.
 const engine::InputSystem* UiInput() {
     const engine::ui::UiSystem* ui = engine::ui::UiSystem::Current();
@@ -374,6 +413,12 @@ void RegisterHudComponents(ui::UiComponentRegistry& registry) {
     registry.Declare<CozyBarView>("CozyBarView", &DescribeCozyBar);
     registry.Declare<EmojiRadialEntry>("EmojiRadialEntry", &DescribeEmojiRingEntry);
     registry.Declare<EmojiRadialMenu>("EmojiRadialMenu", &DescribeEmojiRing);
+    registry.Declare<JoinButtonView>("JoinButtonView", &DescribeJoinButton);
+    registry.Declare<PowerUpHUDElement>("PowerUpHUDElement", &DescribePowerUpIcon);
+    registry.Declare<PowerUpHUD>("PowerUpHUD", &DescribePowerUpRow);
+    registry.Declare<EdgeIndicator>("EdgeIndicator", &DescribeEdgeArrow);
+    registry.Declare<EdgeIndicatorController>("EdgeIndicatorController", &DescribeEdgeArrows);
+    registry.Declare<SpectateTextView>("SpectateTextView", &DescribeSpectateText);
     registry.Declare<CozyBarGamepadHoldIndicator>("CozyBarGamepadHoldIndicator", &DescribeHoldPrompt);
     registry.Declare<AnimatorFlagObject>("AnimatorFlagObject", &DescribeFlagLook);
     registry.Declare<ChargeIndicator>("ChargeIndicator", &DescribeGauge);

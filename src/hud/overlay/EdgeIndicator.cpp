@@ -1,6 +1,6 @@
 #include "hud/overlay/EdgeIndicator.h"
 
-#include "app/boot/BootUi.h"
+#include "engine/Console.h"
 #include "engine/ui/RectTransform.h"
 #include "foundation/util/ISceneCameras.h"
 #include "foundation/util/MathUtility.h"
@@ -11,7 +11,7 @@
 #include "game/entities/SurvivalBaseEntity.h"
 #include "game/modes/GameModeBattleBall.h"
 #include "game/modes/GameModeSurvival.h"
-#include "hud/overlays/KillStreakView.h"
+#include "hud/gameplay/HudLayouts.h"
 #include "online/client/ISkyrendClientService.h"
 
 namespace skyrend::hud {
@@ -59,6 +59,16 @@ void EdgeIndicator::SetTeamColor(bool isRed) {
     Animator->SetBool(BlueParam, !isRed);
 }
 
+void EdgeIndicator::SetFixedImage(const std::shared_ptr<engine::Sprite>& sprite) {
+    if (FixedImage == nullptr) return;
+    FixedImage->sprite = sprite;
+    FixedImage->color = engine::Color::White();
+}
+
+void EdgeIndicator::SetRotatingImage(const std::shared_ptr<engine::Sprite>& sprite) {
+    if (RotatingImage != nullptr) RotatingImage->sprite = sprite;
+}
+
 void EdgeIndicator::SetIndicatorPosition(float x, float y, float angle) {
     if (auto* rect = GetGameObject().GetComponent<engine::ui::RectTransform>()) {
         rect->SetAnchoredPosition({x, y});
@@ -94,6 +104,10 @@ bool EdgeIndicatorController::Place(engine::Vector2 world, EdgeIndicatorLayout l
     const std::optional<engine::Vector2> screen = ToScreen ? ToScreen(world) : std::nullopt;
     if (!screen || !Bounds.IsOffScreen(*screen)) return false;
     Arrow->SetLayout(layout);
+    Arrow->SetRotatingImage(PointerSprite);
+    Arrow->SetFixedImage(layout == EdgeIndicatorLayout::CapturePoint   ? CapturePointSprite
+                         : layout == EdgeIndicatorLayout::SurvivalBase ? SurvivalBaseSprite
+                                                                       : BombSprite);
     const EdgePlacement placement = PlaceOnEdge(*screen, Bounds);
     Arrow->SetIndicatorPosition(placement.Position.x, placement.Position.y, placement.Angle);
     return true;
@@ -162,39 +176,18 @@ EdgeTargets ClientTargets(const online::ISkyrendClientService& client) {
 
 }  // namespace
 
-EdgeIndicatorController& EdgeIndicatorInstaller::InstallBindings(zarvo::IContainer& container,
-                                                                 engine::GameObject& hudRoot) {
-    using app::bootui::Child;
-    // The arrow: a pointer turned towards the target around an upright icon, red or blue by the target.
-    engine::GameObject& holder = Child(hudRoot, "EdgeIndicators", {0.5f, 0.5f}, {}, {});
-    engine::GameObject& arrow = Child(holder, "EdgeIndicator", {0.5f, 0.5f}, {90.0f, 90.0f}, {});
-    arrow.SetActive(false);
-    engine::GameObject& pointer = Child(arrow, "Pointer", {0.5f, 0.5f}, {24.0f, 40.0f}, {0.0f, 52.0f});
-    auto& pointerImage = pointer.AddComponent<engine::ui::Image>();
-    pointerImage.raycastTarget = false;
-    engine::GameObject& icon = Child(arrow, "Icon", {0.5f, 0.5f}, {64.0f, 64.0f}, {});
-    auto& iconImage = icon.AddComponent<engine::ui::Image>();
-    iconImage.color = {0.95f, 0.6f, 0.1f, 1.0f};
-    iconImage.raycastTarget = false;
-    auto& animator = arrow.AddComponent<engine::Animator>();
-    animator.SetController(FlagController({{"Show", engine::AnimatorParameterType::Trigger}, "Red", "Blue"}));
-    for (const auto& [flag, colour] : {std::pair{"Red", engine::Color{1.0f, 0.3f, 0.25f, 1.0f}},
-                                       std::pair{"Blue", engine::Color{0.25f, 0.6f, 1.0f, 1.0f}}}) {
-        engine::GameObject& tint = Child(arrow, flag, {0.5f, 0.5f}, {24.0f, 40.0f}, {0.0f, 52.0f});
-        tint.AddComponent<engine::ui::Image>().color = colour;
-        tint.SetActive(false);
-        auto& look = arrow.AddComponent<AnimatorFlagObject>();
-        look.Animator = &animator;
-        look.Parameter = engine::Animator::StringToHash(flag);
-        look.Target = &tint;
+EdgeIndicatorController* EdgeIndicatorInstaller::InstallBindings(zarvo::IContainer& container,
+                                                                 engine::GameObject& hudRoot,
+                                                                 const HudLayouts& layouts) {
+    engine::GameObject* holder = layouts.Instantiate(Layout, hudRoot.GetTransform());
+    auto* made = holder != nullptr ? holder->GetComponent<EdgeIndicatorController>() : nullptr;
+    if (made == nullptr) {
+        if (holder != nullptr)
+            engine::Console::LogError(std::string("HUD: the layout ") + Layout +
+                                      " has no EdgeIndicatorController");
+        return nullptr;
     }
-    auto& indicator = arrow.AddComponent<EdgeIndicator>();
-    indicator.RotatingImage = &pointerImage;
-    indicator.FixedImage = &iconImage;
-    indicator.Animator = &animator;
-
-    auto& controller = holder.AddComponent<EdgeIndicatorController>();
-    controller.Arrow = &indicator;
+    EdgeIndicatorController& controller = *made;
     controller.SurvivalBaseEnemyEnteringSignal =
         container.Get<presentation::SurvivalBaseEnemyEnteringSignal>();
     if (std::shared_ptr<online::ISkyrendClientService> client =
@@ -212,7 +205,7 @@ EdgeIndicatorController& EdgeIndicatorInstaller::InstallBindings(zarvo::IContain
         };
     }
     controller.Initialize();
-    return controller;
+    return &controller;
 }
 
 }  // namespace skyrend::hud

@@ -12,6 +12,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Math.h"
+#include "engine/Sprite.h"
 #include "engine/animation/Animator.h"
 #include "engine/ui/Graphic.h"
 #include "foundation/di/IContainer.h"
@@ -20,6 +21,8 @@
 #include "presentation/world/SurvivalBaseFacade.h"
 
 namespace skyrend::hud {
+
+class HudLayouts;
 
 enum class EdgeIndicatorLayout : std::int32_t {
     None = 0,
@@ -56,6 +59,9 @@ public:
     void SetLayout(EdgeIndicatorLayout layout);
     void SetTeamColor(game::GameTeam team, game::GameTeam localTeam);
     void SetTeamColor(bool isRed);
+    // The target's icon (drawn in its own colours) and the pointer's picture.
+    void SetFixedImage(const std::shared_ptr<engine::Sprite>& sprite);
+    void SetRotatingImage(const std::shared_ptr<engine::Sprite>& sprite);
     void SetIndicatorPosition(float x, float y, float angle);
 
 protected:
@@ -84,6 +90,8 @@ struct EdgeTargets {
 class EdgeIndicatorController final : public zarvo::ZarvoBehaviour {
 public:
     EdgeIndicator* Arrow = nullptr;
+    // The pointer and each target's icon; the carrier's and the loose bomb's is the bomb.
+    std::shared_ptr<engine::Sprite> PointerSprite, BombSprite, CapturePointSprite, SurvivalBaseSprite;
     std::function<EdgeTargets()> Targets;
     // A world point's screen position; none without a camera.
     std::function<std::optional<engine::Vector2>(engine::Vector2 world)> ToScreen;
@@ -108,10 +116,12 @@ private:
 };
 
 struct EdgeIndicatorInstaller {
-    // The arrow on the HUD canvas and its controller over the client service's match and the scene's
-    // camera; the controller is the arrow's holder's component.
-    static EdgeIndicatorController& InstallBindings(zarvo::IContainer& container,
-                                                    engine::GameObject& hudRoot);
+    static constexpr const char* Layout = "HudEdgeIndicator";
+    // The arrow on the HUD canvas (its layout: the arrow, its pictures and its controller on the arrow's
+    // holder) over the client service's match and the scene's camera; nullptr (logged) when the layout
+    // cannot be read.
+    static EdgeIndicatorController* InstallBindings(zarvo::IContainer& container, engine::GameObject& hudRoot,
+                                                    const HudLayouts& layouts);
 };
 
 }  // namespace skyrend::hud

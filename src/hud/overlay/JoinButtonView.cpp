@@ -1,6 +1,6 @@
 #include "hud/overlay/JoinButtonView.h"
 
-#include "app/boot/BootUi.h"
+#include "engine/Console.h"
 #include "engine/input/InputSystem.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
@@ -10,8 +10,9 @@
 #include "game/core/SessionEntity.h"
 #include "game/core/SkyrendGameCore.h"
 #include "game/modes/IGameMode.h"
-#include "localization/catalogue/Loc.h"
+#include "hud/gameplay/HudLayouts.h"
 #include "online/client/ISkyrendClientService.h"
+#include "ui/layout/UiLayoutBuilder.h"
 
 namespace skyrend::hud {
 
@@ -126,27 +127,18 @@ void SpectateTextView::OnJoinRequestGranted(std::int32_t) {
 
 // ---- composition ----
 
-void JoinButtonInstaller::InstallBindings(zarvo::IContainer& container, engine::GameObject& hudRoot) {
-    using app::bootui::Child;
-    engine::GameObject& buttonObject =
-        Child(hudRoot, "JoinButton", {0.5f, 1.0f}, {300.0f, 80.0f}, {0.0f, -200.0f});
-    auto& backing = buttonObject.AddComponent<engine::ui::Image>();
-    backing.color = {0.95f, 0.6f, 0.1f, 1.0f};
-    auto& button = buttonObject.AddComponent<engine::ui::Button>();
-    button.targetGraphic = &backing;
-    engine::ui::Text& label = app::bootui::Label(buttonObject, "Label", {300.0f, 80.0f}, {}, 40);
-    label.SetText(std::string(Loc::Translate("general.join").value_or("JOIN")));
-    label.color = {0.1f, 0.1f, 0.12f, 1.0f};
-    buttonObject.SetActive(false);
-
-    engine::GameObject& notice =
-        Child(hudRoot, "SpectateText", {0.5f, 0.0f}, {800.0f, 60.0f}, {0.0f, 120.0f});
-    engine::ui::Text& text = app::bootui::Label(notice, "Text", {800.0f, 60.0f}, {}, 36);
-    text.SetText(std::string(Loc::Translate("game.spectating").value_or("Spectating")));
-    notice.SetActive(false);
-
-    auto& join = hudRoot.AddComponent<JoinButtonView>();
-    join.PressedButton = &button;
+void JoinButtonInstaller::InstallBindings(zarvo::IContainer& container, engine::GameObject& hudRoot,
+                                          const HudLayouts& layouts) {
+    engine::GameObject* made = layouts.Instantiate(Layout, hudRoot.GetTransform());
+    auto* found = made != nullptr ? made->GetComponent<JoinButtonView>() : nullptr;
+    engine::GameObject* notice = made != nullptr ? ui::FindUiNode(*made, "SpectateText") : nullptr;
+    auto* spectateFound = notice != nullptr ? notice->GetComponent<SpectateTextView>() : nullptr;
+    if (found == nullptr || spectateFound == nullptr) {
+        engine::Console::LogError("HUD: the join button's layout " + std::string(Layout) +
+                                  " has no JoinButtonView or SpectateTextView");
+        return;
+    }
+    JoinButtonView& join = *found;
     join.GameplayStateChangeSignal = container.Get<hud::GameplayUIStateChangeSignal>();
     join.GameStateChangedSignal = container.Get<online::GameStateChangedSignal>();
     join.RequestJoinSignal = container.Get<vireo::RequestJoinSignal>();
@@ -178,8 +170,7 @@ void JoinButtonInstaller::InstallBindings(zarvo::IContainer& container, engine::
     };
     container.Bind<JoinButtonView>().AsSingle(join).NonLazy();
 
-    auto& spectate = notice.AddComponent<SpectateTextView>();
-    spectate.SpectateTextObject = &text.GetGameObject();
+    SpectateTextView& spectate = *spectateFound;
     spectate.StateChangeSignal = container.Get<hud::GameplayUIStateChangeSignal>();
     spectate.JoinRequestGranted = container.Get<online::JoinRequestGrantedSignal>();
     // Bound through its always-active holder: the notice itself switches on and off.

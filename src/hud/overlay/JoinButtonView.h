@@ -24,6 +24,8 @@
 
 namespace skyrend::hud {
 
+class HudLayouts;
+
 // The match as the join button reads it.
 struct JoinMatchInfo {
     bool HasGame = false;
@@ -97,10 +99,13 @@ private:
     bool _initialized = false;
 };
 
-// The composed button and notice, top centre under the round bar, bound (non-lazy) with the client
-// service's match, the gamepad of the UI's input and the signals.
+// The button and notice (their layout: the button top centre under the round bar, the notice below the
+// middle), bound (non-lazy) with the client service's match, the gamepad of the UI's input and the signals.
 struct JoinButtonInstaller {
-    static void InstallBindings(zarvo::IContainer& container, engine::GameObject& hudRoot);
+    static constexpr const char* Layout = "HudJoinButton";
+    // Logs and binds nothing when the layout cannot be read.
+    static void InstallBindings(zarvo::IContainer& container, engine::GameObject& hudRoot,
+                                const HudLayouts& layouts);
 };
 
 }  // namespace skyrend::hud

@@ -1,17 +1,18 @@
 #include "hud/overlay/PowerUpHUD.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
+#include <utility>
 
-#include "app/boot/BootUi.h"
+#include "engine/Console.h"
 #include "engine/Time.h"
-#include "engine/ui/Layout.h"
 #include "foundation/signals/FireIfBound.h"
 #include "foundation/util/LUTUtility.h"
 #include "foundation/util/NumberExtensions.h"
 #include "game/entities/SpawnItemType.h"
-#include "hud/overlays/KillStreakView.h"
+#include "hud/gameplay/HudLayouts.h"
 #include "netcode/service/IVireoService.h"
 
 namespace skyrend::hud {
@@ -270,63 +271,32 @@ void PowerUpHUD::OnSpectateRequestGranted() {
 
 // ---- composition ----
 
-namespace {
-
-constexpr engine::Vector2 IconSize{80.0f, 80.0f};
-
-PowerUpHUDElement* MakeIcon(engine::GameObject& row, const char* name, const char* caption,
-                            engine::Color colour) {
-    engine::GameObject& object = app::bootui::Child(row, name, {0.0f, 0.5f}, IconSize, {});
-    object.SetActive(false);  // woken with its references in place
-    engine::GameObject& content = app::bootui::Child(object, "Content", {0.5f, 0.5f}, IconSize, {});
-    auto& backing = content.AddComponent<engine::ui::Image>();
-    backing.color = colour;
-    backing.raycastTarget = false;
-    app::bootui::Label(content, "Name", {IconSize.x, 30.0f}, {0.0f, 18.0f}, 20).SetText(caption);
-    engine::ui::Text& counter =
-        app::bootui::Label(content, "Counter", {IconSize.x, 34.0f}, {0.0f, -16.0f}, 26);
-    content.SetActive(false);
-    auto& animator = object.AddComponent<engine::Animator>();
-    animator.SetController(FlagController({{"Activate", engine::AnimatorParameterType::Trigger},
-                                           {"DeactivatePositive", engine::AnimatorParameterType::Trigger},
-                                           {"DeactivateNegative", engine::AnimatorParameterType::Trigger}}));
-    auto& element = object.AddComponent<PowerUpHUDElement>();
-    element.CounterText = &counter;
-    element.Animator = &animator;
-    element.Content = &content;
-    object.SetActive(true);
-    return &element;
-}
-
-}  // namespace
-
-PowerUpHUD& PowerUpHudInstaller::Build(engine::GameObject& hudRoot) {
-    engine::GameObject& row = app::bootui::Child(hudRoot, "PowerUpHUD", {0.0f, 0.0f},
-                                                 {3.0f * IconSize.x + 10.0f, IconSize.y}, {180.0f, 720.0f});
-    auto& layout = row.AddComponent<engine::ui::HorizontalLayoutGroup>();
-    layout.childControlWidth = false;
-    layout.childControlHeight = false;
-    layout.spacing = 5.0f;
-    layout.childAlignment = engine::TextAnchor::MiddleLeft;
-    auto& hud = row.AddComponent<PowerUpHUD>();
-    hud.Row = &row;
-    hud.RowGroup = &row.AddComponent<engine::ui::CanvasGroup>();
-    hud.ElementTemplates = {
-        [](engine::GameObject& r) {
-            return MakeIcon(r, "DoubleDamage", "2X", {0.85f, 0.2f, 0.2f, 0.9f});
-        },
-        [](engine::GameObject& r) {
-            return MakeIcon(r, "Invisibility", "HIDE", {0.45f, 0.3f, 0.85f, 0.9f});
-        },
-        [](engine::GameObject& r) {
-            return MakeIcon(r, "Bounty", "BOUNTY", {0.95f, 0.6f, 0.1f, 0.9f});
-        },
-    };
+PowerUpHUD* PowerUpHudInstaller::Build(engine::GameObject& hudRoot,
+                                       std::shared_ptr<const HudLayouts> layouts) {
+    engine::GameObject* row = layouts->Instantiate(Layout, hudRoot.GetTransform());
+    auto* hud = row != nullptr ? row->GetComponent<PowerUpHUD>() : nullptr;
+    if (hud == nullptr) {
+        if (row != nullptr)
+            engine::Console::LogError(std::string("HUD: the layout ") + Layout + " has no PowerUpHUD");
+        return nullptr;
+    }
+    const std::array<const std::string*, 3> icons{&hud->DoubleDamageLayout, &hud->InvisibilityLayout,
+                                                  &hud->BountyLayout};
+    for (std::size_t i = 0; i < icons.size(); ++i) {
+        if (icons[i]->empty()) continue;
+        hud->ElementTemplates[i] = [layouts, layout = *icons[i]](engine::GameObject& parent) {
+            engine::GameObject* icon = layouts->Instantiate(layout, parent.GetTransform());
+            return icon != nullptr ? icon->GetComponent<PowerUpHUDElement>() : nullptr;
+        };
+    }
     return hud;
 }
 
-void PowerUpHudInstaller::InstallBindings(zarvo::IContainer& container, engine::GameObject& hudRoot) {
-    PowerUpHUD& hud = Build(hudRoot);
+void PowerUpHudInstaller::InstallBindings(zarvo::IContainer& container, engine::GameObject& hudRoot,
+                                          std::shared_ptr<const HudLayouts> layouts) {
+    PowerUpHUD* made = Build(hudRoot, std::move(layouts));
+    if (made == nullptr) return;
+    PowerUpHUD& hud = *made;
     hud.PickupDespawnedSignal = container.Get<online::PickupDespawnedSignal>();
     hud.GameplayUIStateChangeSignal = container.Get<hud::GameplayUIStateChangeSignal>();
     hud.BountyAvailableSignal = container.Get<online::BountyAvailableSignal>();

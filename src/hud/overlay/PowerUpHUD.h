@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "engine/GameObject.h"
 #include "engine/animation/Animator.h"
@@ -23,6 +24,8 @@
 #include "online/client/GameSignals.h"
 
 namespace skyrend::hud {
+
+class HudLayouts;
 
 enum class PowerUpType : std::int32_t {
     Invalid = -1,
@@ -76,9 +79,10 @@ public:
     // Makes an icon under the row.
     using ElementTemplate = std::function<PowerUpHUDElement*(engine::GameObject& row)>;
 
-    // Designer references: the icons' templates in type order, the row (its children are laid out in
-    // order) and its canvas group.
+    // Designer references: the icons' templates in type order (their layouts, which the installer makes
+    // the templates of), the row (its children are laid out in order) and its canvas group.
     std::array<ElementTemplate, 3> ElementTemplates;
+    std::string DoubleDamageLayout, InvisibilityLayout, BountyLayout;
     engine::GameObject* Row = nullptr;
     engine::ui::CanvasGroup* RowGroup = nullptr;
 
@@ -122,11 +126,14 @@ private:
     bool _initialized = false;
 };
 
-// The composed row, left above the chat: one icon (its colour, its name and its counter) per type. Binds
-// the row (non-lazy) with the client service's signals and network time.
+// The composed row, left above the chat (its layout, and one icon layout per type: its colour, its name
+// and its counter). Binds the row (non-lazy) with the client service's signals and network time.
 struct PowerUpHudInstaller {
-    static PowerUpHUD& Build(engine::GameObject& hudRoot);
-    static void InstallBindings(zarvo::IContainer& container, engine::GameObject& hudRoot);
+    static constexpr const char* Layout = "HudPowerUps";
+    // Nullptr (logged) when the row's layout cannot be read. The templates keep the layouts alive.
+    static PowerUpHUD* Build(engine::GameObject& hudRoot, std::shared_ptr<const HudLayouts> layouts);
+    static void InstallBindings(zarvo::IContainer& container, engine::GameObject& hudRoot,
+                                std::shared_ptr<const HudLayouts> layouts);
 };
 
 }  // namespace skyrend::hud

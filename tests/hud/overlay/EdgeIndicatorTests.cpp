@@ -3,11 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/GameObject.h"
+#include "engine/Sprite.h"
+#include "engine/ui/Graphic.h"
 #include "foundation/util/MathUtility.h"
+#include "hud/gameplay/HudLayouts.h"
 #include "hud/overlay/EdgeIndicator.h"
 #include "hud/state/HudStateTestSupport.h"
 #include "support/AnimatorTestSupport.h"
@@ -117,6 +122,76 @@ TEST_F(EdgeIndicatorControllerTest,
     controller->Tick();
     EXPECT_TRUE(arrow->Animator->GetBool("Red"));
     EXPECT_FALSE(arrow->Animator->GetBool("Blue"));
+}
+
+// The shipped arrow (its layout): hidden until its first target, then shown in that same frame with the
+// target's icon upright in its own colours and the pointer's picture.
+TEST(EdgeIndicatorLayoutTest, TheShippedArrowShowsOnItsFirstTargetWithThatTargetsIcon) {
+    std::unique_ptr<engine::Engine> engine = test::MakeHeadlessEngine();
+    engine::GameObject& canvas = engine::GameObject::Create("Canvas");
+    engine::GameObject* holder =
+        HudLayouts::Own()->Instantiate(EdgeIndicatorInstaller::Layout, canvas.GetTransform());
+    ASSERT_NE(holder, nullptr);
+    auto* controller = holder->GetComponent<EdgeIndicatorController>();
+    ASSERT_NE(controller, nullptr);
+    EdgeIndicator* arrow = controller->Arrow;
+    ASSERT_NE(arrow, nullptr);
+    ASSERT_NE(arrow->FixedImage, nullptr);
+    ASSERT_NE(arrow->RotatingImage, nullptr);
+    EXPECT_FALSE(arrow->GetGameObject().ActiveSelf());
+    // The layout names the skin's pictures, which the published content holds; these stand in for them.
+    controller->PointerSprite = std::make_shared<engine::Sprite>();
+    controller->BombSprite = std::make_shared<engine::Sprite>();
+    controller->CapturePointSprite = std::make_shared<engine::Sprite>();
+    controller->SurvivalBaseSprite = std::make_shared<engine::Sprite>();
+
+    EdgeTargets targets;
+    targets.HasLocalPlayer = true;
+    targets.LocalTeam = GameTeam::Team1;
+    controller->Bounds = Screen;
+    controller->Targets = [&targets] { return targets; };
+    controller->ToScreen = [](engine::Vector2 world) -> std::optional<engine::Vector2> { return world; };
+    struct Case {
+        const char* Target;
+        std::function<void()> Set;
+        EdgeIndicatorLayout Layout;
+        std::shared_ptr<engine::Sprite> Icon;
+    };
+    const std::vector<Case> cases{
+        {"loose bomb",
+         [&] {
+             targets.LooseBomb = engine::Vector2{40.0f, 0.0f};
+         },
+         EdgeIndicatorLayout::Bomb, controller->BombSprite},
+        {"enemy carrier",
+         [&] {
+             targets.BombCarriers = {{{0.0f, 30.0f}, GameTeam::Team2}};
+         },
+         EdgeIndicatorLayout::Pawn, controller->BombSprite},
+        {"survival base",
+         [&] {
+             targets = {};
+             targets.HasLocalPlayer = true;
+             targets.SurvivalBase = engine::Vector2{0.0f, -40.0f};
+         },
+         EdgeIndicatorLayout::SurvivalBase, controller->SurvivalBaseSprite},
+        {"enemy capture point",
+         [&] {
+             targets.LocalCarrierTeam = GameTeam::Team1;
+             targets.CapturePoints = {{{-50.0f, 0.0f}, GameTeam::Team2}};
+         },
+         EdgeIndicatorLayout::CapturePoint, controller->CapturePointSprite},
+    };
+    for (const Case& c : cases) {
+        c.Set();
+        arrow->FixedImage->color = engine::Color{0.2f, 0.2f, 0.2f, 1.0f};
+        controller->Tick();
+        EXPECT_EQ(arrow->Layout(), c.Layout) << c.Target;
+        EXPECT_TRUE(arrow->GetGameObject().ActiveInHierarchy()) << c.Target << ": shown in the same frame";
+        EXPECT_EQ(arrow->FixedImage->sprite, c.Icon) << c.Target;
+        EXPECT_FLOAT_EQ(arrow->FixedImage->color.r, 1.0f) << c.Target << ": the icon in its own colours";
+        EXPECT_EQ(arrow->RotatingImage->sprite, controller->PointerSprite) << c.Target;
+    }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "engine/GameObject.h"
 #include "foundation/util/LUTUtility.h"
 #include "game/entities/SpawnItemType.h"
+#include "hud/gameplay/HudLayouts.h"
 #include "hud/overlay/PowerUpHUD.h"
 #include "hud/state/HudStateTestSupport.h"
 
@@ -22,13 +23,16 @@ using State = PowerUpHUDElement::State;
 class PowerUpHUDTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        hud = &PowerUpHudInstaller::Build(root);
+        hud = PowerUpHudInstaller::Build(root, HudLayouts::Own());
+        ASSERT_NE(hud, nullptr);
         hud->OccupiedWidthChangedSignal = width;
         width->Register(&widths, &Widths::On);
         hud->Initialize();
         hud->OnGameplayUIStateChanged(GameplayUIState::Spawned);
     }
-    void TearDown() override { hud->Dispose(); }
+    void TearDown() override {
+        if (hud != nullptr) hud->Dispose();
+    }
 
     PowerUpHUDElement& Icon(PowerUpType type) { return *hud->Element(type); }
     void Pickup(game::SpawnItemType type, std::int16_t seconds) {
