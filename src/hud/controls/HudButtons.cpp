@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "app/audio/ISoundPlayer.h"
-#include "app/boot/BootUi.h"
 #include "app/content/AnimatorControllerContent.h"
 #include "app/content/IVisualDataService.h"
 #include "app/content/ResourceService.h"
 #include "data/staticdata/IDataService.h"
 #include "effects/EmitterLook.h"
+#include "engine/Console.h"
 #include "engine/Time.h"
 #include "engine/animation/Animator.h"
 #include "engine/ui/Canvas.h"
@@ -17,68 +17,18 @@
 #include "foundation/di/BindHelpers.h"
 #include "foundation/di/Installers.h"
 #include "foundation/logging/IZarvoLog.h"
-#include "hud/state/HudSkin.h"
+#include "hud/gameplay/HudLayouts.h"
 #include "online/client/ISkyrendClientService.h"
+#include "ui/layout/UiLayoutBuilder.h"
 
 namespace skyrend::hud {
 
 namespace {
 
-using app::bootui::Child;
-
-constexpr engine::Color BackingColour{0.12f, 0.13f, 0.18f, 0.8f};
-constexpr engine::Color FillColour{0.45f, 0.75f, 1.0f, 1.0f};
-
 // The button's animator plays the published controller of the effects bundle (its two flags; the look
 // follows the images, not the animator).
 constexpr const char* PerkControllerBundle = "vfx";
 constexpr const char* PerkControllerName = "PerkButtonController";
-
-engine::ui::Image& ImageOn(engine::GameObject& object, engine::Color colour) {
-    auto& image = object.AddComponent<engine::ui::Image>();
-    image.color = colour;
-    return image;
-}
-
-PerkButtonDisplay& BuildPerkButton(engine::GameObject& hudRoot) {
-    const float size = HudButtons::PerkButtonSize;
-    engine::GameObject& object = Child(hudRoot, "PerkButton", {1.0f, 0.0f}, {size, size}, {-330.0f, 320.0f});
-    SkinnedPanel(ImageOn(object, BackingColour));
-    auto& group = object.AddComponent<engine::ui::CanvasGroup>();
-    group.alpha = 0.0f;
-    group.interactable = false;
-    group.blocksRaycasts = false;
-    auto& fill = ImageOn(Child(object, "Fill", {0.5f, 0.5f}, {size - 14.0f, size - 14.0f}, {}), FillColour);
-    fill.type = engine::ui::Image::Type::Filled;
-    fill.fillMethod = engine::ui::Image::FillMethod::Radial360;
-    auto& icon =
-        ImageOn(Child(object, "Icon", {0.5f, 0.5f}, {size * 0.6f, size * 0.6f}, {}), engine::Color::White());
-    icon.SetEnabled(false);  // shown once the perk's outline has arrived
-    auto& text =
-        Child(object, "ChargeText", {0.5f, 0.5f}, {size, size * 0.5f}, {}).AddComponent<engine::ui::Text>();
-    text.settings.font = engine::Font::Default();
-    text.settings.fontSize = 48;
-    text.settings.alignment = engine::TextAnchor::MiddleCenter;
-    engine::GameObject& tiers = Child(object, "Tiers", {0.5f, 0.0f}, {size, 16.0f}, {0.0f, -14.0f});
-
-    auto& display = object.AddComponent<PerkButtonDisplay>();
-    display.FillImage = &fill;
-    display.PerkIcon = &icon;
-    display.CanvasGroup = &group;
-    display.ChargeText = &text;
-    display.TiersContainer = &tiers;
-    engine::ui::Image** lamps[] = {&display.Tier1, &display.Tier2, &display.Tier3};
-    for (int i = 0; i < PerkButtonDisplay::Tiers; ++i) {
-        const std::string name = "Tier" + std::to_string(i + 1);
-        *lamps[i] = &ImageOn(Child(tiers, name.c_str(), {0.5f, 0.5f}, {size / 3.0f - 8.0f, 12.0f},
-                                   {(static_cast<float>(i) - 1.0f) * size / 3.0f, 0.0f}),
-                             display.TierInactiveColor);
-    }
-    display.Animator = &object.AddComponent<engine::Animator>();
-    // The touch controls' and desktop devices' own bindings show elsewhere.
-    display.HasInputSettings = true;
-    return display;
-}
 
 // The perk-ready sparks: small squares born inside the button's rim that fly out past it and fade, pale
 // gold against the blue fill (the graphic's tint; the particles start white).
@@ -101,9 +51,7 @@ effects::EmitterLook PerkReadySparksLook() {
 constexpr engine::Color SparksTint{1.0f, 0.9f, 0.55f, 1.0f};
 
 // The effect on the button, drawn over it by the UI in the button's own space.
-engine::ParticleSystem& BuildPerkReadyEffect(engine::GameObject& button, HudButtonObjects& made) {
-    engine::GameObject& object = Child(button, "PerkReadyEffect", {0.5f, 0.5f},
-                                       {HudButtons::PerkButtonSize, HudButtons::PerkButtonSize}, {});
+engine::ParticleSystem& BuildPerkReadyEffect(engine::GameObject& object, HudButtonObjects& made) {
     auto& effect = object.AddComponent<engine::ParticleSystem>();
     effects::ApplyLook(effect, PerkReadySparksLook());
     effect.playOnAwake = false;
@@ -119,19 +67,6 @@ engine::ParticleSystem& BuildPerkReadyEffect(engine::GameObject& button, HudButt
     sparks.Button = made.PerkButton;
     made.Sparks = &sparks;
     return effect;
-}
-
-EquippedWeaponImage* BuildImage(engine::GameObject* gauge, bool primary) {
-    if (gauge == nullptr) return nullptr;
-    const auto* rect = gauge->GetComponent<engine::ui::RectTransform>();
-    const float side = rect != nullptr ? rect->GetSizeDelta().y * 0.55f : 60.0f;
-    engine::GameObject& object = Child(*gauge, "WeaponImage", {0.5f, 0.5f}, {side, side}, {});
-    auto& image = ImageOn(object, engine::Color::White());
-    image.preserveAspect = true;
-    auto& slot = object.AddComponent<EquippedWeaponImage>();
-    slot.IsPrimary = primary;
-    slot.WeaponImage = &image;
-    return &slot;
 }
 
 }  // namespace
@@ -164,13 +99,21 @@ void EquippedWeaponImages::Dispose() {
     if (_secondary) _secondary->Dispose();
 }
 
-HudButtonObjects HudButtons::Build(engine::GameObject& hudRoot, engine::GameObject* primaryGauge,
-                                   engine::GameObject* secondaryGauge) {
+HudButtonObjects HudButtons::Build(engine::GameObject& hudRoot, const HudLayouts& layouts,
+                                   EquippedWeaponImage* primaryImage, EquippedWeaponImage* secondaryImage) {
     HudButtonObjects made;
-    made.PerkButton = &BuildPerkButton(hudRoot);
-    made.PerkReadyVfx = &BuildPerkReadyEffect(made.PerkButton->GetGameObject(), made);
-    made.PrimaryImage = BuildImage(primaryGauge, true);
-    made.SecondaryImage = BuildImage(secondaryGauge, false);
+    made.PrimaryImage = primaryImage;
+    made.SecondaryImage = secondaryImage;
+    engine::GameObject* button = layouts.Instantiate(PerkButtonLayout, hudRoot.GetTransform());
+    made.PerkButton = button != nullptr ? button->GetComponent<PerkButtonDisplay>() : nullptr;
+    if (made.PerkButton == nullptr) {
+        if (button != nullptr)
+            engine::Console::LogError(std::string("HUD: the layout ") + PerkButtonLayout +
+                                      " has no PerkButtonDisplay");
+        return made;
+    }
+    if (engine::GameObject* effect = ui::FindUiNode(*button, PerkReadyEffectNode))
+        made.PerkReadyVfx = &BuildPerkReadyEffect(*effect, made);
     return made;
 }
 

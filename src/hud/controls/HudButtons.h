@@ -1,8 +1,8 @@
 #pragma once
-// The HUD's perk button and the outline images of the two loadout slots on the weapon gauges, made in
-// code and bound with the match: the perk button follows the local player's perk charge and deployments,
-// each image its slot's weapon. The button carries the perk-ready sparks: a particle system the UI draws
-// (engine::ui::UIParticles), played while the perk is ready.
+// The HUD's perk button and the outline images of the two loadout slots on the weapon gauges, made from
+// their layouts and bound with the match: the perk button follows the local player's perk charge and
+// deployments, each image its slot's weapon. The button carries the perk-ready sparks: a particle system the
+// UI draws (engine::ui::UIParticles), played while the perk is ready.
 
 #include <memory>
 
@@ -27,6 +27,7 @@ class ResourceService;
 namespace skyrend::hud {
 
 class PerkReadySparks;
+class HudLayouts;
 
 struct HudButtonObjects {
     PerkButtonDisplay* PerkButton = nullptr;
@@ -70,9 +71,14 @@ class HudButtons {
 public:
     static constexpr float PerkButtonSize = 130.0f;
 
-    // The perk button at the bottom right of `hudRoot`, left of the dodge gauge; an image on each gauge.
-    static HudButtonObjects Build(engine::GameObject& hudRoot, engine::GameObject* primaryGauge,
-                                  engine::GameObject* secondaryGauge);
+    static constexpr const char* PerkButtonLayout = "HudPerkButton";
+    static constexpr const char* PerkReadyEffectNode = "PerkReadyEffect";
+
+    // The perk button (its layout) at the bottom right of `hudRoot`, left of the dodge gauge, with its
+    // sparks on the layout's effect node, beside the gauges' weapon images the HUD's layout made; no
+    // button (logged) when its layout cannot be read.
+    static HudButtonObjects Build(engine::GameObject& hudRoot, const HudLayouts& layouts,
+                                  EquippedWeaponImage* primaryImage, EquippedWeaponImage* secondaryImage);
     // Needs the HUD's signals bound first; binds the perk charge signal the pawn facades fire and, with
     // the scene's routines, loads the perk button's controller.
     static void InstallBindings(zarvo::IContainer& container, const HudButtonObjects& objects);

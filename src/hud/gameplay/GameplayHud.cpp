@@ -320,10 +320,9 @@ void GameplayHudInstaller::InstallBindings(zarvo::IContainer& container) {
         return charge;
     }).NonLazy();
     // The perk button and the slots' weapon outlines on the gauges.
-    if (o.Root != nullptr) {
-        auto gauge = [](ChargeIndicator* g) { return g != nullptr ? &g->GetGameObject() : nullptr; };
+    if (o.Root != nullptr && o.Layouts) {
         const HudButtonObjects buttons =
-            HudButtons::Build(*o.Root, gauge(o.PrimaryGauge), gauge(o.SecondaryGauge));
+            HudButtons::Build(*o.Root, *o.Layouts, o.PrimaryImage, o.SecondaryImage);
         // The touch perk button counts a press only while the perk display shows it available.
         if (o.Touch != nullptr) o.Touch->PerkDisplay = buttons.PerkButton;
         if (o.Hud != nullptr) o.Hud->PerkReadyVfx = buttons.PerkReadyVfx;

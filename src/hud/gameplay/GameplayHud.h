@@ -47,6 +47,7 @@ class FFRoundStateBar;
 class KillStreakView;
 class GameplayChallengeView;
 class HudLayouts;
+class EquippedWeaponImage;
 
 // What the builder made; every pointer is set by Build.
 // The HUD layout's views, declared on its root ("GameplayHudParts").
@@ -55,6 +56,8 @@ struct GameplayHudParts {
     ChargeIndicator* PrimaryGauge = nullptr;
     ChargeIndicator* SecondaryGauge = nullptr;
     ChargeIndicator* DodgeGauge = nullptr;
+    EquippedWeaponImage* PrimaryImage = nullptr;  // the slots' weapon outlines, on their gauges
+    EquippedWeaponImage* SecondaryImage = nullptr;
     HealthHudView* Health = nullptr;
     PlayerHealthDisplay* HealthImages = nullptr;
     CountdownTimerView* Countdown = nullptr;

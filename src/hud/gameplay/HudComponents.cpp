@@ -16,7 +16,9 @@
 #include "hud/chat/ChatEntry.h"
 #include "hud/chat/ChatMenuController.h"
 #include "hud/chat/ChatMenuView.h"
+#include "hud/controls/EquippedWeaponImage.h"
 #include "hud/controls/GameplayChallengeView.h"
+#include "hud/controls/PerkButtonDisplay.h"
 #include "hud/feed/FeedComponents.h"
 #include "hud/gameplay/GameplayHud.h"
 #include "hud/gameplay/HudLayouts.h"
@@ -353,6 +355,32 @@ void DescribePowerUpRow(LayoutOf<PowerUpHUD>& t) {
     t.Layout("Bounty", &PowerUpHUD::BountyLayout).Required();
 }
 
+void DescribeWeaponOutline(LayoutOf<EquippedWeaponImage>& t) {
+    t.Field("Primary", &EquippedWeaponImage::IsPrimary).Required();
+    t.Field("Image", &EquippedWeaponImage::WeaponImage).Required();
+}
+
+void DescribePerkButton(LayoutOf<PerkButtonDisplay>& t) {
+    t.Field("Animator", &PerkButtonDisplay::Animator);
+    t.Field("Fill", &PerkButtonDisplay::FillImage);
+    t.Field("Icon", &PerkButtonDisplay::PerkIcon);
+    t.Field("Group", &PerkButtonDisplay::CanvasGroup);
+    t.Field("HasInputSettings", &PerkButtonDisplay::HasInputSettings);
+    t.Field("ShowButtonBindingWhenFull", &PerkButtonDisplay::ShowButtonBindingWhenFull);
+    t.Field("ChargeText", &PerkButtonDisplay::ChargeText);
+    t.Field("ButtonBinding", &PerkButtonDisplay::ButtonBinding);
+    t.Field("Tiers", &PerkButtonDisplay::TiersContainer);
+    t.Field("Tier1", &PerkButtonDisplay::Tier1);
+    t.Field("Tier2", &PerkButtonDisplay::Tier2);
+    t.Field("Tier3", &PerkButtonDisplay::Tier3);
+    t.Field("TierInactiveColor", &PerkButtonDisplay::TierInactiveColor);
+    t.Field("TierActiveColor", &PerkButtonDisplay::TierActiveColor);
+    // The icon shows once the perk's outline has arrived.
+    t.OnLinked([](PerkButtonDisplay& button, UiBuildContext&) {
+        if (button.PerkIcon != nullptr) button.PerkIcon->SetEnabled(false);
+    });
+}
+
 // The UI's input: the bar's and its prompt's gamepad hold.
 const engine::InputSystem* UiInput() {
     const engine::ui::UiSystem* ui = engine::ui::UiSystem::Current();
@@ -385,6 +413,8 @@ void DescribeHudParts(LayoutOf<LayoutParts<GameplayHudParts>>& t) {
     t.Field("PrimaryGauge", &Parts::PrimaryGauge);
     t.Field("SecondaryGauge", &Parts::SecondaryGauge);
     t.Field("DodgeGauge", &Parts::DodgeGauge);
+    t.Field("PrimaryImage", &Parts::PrimaryImage);
+    t.Field("SecondaryImage", &Parts::SecondaryImage);
     t.Field("Health", &Parts::Health);
     t.Field("HealthImages", &Parts::HealthImages);
     t.Field("Countdown", &Parts::Countdown);
@@ -414,6 +444,8 @@ void RegisterHudComponents(ui::UiComponentRegistry& registry) {
     registry.Declare<EmojiRadialEntry>("EmojiRadialEntry", &DescribeEmojiRingEntry);
     registry.Declare<EmojiRadialMenu>("EmojiRadialMenu", &DescribeEmojiRing);
     registry.Declare<JoinButtonView>("JoinButtonView", &DescribeJoinButton);
+    registry.Declare<EquippedWeaponImage>("EquippedWeaponImage", &DescribeWeaponOutline);
+    registry.Declare<PerkButtonDisplay>("PerkButtonDisplay", &DescribePerkButton);
     registry.Declare<PowerUpHUDElement>("PowerUpHUDElement", &DescribePowerUpIcon);
     registry.Declare<PowerUpHUD>("PowerUpHUD", &DescribePowerUpRow);
     registry.Declare<EdgeIndicator>("EdgeIndicator", &DescribeEdgeArrow);

@@ -100,7 +100,7 @@ TEST_F(HudLayoutsTest, EveryHudLayoutBuildsThroughTheHudsRegistry) {
         EXPECT_NE(layouts->Instantiate(name, canvas.GetTransform()), nullptr) << name;
         ++built;
     }
-    EXPECT_EQ(built, 24);
+    EXPECT_EQ(built, 25);
 }
 
 TEST_F(HudLayoutsTest, TheGameplayHudHandsOutEveryObjectItsInstallerAndViewsRead) {
