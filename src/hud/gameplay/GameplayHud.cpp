@@ -367,7 +367,7 @@ void GameplayHudInstaller::InstallBindings(zarvo::IContainer& container) {
         if (EmojiRadialMenu* ring = EmojiRadialMenuInstaller::Build(*o.Root, *o.Layouts))
             EmojiRadialMenuInstaller::InstallBindings(container, *ring);
     // The loadout panel of a dead local pilot, and the joining player's first pick.
-    if (o.Root != nullptr) LoadoutInstaller::InstallBindings(container, *o.Root);
+    if (o.Root != nullptr && o.Layouts) LoadoutInstaller::InstallBindings(container, *o.Root, *o.Layouts);
 
     PlayerCardView* card = o.PlayerCard;
     zarvo::BindMade<PlayerCardController>(container, [card](zarvo::IContainer& c) {

@@ -24,6 +24,8 @@
 #include "hud/gameplay/HudLayouts.h"
 #include "hud/ingamemenu/EmojiRadialMenu.h"
 #include "hud/ingamemenu/InGameMenu.h"
+#include "hud/loadout/LoadoutInstaller.h"
+#include "hud/loadout/LoadoutSlotView.h"
 #include "hud/overlay/ChargeIndicator.h"
 #include "hud/overlay/EdgeIndicator.h"
 #include "hud/overlay/JoinButtonView.h"
@@ -381,6 +383,23 @@ void DescribePerkButton(LayoutOf<PerkButtonDisplay>& t) {
     });
 }
 
+void DescribeLoadoutSlot(LayoutOf<LoadoutSlotView>& t) {
+    t.Field("SlotButton", &LoadoutSlotView::SlotButton).Required();
+    t.Field("PrimaryButton", &LoadoutSlotView::PrimaryButton).Required();
+    t.Field("SecondaryButton", &LoadoutSlotView::SecondaryButton).Required();
+    t.Field("Animator", &LoadoutSlotView::SlotAnimator);
+    t.Field("PrimaryCard", &LoadoutSlotView::PrimaryWeaponCard).Required();
+    t.Field("SecondaryCard", &LoadoutSlotView::SecondaryWeaponCard).Required();
+    t.Field("SelectedFrame", &LoadoutSlotView::SelectedFrame);
+    t.Field("HighlightedFrame", &LoadoutSlotView::HighlightedFrame);
+}
+
+void DescribeLoadoutPanelParts(LayoutOf<LayoutParts<LoadoutPanelParts>>& t) {
+    using Parts = LayoutParts<LoadoutPanelParts>;
+    t.Field("Group", &Parts::Group);
+    t.Field("Slots", &Parts::Slots).Required();
+}
+
 // The UI's input: the bar's and its prompt's gamepad hold.
 const engine::InputSystem* UiInput() {
     const engine::ui::UiSystem* ui = engine::ui::UiSystem::Current();
@@ -444,6 +463,11 @@ void RegisterHudComponents(ui::UiComponentRegistry& registry) {
     registry.Declare<EmojiRadialEntry>("EmojiRadialEntry", &DescribeEmojiRingEntry);
     registry.Declare<EmojiRadialMenu>("EmojiRadialMenu", &DescribeEmojiRing);
     registry.Declare<JoinButtonView>("JoinButtonView", &DescribeJoinButton);
+    registry.Declare<LoadoutSlotView>("LoadoutSlotView", &DescribeLoadoutSlot);
+    registry.Declare<LoadoutSlotHover>("LoadoutSlotHover", [](LayoutOf<LoadoutSlotHover>& t) {
+        t.Field("Slot", &LoadoutSlotHover::Slot).Required();
+    });
+    registry.Declare<LayoutParts<LoadoutPanelParts>>("LoadoutPanelParts", &DescribeLoadoutPanelParts);
     registry.Declare<EquippedWeaponImage>("EquippedWeaponImage", &DescribeWeaponOutline);
     registry.Declare<PerkButtonDisplay>("PerkButtonDisplay", &DescribePerkButton);
     registry.Declare<PowerUpHUDElement>("PowerUpHUDElement", &DescribePowerUpIcon);

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "app/boot/BootUi.h"
 #include "app/boot/Telemetry.h"
 #include "data/caches/PlayerCache.h"
 #include "data/staticdata/IDataService.h"
+#include "engine/Console.h"
 #include "engine/Time.h"
 #include "engine/input/InputSystem.h"
 #include "engine/ui/EventSystem.h"
@@ -14,86 +14,42 @@
 #include "engine/ui/UiSystem.h"
 #include "foundation/di/BindHelpers.h"
 #include "game/entities/PlayerEntity.h"
+#include "hud/gameplay/HudLayouts.h"
 #include "hud/loadout/JoinLoadoutPick.h"
 #include "hud/loadout/LoadoutSlotView.h"
 #include "hud/loadout/LoadoutView.h"
 #include "hud/overlays/AnimatedWeaponCard.h"
-#include "hud/state/HudSkin.h"
 #include "online/client/ISkyrendClientService.h"
 
 namespace skyrend::hud {
 
-namespace {
-
-using app::bootui::Child;
-
-constexpr engine::Color CardColour{0.3f, 0.38f, 0.58f, 1.0f};
-constexpr engine::Color SelectedColour{1.0f, 0.82f, 0.2f, 1.0f};
-constexpr engine::Color HighlightColour{0.45f, 0.8f, 1.0f, 1.0f};
-
-// A frame drawn behind the slot's face, shown for a look the slot has no animation for.
-engine::GameObject& Frame(engine::GameObject& slot, const char* name, engine::Vector2 size,
-                          engine::Color colour) {
-    engine::GameObject& frame = Child(slot, name, {0.5f, 0.5f}, size, {});
-    auto& image = Skinned(frame.AddComponent<engine::ui::Image>(), "HudPanel");
-    image.color = colour;
-    image.raycastTarget = false;
-    frame.SetActive(false);
-    return frame;
-}
-
-// One weapon's card on its button: the weapon's name and type.
-WeaponCard& Card(engine::GameObject& slot, const char* name, float y, engine::ui::Button*& button) {
-    engine::GameObject& object = Child(slot, name, {0.5f, 0.5f}, {300.0f, 110.0f}, {0.0f, y});
-    auto& backing = Skinned(object.AddComponent<engine::ui::Image>(), "Button");
-    backing.color = CardColour;
-    button = &object.AddComponent<engine::ui::Button>();
-    button->targetGraphic = &backing;
-    auto& card = object.AddComponent<WeaponCard>();
-    card.NameText = &app::bootui::Label(object, "Name", {290.0f, 60.0f}, {0.0f, 18.0f}, 32);
-    card.TypeText = &app::bootui::Label(object, "Type", {290.0f, 40.0f}, {0.0f, -30.0f}, 22);
-    return card;
-}
-
-}  // namespace
-
-void LoadoutInstaller::InstallBindings(zarvo::IContainer& container, engine::GameObject& hudRoot) {
-    engine::GameObject& panel =
-        Child(hudRoot, "LoadoutPanel", {0.5f, 0.0f}, {1040.0f, 280.0f}, {0.0f, 200.0f});
-    engine::ui::CanvasGroup* group = &panel.AddComponent<engine::ui::CanvasGroup>();
-    group->alpha = 0.0f;
-    group->blocksRaycasts = false;
+void LoadoutInstaller::InstallBindings(zarvo::IContainer& container, engine::GameObject& hudRoot,
+                                       const HudLayouts& layouts) {
     LoadoutCollection collection;
     std::vector<WeaponCard*> cards;
-    for (int i = 0; i < SlotCount; ++i) {
-        const std::string name = "LoadoutSlot" + std::to_string(i);
-        engine::GameObject& object =
-            Child(panel, name.c_str(), {0.5f, 0.5f}, {320.0f, 260.0f}, {(i - 1) * 340.0f, 0.0f});
-        object.SetActive(false);
-        engine::GameObject& selected = Frame(object, "Selected", {336.0f, 276.0f}, SelectedColour);
-        engine::GameObject& highlighted = Frame(object, "Highlighted", {328.0f, 268.0f}, HighlightColour);
-        auto& face = SkinnedPanel(
-            Child(object, "Face", {0.5f, 0.5f}, {320.0f, 260.0f}, {}).AddComponent<engine::ui::Image>());
-        auto& slot = object.AddComponent<LoadoutSlotView>();
-        slot.SlotButton = &face.GetGameObject().AddComponent<engine::ui::Button>();
-        slot.SlotButton->targetGraphic = &face;
-        face.GetGameObject().AddComponent<LoadoutSlotHover>().Slot = &slot;
-        slot.PrimaryWeaponCard = &Card(object, "Primary", 62.0f, slot.PrimaryButton);
-        slot.SecondaryWeaponCard = &Card(object, "Secondary", -62.0f, slot.SecondaryButton);
-        cards.push_back(slot.PrimaryWeaponCard);
-        cards.push_back(slot.SecondaryWeaponCard);
-        slot.SelectedFrame = &selected;
-        slot.HighlightedFrame = &highlighted;
-        object.SetActive(true);
-        collection.Slots.push_back(&slot);
+    engine::ui::CanvasGroup* group = nullptr;
+    LoadoutPanelParts parts;
+    if (engine::GameObject* panel = layouts.Instantiate(Layout, hudRoot.GetTransform());
+        panel != nullptr && TakeParts(*panel, parts)) {
+        group = parts.Group;
+        for (LoadoutSlotView* slot : parts.Slots) {
+            collection.Slots.push_back(slot);
+            cards.push_back(slot->PrimaryWeaponCard);
+            cards.push_back(slot->SecondaryWeaponCard);
+        }
     }
+    if (collection.Slots.size() != SlotCount)
+        engine::Console::LogError(std::string("HUD: the layout ") + Layout + " gives " +
+                                  std::to_string(collection.Slots.size()) + " loadout slots, not " +
+                                  std::to_string(SlotCount));
 
     zarvo::BindMade<LoadoutView>(container, [collection, cards, group](zarvo::IContainer& c) {
         auto view = std::make_shared<LoadoutView>();
         view->Collection = collection;
         view->PanelGroup = group;
         std::shared_ptr<data::IDataService> staticData = c.Get<data::IDataService>();
-        for (WeaponCard* card : cards) card->DataService = staticData;
+        for (WeaponCard* card : cards)
+            if (card != nullptr) card->DataService = staticData;
         std::shared_ptr<online::ISkyrendClientService> client = c.Get<online::ISkyrendClientService>();
         view->Match = c.Get<online::ISkyrendClientService>();
         view->GameplayUIStateChanged = c.Get<GameplayUIStateChangeSignal>();

@@ -36,6 +36,8 @@
 #include "hud/gameplay/HudLayouts.h"
 #include "hud/ingamemenu/EmojiRadialMenu.h"
 #include "hud/ingamemenu/InGameMenu.h"
+#include "hud/loadout/LoadoutInstaller.h"
+#include "hud/loadout/LoadoutSlotView.h"
 #include "hud/menu/SpectatorListView.h"
 #include "hud/overlay/ChargeIndicator.h"
 #include "hud/overlays/AnimatedWeaponCard.h"
@@ -100,7 +102,7 @@ TEST_F(HudLayoutsTest, EveryHudLayoutBuildsThroughTheHudsRegistry) {
         EXPECT_NE(layouts->Instantiate(name, canvas.GetTransform()), nullptr) << name;
         ++built;
     }
-    EXPECT_EQ(built, 25);
+    EXPECT_EQ(built, 26);
 }
 
 TEST_F(HudLayoutsTest, TheGameplayHudHandsOutEveryObjectItsInstallerAndViewsRead) {
@@ -210,6 +212,42 @@ TEST_F(HudLayoutsTest, TheEmojiRingHasAnEntryPerEmojiInThePickersOrder) {
         EXPECT_EQ(entry->_selectedGO->GetTransform().GetParent(), &entry->GetTransform());
         const auto* label = ui::FindUiNode(entry->GetGameObject(), "Label")->GetComponent<engine::ui::Text>();
         EXPECT_EQ(label->GetText(), EmojiLabels[i]);
+    }
+}
+
+// The loadout panel: a slot per loadout in order, each with its face button, its two weapon cards on their
+// own buttons and its two frames, which come hidden.
+TEST_F(HudLayoutsTest, TheLoadoutPanelHandsOutASlotPerLoadoutWithItsCardsAndFrames) {
+    engine::GameObject* panel = layouts->Instantiate(LoadoutInstaller::Layout, canvas.GetTransform());
+    ASSERT_NE(panel, nullptr);
+    LoadoutPanelParts parts;
+    ASSERT_TRUE(TakeParts(*panel, parts));
+    EXPECT_NE(parts.Group, nullptr);
+    ASSERT_EQ(parts.Slots.size(), static_cast<std::size_t>(LoadoutInstaller::SlotCount));
+    for (std::size_t i = 0; i < parts.Slots.size(); ++i) {
+        const LoadoutSlotView* slot = parts.Slots[i];
+        ASSERT_NE(slot, nullptr);
+        EXPECT_EQ(slot->GetGameObject().GetName(), "LoadoutSlot" + std::to_string(i));
+        const Handed objects = {
+            {"SlotButton", slot->SlotButton},
+            {"PrimaryButton", slot->PrimaryButton},
+            {"SecondaryButton", slot->SecondaryButton},
+            {"PrimaryWeaponCard", slot->PrimaryWeaponCard},
+            {"SecondaryWeaponCard", slot->SecondaryWeaponCard},
+            {"PrimaryWeaponCard.NameText",
+             slot->PrimaryWeaponCard ? slot->PrimaryWeaponCard->NameText : nullptr},
+            {"SecondaryWeaponCard.TypeText",
+             slot->SecondaryWeaponCard ? slot->SecondaryWeaponCard->TypeText : nullptr},
+            {"SelectedFrame", slot->SelectedFrame},
+            {"HighlightedFrame", slot->HighlightedFrame},
+        };
+        EXPECT_EQ(Missing(objects), std::vector<std::string>{}) << i;
+        if (slot->PrimaryButton == nullptr || slot->SelectedFrame == nullptr) continue;
+        EXPECT_EQ(&slot->PrimaryButton->GetGameObject(), &slot->PrimaryWeaponCard->GetGameObject());
+        EXPECT_FALSE(slot->SelectedFrame->ActiveSelf());
+        EXPECT_FALSE(slot->HighlightedFrame->ActiveSelf());
+        ASSERT_NE(slot->SlotButton->GetGameObject().GetComponent<LoadoutSlotHover>(), nullptr);
+        EXPECT_EQ(slot->SlotButton->GetGameObject().GetComponent<LoadoutSlotHover>()->Slot, slot);
     }
 }
 
