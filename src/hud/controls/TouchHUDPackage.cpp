@@ -1,14 +1,16 @@
 #include "hud/controls/TouchHUDPackage.h"
 
 #include <cmath>
+#include <string>
 
-#include "app/boot/BootUi.h"
+#include "engine/Console.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "engine/Screen.h"
 #include "engine/text/TextLayout.h"
 #include "engine/ui/Graphic.h"
 #include "hud/controls/PerkButtonDisplay.h"
+#include "hud/gameplay/HudLayouts.h"
 #include "hud/overlay/ChargeIndicator.h"
 
 namespace skyrend::hud {
@@ -208,105 +210,18 @@ void TouchHUDPackage::OnUpdateWeaponFillSignal(bool isPrimary, float fill) {
     if (!isPrimary) _isSecondaryRecharging = std::abs(fill) <= EmptyFill;
 }
 
-}  // namespace skyrend::hud
-
-namespace skyrend::hud {
-
-namespace {
-
-using app::bootui::Child;
-
-constexpr engine::Color BackingColour{0.9f, 0.92f, 1.0f, 0.25f};
-constexpr engine::Color KnobColour{0.9f, 0.92f, 1.0f, 0.6f};
-constexpr engine::Color ButtonColour{0.12f, 0.13f, 0.18f, 0.8f};
-
-// Backing and knob take no touches: the touch service hands a touch over the UI to the UI.
-engine::ui::Image& Disc(engine::GameObject& parent, const char* name, float size, engine::Color colour) {
-    auto& image = Child(parent, name, {0.5f, 0.5f}, {size, size}, {}).AddComponent<engine::ui::Image>();
-    image.color = colour;
-    image.raycastTarget = false;
-    return image;
-}
-
-// A control the user's layout may move and resize.
-engine::GameObject& Movable(engine::GameObject& object, CustomizeHUDType type) {
-    object.AddComponent<CustomizeHUDElement>().Type = type;
-    return object;
-}
-
-TouchStick& Stick(engine::GameObject& parent, const char* name, CustomizeHUDType type, engine::Vector2 anchor,
-                  engine::Vector2 areaSize, engine::Vector2 position, float radius,
-                  input::Joystick::Clock now) {
-    engine::GameObject& area = Movable(Child(parent, name, anchor, areaSize, position), type);
-    auto& stick = area.AddComponent<TouchStick>();
-    stick.Area = area.GetComponent<engine::ui::RectTransform>();
-    stick.Backing = Disc(area, "Backing", radius * 2.0f, BackingColour)
-                        .GetGameObject()
-                        .GetComponent<engine::ui::RectTransform>();
-    stick.Knob = Disc(area, "Knob", radius * 0.8f, KnobColour)
-                     .GetGameObject()
-                     .GetComponent<engine::ui::RectTransform>();
-    stick.Configure(radius, /*fixed=*/false, std::move(now));
-    return stick;
-}
-
-// The stick's title above its backing, hidden until the stick fades it in.
-void AddTitle(TouchStick& stick, float radius) {
-    engine::GameObject& label =
-        Child(stick.GetGameObject(), "Title", {0.5f, 0.5f}, {radius * 3.0f, 48.0f}, {0.0f, radius + 40.0f});
-    auto& text = label.AddComponent<engine::ui::Text>();
-    text.settings.font = engine::Font::Default();
-    text.settings.fontSize = 30;
-    text.settings.alignment = engine::TextAnchor::MiddleCenter;
-    text.color = KnobColour;
-    text.raycastTarget = false;
-    text.SetEnabled(false);
-    stick.Title = &text;
-}
-
-template <class B>
-B& RoundButton(engine::GameObject& parent, const char* name, CustomizeHUDType type, engine::Vector2 position,
-               float size) {
-    engine::GameObject& object = Movable(Child(parent, name, {1.0f, 0.0f}, {size, size}, position), type);
-    auto& image = object.AddComponent<engine::ui::Image>();
-    image.color = ButtonColour;
-    return object.AddComponent<B>();
-}
-
-}  // namespace
-
-TouchHUDPackage& BuildTouchHud(engine::GameObject& parent, input::Joystick::Clock now) {
-    engine::GameObject& root = Child(parent, "TouchHUD", {0.5f, 0.5f}, {}, {});
-    auto& rootRect = *root.GetComponent<engine::ui::RectTransform>();
-    rootRect.SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
-    rootRect.SetSizeDelta({0.0f, 0.0f});
-    auto& group = root.AddComponent<engine::ui::CanvasGroup>();
-
-    // Move stick over the left half's lower part; the fire sticks bottom right, the secondary's area
-    // overlapping the primary's.
-    TouchStick& move = Stick(root, "MoveStick", CustomizeHUDType::MoveStick, {0.0f, 0.0f}, {800.0f, 620.0f},
-                             {400.0f, 310.0f}, 130.0f, now);
-    TouchStick& primary = Stick(root, "PrimaryStick", CustomizeHUDType::PrimaryStick, {1.0f, 0.0f},
-                                {520.0f, 520.0f}, {-260.0f, 260.0f}, 110.0f, now);
-    TouchStick& secondary = Stick(root, "SecondaryStick", CustomizeHUDType::SecondaryStick, {1.0f, 0.0f},
-                                  {340.0f, 340.0f}, {-560.0f, 380.0f}, 90.0f, now);
-    AddTitle(move, 130.0f);
-    AddTitle(primary, 110.0f);
-
-    root.SetActive(false);
-    auto& package = root.AddComponent<TouchHUDPackage>();
-    package.MoveStickView = &move;
-    package.PrimaryStickView = &primary;
-    package.SecondaryStickView = &secondary;
-    package.DodgeButton = &RoundButton<TouchHoldButton>(root, "DodgeButton", CustomizeHUDType::BoostButton,
-                                                        {-140.0f, 620.0f}, 110.0f);
-    package.PerkButton = &RoundButton<engine::ui::Button>(root, "PerkButton", CustomizeHUDType::Perk,
-                                                          {-300.0f, 660.0f}, 110.0f);
-    package.JetpackButton = &RoundButton<TouchHoldButton>(root, "JetpackButton", CustomizeHUDType::Jetpack,
-                                                          {-860.0f, 160.0f}, 120.0f);
-    package.CanvasGroup = &group;
-    package.SetActive(false);
-    root.SetActive(true);
+TouchHUDPackage* BuildTouchHud(engine::GameObject& parent, const HudLayouts& layouts,
+                               input::Joystick::Clock now) {
+    engine::GameObject* root = layouts.Instantiate(TouchHudLayout, parent.GetTransform());
+    auto* package = root != nullptr ? root->GetComponent<TouchHUDPackage>() : nullptr;
+    if (package == nullptr) {
+        if (root != nullptr)
+            engine::Console::LogError(std::string("HUD: the layout ") + TouchHudLayout +
+                                      " has no TouchHUDPackage");
+        return nullptr;
+    }
+    for (TouchStick* stick : {package->MoveStickView, package->PrimaryStickView, package->SecondaryStickView})
+        if (stick != nullptr) stick->ConfigureDesigned(now);
     return package;
 }
 

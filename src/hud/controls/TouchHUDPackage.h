@@ -31,6 +31,7 @@ namespace skyrend::hud {
 
 class ChargeIndicator;
 class PerkButtonDisplay;
+class HudLayouts;
 
 // A button that reports its press and its release (the dedicated jetpack is held; the dodge fires on
 // the press).
@@ -118,9 +119,12 @@ private:
     std::vector<CustomizeHUDElement*> _customizeElements;
 };
 
-// The package's controls under `parent` (the HUD canvas), hidden until SetActive(true). The sticks run
-// on `now` (seconds of scaled game time).
-TouchHUDPackage& BuildTouchHud(engine::GameObject& parent, input::Joystick::Clock now);
+inline constexpr const char* TouchHudLayout = "HudTouchControls";
+
+// The package's controls (their layout) under `parent` (the HUD canvas), hidden until SetActive(true).
+// The sticks run on `now` (seconds of scaled game time). Nullptr (logged) when the layout cannot be read.
+TouchHUDPackage* BuildTouchHud(engine::GameObject& parent, const HudLayouts& layouts,
+                               input::Joystick::Clock now);
 
 // Where the HUD's pawn parts find the scene's touch controls: the scene's HUD sets it while its package
 // lives.

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "engine/MonoBehaviour.h"
 #include "engine/Sprite.h"
@@ -30,10 +31,15 @@ public:
     std::shared_ptr<engine::Sprite> KnobOn;
     std::shared_ptr<engine::Sprite> KnobOff;
     engine::Animator* Animator = nullptr;
+    // The knob's travel in the area's units, and whether the stick stays at its rest centre, for
+    // ConfigureDesigned.
+    float MovementRange = 100.0f;
+    bool Fixed = false;
 
     // Makes the stick: `movementRange` is the knob's travel in the area's units. A missing backing or
     // knob is logged.
     void Configure(float movementRange, bool fixed, input::Joystick::Clock now);
+    void ConfigureDesigned(input::Joystick::Clock now) { Configure(MovementRange, Fixed, std::move(now)); }
     input::Joystick& Stick() { return *_stick; }
     const input::Joystick& Stick() const { return *_stick; }
     // For readers that may outlive this component (the pawn's rings).

@@ -179,8 +179,8 @@ GameplayHudObjects GameplayHudBuilder::Build(engine::Scene& scene, bool touchCon
 
     // The desktop reticle: world-space sprites above the arena, placed by the desktop device.
     made.Reticle = &BuildAimRing(engine::GameObject::Create("AimRing", scene));
-    if (touchControls) {
-        made.Touch = &BuildTouchHud(root, [] { return engine::Time::ScaledTime(); });
+    if (touchControls) made.Touch = BuildTouchHud(root, *layouts, [] { return engine::Time::ScaledTime(); });
+    if (made.Touch != nullptr) {
         made.Touch->PrimaryCharge = made.PrimaryGauge;
         made.Touch->SecondaryCharge = made.SecondaryGauge;
     }

@@ -16,9 +16,12 @@
 #include "hud/chat/ChatEntry.h"
 #include "hud/chat/ChatMenuController.h"
 #include "hud/chat/ChatMenuView.h"
+#include "hud/controls/CustomizeHUDElement.h"
 #include "hud/controls/EquippedWeaponImage.h"
 #include "hud/controls/GameplayChallengeView.h"
 #include "hud/controls/PerkButtonDisplay.h"
+#include "hud/controls/TouchHUDPackage.h"
+#include "hud/controls/TouchStick.h"
 #include "hud/feed/FeedComponents.h"
 #include "hud/gameplay/GameplayHud.h"
 #include "hud/gameplay/HudLayouts.h"
@@ -400,6 +403,46 @@ void DescribeLoadoutPanelParts(LayoutOf<LayoutParts<LoadoutPanelParts>>& t) {
     t.Field("Slots", &Parts::Slots).Required();
 }
 
+void DescribeCustomizeElement(LayoutOf<CustomizeHUDElement>& t) {
+    using enum CustomizeHUDType;
+    t.Enum("Type", &CustomizeHUDElement::Type,
+           {{"MoveStick", MoveStick},
+            {"PrimaryStick", PrimaryStick},
+            {"SecondaryStick", SecondaryStick},
+            {"MoveZone", MoveZone},
+            {"PrimaryZone", PrimaryZone},
+            {"BoostButton", BoostButton},
+            {"Perk", Perk},
+            {"Jetpack", Jetpack}})
+        .Required();
+}
+
+void DescribeTouchStick(LayoutOf<TouchStick>& t) {
+    t.Field("Area", &TouchStick::Area).Required();
+    t.Field("Backing", &TouchStick::Backing).Required();
+    t.Field("Knob", &TouchStick::Knob).Required();
+    t.Field("Title", &TouchStick::Title);
+    t.Field("KnobOn", &TouchStick::KnobOn);
+    t.Field("KnobOff", &TouchStick::KnobOff);
+    t.Field("Animator", &TouchStick::Animator);
+    t.Field("MovementRange", &TouchStick::MovementRange);
+    t.Field("Fixed", &TouchStick::Fixed);
+    // The title shows when the stick fades it in.
+    t.OnLinked([](TouchStick& stick, UiBuildContext&) {
+        if (stick.Title != nullptr) stick.Title->SetEnabled(false);
+    });
+}
+
+void DescribeTouchControls(LayoutOf<TouchHUDPackage>& t) {
+    t.Field("MoveStick", &TouchHUDPackage::MoveStickView).Required();
+    t.Field("PrimaryStick", &TouchHUDPackage::PrimaryStickView).Required();
+    t.Field("SecondaryStick", &TouchHUDPackage::SecondaryStickView).Required();
+    t.Field("DodgeButton", &TouchHUDPackage::DodgeButton);
+    t.Field("PerkButton", &TouchHUDPackage::PerkButton);
+    t.Field("JetpackButton", &TouchHUDPackage::JetpackButton);
+    t.Field("Group", &TouchHUDPackage::CanvasGroup);
+}
+
 // The UI's input: the bar's and its prompt's gamepad hold.
 const engine::InputSystem* UiInput() {
     const engine::ui::UiSystem* ui = engine::ui::UiSystem::Current();
@@ -463,6 +506,10 @@ void RegisterHudComponents(ui::UiComponentRegistry& registry) {
     registry.Declare<EmojiRadialEntry>("EmojiRadialEntry", &DescribeEmojiRingEntry);
     registry.Declare<EmojiRadialMenu>("EmojiRadialMenu", &DescribeEmojiRing);
     registry.Declare<JoinButtonView>("JoinButtonView", &DescribeJoinButton);
+    registry.Declare<CustomizeHUDElement>("CustomizeHUDElement", &DescribeCustomizeElement);
+    registry.Declare<TouchStick>("TouchStick", &DescribeTouchStick);
+    registry.Declare<TouchHoldButton>("TouchHoldButton", [](LayoutOf<TouchHoldButton>&) {});
+    registry.Declare<TouchHUDPackage>("TouchHUDPackage", &DescribeTouchControls);
     registry.Declare<LoadoutSlotView>("LoadoutSlotView", &DescribeLoadoutSlot);
     registry.Declare<LoadoutSlotHover>("LoadoutSlotHover", [](LayoutOf<LoadoutSlotHover>& t) {
         t.Field("Slot", &LoadoutSlotHover::Slot).Required();

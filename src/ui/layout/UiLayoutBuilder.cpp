@@ -204,7 +204,10 @@ engine::GameObject& BuildUiLayout(const UiLayoutDocument& layout, engine::Transf
     std::vector<Built> built;
     engine::GameObject& root = CreateTree(layout.Root, nullptr, built);
     root.GetTransform().SetParent(&parent, false);
-    engine::ui::EnsureRectTransform(root).Apply();
+    // The nodes were placed in a root that had no parent yet: placed again, parents first, in the root's
+    // rect under `parent` (a node anchored to a stretched root's corner would sit at its centre).
+    for (const Built& node : built)
+        if (auto* rect = node.Object->GetComponent<engine::ui::RectTransform>()) rect->Apply();
     // Children first, the root last: components wake once, with everything in place.
     BuildComponents(layout, root, built, registry, services);
     root.SetActive(layout.Root.Active);

@@ -204,20 +204,6 @@ void DescribeCustomizeScreen(LayoutOf<CustomizeHUDMenu>& t) {
     UiInput(t, &CustomizeHUDMenu::Input);
 }
 
-void DescribeCustomizeElement(LayoutOf<hud::CustomizeHUDElement>& t) {
-    using enum hud::CustomizeHUDType;
-    t.Enum("Type", &hud::CustomizeHUDElement::Type,
-           {{"MoveStick", MoveStick},
-            {"PrimaryStick", PrimaryStick},
-            {"SecondaryStick", SecondaryStick},
-            {"MoveZone", MoveZone},
-            {"PrimaryZone", PrimaryZone},
-            {"BoostButton", BoostButton},
-            {"Perk", Perk},
-            {"Jetpack", Jetpack}})
-        .Required();
-}
-
 }  // namespace
 
 void RegisterSettingsComponents(UiComponentRegistry& registry) {
@@ -227,7 +213,6 @@ void RegisterSettingsComponents(UiComponentRegistry& registry) {
     registry.Declare<AudioSettingsView>("AudioSettings", &DescribeAudio);
     registry.Declare<SettingsControlsView>("ControlsSettings", &DescribeControls);
     registry.Declare<CustomizeHUDMenu>("CustomizeHUDScreen", &DescribeCustomizeScreen);
-    registry.Declare<hud::CustomizeHUDElement>("CustomizeHUDElement", &DescribeCustomizeElement);
 }
 
 }  // namespace skyrend::ui

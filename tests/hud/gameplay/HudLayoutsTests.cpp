@@ -102,7 +102,7 @@ TEST_F(HudLayoutsTest, EveryHudLayoutBuildsThroughTheHudsRegistry) {
         EXPECT_NE(layouts->Instantiate(name, canvas.GetTransform()), nullptr) << name;
         ++built;
     }
-    EXPECT_EQ(built, 26);
+    EXPECT_EQ(built, 27);
 }
 
 TEST_F(HudLayoutsTest, TheGameplayHudHandsOutEveryObjectItsInstallerAndViewsRead) {

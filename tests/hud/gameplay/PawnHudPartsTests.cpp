@@ -19,6 +19,7 @@
 #include "hud/controls/AimRing.h"
 #include "hud/controls/MoveRing.h"
 #include "hud/controls/TouchHUDPackage.h"
+#include "hud/gameplay/HudLayouts.h"
 #include "hud/gameplay/HudPawnParts.h"
 #include "hud/overlay/CellCounter.h"
 #include "hud/overlays/HealthBarMeter.h"
@@ -254,7 +255,9 @@ TEST_F(HudPawnPartsTest, TheLocalPilotsRingsFollowTheScenesControlsWhileTheScene
     engine::GameObject& canvas = engine::GameObject::Create("Canvas");
     engine::ui::EnsureRectTransform(canvas).SetSizeDelta({1920.0f, 1080.0f});
     canvas.AddComponent<engine::ui::Canvas>();
-    TouchHUDPackage& touch = BuildTouchHud(canvas, [] { return 0.0f; });
+    TouchHUDPackage* built = BuildTouchHud(canvas, *HudLayouts::Own(), [] { return 0.0f; });
+    ASSERT_NE(built, nullptr);
+    TouchHUDPackage& touch = *built;
     {
         PawnControlsScope scope(link, &touch, nullptr, input::InputDeviceSettings{});
         auto moveRing = parts->CreateMoveRing(at);

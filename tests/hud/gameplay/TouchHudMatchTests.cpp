@@ -22,6 +22,7 @@
 #include "hud/controls/PerkButtonDisplay.h"
 #include "hud/controls/ReadyPerkPlayer.h"
 #include "hud/controls/TouchHUDPackage.h"
+#include "hud/gameplay/HudLayouts.h"
 #include "hud/gameplay/HudMatchInput.h"
 #include "hud/gameplay/HudPawnParts.h"
 #include "input/GameplayInputInstaller.h"
@@ -55,7 +56,11 @@ protected:
         engine::GameObject& canvasObject = engine::GameObject::Create("HUD");
         engine::ui::EnsureRectTransform(canvasObject).SetSizeDelta({1280.0f, 720.0f});
         canvasObject.AddComponent<engine::ui::Canvas>().PlaceRoot(1280, 720);
-        touch = &BuildTouchHud(canvasObject, [] { return engine::Time::ScaledTime(); });
+        touch = BuildTouchHud(canvasObject, *HudLayouts::Own(), [] { return engine::Time::ScaledTime(); });
+        if (touch == nullptr) {
+            ADD_FAILURE() << "the touch controls' layout was not built";
+            return;
+        }
         // The perk button counts a press while its display shows the perk charged.
         perkDisplay = &engine::GameObject::Create("PerkDisplay").AddComponent<PerkButtonDisplay>();
         perkDisplay->Client = test::ReadyPerkPlayer::Service();

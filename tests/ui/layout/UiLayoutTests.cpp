@@ -232,6 +232,33 @@ TEST_F(UiLayoutBuild, BuildsNamedObjectsWithComponentsThatWakeConfigured) {
     EXPECT_EQ(FindUiNode(*root, "Ok/Nope"), nullptr);
 }
 
+// A node anchored to a corner of a root that fills its parent sits at that corner as soon as it is built,
+// before any layout pass.
+TEST_F(UiLayoutBuild, NodesArePlacedInTheRootsRectUnderItsParentOnceBuilt) {
+    engine::ui::EnsureRectTransform(*_canvas).SetSizeDelta({400.0f, 200.0f});
+    ASSERT_TRUE(_layouts->Add(
+        {{"Name", "Corners"},
+         {"Root",
+          {{"Name", "Corners"},
+           {"Fill", true},
+           {"Children",
+            {{{"Name", "LowerLeft"},
+              {"Rect", {{"Anchor", {0, 0}}, {"Size", {100, 50}}, {"Position", {60, 40}}}}},
+             {{"Name", "UpperRight"},
+              {"Rect", {{"Anchor", {1, 1}}, {"Size", {20, 20}}, {"Position", {-10, -10}}}},
+              {"Children", {{{"Name", "Inner"}, {"Rect", {{"Anchor", {0, 0}}, {"Size", {4, 4}}}}}}}}}}}}}));
+    engine::GameObject* root = _layouts->Instantiate("Corners", _canvas->GetTransform());
+    ASSERT_NE(root, nullptr);
+    const auto at = [&](const char* path) {
+        return FindUiNode(*root, path)->GetTransform().GetLocalPosition();
+    };
+    EXPECT_FLOAT_EQ(at("LowerLeft").x, -200.0f + 60.0f);
+    EXPECT_FLOAT_EQ(at("LowerLeft").y, -100.0f + 40.0f);
+    EXPECT_FLOAT_EQ(at("UpperRight").x, 200.0f - 10.0f);
+    EXPECT_FLOAT_EQ(at("UpperRight").y, 100.0f - 10.0f);
+    EXPECT_FLOAT_EQ(at("UpperRight/Inner").x, -10.0f);
+}
+
 // A free node is a plain transform its code moves: the layout pass leaves where it was put, and its
 // children's rects hang from it as from a root.
 TEST_F(UiLayoutBuild, AFreeNodeKeepsThePlaceItsCodeGivesIt) {
