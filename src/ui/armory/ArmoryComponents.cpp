@@ -34,6 +34,7 @@
 #include "ui/armory/ArmoryButtons.h"
 #include "ui/armory/ArmoryContext.h"
 #include "ui/armory/ArmoryMenu.h"
+#include "ui/armory/ArmorySidebars.h"
 #include "ui/armory/ArmoryWeaponMenu.h"
 #include "ui/armory/PilotScreens.h"
 #include "ui/armory/SelectionListView.h"
@@ -47,6 +48,7 @@
 #include "ui/menus/MenuComponents.h"
 #include "ui/overlays/Spinner.h"
 #include "ui/purchase/PurchaseHelper.h"
+#include "ui/showcase/CardView.h"
 #include "ui/showcase/MenuAvatarView.h"
 #include "ui/showcase/MenuPilotStage.h"
 #include "ui/showcase/WeaponCard.h"
@@ -203,6 +205,29 @@ void DescribeModEntry(LayoutOf<ModEntry>& t) {
     t.Field("Locked", &ModEntry::_lockedHeader);
     t.Field("Equipped", &ModEntry::_equippedIcon);
     t.Field("Badge", &ModEntry::_badge);
+}
+
+void DescribeModSidebar(LayoutOf<ModSidebarView>& t) {
+    t.Inject(&ModSidebarView::CustomColors);
+    t.Inject(&ModSidebarView::Localization);
+    t.Field("Card", &ModSidebarView::_card);
+    t.Field("Stats", &ModSidebarView::_stats);
+    t.Field("ShortDescription", &ModSidebarView::_shortDescription);
+    t.Field("LongDescription", &ModSidebarView::_longDescription);
+    t.Field("NotOwned", &ModSidebarView::_notOwnedText);
+    t.Field("NotOwnedLevel", &ModSidebarView::_notOwnedDescriptiveText);
+    t.Field("Craft", &ModSidebarView::_craftText);
+    t.Field("EquipButton", &ModSidebarView::_equipButton);
+    t.Field("Info", &ModSidebarView::_infoSection);
+    t.Field("Background", &ModSidebarView::_background);
+    t.Field("Tray", &ModSidebarView::_modSelectionTray);
+}
+
+void DescribePerkSidebar(LayoutOf<PerkSidebarView>& t) {
+    t.Inject(&PerkSidebarView::Localization);
+    t.Field("Card", &PerkSidebarView::_cardView);
+    t.Field("LongDescription", &PerkSidebarView::_longDescriptionText);
+    t.Field("EquipButton", &PerkSidebarView::_equipButton);
 }
 
 // The list screens' services, the row layout and the unlock hint.
@@ -367,6 +392,8 @@ void RegisterArmoryComponents(UiComponentRegistry& registry) {
     registry.Declare<effects::XPIcon>("XPIcon", &DescribeXPIcon);
     registry.Declare<WeaponXPView>("WeaponXPView", &DescribeWeaponXPView);
     registry.Declare<ModEntry>("ArmoryModEntry", &DescribeModEntry);
+    registry.Declare<ModSidebarView>("ModSidebar", &DescribeModSidebar);
+    registry.Declare<PerkSidebarView>("PerkSidebar", &DescribePerkSidebar);
     registry.Declare<ArmoryWeaponMenu>("ArmoryWeaponScreen", &DescribeWeaponMenu);
     registry.Declare<ArmoryWeaponEntry>("ArmoryWeaponEntry", &DescribeWeaponEntry);
     registry.Declare<MenuSelectionGrid>("MenuSelectionGrid", &DescribeSelectionGrid);

@@ -21,13 +21,37 @@
 #include "engine/ui/Text.h"
 #include "hud/feed/CoinFountainFactory.h"
 #include "hud/overlays/KillStreakView.h"
+#include "ui/layout/UiLayouts.h"
 #include "ui/menus/MenuComponents.h"
 #include "ui/showcase/ItemSpriteLoader.h"
 
 namespace skyrend::ui {
 
 void BlueprintCompleteView::Initialize() {
-    if (_collectButton != nullptr) _collectToken = _collectButton->onClick.Add([this] { OnCollected(); });
+    if (IBlueprintSidebar* made = MakeSidebar(_modSidebarLayout, _modToken)) {
+        _modSidebar = dynamic_cast<IModSidebar*>(made);
+        if (_modSidebar != nullptr) _modSidebar->SetCollectable();
+    }
+    if (IBlueprintSidebar* made = MakeSidebar(_perkSidebarLayout, _perkToken))
+        _perkSidebar = dynamic_cast<IPerkSidebar*>(made);
+}
+
+IBlueprintSidebar* BlueprintCompleteView::MakeSidebar(const std::string& layout, engine::EventToken& token) {
+    if (layout.empty() || _sidebarLocator == nullptr || !Layouts) return nullptr;
+    engine::GameObject* made = Layouts->Instantiate(layout, *_sidebarLocator);
+    auto* sidebar = made != nullptr ? made->GetComponent<IBlueprintSidebar>() : nullptr;
+    if (sidebar == nullptr) {
+        LogError("The blueprint complete screen's side panel {0} could not be made", layout);
+        return nullptr;
+    }
+    token = sidebar->EquipSelected().Add([this] { OnCollected(); });
+    made->SetActive(false);
+    return sidebar;
+}
+
+void BlueprintCompleteView::ShowSidebar(IBlueprintSidebar* shown, IBlueprintSidebar* hidden) {
+    if (hidden != nullptr) hidden->SidebarObject().SetActive(false);
+    if (shown != nullptr) shown->SidebarObject().SetActive(true);
 }
 
 void BlueprintCompleteView::OnMenuActive() {
@@ -64,10 +88,20 @@ void BlueprintCompleteView::ShowPicture(data::StoreBundleItemType type, std::int
 }
 
 void BlueprintCompleteView::SetWeapon(std::int32_t weaponTypeID) {
+    if (_modSidebar != nullptr) {
+        ShowSidebar(_modSidebar, _perkSidebar);
+        _modSidebar->SetWeapon(DataService ? DataService->GetBaseWeapon(weaponTypeID) : nullptr);
+        _modSidebar->Display(true);
+        _modSidebar->SetWeaponOwnedState(true);
+    }
     ShowPicture(data::StoreBundleItemType::WeaponType, weaponTypeID);
 }
 
 void BlueprintCompleteView::SetPerk(std::int32_t perkID) {
+    if (_perkSidebar != nullptr) {
+        ShowSidebar(_perkSidebar, _modSidebar);
+        _perkSidebar->SetPerk(DataService ? DataService->GetPerk(perkID) : nullptr);
+    }
     ShowPicture(data::StoreBundleItemType::PerkBlueprint, perkID);
 }
 
@@ -82,7 +116,13 @@ void BlueprintCompleteView::OnMenuTransitionOut() {
 }
 
 void BlueprintCompleteView::OnDestroy() {
-    if (_collectButton != nullptr && _collectToken != 0) _collectButton->onClick.Remove(_collectToken);
+    // The panels are this screen's children: removed from only while they live.
+    const auto stopListening = [](IBlueprintSidebar* sidebar, engine::EventToken token) {
+        if (sidebar != nullptr && engine::IsAlive(dynamic_cast<engine::Object*>(sidebar)))
+            sidebar->EquipSelected().Remove(token);
+    };
+    stopListening(_modSidebar, _modToken);
+    stopListening(_perkSidebar, _perkToken);
     MenuView::OnDestroy();
 }
 
@@ -255,7 +295,11 @@ void DescribeBlueprintCompleteScreen(LayoutOf<BlueprintCompleteView>& t) {
     t.Field("Title", &BlueprintCompleteView::_titleText);
     t.Field("TitleFade", &BlueprintCompleteView::_titleFadeText);
     t.Field("Picture", &BlueprintCompleteView::_picture);
-    t.Field("Collect", &BlueprintCompleteView::_collectButton);
+    t.Inject(&BlueprintCompleteView::DataService);
+    t.Inject(&BlueprintCompleteView::Layouts);
+    t.Layout("ModSidebar", &BlueprintCompleteView::_modSidebarLayout);
+    t.Layout("PerkSidebar", &BlueprintCompleteView::_perkSidebarLayout);
+    t.Field("SidebarLocator", &BlueprintCompleteView::_sidebarLocator);
 }
 
 void DescribeBlueprintSlider(LayoutOf<BlueprintSlider>& t) {

@@ -22,6 +22,7 @@
 #include "engine/Event.h"
 #include "foundation/util/GameEnums.h"
 #include "ui/menus/MenuView.h"
+#include "ui/rewards/BlueprintSidebars.h"
 #include "ui/rewards/BountyBox.h"
 
 namespace engine {
@@ -51,6 +52,7 @@ namespace skyrend::ui {
 
 class ItemSpriteLoader;
 class UiComponentRegistry;
+class UiLayouts;
 
 class IBlueprintCompleteContext {
 public:
@@ -83,15 +85,22 @@ public:
     engine::ui::Text* _titleFadeText = nullptr;
     engine::Animator* _animator = nullptr;
     ItemSpriteLoader* _picture = nullptr;
-    engine::ui::Button* _collectButton = nullptr;
+    // The side panels' layouts, made once under the locator; their equip button collects.
+    std::string _modSidebarLayout;
+    std::string _perkSidebarLayout;
+    engine::Transform* _sidebarLocator = nullptr;
 
     // Injected; any may be missing.
     std::shared_ptr<IBlueprintCompleteContext> BlueprintComplete;
+    std::shared_ptr<data::IDataService> DataService;
+    std::shared_ptr<UiLayouts> Layouts;
     std::function<void()> CollectSound;
 
     void SetWeapon(std::int32_t weaponTypeID);
     void SetPerk(std::int32_t perkID);
     void OnCollected();
+    IModSidebar* ModSidebar() const { return _modSidebar; }
+    IPerkSidebar* PerkSidebar() const { return _perkSidebar; }
 
 protected:
     void Initialize() override;
@@ -102,8 +111,14 @@ protected:
 private:
     void SetTitles(const char* title);
     void ShowPicture(data::StoreBundleItemType type, std::int32_t id);
+    // Made from `layout` under the locator, listened to; nullptr when it is not made.
+    IBlueprintSidebar* MakeSidebar(const std::string& layout, engine::EventToken& token);
+    // The one shown, the other hidden.
+    void ShowSidebar(IBlueprintSidebar* shown, IBlueprintSidebar* hidden);
 
-    engine::EventToken _collectToken = 0;
+    IModSidebar* _modSidebar = nullptr;
+    IPerkSidebar* _perkSidebar = nullptr;
+    engine::EventToken _modToken = 0, _perkToken = 0;
 };
 
 class BlueprintSlider final : public zarvo::ZarvoBehaviour {

@@ -24,6 +24,7 @@
 #include "ui/armory/WeaponTypeGrid.h"
 #include "ui/layout/UiLayoutBuilder.h"
 #include "ui/menus/MenuController.h"
+#include "ui/rewards/BlueprintComplete.h"
 #include "ui/showcase/WeaponCard.h"
 
 namespace skyrend::app {
@@ -265,6 +266,35 @@ TEST_F(ArmoryScreenshotTest, TheFlightSuitOpensThePilotListAndATileThePilotMenu)
     ASSERT_NE(menu, nullptr);
     EXPECT_FALSE(menu->Entries().empty()) << "the type's looks are listed";
     Save(Capture(window), "armory-pilot-menu.png");
+}
+
+// A weapon blueprint set completed: the celebration shows the type's picture with the weapon's side panel
+// (its card, description and stats) beside it, and the panel's "Collect" button takes the player home.
+TEST_F(ArmoryScreenshotTest, ACompletedWeaponBlueprintShowsItsSidePanelWhoseCollectGoesHome) {
+    zarvo::IContainer& project = zarvo::ProjectContext::ProjectContainer();
+    const auto context = project.Get<ui::IBlueprintCompleteContext>();
+    const auto menus = test::Controller();
+    ASSERT_TRUE(context && menus);
+    context->SetRewardType(ui::BountyRewardType::WeaponBlueprint);
+    context->SetRewardID(1);
+    menus->RequestActiveMenuSignal->Fire(ScreenTransitionType::Push, ScreenId::BlueprintComplete, nullptr);
+    ASSERT_TRUE(StepUntil(
+        window, [] { return Showing(ScreenId::BlueprintComplete); }, 10));
+    auto* screen = dynamic_cast<ui::BlueprintCompleteView*>(test::Screen(ScreenId::BlueprintComplete));
+    ASSERT_TRUE(screen != nullptr && screen->ModSidebar() != nullptr);
+    GameObject& panel = screen->ModSidebar()->SidebarObject();
+    ASSERT_TRUE(panel.ActiveInHierarchy());
+    StepUntil(
+        window, [] { return false; }, 1.0);
+    const std::vector<std::uint8_t> shot = Capture(window);
+    Save(shot, "armory-blueprint-complete.png");
+    const test::Box panelBox = test::BoxOf(panel);
+    ASSERT_GT(panelBox.Area(), 0);
+    EXPECT_GT(test::MeanBrightness(shot, panelBox), 0.08f) << "the side panel is drawn";
+    GameObject* collect = ui::FindUiNode(panel, "Equip");
+    ASSERT_NE(collect, nullptr);
+    EXPECT_GT(test::MeanBrightness(shot, test::BoxOf(*collect)), 0.3f) << "the collect button is lit";
+    ASSERT_TRUE(test::ClickUntil(window, *collect, [] { return Shows(ScreenId::Home); }));
 }
 
 }  // namespace

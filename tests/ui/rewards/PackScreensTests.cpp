@@ -52,6 +52,7 @@
 #include "ui/rewards/ItemRewardsScreen.h"
 #include "ui/rewards/PackOpening.h"
 #include "ui/showcase/ItemSpriteLoader.h"
+#include "ui/widgets/PressedButton.h"
 
 namespace skyrend::ui {
 namespace {
@@ -399,8 +400,22 @@ protected:
     }
 
     void Collect(engine::GameObject& root) {
-        FindUiNode(root, "CollectButton")->GetComponent<engine::ui::Button>()->onClick.Invoke();
+        if (engine::GameObject* button = FindUiNode(root, "CollectButton")) {
+            button->GetComponent<engine::ui::Button>()->onClick.Invoke();
+        } else if (auto* blueprint = root.GetComponent<BlueprintCompleteView>()) {
+            CollectOnShownSidebar(*blueprint);
+        }
         Frame();
+    }
+    // The blueprint complete screen collects through the equip button of the side panel it shows.
+    static void CollectOnShownSidebar(BlueprintCompleteView& screen) {
+        for (IBlueprintSidebar* sidebar : {static_cast<IBlueprintSidebar*>(screen.ModSidebar()),
+                                           static_cast<IBlueprintSidebar*>(screen.PerkSidebar())}) {
+            if (sidebar == nullptr || !sidebar->SidebarObject().ActiveInHierarchy()) continue;
+            FindUiNode(sidebar->SidebarObject(), "Equip")->GetComponent<PressedButton>()->InvokeEvents();
+            return;
+        }
+        ADD_FAILURE() << "no side panel shows";
     }
     // The item rewards screen on a context of one weapon blueprint (of a set of more than two), its clock
     // at `now`; nullptr without the screen or such a type.
@@ -505,6 +520,27 @@ TEST_F(ComposedPackScreens, TheBlueprintCompleteScreenCelebratesAWeaponOrAnUltim
         ASSERT_EQ(_controller->CurrentScreen(), ScreenId::BlueprintComplete) << c.title;
         EXPECT_EQ(TextAt(root, "Card/Title"), c.title);
         EXPECT_EQ(TextAt(root, "Card/TitleFade"), c.title);
+        // The weapon's or the perk's side panel shows, the other hides; the weapon's collects.
+        ASSERT_TRUE(screen->ModSidebar() && screen->PerkSidebar());
+        engine::GameObject& mod = screen->ModSidebar()->SidebarObject();
+        engine::GameObject& perkPanel = screen->PerkSidebar()->SidebarObject();
+        const bool weapon = c.kind == BountyRewardType::WeaponBlueprint;
+        EXPECT_EQ(mod.ActiveInHierarchy(), weapon) << c.title;
+        EXPECT_EQ(perkPanel.ActiveInHierarchy(), !weapon) << c.title;
+        if (weapon) {
+            EXPECT_EQ(TextAt(mod, "Equip/Label"), "Collect");
+            EXPECT_TRUE(FindUiNode(mod, "Info")->ActiveSelf()) << "shown as owned";
+            EXPECT_FALSE(FindUiNode(mod, "NotOwnedLevel")->ActiveSelf());
+            const auto base = gameData->GetBaseWeapon(type->ID);
+            ASSERT_TRUE(base);
+            screen->ModSidebar()->SetWeaponOwnedState(false);
+            EXPECT_FALSE(FindUiNode(mod, "Info")->ActiveSelf());
+            EXPECT_TRUE(FindUiNode(mod, "NotOwnedLevel")->ActiveSelf());
+            EXPECT_EQ(TextAt(mod, "NotOwnedLevel"), "LVL " + std::to_string(base->Level));
+            screen->ModSidebar()->SetWeaponOwnedState(true);
+        } else if (!perk->Description.empty()) {
+            EXPECT_FALSE(TextAt(perkPanel, "Description").empty());
+        }
         const std::int32_t load = picture->LoadID();
         EXPECT_GT(load, 0) << c.title;
         Collect(root);
