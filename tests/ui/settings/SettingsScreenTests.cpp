@@ -213,6 +213,15 @@ TEST_F(SettingsScreens, OpenOnTheGameplayTabOrTheContextsTabAndSwitchTabsByTheBa
         EXPECT_EQ(panel.SelectedTab(), tab);
     }
     EXPECT_TRUE(shown("Tabs/Audio"));
+    // A tab pressed with the pointer shows its panel every time, not only on its first press.
+    for (const char* tab : {"Controls", "Gameplay", "Audio", "Controls", "Audio", "Gameplay"}) {
+        auto* toggle = At<ZarvoToggle>((std::string("TabBar/") + tab + "Tab").c_str());
+        ASSERT_NE(toggle, nullptr) << tab;
+        engine::ui::PointerEventData down;
+        down.button = engine::ui::InputButton::Left;
+        toggle->Button()->OnPointerDown(down);
+        EXPECT_TRUE(shown((std::string("Tabs/") + tab).c_str())) << tab;
+    }
     Back();
     EXPECT_EQ(_controller->CurrentScreen(), S::Home);
 
