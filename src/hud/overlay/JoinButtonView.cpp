@@ -1,5 +1,6 @@
 #include "hud/overlay/JoinButtonView.h"
 
+#include "app/audio/AudioEventLibrary.h"
 #include "engine/Console.h"
 #include "engine/input/InputSystem.h"
 #include "engine/ui/EventSystem.h"
@@ -145,6 +146,8 @@ void JoinButtonInstaller::InstallBindings(zarvo::IContainer& container, engine::
     join.PlayerCreatedSignal = container.Get<online::PlayerCreatedSignal>();
     join.PlayerDestroyedSignal = container.Get<online::PlayerDestroyedSignal>();
     join.AudioService = container.Get<app::AudioService>().get();
+    if (const auto sounds = container.Get<app::AudioEventLibrary>())
+        join.JoinButtonPressed = sounds->Assigned("Hud.JoinPressed");
     if (std::shared_ptr<online::ISkyrendClientService> client =
             container.Get<online::ISkyrendClientService>()) {
         join.Match = [client] {

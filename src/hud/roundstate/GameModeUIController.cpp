@@ -1,5 +1,9 @@
 #include "hud/roundstate/GameModeUIController.h"
 
+#include "app/content/Atlases.h"
+#include "data/staticdata/GameMode.h"
+#include "data/staticdata/IDataService.h"
+
 #include <array>
 #include <string_view>
 
@@ -166,7 +170,11 @@ void GameModeUIController::SetUpIntro(const IntroAudio& audio) {
     const engine::Color mode =
         CustomColors ? CustomColors->GetGameModeColor(info.ModeType) : engine::Color::White();
     const engine::Color colour{mode.r, mode.g, mode.b, mode.a};
-    ModeIntro->Init(audio.Sfx, audio.Vo, nullptr, colour, std::move(texts.Title),
+    std::shared_ptr<engine::Sprite> icon;
+    if (DataService && GameModeIcons)
+        if (const std::shared_ptr<const data::GameMode> record = DataService->GetGameMode(info.ModeID))
+            icon = GameModeIcons->GetGameModeSprite(record->Asset);
+    ModeIntro->Init(audio.Sfx, audio.Vo, std::move(icon), colour, std::move(texts.Title),
                     std::move(texts.Description), std::move(texts.Mutator));
 }
 

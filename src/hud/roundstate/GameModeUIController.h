@@ -23,6 +23,13 @@
 #include "online/client/GameSignals.h"
 #include "online/client/LoopbackSignals.h"
 
+namespace skyrend::data {
+class IDataService;
+}
+namespace skyrend::app {
+class GameModeSpriteAtlas;
+}
+
 namespace skyrend::hud {
 
 class ModeIntroView;
@@ -62,6 +69,9 @@ public:
     std::shared_ptr<vireo::ISceneLoader> SceneLoader;
     std::shared_ptr<const zarvo::CustomColors> CustomColors;
     std::shared_ptr<zarvo::IZarvoLog> Logger;
+    // The session's mode record gives the intro's icon (by its asset name).
+    std::shared_ptr<const data::IDataService> DataService;
+    std::shared_ptr<const app::GameModeSpriteAtlas> GameModeIcons;
 
     void Initialize() override;
     void Dispose() override;

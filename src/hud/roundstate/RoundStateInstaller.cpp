@@ -1,8 +1,12 @@
 #include "hud/roundstate/RoundStateInstaller.h"
 
 #include <string>
+#include <string_view>
 
+#include "app/audio/AudioEventLibrary.h"
 #include "app/audio/AudioService.h"
+#include "app/content/Atlases.h"
+#include "data/staticdata/IDataService.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
@@ -71,7 +75,17 @@ void RoundStateInstaller::InstallBindings(zarvo::IContainer& container, engine::
                                           GameModeUIController::BarTemplate fuelFrenzyBar,
                                           std::function<void(ScoreboardConfigFamily)> scoreboard) {
     std::shared_ptr<online::ISkyrendClientService> client = container.Get<online::ISkyrendClientService>();
-    if (teamCountdown != nullptr) teamCountdown->AudioService = container.Get<app::AudioService>().get();
+    const std::shared_ptr<app::AudioEventLibrary> sounds = container.Get<app::AudioEventLibrary>();
+    const auto slot = [sounds](std::string_view name) {
+        return sounds ? sounds->Assigned(name) : std::shared_ptr<const app::AudioEvent>{};
+    };
+    if (teamCountdown != nullptr) {
+        teamCountdown->AudioService = container.Get<app::AudioService>().get();
+        teamCountdown->CountdownIntroAudioEvent = slot("Hud.TeamCountdownIntro");
+        teamCountdown->CountdownIntroBattleBallAudioEvent = slot("Hud.TeamCountdownIntroBattleBall");
+    }
+    // Every mode's intro plays the one sting; there are no voice lines.
+    const GameModeUIController::IntroAudio introSound{slot("Hud.ModeIntro"), nullptr};
     zarvo::BindMade<GameModeUIController>(container, [=](zarvo::IContainer& c) {
         auto controller = std::make_shared<GameModeUIController>();
         controller->ModeIntro = intro;
@@ -81,6 +95,10 @@ void RoundStateInstaller::InstallBindings(zarvo::IContainer& container, engine::
         controller->SceneLoader = c.Get<vireo::ISceneLoader>();
         controller->CustomColors = c.Get<zarvo::CustomColors>();
         controller->Logger = c.Get<zarvo::IZarvoLog>();
+        controller->DataService = c.Get<data::IDataService>();
+        controller->GameModeIcons = c.Get<app::GameModeSpriteAtlas>();
+        controller->FreeForAllIntro = controller->TeamDeathmatchIntro = controller->CaptureTheNukeIntro =
+            controller->FuelFrenzyIntro = controller->SurvivalIntro = introSound;
         controller->ApplyScoreboardConfig = scoreboard;
         // Without a hook of its own the mode's column set goes to the scene's scoreboard.
         if (!scoreboard) {

@@ -101,8 +101,17 @@ void ScoreboardInstaller::InstallBindings(zarvo::IContainer& container, const Sc
         end.Source = source;
         end.Localization = container.Get<zarvo::ILocalization>();
         end.AudioService = container.Get<app::AudioService>().get();
-        if (auto sounds = container.Get<app::AudioEventLibrary>())
+        if (auto sounds = container.Get<app::AudioEventLibrary>()) {
             end._roundOverVO = sounds->Assigned("Hud.RoundOver");
+            end._victorySfx = sounds->Assigned("Hud.VictorySfx");
+            end._victoryVO = sounds->Assigned("Hud.VictoryVO");
+            end._defeatSfx = sounds->Assigned("Hud.DefeatSfx");
+            end._defeatVO = sounds->Assigned("Hud.DefeatVO");
+            end._drawSfx = sounds->Assigned("Hud.DrawSfx");
+            end._drawVO = sounds->Assigned("Hud.DrawVO");
+            end._survivalSfx = sounds->Assigned("Hud.SurvivalSfx");
+            end._survivalVO = sounds->Assigned("Hud.SurvivalVO");
+        }
         container.Bind<GameEnd>().AsSingle(end).NonLazy();
     }
     if (o.Reconnect != nullptr || o.PauseDialog != nullptr) {

@@ -18,8 +18,13 @@
 #include "hud/feed/KillFeed.h"
 #include "hud/feed/MedalFeed.h"
 #include "hud/feed/ScreenFlash.h"
+#include "hud/gameplay/HudLayouts.h"
 #include "hud/ingamemenu/InGameMenu.h"
 #include "hud/ingamemenu/InGameMenuInstaller.h"
+#include "hud/overlay/JoinButtonView.h"
+#include "hud/roundstate/GameModeUIController.h"
+#include "hud/roundstate/RoundStateInstaller.h"
+#include "hud/roundstate/TeamCountdownView.h"
 #include "hud/scoreboard/GameEnd.h"
 #include "hud/scoreboard/ScoreboardInstaller.h"
 #include "hud/state/HudStateTestSupport.h"
@@ -86,6 +91,14 @@ TEST_F(FeedInstallerTest, TheFeedsSoundsAreTheShippedTablesAssignments) {
         {"Hud.LeadTied", announcer._leadTiedAudio},
         {"Hud.LeadLost", announcer._leadLostAudio},
         {"Hud.RoundOver", board.End->_roundOverVO},
+        {"Hud.VictorySfx", board.End->_victorySfx},
+        {"Hud.VictoryVO", board.End->_victoryVO},
+        {"Hud.DefeatSfx", board.End->_defeatSfx},
+        {"Hud.DefeatVO", board.End->_defeatVO},
+        {"Hud.DrawSfx", board.End->_drawSfx},
+        {"Hud.DrawVO", board.End->_drawVO},
+        {"Hud.SurvivalSfx", board.End->_survivalSfx},
+        {"Hud.SurvivalVO", board.End->_survivalVO},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.slot);
@@ -93,6 +106,38 @@ TEST_F(FeedInstallerTest, TheFeedsSoundsAreTheShippedTablesAssignments) {
         EXPECT_EQ(c.field, sounds->Assigned(c.slot));
     }
     EXPECT_NE(announcer._leadTakenAudio, announcer._leadLostAudio) << "taking and losing the lead differ";
+    container.Dispose();
+}
+
+// The mode intro, the team countdown's intros and the join button sound with the table's assignments.
+TEST_F(FeedInstallerTest, TheIntrosAndTheJoinButtonSoundWithTheShippedTablesAssignments) {
+    const std::shared_ptr<app::AudioEventLibrary> sounds = ShippedSounds();
+    container.Bind<app::AudioEventLibrary>().AsSingle(sounds);
+    auto& countdown = engine::GameObject::Create("TeamCountdown").AddComponent<TeamCountdownView>();
+    RoundStateInstaller::InstallBindings(container, &root, nullptr, &countdown, {}, {});
+    JoinButtonInstaller::InstallBindings(container, root, *HudLayouts::Own());
+    container.CreateNoNLazyObjects();
+    const auto modes = container.Get<GameModeUIController>();
+    const auto join = container.Get<JoinButtonView>();
+    ASSERT_TRUE(modes && join);
+    const struct {
+        const char* slot;
+        const std::shared_ptr<const app::AudioEvent>& field;
+    } cases[] = {
+        {"Hud.TeamCountdownIntro", countdown.CountdownIntroAudioEvent},
+        {"Hud.TeamCountdownIntroBattleBall", countdown.CountdownIntroBattleBallAudioEvent},
+        {"Hud.ModeIntro", modes->FreeForAllIntro.Sfx},
+        {"Hud.ModeIntro", modes->TeamDeathmatchIntro.Sfx},
+        {"Hud.ModeIntro", modes->CaptureTheNukeIntro.Sfx},
+        {"Hud.ModeIntro", modes->FuelFrenzyIntro.Sfx},
+        {"Hud.ModeIntro", modes->SurvivalIntro.Sfx},
+        {"Hud.JoinPressed", join->JoinButtonPressed},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.slot);
+        ASSERT_NE(sounds->Assigned(c.slot), nullptr) << "the shipped table assigns the slot";
+        EXPECT_EQ(c.field, sounds->Assigned(c.slot));
+    }
     container.Dispose();
 }
 

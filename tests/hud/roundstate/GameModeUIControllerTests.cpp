@@ -7,8 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "app/content/Atlases.h"
+#include "data/staticdata/DataService.h"
+#include "data/staticdata/GameMode.h"
+#include "data/staticdata/StaticData.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Sprite.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "hud/gameplay/GameplayHud.h"
 #include "hud/gameplay/HudLayouts.h"
@@ -186,6 +192,32 @@ TEST_F(GameModeUIControllerTest, EachModeFamilyGetsItsBarItsIntroAndItsScoreboar
         EXPECT_TRUE(parents.empty());
         fresh.Dispose();
     }
+}
+
+// The intro shows the icon of the session's mode, found by the mode record's asset name.
+TEST_F(GameModeUIControllerTest, TheIntroShowsTheSessionModesIcon) {
+    auto rows = std::make_shared<data::StaticData>();
+    rows->GameModes.emplace();
+    auto mode = std::make_shared<data::GameMode>();
+    mode->ID = 7;
+    mode->Asset = "FuelFrenzy";
+    rows->GameModes->push_back(mode);
+    auto gameData = std::make_shared<data::DataService>(nullptr);
+    gameData->Configure(rows);
+    auto atlas = std::make_shared<engine::SpriteAtlas>();
+    for (const char* name : {"TeamDeathmatch", "FuelFrenzy"}) {
+        auto sprite = std::make_shared<engine::Sprite>();
+        sprite->name = name;
+        atlas->Add(sprite);
+    }
+    controller.DataService = gameData;
+    controller.GameModeIcons = std::make_shared<app::GameModeSpriteAtlas>(nullptr, atlas);
+    intro->ModeIcon = &engine::GameObject::Create("icon").AddComponent<engine::ui::Image>();
+    match->Info.ModeID = 7;
+    loader->Loading = false;
+    controller.Initialize();
+    ASSERT_NE(intro->ModeIcon->sprite, nullptr);
+    EXPECT_EQ(intro->ModeIcon->sprite, atlas->GetSprite("FuelFrenzy"));
 }
 
 TEST_F(GameModeUIControllerTest, AnArenaLoadedBeforeTheSessionWaitsForTheNextOne) {
