@@ -6,6 +6,7 @@
 
 #include "engine/Component.h"
 #include "engine/Transform.h"
+#include "foundation/logging/UnhandledExceptionLog.h"
 #include "game/ai/SentryRobotBase.h"
 #include "game/arena/Arena.h"
 #include "game/arena/CollisionUtils.h"
@@ -130,6 +131,7 @@ struct SkyrendClientService::MessageRelay {
 void SkyrendClientService::Initialize() {
     if (_initialized) return;
     _initialized = true;
+    if (Logger) _unhandledExceptions = std::make_unique<zarvo::UnhandledExceptionLog>(Logger);
     RegisterSignals(true);
     if (SceneLoader) {
         _sceneHandler = vireo::MulticastEvent<std::string, std::string>::Handler(
@@ -151,6 +153,7 @@ void SkyrendClientService::DelayedInitialize() {
 void SkyrendClientService::Dispose() {
     if (!_initialized) return;
     _initialized = false;
+    _unhandledExceptions.reset();
     EndActiveRecording();
     if (_replayMode) EndReplay();
     if (VireoService) {

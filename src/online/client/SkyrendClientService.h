@@ -47,6 +47,10 @@ namespace skyrend::game {
 class ProjectileEntity;
 }
 
+namespace zarvo {
+class UnhandledExceptionLog;
+}
+
 namespace skyrend::online {
 
 class ArenaCache;
@@ -387,6 +391,8 @@ private:
     float _replayStepTime = 0.0f;
     float _replayDelay = 0.0f;
     bool _initialized = false;
+    // From Initialize to Dispose an exception nothing caught is logged.
+    std::unique_ptr<zarvo::UnhandledExceptionLog> _unhandledExceptions;
     ArenaQueries _arena{*this};
 
 public:
