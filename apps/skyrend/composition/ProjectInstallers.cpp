@@ -38,6 +38,7 @@
 #include "data/webservices/ClientAPIService.h"
 #include "data/webservices/OfflineAPIService.h"
 #include "data/webservices/StoreSignals.h"
+#include "devtools/console/DebugConsoleInstaller.h"
 #include "engine/Application.h"
 #include "engine/Console.h"
 #include "engine/Engine.h"
@@ -50,6 +51,7 @@
 #include "foundation/signals/GenericSignals.h"
 #include "foundation/tickers/ITickable.h"
 #include "foundation/util/CallbackDispatcher.h"
+#include "foundation/util/DevelopmentBuild.h"
 #include "foundation/util/ILocalization.h"
 #include "game/server/ServerContent.h"
 #include "input/DesktopInputDevice.h"
@@ -427,8 +429,16 @@ void MatchClocksInstaller::InstallBindings(zarvo::IContainer& container) {
     }
 }
 
-void DebugMenuInstaller::InstallBindings(zarvo::IContainer&) {
-    engine::Console::Log("DebugMenuInstaller: the developer console is not built; nothing is bound");
+void DebugMenuInstaller::InstallBindings(zarvo::IContainer& container) {
+    devtools::DebugConsoleOptions options;
+    if constexpr (zarvo::IsDevelopmentBuild) {
+        // The transports log every request and reply, each line through the redaction.
+        options.VerboseSockets = [logger =
+                                      std::weak_ptr<zarvo::IZarvoLog>(container.Get<zarvo::IZarvoLog>())] {
+            if (const auto held = logger.lock()) held->SetLogLevel(zarvo::LogLevel::All);
+        };
+    }
+    devtools::InstallDebugConsole(container, std::move(options));
 }
 
 void SelfOnlineInstaller::InstallBindings(zarvo::IContainer& container) {
