@@ -57,6 +57,7 @@
 #include "input/DesktopInputDevice.h"
 #include "input/InputDeviceSettings.h"
 #include "netcode/client/GameClient.h"
+#include "netcode/service/IGameplaySettings.h"
 #include "netcode/service/IReachabilityVerifier.h"
 #include "netcode/service/ISceneLoader.h"
 #include "netcode/service/IVireoService.h"
@@ -406,7 +407,25 @@ struct RoomClockLink {};
 
 }  // namespace
 
+namespace {
+
+// The player's network monitor setting, read by the netcode service at every connection.
+class UserGameplaySettings final : public vireo::IGameplaySettings {
+public:
+    explicit UserGameplaySettings(std::shared_ptr<data::UserSettingsData> settings)
+        : _settings(std::move(settings)) {}
+    bool NetworkMonitor() const override { return _settings && _settings->GameplaySettings.NetworkMonitor; }
+
+private:
+    std::shared_ptr<data::UserSettingsData> _settings;
+};
+
+}  // namespace
+
 void NetcodeServiceInstaller::InstallBindings(zarvo::IContainer& container) {
+    zarvo::BindMade<vireo::IGameplaySettings>(container, [](zarvo::IContainer& c) {
+        return std::make_shared<UserGameplaySettings>(c.Get<data::UserSettingsData>());
+    });
     // Every entity the client makes comes from the code-made templates: the shipped manifests are empty,
     // so they name no classes.
     static const vireo::EntityRegistry noClasses;

@@ -1,15 +1,20 @@
 #include "devtools/console/DebugConsoleInstaller.h"
 
+#include "app/boot/BootUi.h"
 #include "data/caches/PlayerCache.h"
 #include "data/caches/UserSettingsData.h"
 #include "data/webservices/IAPIService.h"
 #include "devtools/console/DebugMenuItem.h"
 #include "devtools/console/DebugService.h"
 #include "devtools/console/DebugView.h"
+#include "devtools/console/DevDisplays.h"
 #include "devtools/console/DevtoolsComponents.h"
+#include "devtools/console/NetworkMonitorGraph.h"
 #include "devtools/console/SkyrendDebugScripter.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "foundation/di/BindHelpers.h"
 #include "foundation/di/ContainerRef.h"
 #include "foundation/di/IContainer.h"
@@ -62,13 +67,42 @@ void InstallDebugConsole(zarvo::IContainer& container, DebugConsoleOptions optio
         factory->Initialize();
         return factory;
     });
+    // The frame-rate panel waits on the console's canvas until the console opens it.
+    zarvo::BindMade<FPSDebugMenu>(container, [](zarvo::IContainer& c) -> std::shared_ptr<FPSDebugMenu> {
+        const auto layouts = c.Get<ui::UiLayouts>();
+        const auto view = c.Get<DebugView>();
+        if (!layouts || !view) return nullptr;
+        engine::GameObject* made = layouts->Instantiate(FPSDebugMenu::Layout, view->GetTransform());
+        FPSDebugMenu* menu = made != nullptr ? made->GetComponent<FPSDebugMenu>() : nullptr;
+        return menu != nullptr ? zarvo::Unowned(*menu) : nullptr;
+    });
+    zarvo::BindMade<Overlay>(container, [](zarvo::IContainer& c) -> std::shared_ptr<Overlay> {
+        const auto layouts = c.Get<ui::UiLayouts>();
+        if (engine::Engine::Current() == nullptr || !layouts) return nullptr;
+        engine::GameObject& canvas = ui::MakeOverlayCanvas("DebugOverlay", Overlay::SortingOrder);
+        engine::GameObject* made = layouts->Instantiate(Overlay::Layout, canvas.GetTransform());
+        Overlay* overlay = made != nullptr ? made->GetComponent<Overlay>() : nullptr;
+        return overlay != nullptr ? zarvo::Unowned(*overlay) : nullptr;
+    });
     zarvo::BindMade<DebugScripter>(container, [options](zarvo::IContainer& c) {
         auto scripter = std::make_shared<SkyrendDebugScripter>();
         scripter->PullInject(c);
+        scripter->FPSMenu = c.Get<FPSDebugMenu>();
+        scripter->Overlay = c.Get<Overlay>();
         scripter->View = c.Get<IDebugView>();
         scripter->VerboseSockets = options.VerboseSockets;
         return std::shared_ptr<DebugScripter>(scripter);
     });
+}
+
+void InstallNetworkMonitorGraph(engine::Scene& scene, zarvo::IContainer& project) {
+    const auto layouts = project.Get<ui::UiLayouts>();
+    if (!layouts) return;
+    engine::GameObject& canvas = engine::GameObject::Create("NetworkMonitorGraph", scene);
+    engine::ui::EnsureRectTransform(canvas);
+    canvas.AddComponent<engine::ui::Canvas>().sortingOrder = NetworkMonitorGraph::SortingOrder;
+    app::bootui::ScaleFromReference(canvas);
+    layouts->Instantiate(NetworkMonitorGraph::Layout, canvas.GetTransform());
 }
 
 }  // namespace skyrend::devtools

@@ -6,6 +6,9 @@
 
 #include <functional>
 
+namespace engine {
+class Scene;
+}
 namespace zarvo {
 class IContainer;
 }
@@ -18,5 +21,9 @@ struct DebugConsoleOptions {
 };
 
 void InstallDebugConsole(zarvo::IContainer& container, DebugConsoleOptions options = {});
+
+// The network monitor in `scene`, on a canvas of its own, from the layouts `project` has bound; it shows
+// while the network monitor setting is on and the match is played.
+void InstallNetworkMonitorGraph(engine::Scene& scene, zarvo::IContainer& project);
 
 }  // namespace skyrend::devtools

@@ -1,12 +1,20 @@
 #include "devtools/console/DevtoolsComponents.h"
 
+#include "app/audio/MusicSignals.h"
+#include "data/caches/PlayerCache.h"
+#include "data/caches/UserSettingsData.h"
+#include "data/settings/APISettings.h"
 #include "devtools/console/DebugMenuItem.h"
 #include "devtools/console/DebugView.h"
+#include "devtools/console/DevDisplays.h"
+#include "devtools/console/NetworkMonitorGraph.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "netcode/client/GameClient.h"
+#include "netcode/service/VireoSignals.h"
 #include "ui/layout/UiDeclaration.h"
 #include "ui/layout/UiLayouts.h"
 #include "ui/widgets/PressedButton.h"
@@ -58,11 +66,50 @@ void DescribeDebugView(LayoutOf<DebugView>& t) {
     t.Field("DoubleTapDuration", &DebugView::_doubleTapMaxDuration);
 }
 
+void DescribeNetworkMonitorGraph(LayoutOf<NetworkMonitorGraph>& t) {
+    t.Inject(&NetworkMonitorGraph::Layouts);
+    t.Inject(&NetworkMonitorGraph::GameClient);
+    t.Inject(&NetworkMonitorGraph::ToggleNetworkMonitorSignal);
+    t.Inject(&NetworkMonitorGraph::GameplayActiveSignal);
+    t.Inject(&NetworkMonitorGraph::UserSettingsData);
+    t.Field("Graphs", &NetworkMonitorGraph::_graphs).Required();
+    t.Field("Figures", &NetworkMonitorGraph::_figures);
+    t.Layout("Row", &NetworkMonitorGraph::_rowLayout);
+}
+
+void DescribeNetworkMonitorGraphRow(LayoutOf<NetworkMonitorGraphRow>& t) {
+    t.Field("Image", &NetworkMonitorGraphRow::_image);
+    t.Field("Label", &NetworkMonitorGraphRow::_label);
+}
+
+void DescribeTextureImage(LayoutOf<TextureImage>&) {}
+
+void DescribeFpsMenu(LayoutOf<FPSDebugMenu>& t) {
+    t.Field("FpsText", &FPSDebugMenu::_fpsText);
+    t.Field("MemoryText", &FPSDebugMenu::_memoryText);
+}
+
+void DescribeOverlay(LayoutOf<Overlay>& t) {
+    t.Inject(&Overlay::PlayerCache);
+    t.Field("Text", &Overlay::_text).Required();
+    t.Field("Version", &Overlay::_versionNumber);
+    // The version line: the API's game version.
+    t.OnBuild([](Overlay& overlay, UiBuildContext& context) {
+        const auto api = context.Injected<data::APISettings>();
+        overlay.Version = "Skyrend v" + std::to_string(api ? api->GameVersion : 0);
+    });
+}
+
 }  // namespace
 
 void RegisterDevtoolsComponents(ui::UiComponentRegistry& registry) {
     registry.Declare<DebugMenuItem>("DebugMenuItem", &DescribeDebugMenuItem);
     registry.Declare<DebugView>("DebugView", &DescribeDebugView);
+    registry.Declare<NetworkMonitorGraph>("NetworkMonitorGraph", &DescribeNetworkMonitorGraph);
+    registry.Declare<NetworkMonitorGraphRow>("NetworkMonitorGraphRow", &DescribeNetworkMonitorGraphRow);
+    registry.Declare<TextureImage>("TextureImage", &DescribeTextureImage);
+    registry.Declare<FPSDebugMenu>("FPSDebugMenu", &DescribeFpsMenu);
+    registry.Declare<Overlay>("DebugOverlay", &DescribeOverlay);
 }
 
 }  // namespace skyrend::devtools

@@ -1,5 +1,7 @@
 #include "devtools/console/SkyrendDebugScripter.h"
 
+#include "devtools/console/DevDisplays.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -330,8 +332,12 @@ void SkyrendDebugScripter::DeclareGameplay() {
         if (ConnectionFailedSignal)
             ConnectionFailedSignal->Fire(vireo::ConnectionStatus::TimedOut, "Connection timed out");
     });
-    Button("ShowGameplayUIState", "Gameplay", [] {});
-    Button("HideOverly", "Gameplay", [] {});
+    Button("ShowGameplayUIState", "Gameplay", [this] {
+        if (Overlay) Overlay->ShowGameplayUIState();
+    });
+    Button("HideOverly", "Gameplay", [this] {
+        if (Overlay) Overlay->Hide();
+    });
     send("StartGame", "/sv_start_game");
     send("EndGame", "/sv_end_game");
     send("SpectateGame", "/cl_request_spectate");
@@ -509,6 +515,15 @@ void SkyrendDebugScripter::GiveEveryoneWeapon(int id) {
 
 // ---- Tools ------------------------------------------------------------------------------------------
 
+void SkyrendDebugScripter::ShowFPS() {
+    if (!FPSMenu) return;
+    if (FPSMenu->Visible()) {
+        FPSMenu->Display(false);
+    } else {
+        OpenMenu(*FPSMenu);
+    }
+}
+
 void SkyrendDebugScripter::CreateNewAccount() {
     if (TestAccountSettings) {
         TestAccountSettings->SetUniqueAccountPrefix(NewGuid().substr(10));
@@ -551,11 +566,21 @@ void SkyrendDebugScripter::DeclareTools() {
             }
         });
     }
-    Button("WhatPlatformEnv", "Tools", [] {});
-    Button("CalculateAvgFPS", "Tools", [] {});
-    Button("ShowFPS", "Tools", [] {});
-    Button("ShowAlias", "Tools", [] {});
-    Button("ToggleVersionNumber", "Tools", [] {});
+    Button("WhatPlatformEnv", "Tools", [this] {
+        if (Overlay && ClientAPIService)
+            Overlay->ShowText(ClientAPIService->PlatformURL() + "\n" + ClientAPIService->CDNURL());
+    });
+    Button("CalculateAvgFPS", "Tools", [this] {
+        ShowFPS();
+        if (FPSMenu) FPSMenu->SetCalculateAvgFPS(!FPSMenu->CalculateAvgFPS());
+    });
+    Button("ShowFPS", "Tools", [this] { ShowFPS(); });
+    Button("ShowAlias", "Tools", [this] {
+        if (Overlay) Overlay->ShowAlias();
+    });
+    Button("ToggleVersionNumber", "Tools", [this] {
+        if (Overlay) Overlay->ToggleVersionText();
+    });
     Button("PhoneUIDetails", "Tools", [this] {
         const engine::Rect safe = engine::Screen::SafeArea();
         std::ostringstream rect;

@@ -66,6 +66,9 @@ class IZarvoLog;
 
 namespace skyrend::devtools {
 
+class FPSDebugMenu;
+class Overlay;
+
 class SkyrendDebugScripter final : public DebugScripter {
 public:
     static constexpr std::string_view NoLocalPlayer =
@@ -74,6 +77,8 @@ public:
 
     SkyrendDebugScripter();
 
+    std::shared_ptr<FPSDebugMenu> FPSMenu;
+    std::shared_ptr<devtools::Overlay> Overlay;
     std::shared_ptr<vireo::SendChatMessageSignal> SendChatMessage;
     std::shared_ptr<zarvo::IZarvoLog> Logger;
     std::shared_ptr<online::ISkyrendClientService> ClientService;
@@ -147,6 +152,7 @@ private:
     double NextRandom() const;
 
     void CreateNewAccount();
+    void ShowFPS();
     void TenSecondsLeft();
     void HideGameUI();
     void ShowGameUI();

@@ -11,12 +11,14 @@
 #include "devtools/console/DebugMenuItem.h"
 #include "devtools/console/DebugService.h"
 #include "devtools/console/DebugView.h"
+#include "devtools/console/DevDisplays.h"
 #include "devtools/console/DevtoolsComponents.h"
 #include "devtools/console/SkyrendDebugScripter.h"
 #include "engine/Console.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Screen.h"
+#include "engine/Transform.h"
 #include "engine/input/InputSystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/InputField.h"
@@ -153,6 +155,27 @@ TEST_F(DebugViewTest, TheLogPanelShowsTheApplicationLogAndCopiesItRedacted) {
     EXPECT_EQ(copied.find("eyJsecret"), std::string::npos);
     view->OnLogButton();
     EXPECT_FALSE(view->_logPanel->ActiveSelf());
+}
+
+// The frame-rate panel is a popup of the console: it opens beside any sub-menu, sits on the console's
+// canvas while on, so it stays when the console closes, and a second show switches it off.
+TEST_F(DebugViewTest, TheFrameRatePanelStaysWhenTheConsoleClosesAndASecondShowSwitchesItOff) {
+    Fill({});
+    engine::GameObject* made = layouts->Instantiate(FPSDebugMenu::Layout, view->GetTransform());
+    ASSERT_NE(made, nullptr);
+    FPSDebugMenu& menu = *made->GetComponent<FPSDebugMenu>();
+    EXPECT_FALSE(menu.Visible());
+    view->ShowMenu(menu);
+    EXPECT_TRUE(menu.Enabled());
+    EXPECT_EQ(menu.MenuItemName(), "Hide FPS");
+    EXPECT_EQ(menu.GetTransform().GetParent(), view->_canvasTransform);
+    engine->Step(0.5f);
+    EXPECT_TRUE(menu._fpsText->GetText().starts_with("FPS: ")) << menu._fpsText->GetText();
+    service->Display(false);
+    EXPECT_TRUE(menu.GetGameObject().ActiveInHierarchy()) << "it stays over the closed console";
+    view->ShowMenu(menu);
+    EXPECT_FALSE(menu.Enabled());
+    EXPECT_EQ(menu.MenuItemName(), "Show FPS");
 }
 
 TEST(DebugFilter, ALabelMatchesItsTextCategoryAndFavouriteFilters) {
