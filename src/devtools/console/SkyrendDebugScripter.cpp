@@ -20,6 +20,7 @@
 #include "data/settings/BuildSettings.h"
 #include "data/settings/FeatureSettings.h"
 #include "data/staticdata/IDataService.h"
+#include "data/staticdata/StoreBundleData.h"
 #include "data/webservices/ClientAPIService.h"
 #include "data/webservices/IAPIService.h"
 #include "data/webservices/ProfileData.h"
@@ -28,6 +29,7 @@
 #include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Resources.h"
 #include "engine/Screen.h"
 #include "foundation/di/IContainer.h"
 #include "foundation/di/SceneContext.h"
@@ -642,8 +644,7 @@ void SkyrendDebugScripter::DeclareClientButtons() {
     Button("ClearAlerts", "Menus", [this] { ClearAlerts(); });
     Button("TestShardFountain", "Menus", [this] { TestShardFountain(); });
     Button("ChangeLanguage", "Menus", [this] { ChangeLanguage(); });
-    Button("PurchaseTestBundle", "Menus",
-           [this] { Log("The simulated bundle settings are not in this build"); });
+    Button("PurchaseTestBundle", "Menus", [this] { PurchaseTestBundle(); });
     Button("ShowRewardedVideo", "Menus", [this] {
         if (AdService) AdService->ShowRewardedVideo();
     });
@@ -823,6 +824,48 @@ void SkyrendDebugScripter::TestShardFountain() {
         AccruedPlayerStats->AccruedValor += 1;
         AccruedPlayerStats->AccruedShards += 10;
     }
+}
+
+std::shared_ptr<data::StoreBundleData> SkyrendDebugScripter::SimulatedBundle(const nlohmann::json& asset) {
+    if (!asset.is_object() || !asset.contains("_packType") || !asset["_packType"].is_number_integer())
+        return nullptr;
+    static constexpr std::int32_t IDs[] = {1, 35, 36, 37};
+    const int pack = asset["_packType"].get<int>();
+    if (pack < 0 || pack > 3) return nullptr;
+    auto bundle = std::make_shared<data::StoreBundleData>();
+    bundle->IsSimulatedBundle = true;
+    bundle->ID = IDs[pack];
+    const nlohmann::json items = asset.value("_bundleItems", nlohmann::json::array());
+    if (!items.is_array()) return nullptr;
+    for (const nlohmann::json& entry : items) {
+        if (!entry.is_object()) return nullptr;
+        data::StoreBundleItemData item;
+        item.Amount = entry.value("_amount", 0);
+        item.ItemID = entry.value("_id", 0);
+        item.ItemTypeID = entry.value("_type", 0);
+        bundle->Items.push_back(item);
+    }
+    return bundle;
+}
+
+void SkyrendDebugScripter::PurchaseTestBundle() {
+    const std::optional<nlohmann::json> asset = engine::Resources::LoadJson(BundleSimulatorSettingsPath);
+    std::shared_ptr<data::StoreBundleData> bundle;
+    try {
+        bundle = asset ? SimulatedBundle(*asset) : nullptr;
+    } catch (const nlohmann::json::exception&) {
+        bundle = nullptr;
+    }
+    if (!bundle) {
+        if (Logger)
+            Logger->LogError("The simulated bundle settings at {0} do not read",
+                             std::string(BundleSimulatorSettingsPath));
+        return;
+    }
+    _confirmation = {bundle, false};
+    if (RequestActiveMenuSignal)
+        RequestActiveMenuSignal->Fire(app::ScreenTransitionType::Push, vireo::ScreenId::PurchaseConfirmation,
+                                      &_confirmation);
 }
 
 void SkyrendDebugScripter::ChangeLanguage() {

@@ -15,8 +15,11 @@
 #include <string>
 #include <string_view>
 
+#include <nlohmann/json.hpp>
+
 #include "devtools/console/DebugScripter.h"
 #include "online/party/PartyChatSignals.h"
+#include "ui/purchase/PurchaseContexts.h"
 
 namespace engine {
 class GameObject;
@@ -33,6 +36,7 @@ class ClientAPIService;
 class IAPIService;
 class IDataService;
 class PlayerCache;
+struct StoreBundleData;
 class UserSettingsData;
 }  // namespace skyrend::data
 namespace skyrend::localization {
@@ -130,6 +134,10 @@ public:
 
     // The recording's name for a local time: "Recording-yyyy-MM-dd_HH-mm-s" (seconds without a leading zero).
     static std::string RecordingName(const std::tm& local);
+    // The store bundle the simulated bundle asset describes: simulated, one item per entry (amount, item
+    // type, item id) and the id of its pack size (None 1, Small 35, Medium 36, Large 37). None for a document
+    // that is not that asset.
+    static std::shared_ptr<data::StoreBundleData> SimulatedBundle(const nlohmann::json& asset);
     // The entry a random value picks among `count` (uniform over [0, count)); count must be positive.
     static std::size_t PickIndex(double random, std::size_t count);
 
@@ -168,6 +176,9 @@ private:
     void ClearTutorialProgress();
     void Tutorials(bool enableAll);
 
+    void PurchaseTestBundle();
+
+    ui::ConfirmPurchaseContext _confirmation;
     engine::GameObject* _hiddenCozy = nullptr;
     engine::GameObject* _hiddenSpectateText = nullptr;
 };

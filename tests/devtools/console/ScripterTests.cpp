@@ -9,6 +9,7 @@
 #include "data/caches/ApplicationSignals.h"
 #include "data/staticdata/DataService.h"
 #include "data/staticdata/StaticData.h"
+#include "data/staticdata/StoreBundleData.h"
 #include "data/staticdata/Weapon.h"
 #include "devtools/console/ExpectedButtons.h"
 #include "devtools/console/SkyrendDebugScripter.h"
@@ -21,6 +22,7 @@
 #include "support/HeadlessUiEngine.h"
 #include "support/RecordingLog.h"
 #include "support/online/FakeClientService.h"
+#include "ui/purchase/PurchaseContexts.h"
 #include "ui/rewards/BountyBox.h"
 
 namespace skyrend::devtools {
@@ -205,6 +207,41 @@ TEST_F(ScripterTest, AModBountyDrawsOnlyAmongTheModsAndOpensNothingWithoutOne) {
     log->Clear();
     scripter.OpenModBounty();
     EXPECT_EQ(log->Texts(), std::vector<std::string>{"No mod weapon in the static data"});
+}
+
+// The shipped asset (pack Medium) opens the confirmation of bundle 36, simulated, without a coin fountain;
+// each pack size has its id, and a document that is not the asset gives no bundle.
+TEST_F(ScripterTest, TheTestBundleIsTheSimulatedAssetsBundleUnderItsPackSizesID) {
+    scripter.RequestActiveMenuSignal = std::make_shared<app::RequestActiveMenuSignal>();
+    struct Opened {
+        const ui::ConfirmPurchaseContext* context = nullptr;
+        void On(app::ScreenTransitionType, vireo::ScreenId id, const void* c) {
+            if (id == vireo::ScreenId::PurchaseConfirmation)
+                context = static_cast<const ui::ConfirmPurchaseContext*>(c);
+        }
+    } opened;
+    scripter.RequestActiveMenuSignal->Register(&opened, &Opened::On);
+    Press("PurchaseTestBundle");
+    ASSERT_NE(opened.context, nullptr);
+    ASSERT_TRUE(opened.context->BundleData);
+    EXPECT_EQ(opened.context->BundleData->ID, 36);
+    EXPECT_TRUE(opened.context->BundleData->IsSimulatedBundle);
+    EXPECT_FALSE(opened.context->ShowCoinFountain);
+    ASSERT_EQ(opened.context->BundleData->Items.size(), 3u);
+    EXPECT_EQ(opened.context->BundleData->Items[0].Amount, 500);
+    EXPECT_EQ(opened.context->BundleData->Items[2].ItemTypeID, 12);
+    scripter.RequestActiveMenuSignal->UnRegister(&opened, &Opened::On);
+
+    const std::pair<int, int> packs[] = {{0, 1}, {1, 35}, {2, 36}, {3, 37}};
+    for (const auto& [pack, id] : packs) {
+        const auto bundle = SkyrendDebugScripter::SimulatedBundle(
+            {{"_packType", pack}, {"_bundleItems", nlohmann::json::array()}});
+        ASSERT_TRUE(bundle) << pack;
+        EXPECT_EQ(bundle->ID, id);
+    }
+    for (const nlohmann::json& bad : {nlohmann::json::array(), nlohmann::json{{"_packType", 9}},
+                                      nlohmann::json{{"_packType", 1}, {"_bundleItems", 3}}})
+        EXPECT_FALSE(SkyrendDebugScripter::SimulatedBundle(bad)) << bad.dump();
 }
 
 TEST_F(ScripterTest, SquadChatTestsFireOnlyWhileThePartyIsConnected) {
