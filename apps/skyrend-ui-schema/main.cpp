@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "devtools/console/DevtoolsComponents.h"
 #include "ui/composition/UiLayoutsInstaller.h"
 #include "ui/layout/UiDeclaration.h"
 #include "ui/layout/UiLayoutFormat.h"
@@ -87,6 +88,7 @@ int main(int argc, char** argv) {
     try {
         RegisterBuiltinUiComponents(registry);
         RegisterGameUiComponents(registry);
+        skyrend::devtools::RegisterDevtoolsComponents(registry);
     } catch (const std::exception& error) {
         std::cerr << "skyrend-ui-schema: " << error.what() << '\n';
         return 1;

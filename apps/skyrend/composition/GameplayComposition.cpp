@@ -4,12 +4,14 @@
 #include "app/audio/PublishedAudio.h"
 #include "camera/CameraInstaller.h"
 #include "camera/SceneCameras.h"
+#include "devtools/console/DebugConsoleInstaller.h"
 #include "effects/EffectTemplates.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/ui/EventSystem.h"
+#include "foundation/di/ProjectContext.h"
 #include "foundation/di/SceneContext.h"
 #include "hud/controls/TouchHUDPackage.h"
 #include "hud/gameplay/GameplayHud.h"
@@ -112,6 +114,7 @@ void ExtendGameplayScene(engine::Scene& scene, engine::GameObject& contextObject
     contextObject.GetComponent<zarvo::SceneContext>()->ListComponent(&injector);
     presentation::AddWorldEffects(scene, *contextObject.GetComponent<zarvo::SceneContext>());
     const hud::GameplayHudObjects& hud = hud::InstallGameplayHud(scene, contextObject).Objects;
+    devtools::InstallNetworkMonitorGraph(scene, zarvo::ProjectContext::ProjectContainer());
     GiveHudSounds(contextObject, hud);
     // The settings panel the pause panel opens, over the HUD.
     if (hud.Root != nullptr)

@@ -4,12 +4,17 @@
 
 #include "engine/Application.h"
 #include "engine/Console.h"
+#include "foundation/di/ContainerRef.h"
+#include "foundation/di/IContainer.h"
 
 namespace skyrend::app {
 
-void LocalizationInstaller::InstallBindings(zarvo::IContainer&) {
+void LocalizationInstaller::InstallBindings(zarvo::IContainer& container) {
     // A second install (a rebuilt context) keeps the first package: the scope binds it by address.
-    if (_package) return;
+    if (_package) {
+        container.Bind<localization::ILocalizationPackage>().AsSingle(zarvo::Unowned(*_package));
+        return;
+    }
     _package = std::make_unique<localization::LocalizationPackage>();
     const auto folder = engine::Application::ContentPath() / Folder;
     const localization::LoadStatus status = _package->LoadFolder(folder);
@@ -30,6 +35,8 @@ void LocalizationInstaller::InstallBindings(zarvo::IContainer&) {
     }
     _package->SetCurrentLanguage(DefaultLanguage);
     _scope.emplace(*_package);
+    // The developer console's language switch steps through its languages.
+    container.Bind<localization::ILocalizationPackage>().AsSingle(zarvo::Unowned(*_package));
 }
 
 }  // namespace skyrend::app

@@ -38,6 +38,7 @@
 #include "data/webservices/ClientAPIService.h"
 #include "data/webservices/OfflineAPIService.h"
 #include "data/webservices/StoreSignals.h"
+#include "devtools/console/DebugConsoleInstaller.h"
 #include "engine/Application.h"
 #include "engine/Console.h"
 #include "engine/Engine.h"
@@ -50,11 +51,13 @@
 #include "foundation/signals/GenericSignals.h"
 #include "foundation/tickers/ITickable.h"
 #include "foundation/util/CallbackDispatcher.h"
+#include "foundation/util/DevelopmentBuild.h"
 #include "foundation/util/ILocalization.h"
 #include "game/server/ServerContent.h"
 #include "input/DesktopInputDevice.h"
 #include "input/InputDeviceSettings.h"
 #include "netcode/client/GameClient.h"
+#include "netcode/service/IGameplaySettings.h"
 #include "netcode/service/IReachabilityVerifier.h"
 #include "netcode/service/ISceneLoader.h"
 #include "netcode/service/IVireoService.h"
@@ -404,7 +407,25 @@ struct RoomClockLink {};
 
 }  // namespace
 
+namespace {
+
+// The player's network monitor setting, read by the netcode service at every connection.
+class UserGameplaySettings final : public vireo::IGameplaySettings {
+public:
+    explicit UserGameplaySettings(std::shared_ptr<data::UserSettingsData> settings)
+        : _settings(std::move(settings)) {}
+    bool NetworkMonitor() const override { return _settings && _settings->GameplaySettings.NetworkMonitor; }
+
+private:
+    std::shared_ptr<data::UserSettingsData> _settings;
+};
+
+}  // namespace
+
 void NetcodeServiceInstaller::InstallBindings(zarvo::IContainer& container) {
+    zarvo::BindMade<vireo::IGameplaySettings>(container, [](zarvo::IContainer& c) {
+        return std::make_shared<UserGameplaySettings>(c.Get<data::UserSettingsData>());
+    });
     // Every entity the client makes comes from the code-made templates: the shipped manifests are empty,
     // so they name no classes.
     static const vireo::EntityRegistry noClasses;
@@ -427,8 +448,16 @@ void MatchClocksInstaller::InstallBindings(zarvo::IContainer& container) {
     }
 }
 
-void DebugMenuInstaller::InstallBindings(zarvo::IContainer&) {
-    engine::Console::Log("DebugMenuInstaller: the developer console is not built; nothing is bound");
+void DebugMenuInstaller::InstallBindings(zarvo::IContainer& container) {
+    devtools::DebugConsoleOptions options;
+    if constexpr (zarvo::IsDevelopmentBuild) {
+        // The transports log every request and reply, each line through the redaction.
+        options.VerboseSockets = [logger =
+                                      std::weak_ptr<zarvo::IZarvoLog>(container.Get<zarvo::IZarvoLog>())] {
+            if (const auto held = logger.lock()) held->SetLogLevel(zarvo::LogLevel::All);
+        };
+    }
+    devtools::InstallDebugConsole(container, std::move(options));
 }
 
 void SelfOnlineInstaller::InstallBindings(zarvo::IContainer& container) {

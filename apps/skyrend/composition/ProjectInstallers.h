@@ -1,9 +1,8 @@
 #pragma once
 // The installers of the project context, in the order the project-context resource lists them. The
 // logger and the storage install before the settings: the API choice made while the settings install
-// builds the user-settings record, which reads its file through both. Subsystems not built yet are left
-// out with a log line (developer console, self-online controller) or bound in their least form (message
-// box, application state).
+// builds the user-settings record, which reads its file through both. Subsystems not built yet are bound
+// in their least form (message box, application state).
 
 #include <memory>
 #include <string_view>
@@ -117,7 +116,7 @@ public:
     void InstallBindings(zarvo::IContainer& container) override;
 };
 
-// Subsystems not built yet: each logs that it binds nothing.
+// The developer console (src/devtools): its service, view, buttons and scripter.
 class DebugMenuInstaller : public zarvo::MonoInstaller {
 public:
     void InstallBindings(zarvo::IContainer& container) override;

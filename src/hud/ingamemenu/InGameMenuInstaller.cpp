@@ -40,8 +40,10 @@ void InGameMenuInstaller::InstallBindings(zarvo::IContainer& container) {
     zarvo::BindMade<MenuVisibilityController>(container, [row, pause, chat](zarvo::IContainer& c) {
         auto menus = std::make_shared<MenuVisibilityController>();
         menus->Logger = c.Get<zarvo::IZarvoLog>();
-        // This build has no developer console: none is ever shown.
-        menus->DebugView = &MenuVisibilityController::NoDebugView();
+        // The developer console, when the project composed one.
+        const auto console = c.Get<DebugConsoleDisplay>();
+        menus->DebugView =
+            console && console->View != nullptr ? console->View : &MenuVisibilityController::NoDebugView();
         menus->MessageBox = MessageBoxOf(c);
         menus->NavigationBar = pause;
         menus->Chat = chat;

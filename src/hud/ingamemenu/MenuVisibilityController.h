@@ -72,4 +72,10 @@ private:
     bool _watching = false;
 };
 
+// The developer console's view, bound in the project context by the console's installer; it lives for the
+// whole run.
+struct DebugConsoleDisplay {
+    const IDisplayable* View = nullptr;
+};
+
 }  // namespace skyrend::hud

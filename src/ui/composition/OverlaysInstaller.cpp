@@ -39,7 +39,7 @@ std::shared_ptr<UiLayouts> OverlayLayouts(zarvo::IContainer& container) {
     services.Fonts = [](std::string_view) { return engine::Font::Default(); };
     services.Container = &container;
     auto layouts = std::make_shared<UiLayouts>(std::move(services));
-    RegisterGameUiComponents(layouts->Registry());
+    RegisterComposedUiComponents(layouts->Registry(), container);
     return layouts;
 }
 

@@ -120,6 +120,12 @@ void RegisterGameUiComponents(UiComponentRegistry& registry) {
     hud::RegisterHudComponents(registry);
 }
 
+void RegisterComposedUiComponents(UiComponentRegistry& registry, zarvo::IContainer& container) {
+    RegisterGameUiComponents(registry);
+    if (const auto extensions = container.Get<UiComponentExtensions>())
+        for (const auto& registrar : extensions->Registrars) registrar(registry);
+}
+
 void UiLayoutsInstaller::InstallBindings(zarvo::IContainer& container) {
     zarvo::BindMade<MenuBackInput>(container,
                                    [](zarvo::IContainer&) { return std::make_shared<MenuBackInput>(); });
@@ -153,7 +159,7 @@ void UiLayoutsInstaller::InstallBindings(zarvo::IContainer& container) {
         services.Localizer = &UiCatalogueLocalizer();
         services.Container = &c;
         auto layouts = std::make_shared<UiLayouts>(std::move(services));
-        RegisterGameUiComponents(layouts->Registry());
+        RegisterComposedUiComponents(layouts->Registry(), c);
         const UiRegistryMismatch mismatch = layouts->CheckRegistry();
         if (const auto logger = c.Get<zarvo::IZarvoLog>()) {
             for (const std::string& type : mismatch.WithoutBuilder)

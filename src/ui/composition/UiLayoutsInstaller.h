@@ -6,6 +6,9 @@
 // input's chain (MenuBackInput), whose first place the message box takes while it is shown (its own view
 // answers the keys).
 
+#include <functional>
+#include <vector>
+
 #include "foundation/di/Installers.h"
 
 namespace skyrend::ui {
@@ -15,6 +18,14 @@ class UiComponentRegistry;
 // The one place every game component builder is registered: the menus', the overlays' and the widgets',
 // and the HUD's (so the HUD builds from the project's layouts, and the schema tool writes its entries).
 void RegisterGameUiComponents(UiComponentRegistry& registry);
+
+// The component builders of the libraries above the menus (the developer tools), bound by their installers
+// in the project context: the run's layouts register them after the game's.
+struct UiComponentExtensions {
+    std::vector<std::function<void(UiComponentRegistry&)>> Registrars;
+};
+// Every game component and then the extensions `container` has bound.
+void RegisterComposedUiComponents(UiComponentRegistry& registry, zarvo::IContainer& container);
 
 class UiLayoutsInstaller : public zarvo::MonoInstaller {
 public:
