@@ -213,12 +213,18 @@ std::vector<DisplayMode> SdlBackend::Modes() const {
     std::vector<DisplayMode> modes;
     const int display = std::max(SDL_GetWindowDisplayIndex(_window), 0);
     const int count = SDL_GetNumDisplayModes(display);
+    // A mode whose rate SDL leaves unspecified (0: virtual and some remote displays) runs at the desktop's
+    // rate, else at the nominal 60 Hz.
+    SDL_DisplayMode desktop;
+    const int desktopRate = SDL_GetDesktopDisplayMode(display, &desktop) == 0 && desktop.refresh_rate > 0
+                                ? desktop.refresh_rate
+                                : 60;
     for (int i = 0; i < count; ++i) {
         SDL_DisplayMode mode;
-        if (SDL_GetDisplayMode(display, i, &mode) != 0 || mode.refresh_rate == 0) {
+        if (SDL_GetDisplayMode(display, i, &mode) != 0) {
             continue;
         }
-        const DisplayMode entry{mode.w, mode.h, mode.refresh_rate};
+        const DisplayMode entry{mode.w, mode.h, mode.refresh_rate > 0 ? mode.refresh_rate : desktopRate};
         if (std::find(modes.begin(), modes.end(), entry) == modes.end()) {
             modes.push_back(entry);
         }

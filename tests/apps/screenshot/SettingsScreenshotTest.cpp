@@ -125,6 +125,13 @@ TEST_F(SettingsScreenshotTest, TheDisplayModeAndTheFrameCapFollowTheScreenAndARe
     ASSERT_NE(resolution, nullptr);
     const std::vector<DisplayMode> modes = Screen::Resolutions();
     std::printf("display modes: %zu\n", modes.size());
+    // The display lists its modes, each with a rate (a virtual display's unspecified rate included), and
+    // the picker names the applied one.
+    ASSERT_FALSE(modes.empty());
+    for (const DisplayMode& mode : modes) EXPECT_GT(mode.refreshRate, 0) << mode.width << "x" << mode.height;
+    const auto* shownMode = Node("Tabs/Gameplay/Resolution/Picker/Value");
+    ASSERT_NE(shownMode, nullptr);
+    EXPECT_NE(shownMode->GetComponent<engine::ui::Text>()->GetText(), "") << "the picker shows a mode";
     if (modes.size() >= 2) {
         const int applied = settings->GameplaySettings.ResolutionIndex;
         Click(window, *Node(applied == 0 ? "Tabs/Gameplay/Resolution/Picker/Next"
