@@ -21,6 +21,7 @@
 #include "ui/home/HomeComponents.h"
 #include "ui/home/LobbyComponents.h"
 #include "ui/layout/UiLayouts.h"
+#include "ui/leaderboard/LeaderboardComponents.h"
 #include "ui/menus/CanvasFitting.h"
 #include "ui/menus/MenuBackInput.h"
 #include "ui/menus/MenuComponents.h"
@@ -117,6 +118,7 @@ void RegisterGameUiComponents(UiComponentRegistry& registry) {
     RegisterPurchaseComponents(registry);
     RegisterMenuTutorialComponents(registry);
     RegisterArmoryComponents(registry);
+    RegisterLeaderboardComponents(registry);
     hud::RegisterHudComponents(registry);
 }
 
