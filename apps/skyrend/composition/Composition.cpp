@@ -39,6 +39,7 @@
 #include "ui/composition/UiLayoutsInstaller.h"
 #include "ui/home/MapVotingResultsView.h"
 #include "ui/leaderboard/LeaderboardComponents.h"
+#include "ui/profile/ProfileComponents.h"
 #include "ui/purchase/PurchaseComponents.h"
 #include "ui/rewards/RewardsInstaller.h"
 #include "ui/showcase/ShowcaseInstaller.h"
@@ -101,6 +102,7 @@ const std::map<std::string, InstallerFactory, std::less<>>& ProjectInstallerTabl
         {"PurchaseInstaller", Add<ui::PurchaseInstaller>()},
         {"ArmoryInstaller", Add<ui::ArmoryInstaller>()},
         {"LeaderboardInstaller", Add<ui::LeaderboardInstaller>()},
+        {"ProfileInstaller", Add<ui::ProfileInstaller>()},
         {"CoinFactoryInstaller", Add<hud::CoinFactoryInstaller>()},
     };
     return table;

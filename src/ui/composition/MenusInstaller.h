@@ -64,6 +64,7 @@ public:
         "ArmoryPilotListScreen",
         "ArmoryPilotScreen",
         "LeaderboardScreen",
+        "ProfileScreen",
     };
 
     // Instantiates the screens from `_menus` under `_menusRoot` (once; InstallBindings makes them when the

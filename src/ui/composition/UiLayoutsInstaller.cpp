@@ -28,6 +28,7 @@
 #include "ui/overlays/OtherMenuSystem.h"
 #include "ui/overlays/OverlayComponents.h"
 #include "ui/overlays/Spinner.h"
+#include "ui/profile/ProfileComponents.h"
 #include "ui/purchase/PurchaseComponents.h"
 #include "ui/rewards/RewardsComponents.h"
 #include "ui/settings/SettingsComponents.h"
@@ -119,6 +120,7 @@ void RegisterGameUiComponents(UiComponentRegistry& registry) {
     RegisterMenuTutorialComponents(registry);
     RegisterArmoryComponents(registry);
     RegisterLeaderboardComponents(registry);
+    RegisterProfileComponents(registry);
     hud::RegisterHudComponents(registry);
 }
 
