@@ -65,6 +65,8 @@ public:
         "ArmoryPilotScreen",
         "LeaderboardScreen",
         "ProfileScreen",
+        "BadgesScreen",
+        "MedalsScreen",
     };
 
     // Instantiates the screens from `_menus` under `_menusRoot` (once; InstallBindings makes them when the

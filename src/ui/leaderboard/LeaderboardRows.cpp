@@ -16,19 +16,12 @@
 #include "foundation/util/CustomColors.h"
 #include "foundation/util/LUTUtility.h"
 #include "ui/layout/UiLayouts.h"
+#include "ui/widgets/NodeDisplay.h"
 #include "ui/widgets/PressedButton.h"
 
 namespace skyrend::ui {
 
 namespace {
-
-void Show(engine::GameObject* object, bool shown) {
-    if (object != nullptr && object->ActiveSelf() != shown) object->SetActive(shown);
-}
-
-void SetText(engine::ui::Text* text, std::string value) {
-    if (text != nullptr) text->SetText(std::move(value));
-}
 
 engine::Color KeepAlpha(engine::Color color, float alpha) {
     color.a = alpha;
@@ -43,9 +36,9 @@ std::string ClanTagText(const std::string& tag) {
 
 void TopRankWidget::SetTopRank(std::int32_t rank) {
     const auto text = LeaderboardRules::TopRankText(rank);
-    Show(&GetGameObject(), text.has_value());
+    ShowNode(&GetGameObject(), text.has_value());
     if (!text) return;
-    SetText(Text, *text);
+    SetLabel(Text, *text);
     const int place = LeaderboardRules::TopRankPlace(rank);
     const engine::Color& textColor = place == 1   ? FirstText
                                      : place == 2 ? SecondText
@@ -65,16 +58,16 @@ void SocialSideBarListEntry::Populate(std::int32_t id, const std::string& text,
                                       std::shared_ptr<engine::Sprite> sprite, SideBarType type,
                                       std::int32_t rank) {
     _id = id;
-    SetText(Title, text);
+    SetLabel(Title, text);
     if (Thumbnail != nullptr) {
         if (type == SideBarType::Versus && !sprite) sprite = VersusFallbackSprite;
-        Show(&Thumbnail->GetGameObject(), sprite != nullptr);
+        ShowNode(&Thumbnail->GetGameObject(), sprite != nullptr);
         if (sprite) Thumbnail->sprite = std::move(sprite);
     }
     if (Tab != nullptr && _tabToken == 0)
         _tabToken = Tab->ButtonPressed.Add([this](PressedButton&) { EntrySelected.Invoke(*this); });
-    Show(VersusIcon, type == SideBarType::Versus);
-    Show(SurvivalIcon, type == SideBarType::Survival);
+    ShowNode(VersusIcon, type == SideBarType::Versus);
+    ShowNode(SurvivalIcon, type == SideBarType::Survival);
     if (TopRank != nullptr) TopRank->SetTopRank(rank);
 }
 
@@ -86,7 +79,7 @@ void SocialSideBarListEntry::Depopulate() {
 
 void SocialSideBarListEntry::SetSelected(bool selected) {
     _selected = selected;
-    Show(SelectedMark, selected);
+    ShowNode(SelectedMark, selected);
 }
 
 void SocialSideBarListEntry::OnDestroy() {
@@ -123,7 +116,7 @@ void SocialMenuSideBarContent::Refresh(std::size_t count) {
         if (row == nullptr) continue;
         row->EntrySelected.Remove(_tokens[i]);
         row->Depopulate();
-        Show(&row->GetGameObject(), false);
+        ShowNode(&row->GetGameObject(), false);
     }
     while (_rows.size() < count && Layouts && ListRoot != nullptr) {
         engine::GameObject* made = Layouts->Instantiate(RowLayout, *ListRoot);
@@ -140,7 +133,7 @@ void SocialMenuSideBarContent::Refresh(std::size_t count) {
         SocialSideBarListEntry* row = engine::AliveOrNull(_rows[i]);
         if (row == nullptr) continue;
         const SocialMenuSideBarData& tab = _tabs[i];
-        Show(&row->GetGameObject(), true);
+        ShowNode(&row->GetGameObject(), true);
         _tokens[i] = row->EntrySelected.Add(
             [this](SocialSideBarListEntry& pressed) { TabButtonPressed.Invoke(pressed.ID()); });
         row->SetSelected(tab.ID == _selectedID);
@@ -179,39 +172,39 @@ void LeaderboardPlayerEntry::Populate(std::shared_ptr<data::ProfileData> profile
                                       bool isLocalUser) {
     _profile = std::move(profile);
     _clan = std::move(clan);
-    SetText(PlaceText, ranking);
+    SetLabel(PlaceText, ranking);
     if (_profile) {
-        SetText(LevelText, std::to_string(_profile->LevelID));
+        SetLabel(LevelText, std::to_string(_profile->LevelID));
         if (LevelIcon != nullptr) {
             const auto sprite = RankAtlas ? RankAtlas->GetSprite(_profile->LevelID) : nullptr;
-            Show(&LevelIcon->GetGameObject(), sprite != nullptr);
+            ShowNode(&LevelIcon->GetGameObject(), sprite != nullptr);
             if (sprite) LevelIcon->sprite = sprite;
         }
         if (BadgeImage != nullptr) {
             const auto sprite = BadgeAtlas ? BadgeAtlas->GetSprite(_profile->BadgeID) : nullptr;
-            Show(&BadgeImage->GetGameObject(), sprite != nullptr);
+            ShowNode(&BadgeImage->GetGameObject(), sprite != nullptr);
             if (sprite) BadgeImage->sprite = sprite;
         }
-        SetText(NameText, engine::EscapeMarkup(_profile->Alias));
+        SetLabel(NameText, engine::EscapeMarkup(_profile->Alias));
         if (NameText != nullptr)
             NameText->color =
                 isLocalUser && Palette ? Palette->LeaderboardHighlightColor() : engine::Color::White();
-        SetText(ValorText, std::to_string(_profile->Valor));
-        SetText(ClanTag, _clan ? ClanTagText(_clan->tag) : std::string());
-        Show(ProfileButton != nullptr ? &ProfileButton->GetGameObject() : nullptr, true);
+        SetLabel(ValorText, std::to_string(_profile->Valor));
+        SetLabel(ClanTag, _clan ? ClanTagText(_clan->tag) : std::string());
+        ShowNode(ProfileButton != nullptr ? &ProfileButton->GetGameObject() : nullptr, true);
         if (ClanButton != nullptr) ClanButton->SetInteractable(_clan != nullptr);
     } else if (_clan) {
         // A clan's row: its name, tag and valor; no level or badge.
-        SetText(LevelText, std::string());
-        Show(LevelIcon != nullptr ? &LevelIcon->GetGameObject() : nullptr, false);
-        Show(BadgeImage != nullptr ? &BadgeImage->GetGameObject() : nullptr, false);
-        SetText(NameText, engine::EscapeMarkup(_clan->Name));
+        SetLabel(LevelText, std::string());
+        ShowNode(LevelIcon != nullptr ? &LevelIcon->GetGameObject() : nullptr, false);
+        ShowNode(BadgeImage != nullptr ? &BadgeImage->GetGameObject() : nullptr, false);
+        SetLabel(NameText, engine::EscapeMarkup(_clan->Name));
         if (NameText != nullptr)
             NameText->color =
                 isLocalUser && Palette ? Palette->LeaderboardHighlightColor() : engine::Color::White();
-        SetText(ValorText, std::to_string(_clan->Valor));
-        SetText(ClanTag, ClanTagText(_clan->tag));
-        Show(ProfileButton != nullptr ? &ProfileButton->GetGameObject() : nullptr, false);
+        SetLabel(ValorText, std::to_string(_clan->Valor));
+        SetLabel(ClanTag, ClanTagText(_clan->tag));
+        ShowNode(ProfileButton != nullptr ? &ProfileButton->GetGameObject() : nullptr, false);
         if (ClanButton != nullptr) ClanButton->SetInteractable(true);
     }
     const int place = ranking == "1" ? 1 : ranking == "2" ? 2 : ranking == "3" ? 3 : 0;
@@ -230,7 +223,7 @@ void LeaderboardPlayerEntry::SetRankColor(engine::Color color, bool enableGradie
     if (Background != nullptr) Background->color = KeepAlpha(color, Background->color.a);
     for (engine::ui::Image* gradient : Gradients) {
         if (gradient == nullptr) continue;
-        Show(&gradient->GetGameObject(), enableGradients);
+        ShowNode(&gradient->GetGameObject(), enableGradients);
         if (enableGradients) gradient->color = KeepAlpha(color, gradient->color.a);
     }
 }
@@ -258,16 +251,16 @@ void SocialGameModeListEntry::Populate(std::int32_t games, float winRatio, std::
                                        std::int32_t localPlayerID,
                                        std::shared_ptr<data::UserProfile> profile) {
     _profile = std::move(profile);
-    Show(PlayerMark, _profile && _profile->UserID == localPlayerID);
-    SetText(GamesText, std::to_string(games));
-    SetText(WinsText, LeaderboardRules::WinRatioText(winRatio));
-    SetText(RatioText, LeaderboardRules::ScoreText(score));
+    ShowNode(PlayerMark, _profile && _profile->UserID == localPlayerID);
+    SetLabel(GamesText, std::to_string(games));
+    SetLabel(WinsText, LeaderboardRules::WinRatioText(winRatio));
+    SetLabel(RatioText, LeaderboardRules::ScoreText(score));
     if (!_profile) return;
-    SetText(PlayerName, engine::EscapeMarkup(_profile->Alias));
-    SetText(PlayerLevel, std::to_string(_profile->LevelID));
+    SetLabel(PlayerName, engine::EscapeMarkup(_profile->Alias));
+    SetLabel(PlayerLevel, std::to_string(_profile->LevelID));
     if (PlayerBadge != nullptr && BadgeAtlas)
         if (auto sprite = BadgeAtlas->GetSprite(_profile->BadgeID)) PlayerBadge->sprite = std::move(sprite);
-    SetText(ClanTag, _profile->ClanID != 0 ? ClanTagText(_profile->Tag) : std::string());
+    SetLabel(ClanTag, _profile->ClanID != 0 ? ClanTagText(_profile->Tag) : std::string());
 }
 
 float SocialSurvivalListEntry::GetRectHeight(int playerCount) const {
@@ -289,18 +282,18 @@ void SocialSurvivalListEntry::Populate(std::int32_t waves, std::int32_t time, st
     _showsLocalPlayer = std::any_of(profiles.begin(), profiles.end(), [localPlayerID](const auto& p) {
         return p && p->UserID == localPlayerID;
     });
-    Show(PlayerMark, _showsLocalPlayer);
-    SetText(WavesText, std::to_string(waves));
-    SetText(TimeText, zarvo::LUTUtility::GetMinuteAndSecondsString(time));
-    SetText(ScoreText, std::to_string(score));
+    ShowNode(PlayerMark, _showsLocalPlayer);
+    SetLabel(WavesText, std::to_string(waves));
+    SetLabel(TimeText, zarvo::LUTUtility::GetMinuteAndSecondsString(time));
+    SetLabel(ScoreText, std::to_string(score));
     for (std::size_t k = 0; k < Slots.size(); ++k) {
         const bool filled = k < profiles.size() && profiles[k];
-        Show(Slots[k], filled);
+        ShowNode(Slots[k], filled);
         if (!filled) continue;
         const auto& profile = *profiles[k];
-        if (k < SlotNames.size()) SetText(SlotNames[k], engine::EscapeMarkup(profile.Alias));
+        if (k < SlotNames.size()) SetLabel(SlotNames[k], engine::EscapeMarkup(profile.Alias));
         if (k < SlotClanTags.size())
-            SetText(SlotClanTags[k], profile.ClanID != 0 ? ClanTagText(profile.Tag) : std::string());
+            SetLabel(SlotClanTags[k], profile.ClanID != 0 ? ClanTagText(profile.Tag) : std::string());
         if (k < SlotBadges.size() && SlotBadges[k] != nullptr && BadgeAtlas)
             if (auto sprite = BadgeAtlas->GetSprite(profile.BadgeID))
                 SlotBadges[k]->sprite = std::move(sprite);

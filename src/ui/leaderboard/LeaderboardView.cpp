@@ -15,15 +15,12 @@
 #include "ui/layout/UiLayouts.h"
 #include "ui/overlays/MenuToast.h"
 #include "ui/overlays/Spinner.h"
+#include "ui/widgets/NodeDisplay.h"
 #include "ui/widgets/PressedButton.h"
 
 namespace skyrend::ui {
 
 namespace {
-
-void Show(engine::GameObject* object, bool shown) {
-    if (object != nullptr && object->ActiveSelf() != shown) object->SetActive(shown);
-}
 
 std::string TranslateWith(const zarvo::ILocalization* localization, const std::string& key) {
     return localization != nullptr ? localization->Translate(key) : key;
@@ -62,7 +59,7 @@ void SeasonView::Awake() {
         _infoToken = InfoButton->ButtonPressed.Add([this](PressedButton&) {
             if (InfoDialog != nullptr) InfoDialog->SetActive(!InfoDialog->ActiveSelf());
         });
-    Show(InfoDialog, false);
+    ShowNode(InfoDialog, false);
     if (Clock != nullptr) Clock->UpdateClock(0);
     ZarvoBehaviour::Awake();
 }
@@ -82,7 +79,7 @@ void SeasonView::Populate(const data::SeasonData& seasonData, bool usePreviousSe
         NameText->SetText(season ? TranslateWith(Localization.get(), season->Name) : std::string());
     if (InfoText != nullptr)
         InfoText->SetText(season ? TranslateWith(Localization.get(), season->Description) : std::string());
-    Show(CountdownLayout, season != nullptr);
+    ShowNode(CountdownLayout, season != nullptr);
     if (Clock != nullptr) Clock->Populate(season ? season->DateEnd : 0);
 }
 
@@ -91,11 +88,11 @@ void SeasonView::UpdateClock(std::int64_t now) {
 }
 
 void SeasonView::TurnOffInfoDialogue() {
-    Show(InfoDialog, false);
+    ShowNode(InfoDialog, false);
 }
 
 void SeasonView::SetSeasonAsCurrent(bool isCurrent) {
-    Show(CountdownLayout, isCurrent);
+    ShowNode(CountdownLayout, isCurrent);
 }
 
 bool SeasonView::InfoShown() const {
@@ -117,17 +114,17 @@ Row* LeaderboardResultsList::RowAt(std::vector<Row*>& rows, const std::string& l
         rows.push_back(row);
     }
     Row* row = engine::AliveOrNull(rows[index]);
-    if (row != nullptr) Show(&row->GetGameObject(), true);
+    if (row != nullptr) ShowNode(&row->GetGameObject(), true);
     return row;
 }
 
 void LeaderboardResultsList::HideAll() {
     for (auto* row : _players)
-        if (engine::IsAlive(row)) Show(&row->GetGameObject(), false);
+        if (engine::IsAlive(row)) ShowNode(&row->GetGameObject(), false);
     for (auto* row : _gameModes)
-        if (engine::IsAlive(row)) Show(&row->GetGameObject(), false);
+        if (engine::IsAlive(row)) ShowNode(&row->GetGameObject(), false);
     for (auto* row : _survival)
-        if (engine::IsAlive(row)) Show(&row->GetGameObject(), false);
+        if (engine::IsAlive(row)) ShowNode(&row->GetGameObject(), false);
     _count = 0;
 }
 
@@ -241,8 +238,8 @@ void LeaderboardView::Initialize() {
 }
 
 void LeaderboardView::ShowLoading() {
-    Show(_mainContent, false);
-    Show(_loadingGroup, true);
+    ShowNode(_mainContent, false);
+    ShowNode(_loadingGroup, true);
 }
 
 void LeaderboardView::Register(bool registered) {
@@ -255,7 +252,7 @@ void LeaderboardView::Register(bool registered) {
 }
 
 void LeaderboardView::OnMenuTransitionIn(const void*) {
-    Show(_noContentsGroup, false);
+    ShowNode(_noContentsGroup, false);
     _failureShown = false;
     Register(true);
     if (Context) Context->UpdateLeaderboard();
@@ -324,15 +321,15 @@ void LeaderboardView::RefreshTab() {
 
 void LeaderboardView::SelectMainTab(int tab) {
     _mainTab = tab;
-    Show(_versusSelected, tab == VersusTabIndex);
-    Show(_survivalSelected, tab == SurvivalTabIndex);
+    ShowNode(_versusSelected, tab == VersusTabIndex);
+    ShowNode(_survivalSelected, tab == SurvivalTabIndex);
     if (_seasonView != nullptr) {
         _seasonView->TurnOffInfoDialogue();
         _seasonView->SetSeasonAsCurrent(true);
     }
-    Show(_subTabRow, tab == SurvivalTabIndex);
-    Show(_mainContent, true);
-    Show(_loadingGroup, false);
+    ShowNode(_subTabRow, tab == SurvivalTabIndex);
+    ShowNode(_mainContent, true);
+    ShowNode(_loadingGroup, false);
     if (_sideBarHeader != nullptr)
         _sideBarHeader->SetText(
             Translate(tab == SurvivalTabIndex ? SurvivalRankingsTerm : VersusRankingsTerm));
@@ -406,11 +403,11 @@ void LeaderboardView::PopulateListContents() {
             if (board && board->StageID == selected && board->PlayerCount == players && board->Rankings)
                 rankings.insert(rankings.end(), board->Rankings->begin(), board->Rankings->end());
         if (_resultList != nullptr) _resultList->PopulateSurvival(rankings, local);
-        Show(_notInClanEntry, false);
+        ShowNode(_notInClanEntry, false);
         for (std::size_t i = 0; i < _subTabSelected.size(); ++i)
-            Show(_subTabSelected[i],
-                 static_cast<int>(i) ==
-                     static_cast<int>(_subTab) - static_cast<int>(SocialMenuTab::SurvivalSolo));
+            ShowNode(_subTabSelected[i],
+                     static_cast<int>(i) ==
+                         static_cast<int>(_subTab) - static_cast<int>(SocialMenuTab::SurvivalSolo));
     } else {
         selected =
             _sideBarSelection[0] != 0 ? _sideBarSelection[0] : LeaderboardRules::PlayerValorSideBarIndex;
@@ -431,10 +428,10 @@ void LeaderboardView::PopulateListContents() {
                 }
             if (_resultList != nullptr) _resultList->PopulateGameMode(rankings, local);
         }
-        Show(_notInClanEntry, notInClan);
+        ShowNode(_notInClanEntry, notInClan);
     }
     if (_sideBar != nullptr) _sideBar->SelectOnly(selected);
-    Show(_noContentsGroup, _resultList == nullptr || !_resultList->HasContents());
+    ShowNode(_noContentsGroup, _resultList == nullptr || !_resultList->HasContents());
 }
 
 void LeaderboardView::OnVersusTabPressed() {

@@ -4,10 +4,14 @@
 
 #include "app/boot/MessageBox.h"
 #include "app/content/Atlases.h"
+#include "data/caches/AlertService.h"
 #include "data/caches/PlayerCache.h"
 #include "data/caches/RemoteCache.h"
+#include "data/caches/UserSettingsData.h"
 #include "data/staticdata/IDataService.h"
 #include "data/webservices/ClientAPIService.h"
+#include "data/webservices/OfflineAPIService.h"
+#include "data/webservices/StoreSignals.h"
 #include "engine/Object.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
@@ -20,9 +24,11 @@
 #include "netcode/service/IBlockingMessage.h"
 #include "ui/composition/OverlaysInstaller.h"
 #include "ui/layout/UiLayoutBuilder.h"
+#include "ui/layout/UiLayouts.h"
 #include "ui/menus/MenuComponents.h"
 #include "ui/overlays/PlayerRows.h"
 #include "ui/overlays/Spinner.h"
+#include "ui/profile/CollectionScreens.h"
 #include "ui/profile/ProfileGraphs.h"
 #include "ui/profile/ProfileView.h"
 #include "ui/profile/ProfileViewModel.h"
@@ -80,6 +86,7 @@ void DescribeProfileScreen(LayoutOf<ProfileView>& t) {
     t.Inject(&ProfileView::PlayerCache);
     t.Inject(&ProfileView::ClientAPIService);
     t.Inject(&ProfileView::Localization);
+    t.Inject(&ProfileView::AlertService);
     t.OnBuild([](ProfileView& screen, UiBuildContext& context) {
         // The remote cache is made only over a backend client (none is bound offline).
         if (context.Injected<data::IClientAPIService>())
@@ -92,6 +99,11 @@ void DescribeProfileScreen(LayoutOf<ProfileView>& t) {
     t.Field("XPSlider", &ProfileView::_xpSlider);
     t.Field("Player", &ProfileView::_friendUI);
     t.Field("AddFriend", &ProfileView::_addFriendButton);
+    t.Field("EditBadge", &ProfileView::_editBadgeButton);
+    t.Field("BadgeButton", &ProfileView::_playerBadgeButton);
+    t.Field("MedalsButton", &ProfileView::_medalsButton);
+    t.Field("BadgesAlert", &ProfileView::_badgesAlertBadge);
+    t.Field("MedalsAlert", &ProfileView::_medalsAlertBadge);
     t.Field("FullContent", &ProfileView::_fullUserContent);
     t.Field("Refreshing", &ProfileView::_refreshingFullUserContent);
     t.Field("Valor", &ProfileView::_profileValorView);
@@ -136,9 +148,100 @@ void DescribeProfileScreen(LayoutOf<ProfileView>& t) {
     SoundField(t, "ButtonSound", &ProfileView::_buttonPressed);
 }
 
+void DescribeBadgeEntry(LayoutOf<BadgeEntry>& t) {
+    t.Field("Button", &BadgeEntry::Button).Required();
+    t.Field("Image", &BadgeEntry::BadgeImage);
+    t.Field("EquippedFrame", &BadgeEntry::EquippedFrame);
+    t.Field("EquippedText", &BadgeEntry::EquippedText);
+    t.Field("Selection", &BadgeEntry::SelectionMark);
+    t.Field("Obtained", &BadgeEntry::ObtainedMark);
+    t.Field("InnerBorder", &BadgeEntry::InnerBorder);
+    t.Field("OuterBorder", &BadgeEntry::OuterBorder);
+    t.Field("Spinner", &BadgeEntry::Spinner);
+    t.Field("Alert", &BadgeEntry::AlertMark);
+}
+
+void DescribeMedalEntry(LayoutOf<MedalEntry>& t) {
+    t.Field("Button", &MedalEntry::Button).Required();
+    t.Field("Count", &MedalEntry::CountText);
+    t.Field("Name", &MedalEntry::NameText);
+    t.Field("Image", &MedalEntry::MedalImage);
+    t.Field("Selection", &MedalEntry::SelectionMark);
+    t.Field("Obtained", &MedalEntry::ObtainedMark);
+    t.Field("Alert", &MedalEntry::AlertMark);
+}
+
+template <class View>
+void DescribeCategory(LayoutOf<View>& t) {
+    t.Field("Name", &View::NameText);
+    t.Field("List", &View::ListRoot).Required();
+}
+
+void DescribeBadgesScreen(LayoutOf<BadgesView>& t) {
+    t.Include(MenuScreenAs(ScreenId::Badges));
+    t.Inject(&BadgesView::DataService);
+    t.Inject(&BadgesView::PlayerCache);
+    t.Inject(&BadgesView::BadgeAtlas);
+    t.Inject(&BadgesView::ClientAPIService);
+    t.Inject(&BadgesView::CustomColors);
+    t.Inject(&BadgesView::AlertService);
+    t.Inject(&BadgesView::BadgeChangedSignal);
+    t.Inject(&BadgesView::Layouts);
+    t.Inject(&BadgesView::Localization);
+    t.OnBuild([](BadgesView& screen, UiBuildContext& context) {
+        screen.Spinner = LayerBusySpinner(context.Injected<OverlayLayer>());
+        // Offline (the offline transport, or the offline setting) nothing would answer an equip.
+        const auto api = context.Injected<data::IAPIService>();
+        const bool backend = api && dynamic_cast<const data::OfflineAPIService*>(api.get()) == nullptr;
+        screen.ServiceAvailable = [backend, settings = context.Injected<data::UserSettingsData>()] {
+            return backend && !(settings && settings->OfflineMode);
+        };
+        screen.Toast = [toast = std::weak_ptr<vireo::IBlockingMessage>(
+                            context.Injected<vireo::IBlockingMessage>())](const std::string& text) {
+            if (const auto held = toast.lock()) held->Display(text, 1.5f);
+        };
+    });
+    t.Field("Categories", &BadgesView::_badgeCategoryViews).Required();
+    t.Layout("Entry", &BadgesView::_entryLayout);
+    t.Field("SelectedImage", &BadgesView::_selectedBadgeImage);
+    t.Field("InnerBorder", &BadgesView::_innerRarityBorderImage);
+    t.Field("OuterBorder", &BadgesView::_outerRarityBorderImage);
+    t.Field("Title", &BadgesView::_selectedBadgeTitleText);
+    t.Field("Rarity", &BadgesView::_selectedBadgeRarityText);
+    t.Field("Completion", &BadgesView::_badgeCompletionText);
+    t.Field("EquippedText", &BadgesView::_equippedTextObject);
+    SoundField(t, "ButtonSound", &BadgesView::_buttonPressAudioEvent);
+    SoundField(t, "EquipSound", &BadgesView::_badgeEquippedAudioEvent);
+}
+
+void DescribeMedalsScreen(LayoutOf<MedalsView>& t) {
+    t.Include(MenuScreenAs(ScreenId::Medals));
+    t.Inject(&MedalsView::DataService);
+    t.Inject(&MedalsView::PlayerCache);
+    t.Inject(&MedalsView::MedalsAtlas);
+    t.Inject(&MedalsView::AlertService);
+    t.Inject(&MedalsView::Layouts);
+    t.Inject(&MedalsView::Localization);
+    t.Field("Categories", &MedalsView::_medalCategoryViews).Required();
+    t.Layout("Entry", &MedalsView::_entryLayout);
+    t.Field("Instructions", &MedalsView::_instructionsText);
+    t.Field("SelectedImage", &MedalsView::_selectedMedalImage);
+    t.Field("Title", &MedalsView::_selectedMedalTitleText);
+    t.Field("Description", &MedalsView::_selectedMedalDescriptionText);
+    t.Field("Count", &MedalsView::_selectedMedalCountText);
+    t.Field("Completion", &MedalsView::_medalCompletionText);
+    SoundField(t, "ButtonSound", &MedalsView::_buttonPressAudioEvent);
+}
+
 }  // namespace
 
 void RegisterProfileComponents(UiComponentRegistry& registry) {
+    registry.Declare<BadgeEntry>("BadgeEntry", &DescribeBadgeEntry);
+    registry.Declare<MedalEntry>("MedalEntry", &DescribeMedalEntry);
+    registry.Declare<BadgeCategoryView>("BadgeCategory", &DescribeCategory<BadgeCategoryView>);
+    registry.Declare<MedalCategoryView>("MedalCategory", &DescribeCategory<MedalCategoryView>);
+    registry.Declare<BadgesView>("BadgesScreen", &DescribeBadgesScreen);
+    registry.Declare<MedalsView>("MedalsScreen", &DescribeMedalsScreen);
     registry.Declare<UiLineSegments>("LineSegments", &DescribeLineSegments);
     registry.Declare<KillDeathGraph>("KillDeathGraph", &DescribeKillDeathGraph);
     registry.Declare<WinLossGraph>("WinLossGraph", &DescribeWinLossGraph);

@@ -6,6 +6,7 @@
 
 #include "app/boot/MessageBox.h"
 #include "app/content/Atlases.h"
+#include "data/caches/AlertService.h"
 #include "data/caches/PlayerCache.h"
 #include "data/caches/RemoteCache.h"
 #include "data/caches/RemoteUserData.h"
@@ -29,6 +30,7 @@
 #include "ui/profile/ProfileViewModel.h"
 #include "ui/showcase/SmallMenuWidgets.h"
 #include "ui/showcase/WeaponCard.h"
+#include "ui/widgets/NodeDisplay.h"
 #include "ui/widgets/PressedButton.h"
 
 namespace skyrend::ui {
@@ -37,15 +39,9 @@ namespace {
 
 constexpr float ToastSeconds = 1.5f;
 
-void Show(engine::GameObject* object, bool shown) {
-    if (object != nullptr && object->ActiveSelf() != shown) object->SetActive(shown);
-}
 template <class C>
 void ShowOf(C* component, bool shown) {
-    if (component != nullptr) Show(&component->GetGameObject(), shown);
-}
-void SetText(engine::ui::Text* text, std::string value) {
-    if (text != nullptr) text->SetText(std::move(value));
+    if (component != nullptr) ShowNode(&component->GetGameObject(), shown);
 }
 std::string Number(std::int64_t value) {
     return std::to_string(value);
@@ -78,21 +74,21 @@ void ProfileValorView::Populate(bool isLeagueEligible, std::shared_ptr<engine::S
                                 const std::string& highestValor, const std::string& leagueName,
                                 engine::Color leagueNameColor, const std::string& requiredValorPoints,
                                 bool isSelf) {
-    Show(LeagueActiveLayout, isLeagueEligible);
-    Show(LeagueLockedLayout, !isLeagueEligible);
+    ShowNode(LeagueActiveLayout, isLeagueEligible);
+    ShowNode(LeagueLockedLayout, !isLeagueEligible);
     ShowOf(LeagueIconLocked, !isLeagueEligible);
     const std::string notInLeague = isSelf ? "profile.unlockleagues" : "profile.notinaleague";
-    SetText(NotInALeague, Localization ? Localization->Translate(notInLeague) : notInLeague);
-    Show(ValorPointsLayout, !isLeagueEligible && isSelf);
+    SetLabel(NotInALeague, Localization ? Localization->Translate(notInLeague) : notInLeague);
+    ShowNode(ValorPointsLayout, !isLeagueEligible && isSelf);
     if (LeagueIcon != nullptr) {
         if (leagueIcon) LeagueIcon->sprite = std::move(leagueIcon);
         LeagueIcon->color = isLeagueEligible ? engine::Color::White() : lockedLeagueIconColor;
     }
-    SetText(CurrentLeague, leagueName);
+    SetLabel(CurrentLeague, leagueName);
     if (CurrentLeague != nullptr) CurrentLeague->color = leagueNameColor;
-    SetText(CurrentValor, currentValor);
-    SetText(HighestValor, highestValor);
-    SetText(RequiredValorPoints, requiredValorPoints);
+    SetLabel(CurrentValor, currentValor);
+    SetLabel(HighestValor, highestValor);
+    SetLabel(RequiredValorPoints, requiredValorPoints);
 }
 
 // --- screen ----------------------------------------------------------------------------------------------
@@ -122,6 +118,9 @@ void ProfileView::Awake() {
     hook(_dismissFriendRequestButton, &ProfileView::OnDismissFriendPressed, false);
     hook(_inviteOrClanSearchButton, &ProfileView::OnInviteToClanPressed, true);
     hook(_clanKickButton, &ProfileView::OnKickPressed, true);
+    hook(_editBadgeButton, &ProfileView::OnEditBadgePressed, true);
+    hook(_playerBadgeButton, &ProfileView::OnEditBadgePressed, true);
+    hook(_medalsButton, &ProfileView::OnMedalsPressed, true);
     // Promotion has no backend operation: the button is never offered.
     ShowOf(_clanPromoteButton, false);
     MenuView::Awake();
@@ -149,15 +148,15 @@ void ProfileView::OnMenuTransitionIn(const void* menuContext) {
     const auto* userID = static_cast<const std::int32_t*>(menuContext);
     if (ViewModel) ViewModel->SetBasicProfile(userID != nullptr ? *userID : 0);
     _loaded = false;
-    Show(_refreshingFullUserContent, true);
-    Show(_fullUserContent, false);
+    ShowNode(_refreshingFullUserContent, true);
+    ShowNode(_fullUserContent, false);
     Refresh();
 }
 
 void ProfileView::OnMenuTransitionOut() {
-    Show(_inClanLayout, false);
-    Show(_lockClanLayout, false);
-    Show(_outOfClanLayout, false);
+    ShowNode(_inClanLayout, false);
+    ShowNode(_lockClanLayout, false);
+    ShowNode(_outOfClanLayout, false);
 }
 
 void ProfileView::Refresh() {
@@ -186,8 +185,8 @@ void ProfileView::OnFullUserReceived(const std::shared_ptr<data::RemoteUserData>
         return;
     }
     _loaded = true;
-    Show(_refreshingFullUserContent, false);
-    Show(_fullUserContent, true);
+    ShowNode(_refreshingFullUserContent, false);
+    ShowNode(_fullUserContent, true);
     PopulateHeader();
     PopulateButtons();
     PopulateFull();
@@ -202,10 +201,10 @@ void ProfileView::OnUserUpdated(std::shared_ptr<data::RemoteUserData> user) {
 void ProfileView::PopulateHeader() {
     const IProfileViewModel& model = *ViewModel;
     const auto profile = model.GetProfile();
-    SetText(_rankText, Number(model.Level()));
+    SetLabel(_rankText, Number(model.Level()));
     if (_rankImage != nullptr && RankAtlas)
         if (auto sprite = RankAtlas->GetSprite(model.Level())) _rankImage->sprite = std::move(sprite);
-    SetText(_xpText, {});
+    SetLabel(_xpText, {});
     if (_xpSlider != nullptr) _xpSlider->SetValueWithoutNotify(0);
 
     std::shared_ptr<const data::League> league =
@@ -223,6 +222,13 @@ void ProfileView::PopulateHeader() {
                                     ColorUtils::GetLeagueColorByTier(CustomColors.get(), asset),
                                     Number(first ? first->ValorRequired : 0), model.IsSelf());
     }
+
+    // The own profile's marks of new badges and medals.
+    const bool self = model.IsSelf();
+    ShowNode(_badgesAlertBadge,
+             self && AlertService && AlertService->HasAnyAlertsOfType(data::AlertType::Badge));
+    ShowNode(_medalsAlertBadge,
+             self && AlertService && AlertService->HasAnyAlertsOfType(data::AlertType::Medal));
 
     const auto clan = model.GetClan();
     if (_friendUI != nullptr) {
@@ -244,21 +250,21 @@ void ProfileView::PopulateHeader() {
     else
         _clanLayout = model.IsSelf() && model.Level() < ClanUnlockLevel ? ProfileClanLayout::Locked
                                                                         : ProfileClanLayout::OutOfClan;
-    Show(_inClanLayout, clan != nullptr);
-    Show(_lockClanLayout, _clanLayout == ProfileClanLayout::Locked);
-    Show(_outOfClanLayout, _clanLayout == ProfileClanLayout::OutOfClan);
+    ShowNode(_inClanLayout, clan != nullptr);
+    ShowNode(_lockClanLayout, _clanLayout == ProfileClanLayout::Locked);
+    ShowNode(_outOfClanLayout, _clanLayout == ProfileClanLayout::OutOfClan);
     ShowOf(_clanMemberRole, clan != nullptr);
     ShowOf(_clanTag, clan != nullptr);
     if (clan) {
-        SetText(_clanName, engine::EscapeMarkup(clan->Name));
-        SetText(_clanMemberRole, Translate(clan->OwnerID == model.UserID() ? "clan.leader" : "clan.member"));
-        SetText(_clanTag, ClanTagText(clan->tag));
+        SetLabel(_clanName, engine::EscapeMarkup(clan->Name));
+        SetLabel(_clanMemberRole, Translate(clan->OwnerID == model.UserID() ? "clan.leader" : "clan.member"));
+        SetLabel(_clanTag, ClanTagText(clan->tag));
     } else {
-        SetText(_clanName, Translate("social.noclan"));
+        SetLabel(_clanName, Translate("social.noclan"));
     }
     const auto localClan = model.GetLocalClan();
     const bool sameClan = localClan && clan && clan->OwnerID == localClan->OwnerID;
-    Show(_adminOptionsContainer, sameClan && !model.IsSelf());
+    ShowNode(_adminOptionsContainer, sameClan && !model.IsSelf());
     const auto local = model.GetLocalProfile();
     ShowOf(_clanKickButton, sameClan && local && localClan->OwnerID == local->UserID);
 }
@@ -268,9 +274,12 @@ void ProfileView::PopulateButtons() {
     const bool self = model.IsSelf();
     const bool isFriend = model.IsFriend();
     const bool requesting = model.IsRequestingToBeFriend();
-    Show(_alreadyFriendsLayout, isFriend);
+    ShowNode(_alreadyFriendsLayout, isFriend);
+    ShowOf(_editBadgeButton, self);
+    if (_playerBadgeButton != nullptr) _playerBadgeButton->SetInteractable(self);
+    ShowOf(_medalsButton, self);
     ShowOf(_addFriendButton, !self && !requesting && !isFriend);
-    Show(_acceptOptionsContainer, requesting && !isFriend);
+    ShowNode(_acceptOptionsContainer, requesting && !isFriend);
     const auto localClan = model.GetLocalClan();
     const auto local = model.GetLocalProfile();
     ShowOf(_inviteOrClanSearchButton, localClan && local && local->UserID == localClan->OwnerID &&
@@ -281,10 +290,10 @@ void ProfileView::PopulateFull() {
     const IProfileViewModel& model = *ViewModel;
     // XP.
     if (model.XPRequired() == -1) {
-        SetText(_xpText, Translate("general.max"));
+        SetLabel(_xpText, Translate("general.max"));
         if (_xpSlider != nullptr) _xpSlider->SetValueWithoutNotify(1);
     } else {
-        SetText(_xpText, Number(model.XP()) + " / " + Number(model.XPRequired()));
+        SetLabel(_xpText, Number(model.XP()) + " / " + Number(model.XPRequired()));
         if (_xpSlider != nullptr && model.XPRequired() > 0)
             _xpSlider->SetValueWithoutNotify(static_cast<float>(model.XP()) /
                                              static_cast<float>(model.XPRequired()));
@@ -301,19 +310,19 @@ void ProfileView::PopulateFull() {
         if (const auto weapon = model.GetTopWeapon()) _topWeaponCard->SetWeapon(weapon->ID, 0);
     }
     // Win/loss.
-    SetText(_roundsText, Number(model.TotalGames()));
-    SetText(_winsText, Number(model.TotalWins()));
-    SetText(_lossesText, Number(model.TotalLosses()));
-    SetText(_tiesText, Number(model.TotalTies()));
+    SetLabel(_roundsText, Number(model.TotalGames()));
+    SetLabel(_winsText, Number(model.TotalWins()));
+    SetLabel(_lossesText, Number(model.TotalLosses()));
+    SetLabel(_tiesText, Number(model.TotalTies()));
     if (_winLossGraph != nullptr) _winLossGraph->Graph(model.WinLossHistory());
-    SetText(_avgWinLossRatioText,
-            ProfileTexts::Ratio(ProfileTexts::WinLossRatio(model.TotalWins(), model.TotalLosses())));
+    SetLabel(_avgWinLossRatioText,
+             ProfileTexts::Ratio(ProfileTexts::WinLossRatio(model.TotalWins(), model.TotalLosses())));
     // Kills/deaths.
-    SetText(_killsText, Number(model.TotalKills()));
-    SetText(_assistsText, Number(model.TotalAssists()));
-    SetText(_deathsText, Number(model.TotalDeaths()));
-    SetText(_accuracyText, ProfileTexts::Accuracy(model.AverageAccuracy()));
-    SetText(_avgKillDeathRatioText, ProfileTexts::Ratio(model.AverageKDRatio()));
+    SetLabel(_killsText, Number(model.TotalKills()));
+    SetLabel(_assistsText, Number(model.TotalAssists()));
+    SetLabel(_deathsText, Number(model.TotalDeaths()));
+    SetLabel(_accuracyText, ProfileTexts::Accuracy(model.AverageAccuracy()));
+    SetLabel(_avgKillDeathRatioText, ProfileTexts::Ratio(model.AverageKDRatio()));
     if (_killDeathGraph != nullptr)
         _killDeathGraph->Graph(
             model.AverageKDRatio(),
@@ -322,21 +331,31 @@ void ProfileView::PopulateFull() {
             {model.KillDeathRound(1), model.KillDeathRound(2), model.KillDeathRound(3),
              model.KillDeathRound(4), model.KillDeathRound(5)});
     // Career.
-    SetText(_bestScoreNumberText, Number(model.BestScore()));
-    SetText(_mostKillsNumberText, Number(model.BestKills()));
-    SetText(_topStreakNumberText, Number(model.BestKillStreak()));
-    SetText(_mostMedalsNumberText, Number(model.BestMedals()));
-    SetText(_armoryCompletionPercentageText, ProfileTexts::ArmoryCompletion(model.ArmoryCompletionRatio()));
+    SetLabel(_bestScoreNumberText, Number(model.BestScore()));
+    SetLabel(_mostKillsNumberText, Number(model.BestKills()));
+    SetLabel(_topStreakNumberText, Number(model.BestKillStreak()));
+    SetLabel(_mostMedalsNumberText, Number(model.BestMedals()));
+    SetLabel(_armoryCompletionPercentageText, ProfileTexts::ArmoryCompletion(model.ArmoryCompletionRatio()));
     if (_armoryCompletionSlider != nullptr)
         _armoryCompletionSlider->SetValueWithoutNotify(std::clamp(model.ArmoryCompletionRatio(), 0.0f, 1.0f));
     if (Localization)
-        SetText(_timePlayedText,
-                zarvo::UIUtilities::ToDisplayTime(
-                    static_cast<std::int32_t>(std::min<std::int64_t>(model.TotalTime(), INT32_MAX)),
-                    *Localization));
+        SetLabel(_timePlayedText,
+                 zarvo::UIUtilities::ToDisplayTime(
+                     static_cast<std::int32_t>(std::min<std::int64_t>(model.TotalTime(), INT32_MAX)),
+                     *Localization));
 }
 
 // --- actions ---------------------------------------------------------------------------------------------
+
+void ProfileView::OnEditBadgePressed() {
+    if (RequestActiveMenuSignal && ViewModel && ViewModel->IsSelf())
+        RequestActiveMenuSignal->Fire(ScreenTransitionType::Push, ScreenId::Badges, nullptr);
+}
+
+void ProfileView::OnMedalsPressed() {
+    if (RequestActiveMenuSignal && ViewModel && ViewModel->IsSelf())
+        RequestActiveMenuSignal->Fire(ScreenTransitionType::Push, ScreenId::Medals, nullptr);
+}
 
 void ProfileView::OnAddFriendPressed() {
     if (!ViewModel) return;
@@ -374,7 +393,7 @@ void ProfileView::OnAcceptFriendPressed() {
             ProfileView& view = **held;
             if (response.Success()) {
                 view.Toast(view.Translate("social.friendaccepted", {alias}));
-                Show(view._acceptOptionsContainer, false);
+                ShowNode(view._acceptOptionsContainer, false);
             } else if (response.StatusCode != 0) {
                 // A refusal says why rather than passing in silence.
                 view.Toast(data::ErrorResponseExtensions::ToUserFacingErrorString(response));

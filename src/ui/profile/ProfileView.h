@@ -106,6 +106,11 @@ public:
     engine::ui::Slider* _xpSlider = nullptr;
     FriendUI* _friendUI = nullptr;
     PressedButton* _addFriendButton = nullptr;
+    PressedButton* _editBadgeButton = nullptr;
+    PressedButton* _playerBadgeButton = nullptr;
+    PressedButton* _medalsButton = nullptr;
+    engine::GameObject* _badgesAlertBadge = nullptr;
+    engine::GameObject* _medalsAlertBadge = nullptr;
     engine::GameObject* _fullUserContent = nullptr;
     engine::GameObject* _refreshingFullUserContent = nullptr;
     ProfileValorView* _profileValorView = nullptr;
@@ -163,6 +168,7 @@ public:
     std::shared_ptr<data::PlayerCache> PlayerCache;
     std::shared_ptr<data::ClientAPIService> ClientAPIService;
     std::shared_ptr<zarvo::ILocalization> Localization;
+    std::shared_ptr<data::AlertService> AlertService;
     // The busy spinner over a target (the pop-up layer's), and the application's running time in seconds.
     std::function<void(bool spinning, SpinnerTarget* target)> Spinner;
     std::function<double()> RunningTime;
@@ -176,6 +182,8 @@ public:
     void OnDismissFriendPressed();
     void OnInviteToClanPressed();
     void OnKickPressed();
+    void OnEditBadgePressed();
+    void OnMedalsPressed();
 
 protected:
     void Awake() override;

@@ -32,6 +32,7 @@
 #include "ui/menus/MenuController.h"
 #include "ui/overlays/BackendRig.h"
 #include "ui/overlays/BlockingMessage.h"
+#include "ui/profile/CollectionScreens.h"
 #include "ui/profile/ProfileGraphs.h"
 #include "ui/profile/ProfileView.h"
 #include "ui/profile/ProfileViewModel.h"
@@ -124,6 +125,38 @@ TEST_F(ProfileScreenshotTest, TheHomeProfileButtonShowsTheOwnRecordWithItsGraphs
     const test::Box last = test::BoxOf(*ui::FindUiNode(root, "FullContent/WinLoss/Bars/Slot9/Win"));
     EXPECT_GT(test::ShareInHue(shot, last, 145.0f, 25.0f), 0.5f) << "the latest win";
     EXPECT_GT(test::ShareInHue(shot, bars, 5.0f, 15.0f), 0.02f) << "the loss";
+
+    // The own profile's edit-badge button opens the badges, its medals button the medals.
+    ASSERT_TRUE(screen->_editBadgeButton->GetGameObject().ActiveInHierarchy());
+    ASSERT_TRUE(test::ClickUntil(window, screen->_editBadgeButton->GetGameObject(),
+                                 [] { return Shows(ScreenId::Badges); }));
+    auto* badges = dynamic_cast<ui::BadgesView*>(test::Screen(ScreenId::Badges));
+    ASSERT_NE(badges, nullptr);
+    StepUntil(
+        window, [] { return false; }, 0.5);
+    ASSERT_FALSE(badges->_badgeCategoryViews.empty());
+    EXPECT_FALSE(badges->_badgeCategoryViews[0]->Entries().empty()) << "the visible badges are shown";
+    Save(Capture(window), "profile-badges.png");
+    screen->RequestActiveMenuSignal->Fire(ScreenTransitionType::Pop, ScreenId::Back, nullptr);
+    ASSERT_TRUE(StepUntil(
+        window, [] { return Shows(ScreenId::Profile); }, 5));
+    ASSERT_TRUE(StepUntil(
+        window, [&] { return screen->Loaded(); }, 5));
+    ASSERT_TRUE(test::ClickUntil(window, screen->_medalsButton->GetGameObject(),
+                                 [] { return Shows(ScreenId::Medals); }));
+    auto* medals = dynamic_cast<ui::MedalsView*>(test::Screen(ScreenId::Medals));
+    ASSERT_NE(medals, nullptr);
+    StepUntil(
+        window, [] { return false; }, 0.5);
+    ASSERT_FALSE(medals->_medalCategoryViews.empty());
+    EXPECT_FALSE(medals->_medalCategoryViews[0]->Entries().empty());
+    EXPECT_EQ(medals->_medalCompletionText->GetText().find("0 / "), 0u)
+        << medals->_medalCompletionText->GetText();
+    const std::vector<std::uint8_t> collection = Capture(window);
+    Save(collection, "profile-medals.png");
+    EXPECT_GT(test::MeanBrightness(
+                  collection, test::BoxOf(medals->_medalCategoryViews[0]->Entries()[0]->GetGameObject())),
+              0.05f);
 }
 
 TEST_F(ProfileScreenshotTest, ALeaderboardRowOpensAnotherPlayersProfileFromTheServer) {
