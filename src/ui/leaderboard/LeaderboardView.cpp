@@ -9,7 +9,9 @@
 #include "data/webservices/UserData.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
+#include "engine/input/InputSystem.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
 #include "foundation/util/ILocalization.h"
 #include "foundation/util/UIUtilities.h"
 #include "ui/layout/UiLayouts.h"
@@ -275,6 +277,19 @@ void LeaderboardView::Update() {
         std::int64_t now = 0;
         if (!ServerTime || !ServerTime->TryGetServerTime(now)) now = 0;
         _seasonView->UpdateClock(now);
+    }
+    const engine::InputSystem* input = Input;
+    if (input == nullptr) {
+        const engine::ui::UiSystem* ui = engine::ui::UiSystem::Current();
+        input = ui != nullptr ? ui->Input() : nullptr;
+    }
+    const engine::Gamepad* pad = input != nullptr ? input->CurrentGamepad() : nullptr;
+    if (pad != nullptr && (pad->WasPressedThisFrame(engine::GamepadButton::LeftShoulder) ||
+                           pad->WasPressedThisFrame(engine::GamepadButton::RightShoulder))) {
+        if (_mainTab == SurvivalTabIndex)
+            OnVersusTabPressed();
+        else
+            OnSurvivalTabPressed();
     }
 }
 

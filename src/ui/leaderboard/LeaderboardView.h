@@ -21,6 +21,7 @@
 
 namespace engine {
 class GameObject;
+class InputSystem;
 class Transform;
 }  // namespace engine
 namespace engine::ui {
@@ -172,6 +173,8 @@ public:
     std::shared_ptr<app::GameModeSpriteAtlas> GameModeSpriteAtlas;
     std::shared_ptr<zarvo::ILocalization> Localization;
     std::shared_ptr<IMenuToast> Toast;
+    // The gamepad's shoulders switch the main tab; the UI system's input when left unset.
+    const engine::InputSystem* Input = nullptr;
 
     int MainTab() const { return _mainTab; }
     SocialMenuTab SubTab() const { return _subTab; }

@@ -9,6 +9,7 @@
 #include "data/staticdata/RecordJson.h"
 #include "data/staticdata/StaticData.h"
 #include "engine/GameObject.h"
+#include "engine/input/InputSystem.h"
 #include "foundation/di/Container.h"
 #include "foundation/util/ILocalization.h"
 #include "ui/layout/UiLayouts.h"
@@ -117,6 +118,29 @@ TEST(LeaderboardScreen, AReenteredScreenRebuildsOnceAndIgnoresTheSameRecordAgain
     EXPECT_TRUE(r.context->Listeners.size() == 1u);
     r.Out();
     EXPECT_TRUE(r.context->Listeners.empty()) << "registered only while in view";
+}
+
+TEST(LeaderboardScreen, EitherGamepadShoulderSwitchesToTheOtherMainTab) {
+    BoardRig r;
+    r.GiveData(100);
+    engine::InputSystem input;
+    r.screen->Input = &input;
+    r.In();
+    input.QueueGamepadConnected(1, "pad", engine::GamepadFamily::Xbox, 0);
+    input.BeginFrame(0.0);
+    std::vector<int> tabs;
+    double now = 0.0;
+    for (const auto shoulder : {engine::GamepadButton::RightShoulder, engine::GamepadButton::LeftShoulder,
+                                engine::GamepadButton::LeftShoulder}) {
+        input.QueueGamepadButton(1, shoulder, true);
+        input.BeginFrame(now += 0.016);
+        r.Step(1);
+        input.QueueGamepadButton(1, shoulder, false);
+        input.BeginFrame(now += 0.016);
+        r.Step(1);
+        tabs.push_back(r.screen->MainTab());
+    }
+    EXPECT_EQ(tabs, (std::vector<int>{1, 0, 1}));
 }
 
 }  // namespace
