@@ -38,6 +38,8 @@
 #include "ui/composition/OverlaysInstaller.h"
 #include "ui/composition/UiLayoutsInstaller.h"
 #include "ui/home/MapVotingResultsView.h"
+#include "ui/leaderboard/LeaderboardComponents.h"
+#include "ui/profile/ProfileComponents.h"
 #include "ui/purchase/PurchaseComponents.h"
 #include "ui/rewards/RewardsInstaller.h"
 #include "ui/showcase/ShowcaseInstaller.h"
@@ -99,6 +101,8 @@ const std::map<std::string, InstallerFactory, std::less<>>& ProjectInstallerTabl
         {"RewardsInstaller", Add<ui::RewardsInstaller>()},
         {"PurchaseInstaller", Add<ui::PurchaseInstaller>()},
         {"ArmoryInstaller", Add<ui::ArmoryInstaller>()},
+        {"LeaderboardInstaller", Add<ui::LeaderboardInstaller>()},
+        {"ProfileInstaller", Add<ui::ProfileInstaller>()},
         {"CoinFactoryInstaller", Add<hud::CoinFactoryInstaller>()},
     };
     return table;

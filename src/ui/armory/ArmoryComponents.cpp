@@ -63,12 +63,7 @@ namespace {
 
 // The requests spin the overlay layer's busy spinner over the pressed button.
 std::function<void(bool, SpinnerTarget*)> BusySpinner(UiBuildContext& context) {
-    return [layer = std::weak_ptr<OverlayLayer>(context.Injected<OverlayLayer>())](bool spinning,
-                                                                                   SpinnerTarget* target) {
-        const auto held = layer.lock();
-        Spinner* spinner = held ? held->BusySpinner : nullptr;
-        if (spinner != nullptr && engine::IsAlive(spinner)) spinner->SetIsSpinning(spinning, target, true);
-    };
+    return LayerBusySpinner(context.Injected<OverlayLayer>());
 }
 
 void DescribeArmorySlot(LayoutOf<ArmorySlotView>& t) {
@@ -267,15 +262,8 @@ void DescribeWeaponMenu(LayoutOf<ArmoryWeaponMenu>& t) {
     t.Inject(&ArmoryWeaponMenu::BuildSettings);
     t.Inject(&ArmoryWeaponMenu::MessageBox);
     // The requests spin the overlay layer's busy spinner over the pressed button.
-    t.OnBuild([](ArmoryWeaponMenu& screen, UiBuildContext& context) {
-        screen.Spinner = [layer = std::weak_ptr<OverlayLayer>(context.Injected<OverlayLayer>())](
-                             bool spinning, SpinnerTarget* target) {
-            const auto held = layer.lock();
-            Spinner* spinner = held ? held->BusySpinner : nullptr;
-            if (spinner != nullptr && engine::IsAlive(spinner))
-                spinner->SetIsSpinning(spinning, target, true);
-        };
-    });
+    t.OnBuild(
+        [](ArmoryWeaponMenu& screen, UiBuildContext& context) { screen.Spinner = BusySpinner(context); });
     t.Field("Title", &ArmoryWeaponMenu::_titleText);
     t.Field("FamilyName", &ArmoryWeaponMenu::_familyNameText);
     t.Field("SkinName", &ArmoryWeaponMenu::_skinNameText);

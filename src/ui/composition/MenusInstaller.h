@@ -63,6 +63,10 @@ public:
         "ArmoryWeaponGridScreen",
         "ArmoryPilotListScreen",
         "ArmoryPilotScreen",
+        "LeaderboardScreen",
+        "ProfileScreen",
+        "BadgesScreen",
+        "MedalsScreen",
     };
 
     // Instantiates the screens from `_menus` under `_menusRoot` (once; InstallBindings makes them when the

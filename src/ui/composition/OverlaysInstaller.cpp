@@ -7,6 +7,7 @@
 #include "data/caches/ApplicationSignals.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Object.h"
 #include "engine/text/TextLayout.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -138,6 +139,14 @@ void OverlaysInstaller::InstallBindings(zarvo::IContainer& container) {
     BindPart(container, &OverlayLayer::Blocker);
     BindPart(container, &OverlayLayer::Message);
     zarvo::BindAlias<vireo::IBlockingMessage, BlockingMessage>(container);
+}
+
+std::function<void(bool, SpinnerTarget*)> LayerBusySpinner(std::weak_ptr<OverlayLayer> layer) {
+    return [layer = std::move(layer)](bool spinning, SpinnerTarget* target) {
+        const auto held = layer.lock();
+        Spinner* spinner = held ? held->BusySpinner : nullptr;
+        if (spinner != nullptr && engine::IsAlive(spinner)) spinner->SetIsSpinning(spinning, target, true);
+    };
 }
 
 }  // namespace skyrend::ui

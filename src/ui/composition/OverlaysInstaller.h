@@ -4,6 +4,7 @@
 // kept across scene loads, its two signals, and the view maker of the one message box. They take the
 // project's UiLayouts; until one is bound they read the layouts through one of their own.
 
+#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -22,6 +23,7 @@ class BlockingMessage;
 class OtherMenuSystem;
 class Spinner;
 class SpinnerBlocker;
+class SpinnerTarget;
 class UiLayouts;
 
 // The layer made from its layout; its parts are missing when no engine runs or the layout cannot be built.
@@ -46,6 +48,8 @@ BlockingMessage* OverlayToast(const std::weak_ptr<OverlayLayer>& overlays);
 // The layouts the overlays build from: the bound ones, else a set of their own reading the shipped
 // content with every game component (RegisterGameUiComponents).
 std::shared_ptr<UiLayouts> OverlayLayouts(zarvo::IContainer& container);
+// Spins the layer's busy spinner over `target` (or stops it); nothing once the layer is gone.
+std::function<void(bool spinning, SpinnerTarget* target)> LayerBusySpinner(std::weak_ptr<OverlayLayer> layer);
 
 class OverlaysInstaller final : public zarvo::MonoInstaller {
 public:

@@ -21,12 +21,14 @@
 #include "ui/home/HomeComponents.h"
 #include "ui/home/LobbyComponents.h"
 #include "ui/layout/UiLayouts.h"
+#include "ui/leaderboard/LeaderboardComponents.h"
 #include "ui/menus/CanvasFitting.h"
 #include "ui/menus/MenuBackInput.h"
 #include "ui/menus/MenuComponents.h"
 #include "ui/overlays/OtherMenuSystem.h"
 #include "ui/overlays/OverlayComponents.h"
 #include "ui/overlays/Spinner.h"
+#include "ui/profile/ProfileComponents.h"
 #include "ui/purchase/PurchaseComponents.h"
 #include "ui/rewards/RewardsComponents.h"
 #include "ui/settings/SettingsComponents.h"
@@ -117,6 +119,8 @@ void RegisterGameUiComponents(UiComponentRegistry& registry) {
     RegisterPurchaseComponents(registry);
     RegisterMenuTutorialComponents(registry);
     RegisterArmoryComponents(registry);
+    RegisterLeaderboardComponents(registry);
+    RegisterProfileComponents(registry);
     hud::RegisterHudComponents(registry);
 }
 

@@ -208,7 +208,10 @@ TEST_F(ComposedMenus, ALaunchLinkIsCarriedOutOnArrivingHomeOnceAndAnActingOneAsk
         << "the linked screen is asked for after arriving home";
     EXPECT_FALSE(links->HasPendingDeeplink);
     EXPECT_FALSE(links->Screen.has_value()) << "cleared once carried out";
-    EXPECT_EQ(controller->CurrentScreen(), S::Home) << "a screen this build has not is logged, nothing moves";
+    EXPECT_EQ(controller->CurrentScreen(), S::Leaderboard) << "the linked screen opens";
+    request->Fire(T::Pop, S::Back, nullptr);
+    for (int i = 0; i < 3; ++i) Frame();
+    ASSERT_EQ(controller->CurrentScreen(), S::Home);
 
     // A squad join waiting when the player comes home again asks first, naming the squad; declined, it
     // does nothing and is gone.
