@@ -38,6 +38,7 @@
 #include "ui/composition/OverlaysInstaller.h"
 #include "ui/composition/UiLayoutsInstaller.h"
 #include "ui/home/MapVotingResultsView.h"
+#include "ui/progression/ProgressionComponents.h"
 #include "ui/purchase/PurchaseComponents.h"
 #include "ui/rewards/RewardsInstaller.h"
 #include "ui/showcase/ShowcaseInstaller.h"
@@ -99,6 +100,7 @@ const std::map<std::string, InstallerFactory, std::less<>>& ProjectInstallerTabl
         {"RewardsInstaller", Add<ui::RewardsInstaller>()},
         {"PurchaseInstaller", Add<ui::PurchaseInstaller>()},
         {"ArmoryInstaller", Add<ui::ArmoryInstaller>()},
+        {"ProgressionInstaller", Add<ui::ProgressionInstaller>()},
         {"CoinFactoryInstaller", Add<hud::CoinFactoryInstaller>()},
     };
     return table;

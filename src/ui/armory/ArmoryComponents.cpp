@@ -61,12 +61,7 @@ namespace {
 
 // The requests spin the overlay layer's busy spinner over the pressed button.
 std::function<void(bool, SpinnerTarget*)> BusySpinner(UiBuildContext& context) {
-    return [layer = std::weak_ptr<OverlayLayer>(context.Injected<OverlayLayer>())](bool spinning,
-                                                                                   SpinnerTarget* target) {
-        const auto held = layer.lock();
-        Spinner* spinner = held ? held->BusySpinner : nullptr;
-        if (spinner != nullptr && engine::IsAlive(spinner)) spinner->SetIsSpinning(spinning, target, true);
-    };
+    return OverlaySpinner(context.Injected<OverlayLayer>());
 }
 
 void DescribeArmorySlot(LayoutOf<ArmorySlotView>& t) {
@@ -218,11 +213,8 @@ void DescribeSelectionList(LayoutOf<SelectionListView>& t) {
     t.Inject(&SelectionListView::BlockingMessage);
     // Offline (no backend, or the offline setting) nothing is sent, as the purchase path does.
     t.OnBuild([](SelectionListView& screen, UiBuildContext& context) {
-        const auto api = context.Injected<data::IAPIService>();
-        const bool backend = api && dynamic_cast<const data::OfflineAPIService*>(api.get()) == nullptr;
-        screen.ServiceAvailable = [backend, settings = context.Injected<data::UserSettingsData>()] {
-            return backend && !(settings && settings->OfflineMode);
-        };
+        screen.ServiceAvailable = BackendAvailable(context.Injected<data::IAPIService>(),
+                                                   context.Injected<data::UserSettingsData>());
     });
     t.Field("List", &SelectionListView::_listRoot).Required();
     t.Layout("Entry", &SelectionListView::_entryLayout);
@@ -242,15 +234,8 @@ void DescribeWeaponMenu(LayoutOf<ArmoryWeaponMenu>& t) {
     t.Inject(&ArmoryWeaponMenu::BuildSettings);
     t.Inject(&ArmoryWeaponMenu::MessageBox);
     // The requests spin the overlay layer's busy spinner over the pressed button.
-    t.OnBuild([](ArmoryWeaponMenu& screen, UiBuildContext& context) {
-        screen.Spinner = [layer = std::weak_ptr<OverlayLayer>(context.Injected<OverlayLayer>())](
-                             bool spinning, SpinnerTarget* target) {
-            const auto held = layer.lock();
-            Spinner* spinner = held ? held->BusySpinner : nullptr;
-            if (spinner != nullptr && engine::IsAlive(spinner))
-                spinner->SetIsSpinning(spinning, target, true);
-        };
-    });
+    t.OnBuild(
+        [](ArmoryWeaponMenu& screen, UiBuildContext& context) { screen.Spinner = BusySpinner(context); });
     t.Field("Title", &ArmoryWeaponMenu::_titleText);
     t.Field("FamilyName", &ArmoryWeaponMenu::_familyNameText);
     t.Field("SkinName", &ArmoryWeaponMenu::_skinNameText);

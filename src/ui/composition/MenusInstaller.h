@@ -63,6 +63,7 @@ public:
         "ArmoryWeaponGridScreen",
         "ArmoryPilotListScreen",
         "ArmoryPilotScreen",
+        "ValorRoadScreen",
     };
 
     // Instantiates the screens from `_menus` under `_menusRoot` (once; InstallBindings makes them when the

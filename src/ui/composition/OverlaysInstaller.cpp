@@ -5,8 +5,11 @@
 #include "app/boot/BootUi.h"
 #include "app/boot/MessageBox.h"
 #include "data/caches/ApplicationSignals.h"
+#include "data/caches/UserSettingsData.h"
+#include "data/webservices/OfflineAPIService.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Object.h"
 #include "engine/text/TextLayout.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -126,6 +129,21 @@ void BindPart(zarvo::IContainer& container, T* OverlayLayer::*part) {
 }
 
 }  // namespace
+
+std::function<void(bool, SpinnerTarget*)> OverlaySpinner(std::weak_ptr<OverlayLayer> overlays) {
+    return [overlays = std::move(overlays)](bool spinning, SpinnerTarget* target) {
+        const auto held = overlays.lock();
+        Spinner* spinner = held ? held->BusySpinner : nullptr;
+        if (spinner != nullptr && engine::IsAlive(spinner)) spinner->SetIsSpinning(spinning, target, true);
+    };
+}
+
+std::function<bool()> BackendAvailable(const std::shared_ptr<data::IAPIService>& api,
+                                       std::shared_ptr<data::UserSettingsData> settings) {
+    const bool backend = api && dynamic_cast<const data::OfflineAPIService*>(api.get()) == nullptr;
+    return
+        [backend, settings = std::move(settings)] { return backend && !(settings && settings->OfflineMode); };
+}
 
 void OverlaysInstaller::InstallBindings(zarvo::IContainer& container) {
     container.Bind<OtherMenuOpenedSignal>().AsSingle(std::make_shared<OtherMenuOpenedSignal>());

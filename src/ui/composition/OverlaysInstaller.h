@@ -4,6 +4,7 @@
 // kept across scene loads, its two signals, and the view maker of the one message box. They take the
 // project's UiLayouts; until one is bound they read the layouts through one of their own.
 
+#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -12,6 +13,10 @@
 namespace engine {
 class GameObject;
 }
+namespace skyrend::data {
+class IAPIService;
+class UserSettingsData;
+}  // namespace skyrend::data
 namespace zarvo {
 class IContainer;
 }
@@ -22,6 +27,7 @@ class BlockingMessage;
 class OtherMenuSystem;
 class Spinner;
 class SpinnerBlocker;
+class SpinnerTarget;
 class UiLayouts;
 
 // The layer made from its layout; its parts are missing when no engine runs or the layout cannot be built.
@@ -42,6 +48,16 @@ struct OverlayLayer {
 // The layer's toast while the layer and the toast live. The toast is bound without ownership, so a weak
 // reference to it never locks: hold the layer instead.
 BlockingMessage* OverlayToast(const std::weak_ptr<OverlayLayer>& overlays);
+
+// A screen's busy callback: spins the layer's busy spinner over a target (with the blocker's message)
+// while the layer and the spinner live.
+std::function<void(bool spinning, SpinnerTarget* target)> OverlaySpinner(
+    std::weak_ptr<OverlayLayer> overlays);
+
+// Whether a screen's backend requests go out: not without a backend (the offline client) nor in the
+// offline setting.
+std::function<bool()> BackendAvailable(const std::shared_ptr<data::IAPIService>& api,
+                                       std::shared_ptr<data::UserSettingsData> settings);
 
 // The layouts the overlays build from: the bound ones, else a set of their own reading the shipped
 // content with every game component (RegisterGameUiComponents).

@@ -27,6 +27,7 @@
 #include "ui/overlays/OtherMenuSystem.h"
 #include "ui/overlays/OverlayComponents.h"
 #include "ui/overlays/Spinner.h"
+#include "ui/progression/ProgressionComponents.h"
 #include "ui/purchase/PurchaseComponents.h"
 #include "ui/rewards/RewardsComponents.h"
 #include "ui/settings/SettingsComponents.h"
@@ -117,6 +118,7 @@ void RegisterGameUiComponents(UiComponentRegistry& registry) {
     RegisterPurchaseComponents(registry);
     RegisterMenuTutorialComponents(registry);
     RegisterArmoryComponents(registry);
+    RegisterProgressionComponents(registry);
     hud::RegisterHudComponents(registry);
 }
 

@@ -26,6 +26,7 @@
 #include "ui/home/LocalMatchStart.h"
 #include "ui/home/NewsFeed.h"
 #include "ui/menus/MenuComponents.h"
+#include "ui/progression/ValorRoadContext.h"
 #include "ui/widgets/IteratingListView.h"
 
 namespace skyrend::ui {
@@ -37,6 +38,7 @@ void DescribeHomeScreen(LayoutOf<HomeView>& t) {
     t.Inject(&HomeView::PlayerCache);
     t.Inject(&HomeView::DataService);
     t.Inject(&HomeView::AccruedPlayerStats);
+    t.Inject(&HomeView::RoadContext);
     t.Inject(&HomeView::Localization);
     t.Inject(&HomeView::MessageBox);
     t.Field("ValorFountainSource", &HomeView::_valorFountainSource);

@@ -337,8 +337,8 @@ void ValorView::SetValor(std::int32_t valor, std::int32_t highestValor, std::int
     SetLabel(_valor, ValorLabel(milestones, valor));
     const ValorRoadState road = ValorRoad(milestones, valor, highestValor, lastMilestoneID);
     if (_milestoneSlider != nullptr) _milestoneSlider->SetValueWithoutNotify(road.Ratio);
+    // The count is marked as seen when the meter is pressed, not while it shows or counts up.
     _collectableMilestonesCount = road.Collectable;
-    engine::PlayerPrefs::SetInt(LastValorCollectablesSeen, road.Collectable);
     SetLabel(_collectAlertBadgeText, zarvo::LUTUtility::GetIntStringFromLUT(road.Collectable));
     // The league: the last one reached, else the next goal.
     std::shared_ptr<const data::League> league;

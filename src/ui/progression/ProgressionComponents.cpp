@@ -1,0 +1,123 @@
+#include "ui/progression/ProgressionComponents.h"
+
+#include <memory>
+
+#include "app/boot/Telemetry.h"
+#include "data/caches/PlayerCache.h"
+#include "data/caches/UserSettingsData.h"
+#include "data/staticdata/IDataService.h"
+#include "data/webservices/ClientAPIService.h"
+#include "data/webservices/IAPIService.h"
+#include "engine/GameObject.h"
+#include "engine/Object.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "foundation/di/BindHelpers.h"
+#include "foundation/di/IContainer.h"
+#include "foundation/logging/IZarvoLog.h"
+#include "foundation/util/ILocalization.h"
+#include "netcode/service/IBlockingMessage.h"
+#include "online/client/GameSignals.h"
+#include "ui/composition/OverlaysInstaller.h"
+#include "ui/endround/EndRoundComponents.h"
+#include "ui/layout/UiLayoutBuilder.h"
+#include "ui/layout/UiLayouts.h"
+#include "ui/menus/MenuComponents.h"
+#include "ui/overlays/Spinner.h"
+#include "ui/progression/ValorRoad.h"
+#include "ui/showcase/ItemSpriteLoader.h"
+#include "ui/widgets/PooledScrollList.h"
+#include "ui/widgets/PressedButton.h"
+
+namespace skyrend::ui {
+
+namespace {
+
+void DescribeValorRoadEntry(LayoutOf<ValorRoadEntry>& t) {
+    t.Inject(&ValorRoadEntry::DataService);
+    t.Inject(&ValorRoadEntry::Localization);
+    t.Field("Button", &ValorRoadEntry::_button);
+    t.Field("Root", &ValorRoadEntry::_rootLayout);
+    t.Field("Notch", &ValorRoadEntry::_notchLayout);
+    t.Field("Title", &ValorRoadEntry::_titleText);
+    t.Field("Status", &ValorRoadEntry::_statusText);
+    t.Field("Lore", &ValorRoadEntry::_loreText);
+    t.Field("Requirement", &ValorRoadEntry::_valorRequirementText);
+    t.Field("RewardName", &ValorRoadEntry::_rewardNameText);
+    t.Field("LeagueNumeral", &ValorRoadEntry::_leagueNumeralText);
+    t.Field("SeasonReward", &ValorRoadEntry::_seasonRewardText);
+    // The reward picture and the loader that fills it share their node.
+    t.CustomLinked("Image", "node",
+                   [](ValorRoadEntry& entry, const nlohmann::json& value, UiBuildContext& context) {
+                       engine::GameObject* image = UiNodeValue(value, context);
+                       entry._rewardImage = At<engine::ui::Image>(image);
+                       entry._spriteLoader = At<ItemSpriteLoader>(image);
+                   });
+    t.Field("LorePanel", &ValorRoadEntry::_lorePanel);
+    t.Field("CollectedMark", &ValorRoadEntry::_collectedMark);
+    t.Field("LockedMark", &ValorRoadEntry::_lockedMark);
+    t.Field("CollectNowMark", &ValorRoadEntry::_collectNowMark);
+    t.Field("League", &ValorRoadEntry::_leagueMarker);
+    AnimatorField(t, "Animator", &ValorRoadEntry::_animator);
+}
+
+void DescribeValorRoadScreen(LayoutOf<ValorRoadMenu>& t) {
+    t.Include(MenuScreenAs(ScreenId::ValorRoad));
+    t.Inject(&ValorRoadMenu::DataService);
+    t.Inject(&ValorRoadMenu::PlayerCache);
+    t.Inject(&ValorRoadMenu::ClientAPIService);
+    t.Inject(&ValorRoadMenu::BlockingMessage);
+    t.Inject(&ValorRoadMenu::Context);
+    t.Inject(&ValorRoadMenu::TelemetryService);
+    t.Inject(&ValorRoadMenu::CollectMilestoneSignal);
+    t.Inject(&ValorRoadMenu::Localization);
+    t.Inject(&ValorRoadMenu::Logger);
+    t.OnBuild([](ValorRoadMenu& screen, UiBuildContext& context) {
+        // The rows are the row layout's instances.
+        screen.MakeRow = [&screen, layouts = std::weak_ptr<UiLayouts>(context.Injected<UiLayouts>())](
+                             engine::Transform& parent) -> ValorRoadEntry* {
+            const auto held = layouts.lock();
+            engine::GameObject* row = held ? held->Instantiate(screen._entryLayout, parent) : nullptr;
+            return row != nullptr ? row->GetComponent<ValorRoadEntry>() : nullptr;
+        };
+        // The collect spins the overlay layer's busy spinner; offline it is not sent.
+        screen.Spinner = OverlaySpinner(context.Injected<OverlayLayer>());
+        screen.ServiceAvailable = BackendAvailable(context.Injected<data::IAPIService>(),
+                                                   context.Injected<data::UserSettingsData>());
+    });
+    t.Field("List", &ValorRoadMenu::_list).Required();
+    t.Layout("Entry", &ValorRoadMenu::_entryLayout);
+    t.Field("ScrollView", &ValorRoadMenu::_scrollView);
+    t.Field("Viewport", &ValorRoadMenu::_viewport);
+    t.Field("Content", &ValorRoadMenu::_content);
+    t.Field("ValorSlider", &ValorRoadMenu::_valorSlider);
+    t.Field("HighestValorSlider", &ValorRoadMenu::_highestValorSlider);
+    t.Field("ValorText", &ValorRoadMenu::_valorText);
+    t.Field("SpinnerTarget", &ValorRoadMenu::_spinnerTarget);
+    SoundField(t, "CollectSound", &ValorRoadMenu::_collectAudioEvent);
+    t.Field("InputBlocker", &ValorRoadMenu::_inputBlocker);
+    t.Field("MaxEntriesToScroll", &ValorRoadMenu::_maxEntriesToScroll);
+    t.Field("ScrollSecondsPerEntry", &ValorRoadMenu::_scrollSecondsPerEntry);
+    t.Field("CollectScrollSecondsPerEntry", &ValorRoadMenu::_collectScrollSecondsPerEntry);
+    t.Field("TestMode", &ValorRoadMenu::_testMode);
+    t.Field("TestValor", &ValorRoadMenu::_testValor);
+    t.Field("TestValorHighest", &ValorRoadMenu::_testValorHighest);
+    t.Field("TestLastMilestoneID", &ValorRoadMenu::_testLastMilestoneID);
+}
+
+}  // namespace
+
+void RegisterProgressionComponents(UiComponentRegistry& registry) {
+    registry.Declare<ValorRoadEntry>("ValorRoadEntry", &DescribeValorRoadEntry);
+    registry.Declare<ValorRoadMenu>("ValorRoadScreen", &DescribeValorRoadScreen);
+}
+
+void ProgressionInstaller::InstallBindings(zarvo::IContainer& container) {
+    zarvo::BindMade<ValorRoadContext>(
+        container, [](zarvo::IContainer&) { return std::make_shared<ValorRoadContext>(); });
+}
+
+}  // namespace skyrend::ui
