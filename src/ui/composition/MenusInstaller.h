@@ -64,6 +64,7 @@ public:
         "ArmoryPilotListScreen",
         "ArmoryPilotScreen",
         "ValorRoadScreen",
+        "SeasonRoadScreen",
     };
 
     // Instantiates the screens from `_menus` under `_menusRoot` (once; InstallBindings makes them when the

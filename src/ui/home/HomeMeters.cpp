@@ -242,10 +242,11 @@ void ShardMeter::Init(std::int32_t shardsAccrued) {
         }
     }
     _switchedToNewSeason = !_playerSeason;
+    // The road opens once the season's record is there (after a sign-in), not before.
+    if (_openButton != nullptr) _openButton->SetInteractable(_playerSeason != nullptr);
     if (!_playerSeason) {
         _playerSeason = std::make_shared<data::PlayerSeasonData>();
         _playerSeason->ID = seasonID;
-        if (_openButton != nullptr) _openButton->SetInteractable(false);
         // A warning: an offline pilot has no season progress.
         LogWarning("No Season progress available for Season ID: {0} {1}", std::to_string(seasonID),
                    std::to_string(-shardsAccrued));

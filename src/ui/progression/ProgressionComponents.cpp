@@ -2,8 +2,11 @@
 
 #include <memory>
 
+#include "app/boot/MessageBox.h"
 #include "app/boot/Telemetry.h"
+#include "data/caches/ApplicationSignals.h"
 #include "data/caches/PlayerCache.h"
+#include "data/caches/ServerTime.h"
 #include "data/caches/UserSettingsData.h"
 #include "data/staticdata/IDataService.h"
 #include "data/webservices/ClientAPIService.h"
@@ -27,6 +30,7 @@
 #include "ui/layout/UiLayouts.h"
 #include "ui/menus/MenuComponents.h"
 #include "ui/overlays/Spinner.h"
+#include "ui/progression/SeasonRoad.h"
 #include "ui/progression/ValorRoad.h"
 #include "ui/showcase/ItemSpriteLoader.h"
 #include "ui/widgets/PooledScrollList.h"
@@ -108,11 +112,80 @@ void DescribeValorRoadScreen(LayoutOf<ValorRoadMenu>& t) {
     t.Field("TestLastMilestoneID", &ValorRoadMenu::_testLastMilestoneID);
 }
 
+void DescribeSeasonRoadEntry(LayoutOf<SeasonRoadEntry>& t) {
+    t.Include(&DescribeValorRoadEntry);
+    t.Field("PremiumBacking", &SeasonRoadEntry::_premiumBacking);
+    t.Field("CountLayout", &SeasonRoadEntry::_countLayout);
+    t.Field("Count", &SeasonRoadEntry::_countText);
+    t.Field("GatedMark", &SeasonRoadEntry::_gatedMark);
+}
+
+void DescribeSeasonRoadRow(LayoutOf<SeasonRoadEntryCouple>& t) {
+    t.Field("Entry", &SeasonRoadEntryCouple::Entry).Required();
+    t.Field("EntryPremium", &SeasonRoadEntryCouple::EntryPremium).Required();
+    t.Field("SkipButton", &SeasonRoadEntryCouple::_skipButton);
+    t.Field("SkipPrice", &SeasonRoadEntryCouple::_skipPriceText);
+    t.Field("TierNumber", &SeasonRoadEntryCouple::_tierNumberText);
+    t.Field("Skull", &SeasonRoadEntryCouple::_skullIcon);
+    AnimatorField(t, "Animator", &SeasonRoadEntryCouple::_animator);
+}
+
+void DescribeSeasonRoadScreen(LayoutOf<SeasonRoadMenu>& t) {
+    t.Include(MenuScreenAs(ScreenId::SeasonRoad));
+    t.Inject(&SeasonRoadMenu::DataService);
+    t.Inject(&SeasonRoadMenu::PlayerCache);
+    t.Inject(&SeasonRoadMenu::ClientAPIService);
+    t.Inject(&SeasonRoadMenu::BlockingMessage);
+    t.Inject(&SeasonRoadMenu::Context);
+    t.Inject(&SeasonRoadMenu::TelemetryService);
+    t.Inject(&SeasonRoadMenu::MessageBox);
+    t.Inject(&SeasonRoadMenu::ServerTime);
+    t.Inject(&SeasonRoadMenu::ApplicationReloadSignal);
+    t.Inject(&SeasonRoadMenu::Localization);
+    t.Inject(&SeasonRoadMenu::Logger);
+    t.OnBuild([](SeasonRoadMenu& screen, UiBuildContext& context) {
+        screen.MakeRow = [&screen, layouts = std::weak_ptr<UiLayouts>(context.Injected<UiLayouts>())](
+                             engine::Transform& parent) -> SeasonRoadEntryCouple* {
+            const auto held = layouts.lock();
+            engine::GameObject* row = held ? held->Instantiate(screen._entryLayout, parent) : nullptr;
+            return row != nullptr ? row->GetComponent<SeasonRoadEntryCouple>() : nullptr;
+        };
+        screen.Spinner = OverlaySpinner(context.Injected<OverlayLayer>());
+        screen.ServiceAvailable = BackendAvailable(context.Injected<data::IAPIService>(),
+                                                   context.Injected<data::UserSettingsData>());
+    });
+    t.Field("List", &SeasonRoadMenu::_list).Required();
+    t.Layout("Entry", &SeasonRoadMenu::_entryLayout);
+    t.Field("ScrollView", &SeasonRoadMenu::_scrollView);
+    t.Field("Viewport", &SeasonRoadMenu::_viewport);
+    t.Field("Content", &SeasonRoadMenu::_content);
+    t.Field("Header", &SeasonRoadMenu::_headerText);
+    t.Field("Description", &SeasonRoadMenu::_descriptionText);
+    t.Field("SeasonSlider", &SeasonRoadMenu::_seasonSlider);
+    t.Field("TierSlider", &SeasonRoadMenu::_tierSlider);
+    t.Field("TierText", &SeasonRoadMenu::_tierText);
+    t.Field("NextTier", &SeasonRoadMenu::_nextTierText);
+    t.Field("ResetTimer", &SeasonRoadMenu::_resetTimerText);
+    t.Field("PassActivateBlock", &SeasonRoadMenu::_passActivateBlock);
+    t.Field("PassActive", &SeasonRoadMenu::_passActiveObject);
+    t.Field("SpinnerTarget", &SeasonRoadMenu::_spinnerTarget);
+    SoundField(t, "ButtonSound", &SeasonRoadMenu::_buttonAudioEvent);
+    SoundField(t, "CollectSound", &SeasonRoadMenu::_collectAudioEvent);
+    SoundField(t, "SkipSound", &SeasonRoadMenu::_skipAudioEvent);
+    t.Field("InputBlocker", &SeasonRoadMenu::_inputBlocker);
+    t.Field("MaxEntriesToScroll", &SeasonRoadMenu::_maxEntriesToScroll);
+    t.Field("ScrollSecondsPerEntry", &SeasonRoadMenu::_scrollSecondsPerEntry);
+    t.Field("CollectScrollSecondsPerEntry", &SeasonRoadMenu::_collectScrollSecondsPerEntry);
+}
+
 }  // namespace
 
 void RegisterProgressionComponents(UiComponentRegistry& registry) {
     registry.Declare<ValorRoadEntry>("ValorRoadEntry", &DescribeValorRoadEntry);
     registry.Declare<ValorRoadMenu>("ValorRoadScreen", &DescribeValorRoadScreen);
+    registry.Declare<SeasonRoadEntry>("SeasonRoadEntry", &DescribeSeasonRoadEntry);
+    registry.Declare<SeasonRoadEntryCouple>("SeasonRoadEntryCouple", &DescribeSeasonRoadRow);
+    registry.Declare<SeasonRoadMenu>("SeasonRoadScreen", &DescribeSeasonRoadScreen);
 }
 
 void ProgressionInstaller::InstallBindings(zarvo::IContainer& container) {

@@ -45,6 +45,8 @@
 namespace skyrend::ui {
 
 using data::StoreBundleItemType;
+using valor_road::SetLabel;
+using valor_road::Show;
 
 std::string_view ValorRoadAutoScrollTypeName(ValorRoadAutoScrollType type) {
     switch (type) {
@@ -63,6 +65,12 @@ float InverseLerp(float a, float b, float value) {
     return std::clamp((value - a) / (b - a), 0.0f, 1.0f);
 }
 
+constexpr const char* ParagonTag = "<sprite name=\"EmojiParagon\">";
+
+}  // namespace
+
+namespace valor_road {
+
 void SetLabel(engine::ui::Text* text, const std::string& value) {
     if (text != nullptr && text->GetText() != value) text->SetText(value);
 }
@@ -70,12 +78,6 @@ void SetLabel(engine::ui::Text* text, const std::string& value) {
 void Show(engine::GameObject* object, bool shown) {
     if (object != nullptr && object->ActiveSelf() != shown) object->SetActive(shown);
 }
-
-constexpr const char* ParagonTag = "<sprite name=\"EmojiParagon\">";
-
-}  // namespace
-
-namespace valor_road {
 
 float GetValorSliderValue(const MilestoneList& milestones, std::int32_t valor, zarvo::IZarvoLog* log) {
     if (milestones.size() < 2 && log != nullptr)
@@ -135,6 +137,44 @@ PackDisplaySize GetPackDisplaySize(const data::IDataService* dataService, StoreB
         return PackDisplaySize::None;
     }
     return PackDisplaySize(std::clamp(pack->Size + 1, 0, 3));
+}
+
+ScrollPlan TakeScrollPlan(ValorRoadContext* context, int maxEntries, zarvo::EasingTypes easing, float seconds,
+                          zarvo::EasingTypes collectEasing, float collectSeconds) {
+    ScrollPlan plan;
+    switch (context != nullptr ? context->ScrollType : ValorRoadAutoScrollType::InitialScroll) {
+        case ValorRoadAutoScrollType::InitialScroll:
+            plan = {maxEntries, seconds, easing, true};
+            break;
+        case ValorRoadAutoScrollType::CollectScroll:
+            plan = {1, collectSeconds, collectEasing, true};
+            break;
+        default:
+            plan.Supported = false;
+            break;
+    }
+    if (context != nullptr) context->ScrollType = ValorRoadAutoScrollType::InitialScroll;
+    return plan;
+}
+
+zarvo::MonoPoolable* LiveRow(const PooledScrollList* list, int index) {
+    if (list == nullptr) return nullptr;
+    int i = list->FirstIndex();
+    for (zarvo::MonoPoolable* row : list->VisibleEntries()) {
+        if (i == index) return row;
+        ++i;
+    }
+    return nullptr;
+}
+
+std::pair<float, bool> RoadScroll::Advance(float dt) {
+    _time += dt;
+    if (_time >= _duration) return {_to, false};
+    try {
+        return {zarvo::Easing::Value(_easing, _time, _from, _to, _duration), true};
+    } catch (const std::out_of_range&) {
+        return {_to, false};
+    }
 }
 
 }  // namespace valor_road
@@ -410,29 +450,14 @@ void ValorRoadMenu::OnMenuActive() {
     SetInputBlockerActive(false);
 
     const int end = valor_road::EndIndex(_milestones, _lastMilestoneID);
-    int entries = 0;
-    float seconds = 0.0f;
-    zarvo::EasingTypes easing = zarvo::EasingTypes(0);
     const ValorRoadAutoScrollType type =
         Context ? Context->ScrollType : ValorRoadAutoScrollType::InitialScroll;
-    switch (type) {
-        case ValorRoadAutoScrollType::InitialScroll:
-            entries = _maxEntriesToScroll;
-            easing = _scrollEasing;
-            seconds = _scrollSecondsPerEntry;
-            break;
-        case ValorRoadAutoScrollType::CollectScroll:
-            entries = 1;
-            easing = _collectScrollEasing;
-            seconds = _collectScrollSecondsPerEntry;
-            break;
-        default:
-            LogError("Unsupported ValorRoadAutoScrollType: {0}",
-                     std::string(ValorRoadAutoScrollTypeName(type)));
-            break;
-    }
-    if (Context) Context->ScrollType = ValorRoadAutoScrollType::InitialScroll;
-    AutoScrollTo(std::max(0, end - entries), end, seconds, easing);
+    const valor_road::ScrollPlan plan =
+        valor_road::TakeScrollPlan(Context.get(), _maxEntriesToScroll, _scrollEasing, _scrollSecondsPerEntry,
+                                   _collectScrollEasing, _collectScrollSecondsPerEntry);
+    if (!plan.Supported)
+        LogError("Unsupported ValorRoadAutoScrollType: {0}", std::string(ValorRoadAutoScrollTypeName(type)));
+    AutoScrollTo(std::max(0, end - plan.Entries), end, plan.SecondsPerEntry, plan.Easing);
 }
 
 void ValorRoadMenu::OnMenuTransitionOut() {
@@ -484,9 +509,9 @@ void ValorRoadMenu::AutoScrollTo(int startIndex, int endIndex, float secondsPerE
         SetInputBlockerActive(false);
         return;
     }
-    _scroll = Scroll{
+    _scroll.emplace(
         from, to, secondsPerEntry * float(std::min(endIndex - startIndex, std::max(0, _maxEntriesToScroll))),
-        0.0f, easing};
+        easing);
 }
 
 void ValorRoadMenu::StopScroll() {
@@ -495,31 +520,15 @@ void ValorRoadMenu::StopScroll() {
 
 void ValorRoadMenu::Update() {
     if (!_scroll) return;
-    _scroll->Time += engine::Time::DeltaTime();
-    if (_scroll->Time < _scroll->Duration) {
-        float value = _scroll->To;
-        try {
-            value = zarvo::Easing::Value(_scroll->Easing, _scroll->Time, _scroll->From, _scroll->To,
-                                         _scroll->Duration);
-        } catch (const std::out_of_range&) {
-            value = _scroll->To;
-        }
-        SetNormalizedScrollPosition(value);
-        return;
-    }
-    SetNormalizedScrollPosition(_scroll->To);
+    const auto [position, going] = _scroll->Advance(engine::Time::DeltaTime());
+    SetNormalizedScrollPosition(position);
+    if (going) return;
     _scroll.reset();
     SetInputBlockerActive(false);
 }
 
 ValorRoadEntry* ValorRoadMenu::Row(int index) const {
-    if (_list == nullptr) return nullptr;
-    int i = _list->FirstIndex();
-    for (zarvo::MonoPoolable* row : _list->VisibleEntries()) {
-        if (i == index) return dynamic_cast<ValorRoadEntry*>(row);
-        ++i;
-    }
-    return nullptr;
+    return dynamic_cast<ValorRoadEntry*>(valor_road::LiveRow(_list, index));
 }
 
 void ValorRoadMenu::OnEntryPopulated(zarvo::MonoPoolable& row, int index) {

@@ -105,6 +105,42 @@ bool UseLayoutSize(data::StoreBundleItemType type);
 PackDisplaySize GetPackDisplaySize(const data::IDataService* dataService, data::StoreBundleItemType type,
                                    std::int32_t itemID, zarvo::IZarvoLog* log);
 
+// A label's text and a node's activity, written only when they change; either may be missing.
+void SetLabel(engine::ui::Text* text, const std::string& value);
+void Show(engine::GameObject* object, bool shown);
+
+// How a visit scrolls: over how many entries, how fast and with which easing.
+struct ScrollPlan {
+    int Entries = 0;
+    float SecondsPerEntry = 0.0f;
+    zarvo::EasingTypes Easing = zarvo::EasingTypes(0);
+    bool Supported = true;
+};
+// The plan of the context's scroll type (the initial scroll's numbers, or one entry with the collect
+// scroll's); the context goes back to the initial scroll. An unsupported type plans no scroll.
+ScrollPlan TakeScrollPlan(ValorRoadContext* context, int maxEntries, zarvo::EasingTypes easing, float seconds,
+                          zarvo::EasingTypes collectEasing, float collectSeconds);
+
+// The live row bound to data index `index`, when there is one.
+zarvo::MonoPoolable* LiveRow(const PooledScrollList* list, int index);
+
+// A road's auto-scroll between two normalised positions, eased over its duration.
+class RoadScroll {
+public:
+    RoadScroll(float from, float to, float duration, zarvo::EasingTypes easing)
+        : _from(from), _to(to), _duration(duration), _easing(easing) {}
+    // Advances by `dt`: the position to show, and whether the scroll goes on.
+    std::pair<float, bool> Advance(float dt);
+    float To() const { return _to; }
+
+private:
+    float _from = 0.0f;
+    float _to = 0.0f;
+    float _duration = 0.0f;
+    float _time = 0.0f;
+    zarvo::EasingTypes _easing = zarvo::EasingTypes::LinearNone;
+};
+
 }  // namespace valor_road
 
 class ValorRoadEntry : public zarvo::MonoPoolable {
@@ -266,19 +302,11 @@ private:
     void SetInputBlockerActive(bool active);
     void Toast(const std::string& text) const;
 
-    struct Scroll {
-        float From = 0.0f;
-        float To = 0.0f;
-        float Duration = 0.0f;
-        float Time = 0.0f;
-        zarvo::EasingTypes Easing = zarvo::EasingTypes::LinearNone;
-    };
-
     MilestoneList _milestones;
     std::int32_t _valor = 0;
     std::int32_t _valorHighest = 0;
     std::int32_t _lastMilestoneID = 0;
-    std::optional<Scroll> _scroll;
+    std::optional<valor_road::RoadScroll> _scroll;
     bool _collectPending = false;
     bool _listReady = false;
     RewardsMenuContext _rewardsContext;

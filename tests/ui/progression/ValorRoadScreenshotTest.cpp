@@ -18,8 +18,10 @@
 #include "foundation/di/ProjectContext.h"
 #include "support/menus/MenusWindow.h"
 #include "ui/composition/OverlaysInstaller.h"
+#include "ui/home/HomeMeters.h"
 #include "ui/layout/UiLayoutBuilder.h"
 #include "ui/overlays/BlockingMessage.h"
+#include "ui/progression/SeasonRoad.h"
 #include "ui/progression/ValorRoad.h"
 
 namespace skyrend::app {
@@ -83,6 +85,50 @@ TEST_F(ValorRoadScreenshotTest, TheValorMeterOpensTheRoadOnTheNextMilestoneToCol
     }));
     Save(Capture(window), "valor-road-offline-collect.png");
     EXPECT_FALSE(road->CollectPending());
+}
+
+// The home shard meter opens the season road on the player's tiers: the next free tier marked collectable,
+// the pass track gated, the next goal with its skip price.
+TEST_F(ValorRoadScreenshotTest, TheShardMeterOpensTheSeasonRoad) {
+    zarvo::IContainer& project = zarvo::ProjectContext::ProjectContainer();
+    const auto cache = project.Get<data::PlayerCache>();
+    ASSERT_TRUE(cache && cache->UserData);
+    auto season = std::make_shared<data::PlayerSeasonData>();
+    season->ID = 1;
+    season->ProgressAmount = 250;
+    season->LastTierID = 1;
+    cache->UserData->Seasons.emplace();
+    cache->UserData->Seasons->push_back(season);
+    // The home screen reads the record as it shows again (here: its meter, as after a sign-in).
+    auto* shardMeter =
+        ui::At<ui::ShardMeter>(test::MenuNode("MenusRoot/SafeArea/Menus/HomeScreen"), "TopBar/ShardMeter");
+    ASSERT_NE(shardMeter, nullptr);
+    shardMeter->Init(0);
+
+    GameObject* meter = test::MenuNode("MenusRoot/SafeArea/Menus/HomeScreen/TopBar/ShardMeter");
+    ASSERT_NE(meter, nullptr);
+    ASSERT_TRUE(test::ClickUntil(window, *meter, [] { return Shows(ScreenId::SeasonRoad); }));
+    auto* road = dynamic_cast<ui::SeasonRoadMenu*>(test::Screen(ScreenId::SeasonRoad));
+    ASSERT_NE(road, nullptr);
+    ASSERT_TRUE(StepUntil(
+        window, [&] { return !road->Scrolling(); }, 10));
+    StepUntil(
+        window, [] { return false; }, 1.0);
+    ui::SeasonRoadEntryCouple* next = road->Row(3);
+    ASSERT_NE(next, nullptr);
+    ASSERT_TRUE(next->Entry->IsNextToComplete);
+    const std::vector<std::uint8_t> shot = Capture(window);
+    Save(shot, "season-road.png");
+    // The collectable free reward glows amber above the plain one of the tier after it.
+    const engine::Color amber{0.95f, 0.79f, 0.3f, 1.0f};
+    const test::Box glow = test::BoxOf(*ui::FindUiNode(next->GetGameObject(), "Free/Root"));
+    const test::Box plain = test::BoxOf(*ui::FindUiNode(road->Row(4)->GetGameObject(), "Free/Root"));
+    EXPECT_GT(test::ShareInHue(shot, glow, test::HueOf(amber)),
+              test::ShareInHue(shot, plain, test::HueOf(amber)));
+    // The goal's skip button stands under the tier after it.
+    EXPECT_TRUE(road->Row(4)->SkipShown());
+    const test::Box skip = test::BoxOf(*ui::FindUiNode(road->Row(4)->GetGameObject(), "Skip"));
+    EXPECT_GT(skip.Area(), 0);
 }
 
 }  // namespace

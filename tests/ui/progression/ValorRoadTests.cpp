@@ -32,6 +32,7 @@
 #include "ui/menus/MenuController.h"
 #include "ui/overlays/BackendRig.h"
 #include "ui/overlays/BlockingMessage.h"
+#include "ui/progression/ProgressionTestSupport.h"
 #include "ui/progression/ValorRoad.h"
 #include "ui/rewards/ItemRewardsScreen.h"
 #include "ui/widgets/PressedButton.h"
@@ -256,7 +257,7 @@ TEST(ValorRoadEntryTest, StateMarksTheCollectedSmallTitleTheLeagueAndTheLore) {
 // The valor road of the composed game (offline), opened by the home screen's valor meter over a player
 // with valor 250 (highest 450) who collected milestone 1 of the shipped road (100, 200, 300, 400...), its
 // collects sent through a backend client of its own to the local server.
-class ComposedValorRoad : public skyrend::test::ComposedMenusTest {
+class ComposedValorRoad : public test::ComposedRoadTest {
 protected:
     ~ComposedValorRoad() override {
         if (signal) signal->UnRegister(this, &ComposedValorRoad::OnCollected);
@@ -281,40 +282,20 @@ protected:
         signal = _project.Get<online::MilestoneCollectedSignal>();
         if (signal) signal->Register(this, &ComposedValorRoad::OnCollected);
         if (online) {
-            backend = std::make_unique<test::ComposedBackend>(_project, server, log);
+            Connect();
             if (reply)
                 server.Route("POST", backend->Versioned("/api/user/milestone/collect"), std::move(*reply));
             road->ClientAPIService = backend->client;
             road->ServiceAvailable = [] { return true; };
         }
-        for (int i = 0; i < 30; ++i) Frame();
-        engine::GameObject* meter = FindUiNode(controller->GetMenuById(ScreenId::Home)->GetGameObject(),
-                                               "TopBar/Valor/Collect_Button");
-        auto* button = meter != nullptr ? meter->GetComponent<engine::ui::Button>() : nullptr;
-        if (button == nullptr) return nullptr;
-        button->onClick.Invoke();
-        if (!FrameUntil(
-                [&] { return controller->CurrentScreen() == ScreenId::ValorRoad && !road->Scrolling(); }))
-            return nullptr;
-        return road;
-    }
-    bool FrameUntil(const std::function<bool()>& done) {
-        return skyrend::test::WaitUntil(
-            [&] {
-                Frame();
-                if (backend) backend->Pump();
-                return done();
-            },
-            std::chrono::seconds(10), std::chrono::milliseconds(1));
+        const bool shown = PressOnHome("TopBar/Valor/Collect_Button", [&] {
+            return controller->CurrentScreen() == ScreenId::ValorRoad && !road->Scrolling();
+        });
+        return shown ? road : nullptr;
     }
     BlockingMessage* Toast() const {
         const auto overlays = _project.Get<OverlayLayer>();
         return overlays ? overlays->Message : nullptr;
-    }
-    std::string ToastText() const {
-        BlockingMessage* toast = Toast();
-        return toast != nullptr && toast->Shown() && toast->TextRef != nullptr ? toast->TextRef->GetText()
-                                                                               : "";
     }
 
 public:
@@ -323,9 +304,6 @@ public:
     }
 
 protected:
-    std::shared_ptr<skyrend::test::RecordingLog> log = std::make_shared<skyrend::test::RecordingLog>();
-    data::test::TestHttpServer server;
-    std::unique_ptr<test::ComposedBackend> backend;
     std::shared_ptr<online::MilestoneCollectedSignal> signal;
     std::vector<bool> collected;
 };
