@@ -2,6 +2,7 @@
 
 #include "app/boot/MessageBox.h"
 #include "data/caches/AccruedPlayerStats.h"
+#include "data/caches/ApplicationSignals.h"
 #include "data/caches/PlayerCache.h"
 #include "data/caches/ServerTime.h"
 #include "data/settings/BuildSettings.h"
@@ -113,6 +114,10 @@ void DescribeShardMeter(LayoutOf<ShardMeter>& t) {
     t.Inject(&ShardMeter::PlayerCache);
     t.Inject(&ShardMeter::AccruedPlayerStats);
     t.Inject(&ShardMeter::Localization);
+    t.Inject(&ShardMeter::ServerTime);
+    t.Inject(&ShardMeter::MessageBox);
+    t.Inject(&ShardMeter::ApplicationReloadSignal);
+    SoundField(t, "NewSeasonSound", &ShardMeter::_newSeasonAudioEvent);
     t.Field("Duration", &ShardMeter::_tweenDuration);
     t.Field("PackCountLayout", &ShardMeter::_packCountLayout);
     t.Field("Button", &ShardMeter::_openButton);

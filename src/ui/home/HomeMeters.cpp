@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/boot/MessageBox.h"
 #include "data/caches/AccruedPlayerStats.h"
+#include "data/caches/ApplicationSignals.h"
 #include "data/caches/PlayerCache.h"
 #include "data/caches/ServerTime.h"
 #include "data/staticdata/GameConfig.h"
@@ -272,6 +274,18 @@ void ShardMeter::OnDestroy() {
 }
 
 void ShardMeter::OnOpenPressed() {
+    if (_seasonEnded) {
+        if (!MessageBox || !Localization) return;
+        const auto reload = ApplicationReloadSignal;
+        MessageBox->Show(
+            Localization->Translate(NewSeasonTerm), Localization->Translate(NewSeasonRestartTerm),
+            app::MessageBoxType::Confirm, Localization->Translate("fatal.buttonaction"), std::nullopt,
+            [reload] {
+                if (reload) reload->Fire();
+            },
+            nullptr, false);
+        return;
+    }
     if (_switchedToNewSeason) return;
     if (ShardMeterPressed) ShardMeterPressed();
     engine::PlayerPrefs::SetInt(LastSeasonCollectablesSeen, _prevCollectables);
@@ -305,7 +319,19 @@ void ShardMeter::TweenShards(std::int32_t shardsAccrued) {
     _count.Start(_initialProgress, _target, _tweenDuration);
 }
 
+void ShardMeter::WatchSeasonEnd() {
+    if (_seasonEnded || !ServerTime || !DataService) return;
+    std::int64_t now = 0;
+    const auto config = DataService->GameConfig();
+    const auto season = config ? DataService->GetSeason(config->SeasonID) : nullptr;
+    if (!season || !ServerTime->TryGetServerTime(now) || now <= season->DateEnd) return;
+    _seasonEnded = true;
+    if (_seasonText != nullptr && Localization) _seasonText->SetText(Localization->Translate(NewSeasonTerm));
+    if (_newSeasonAudioEvent) _newSeasonAudioEvent();
+}
+
 void ShardMeter::Update() {
+    WatchSeasonEnd();
     if (!_count.Running()) return;
     const bool counting = _count.Advance(engine::Time::DeltaTime());
     const std::int32_t value = _count.Value();

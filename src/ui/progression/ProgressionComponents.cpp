@@ -29,9 +29,12 @@
 #include "ui/layout/UiLayoutBuilder.h"
 #include "ui/layout/UiLayouts.h"
 #include "ui/menus/MenuComponents.h"
+#include "ui/overlays/OtherMenuSystem.h"
 #include "ui/overlays/Spinner.h"
+#include "ui/progression/SeasonPopups.h"
 #include "ui/progression/SeasonRoad.h"
 #include "ui/progression/ValorRoad.h"
+#include "ui/purchase/PurchaseHelper.h"
 #include "ui/showcase/ItemSpriteLoader.h"
 #include "ui/widgets/PooledScrollList.h"
 #include "ui/widgets/PressedButton.h"
@@ -130,6 +133,61 @@ void DescribeSeasonRoadRow(LayoutOf<SeasonRoadEntryCouple>& t) {
     AnimatorField(t, "Animator", &SeasonRoadEntryCouple::_animator);
 }
 
+// Opens pop-up T on the run's pop-up layer, registering the season pop-ups' layouts with a new layer once.
+template <class T>
+std::function<void()> OpenSeasonPopup(std::weak_ptr<OverlayLayer> overlays) {
+    return [overlays = std::move(overlays)] {
+        static std::weak_ptr<OverlayLayer> registered;
+        const auto held = overlays.lock();
+        if (!held || held->Menus == nullptr || !engine::IsAlive(held->Menus)) return;
+        if (registered.lock() != held) {
+            held->Menus->RegisterMenu<SeasonPassPopup>(SeasonPassPopup::Layout);
+            held->Menus->RegisterMenu<NewSeasonPopup>(NewSeasonPopup::Layout);
+            registered = held;
+        }
+        held->Menus->Open<T>();
+    };
+}
+
+void DescribeSeasonPassPopup(LayoutOf<SeasonPassPopup>& t) {
+    t.Inject(&SeasonPassPopup::RequestActiveMenuSignal);
+    t.Inject(&SeasonPassPopup::DataService);
+    t.Inject(&SeasonPassPopup::Purchases);
+    t.Inject(&SeasonPassPopup::BlockingMessage);
+    t.Inject(&SeasonPassPopup::Localization);
+    t.OnBuild([](SeasonPassPopup& popup, UiBuildContext& context) {
+        popup.Spinner = OverlaySpinner(context.Injected<OverlayLayer>());
+    });
+    t.Field("SeasonName", &SeasonPassPopup::_seasonNameText);
+    t.Field("SeasonContent", &SeasonPassPopup::_seasonContentText);
+    t.Field("ActivateButton", &SeasonPassPopup::_activateButton);
+    t.Field("ActivateLabel", &SeasonPassPopup::_activateText);
+    t.Field("ExitButton", &SeasonPassPopup::_exitButton);
+    t.Field("SpinnerTarget", &SeasonPassPopup::_spinnerTarget);
+}
+
+void DescribeNewSeasonPopup(LayoutOf<NewSeasonPopup>& t) {
+    t.Inject(&NewSeasonPopup::PlayerCache);
+    t.Inject(&NewSeasonPopup::ClientAPIService);
+    t.Inject(&NewSeasonPopup::DataService);
+    t.Inject(&NewSeasonPopup::ShowStoreFountainSignal);
+    t.Inject(&NewSeasonPopup::Localization);
+    t.OnBuild([](NewSeasonPopup& popup, UiBuildContext& context) {
+        popup.Spinner = OverlaySpinner(context.Injected<OverlayLayer>());
+        popup.ServiceAvailable = BackendAvailable(context.Injected<data::IAPIService>(),
+                                                  context.Injected<data::UserSettingsData>());
+    });
+    t.Field("League", &NewSeasonPopup::_leagueText);
+    t.Field("Valor", &NewSeasonPopup::_valorText);
+    t.Field("NoLeagueValor", &NewSeasonPopup::_noLeagueValorText);
+    t.Field("Description", &NewSeasonPopup::_descriptionText);
+    t.Field("Rewards", &NewSeasonPopup::_rewardsObject);
+    t.Field("RewardsLabel", &NewSeasonPopup::_rewardsText);
+    t.Field("Button", &NewSeasonPopup::_button);
+    t.Field("ButtonLabel", &NewSeasonPopup::_buttonText);
+    t.Field("SpinnerTarget", &NewSeasonPopup::_spinnerTarget);
+}
+
 void DescribeSeasonRoadScreen(LayoutOf<SeasonRoadMenu>& t) {
     t.Include(MenuScreenAs(ScreenId::SeasonRoad));
     t.Inject(&SeasonRoadMenu::DataService);
@@ -153,6 +211,8 @@ void DescribeSeasonRoadScreen(LayoutOf<SeasonRoadMenu>& t) {
         screen.Spinner = OverlaySpinner(context.Injected<OverlayLayer>());
         screen.ServiceAvailable = BackendAvailable(context.Injected<data::IAPIService>(),
                                                    context.Injected<data::UserSettingsData>());
+        screen.OpenSeasonPass = OpenSeasonPopup<SeasonPassPopup>(context.Injected<OverlayLayer>());
+        screen.OpenNewSeason = OpenSeasonPopup<NewSeasonPopup>(context.Injected<OverlayLayer>());
     });
     t.Field("List", &SeasonRoadMenu::_list).Required();
     t.Layout("Entry", &SeasonRoadMenu::_entryLayout);
@@ -168,6 +228,7 @@ void DescribeSeasonRoadScreen(LayoutOf<SeasonRoadMenu>& t) {
     t.Field("ResetTimer", &SeasonRoadMenu::_resetTimerText);
     t.Field("PassActivateBlock", &SeasonRoadMenu::_passActivateBlock);
     t.Field("PassActive", &SeasonRoadMenu::_passActiveObject);
+    t.Field("PassButton", &SeasonRoadMenu::_passButton);
     t.Field("SpinnerTarget", &SeasonRoadMenu::_spinnerTarget);
     SoundField(t, "ButtonSound", &SeasonRoadMenu::_buttonAudioEvent);
     SoundField(t, "CollectSound", &SeasonRoadMenu::_collectAudioEvent);
@@ -186,6 +247,8 @@ void RegisterProgressionComponents(UiComponentRegistry& registry) {
     registry.Declare<SeasonRoadEntry>("SeasonRoadEntry", &DescribeSeasonRoadEntry);
     registry.Declare<SeasonRoadEntryCouple>("SeasonRoadEntryCouple", &DescribeSeasonRoadRow);
     registry.Declare<SeasonRoadMenu>("SeasonRoadScreen", &DescribeSeasonRoadScreen);
+    registry.Declare<SeasonPassPopup>("SeasonPassPopup", &DescribeSeasonPassPopup);
+    registry.Declare<NewSeasonPopup>("NewSeasonPopup", &DescribeNewSeasonPopup);
 }
 
 void ProgressionInstaller::InstallBindings(zarvo::IContainer& container) {

@@ -304,6 +304,21 @@ bool SeasonRoadMenu::Ready() {
     return true;
 }
 
+void SeasonRoadMenu::Awake() {
+    MenuView::Awake();
+    if (_passButton != nullptr) _passClick = _passButton->onClick.Add([this] { OnPassActivatePressed(); });
+}
+
+void SeasonRoadMenu::OnDestroy() {
+    if (_passButton != nullptr && engine::IsAlive(_passButton)) _passButton->onClick.Remove(_passClick);
+    MenuView::OnDestroy();
+}
+
+void SeasonRoadMenu::OnPassActivatePressed() {
+    if (_buttonAudioEvent) _buttonAudioEvent();
+    if (OpenSeasonPass) OpenSeasonPass();
+}
+
 void SeasonRoadMenu::OnMenuActive() {
     MenuView::OnMenuActive();
     _active = true;
@@ -338,15 +353,20 @@ void SeasonRoadMenu::SettlePreviousSeason() {
     const auto user = PlayerCache ? PlayerCache->UserData : nullptr;
     if (!config || !user || !user->Seasons || !ClientAPIService) return;
     for (const auto& record : *user->Seasons) {
-        if (!record || record->ID != config->PreviousSeasonID || record->RewardCollected) continue;
+        if (!record || config->PreviousSeasonID == 0 || record->ID != config->PreviousSeasonID ||
+            record->RewardCollected)
+            continue;
         bool league = false;
         if (const auto leagues = DataService->Leagues())
             for (const auto& row : *leagues)
                 league = league || (row && row->ValorRequired <= record->ValorRanking);
         // A ranking that reached a league is settled by the new-season pop-up; one that reached none is
         // collected silently.
-        if (!league && (!ServiceAvailable || ServiceAvailable()))
+        if (league) {
+            if (OpenNewSeason) OpenNewSeason();
+        } else if (!ServiceAvailable || ServiceAvailable()) {
             ClientAPIService->CollectSeasonReward([](const data::CollectSeasonRewardResponse&) {});
+        }
         return;
     }
 }

@@ -25,6 +25,9 @@
 #include "ui/progression/ValorRoad.h"
 #include "ui/store/StoreContext.h"
 
+namespace engine::ui {
+class Button;
+}
 namespace skyrend::app {
 class IMessageBox;
 }
@@ -160,6 +163,7 @@ public:
     engine::ui::Text* _resetTimerText = nullptr;
     engine::GameObject* _passActivateBlock = nullptr;
     engine::GameObject* _passActiveObject = nullptr;
+    engine::ui::Button* _passButton = nullptr;
     SpinnerTarget* _spinnerTarget = nullptr;
     std::function<void()> _buttonAudioEvent;
     std::function<void()> _collectAudioEvent;
@@ -186,6 +190,9 @@ public:
     std::function<SeasonRoadEntryCouple*(engine::Transform& parent)> MakeRow;
     std::function<void(bool spinning, SpinnerTarget* target)> Spinner;
     std::function<bool()> ServiceAvailable;
+    // Open the season pass and the new-season pop-ups on the run's pop-up layer.
+    std::function<void()> OpenSeasonPass;
+    std::function<void()> OpenNewSeason;
 
     // Handlers (also reached by tests).
     void OnEntryPressed(ValorRoadEntry& entry);
@@ -196,6 +203,7 @@ public:
     void OnTierSkipped(SeasonRoadEntryCouple& row, const data::SkipSeasonTierResponse& response);
     // The reset timer and the season's end (also each frame).
     void TickSeasonEnd();
+    void OnPassActivatePressed();
 
     SeasonRoadEntryCouple* Row(int index) const;
     bool Scrolling() const { return _scroll.has_value(); }
@@ -205,6 +213,8 @@ public:
     const season_road::TierIndexes& Indexes() const { return _indexes; }
 
 protected:
+    void Awake() override;
+    void OnDestroy() override;
     void OnMenuActive() override;
     void OnMenuTransitionOut() override;
     void Update() override;
@@ -241,6 +251,7 @@ private:
     StoreViewTransitionContext _storeContext;
     std::vector<std::pair<ValorRoadEntry*, engine::EventToken>> _entryTokens;
     std::vector<std::pair<SeasonRoadEntryCouple*, engine::EventToken>> _skipTokens;
+    engine::EventToken _passClick = 0;
 };
 
 }  // namespace skyrend::ui

@@ -29,11 +29,14 @@
 #include "support/TestHttpServer.h"
 #include "support/WaitUntil.h"
 #include "ui/composition/OverlaysInstaller.h"
+#include "ui/home/HomeMeters.h"
 #include "ui/layout/UiLayoutBuilder.h"
 #include "ui/menus/MenuController.h"
 #include "ui/overlays/BackendRig.h"
 #include "ui/overlays/BlockingMessage.h"
+#include "ui/overlays/OtherMenuSystem.h"
 #include "ui/progression/ProgressionTestSupport.h"
+#include "ui/progression/SeasonPopups.h"
 #include "ui/progression/SeasonRoad.h"
 
 namespace skyrend::ui {
@@ -284,6 +287,20 @@ TEST_F(ComposedSeasonRoad, ASkipWithEnoughParagonSendsNoTierAndAFailureToasts) {
     EXPECT_TRUE(RowOf(*road, 4)->SkipShown()) << "the next row shows the new goal";
 }
 
+TEST_F(ComposedSeasonRoad, ThePassButtonOpensTheSeasonPassPopup) {
+    SeasonRoadMenu* road = Open(0);
+    ASSERT_NE(road, nullptr);
+    const auto overlays = _project.Get<OverlayLayer>();
+    ASSERT_TRUE(overlays && overlays->Menus);
+    engine::GameObject* pass = FindUiNode(road->GetGameObject(), "PassLocked");
+    ASSERT_TRUE(pass != nullptr && pass->ActiveInHierarchy()) << "offered while the pass is not bought";
+    pass->GetComponent<engine::ui::Button>()->onClick.Invoke();
+    Frame();
+    auto* popup = dynamic_cast<SeasonPassPopup*>(overlays->Menus->OpenMenu());
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->PriceText(), "<sprite name=\"EmojiParagon\"> 500") << "the shipped pass bundle";
+}
+
 TEST_F(ComposedSeasonRoad, TheSeasonsEndOffersTheRestartOnceAndItReloads) {
     SeasonRoadMenu* road = Open(0);
     ASSERT_NE(road, nullptr);
@@ -312,6 +329,41 @@ TEST_F(ComposedSeasonRoad, TheSeasonsEndOffersTheRestartOnceAndItReloads) {
     EXPECT_EQ(boxes->Titles.size(), 1u) << "once, though the timer goes on";
     EXPECT_EQ(reloads, 1);
     road->ApplicationReloadSignal->UnRegister(&counter, &Counter::On);
+}
+
+// The home shard meter watches the season's end: once the server time passes it the meter says so (once),
+// and its press offers the restart instead of the road.
+TEST_F(ComposedSeasonRoad, TheHomeShardMeterOffersTheRestartOnceTheSeasonIsOver) {
+    ASSERT_NE(Open(0), nullptr);
+    const auto controller = Controller();
+    ASSERT_TRUE(controller->GetMenuById(ScreenId::Home) != nullptr);
+    engine::GameObject* home = &controller->GetMenuById(ScreenId::Home)->GetGameObject();
+    auto* meter = At<ShardMeter>(home, "TopBar/ShardMeter");
+    ASSERT_NE(meter, nullptr);
+    int reloads = 0;
+    struct Counter {
+        int* count;
+        void On() { ++*count; }
+    } counter{&reloads};
+    meter->ApplicationReloadSignal = std::make_shared<data::ApplicationReloadSignal>();
+    meter->ApplicationReloadSignal->Register(&counter, &Counter::On);
+    meter->MessageBox = boxes;
+    const auto season = _project.Get<data::IDataService>()->GetSeason(1);
+    meter->ServerTime = std::make_shared<data::ServerTime>([] { return 0.0f; });
+    meter->ServerTime->SetServerTimestamp(season->DateEnd);
+    meter->WatchSeasonEnd();
+    EXPECT_FALSE(meter->SeasonEnded()) << "the season's last second still runs";
+    meter->ServerTime->SetServerTimestamp(season->DateEnd + 1);
+    meter->WatchSeasonEnd();
+    ASSERT_TRUE(meter->SeasonEnded());
+    EXPECT_EQ(At<engine::ui::Text>(home, "TopBar/ShardMeter/Season")->GetText(),
+              _project.Get<zarvo::ILocalization>()->Translate(ShardMeter::NewSeasonTerm));
+    boxes->Titles.clear();
+    meter->OnOpenPressed();
+    EXPECT_EQ(boxes->Titles.size(), 1u);
+    EXPECT_EQ(reloads, 1);
+    EXPECT_EQ(controller->CurrentScreen(), ScreenId::SeasonRoad) << "no second push of the road";
+    meter->ApplicationReloadSignal->UnRegister(&counter, &Counter::On);
 }
 
 }  // namespace
