@@ -31,6 +31,7 @@
 #include "ui/menus/MenuComponents.h"
 #include "ui/overlays/OtherMenuSystem.h"
 #include "ui/overlays/Spinner.h"
+#include "ui/progression/ChallengeDescriptionFormatter.h"
 #include "ui/progression/SeasonPopups.h"
 #include "ui/progression/SeasonRoad.h"
 #include "ui/progression/ValorRoad.h"
@@ -252,6 +253,15 @@ void RegisterProgressionComponents(UiComponentRegistry& registry) {
 }
 
 void ProgressionInstaller::InstallBindings(zarvo::IContainer& container) {
+    // One formatter serves every challenge text of the run (the menus' and the match's).
+    zarvo::BindMade<ChallengeDescriptionFormatter>(container, [](zarvo::IContainer& c) {
+        auto formatter = std::make_shared<ChallengeDescriptionFormatter>();
+        formatter->DataService = c.Get<data::IDataService>();
+        formatter->Localization = c.Get<zarvo::ILocalization>();
+        formatter->Logger = c.Get<zarvo::IZarvoLog>();
+        return formatter;
+    });
+    zarvo::BindAlias<hud::IChallengeDescriptionFormatter, ChallengeDescriptionFormatter>(container);
     zarvo::BindMade<ValorRoadContext>(
         container, [](zarvo::IContainer&) { return std::make_shared<ValorRoadContext>(); });
 }
