@@ -40,6 +40,7 @@
 #include "ui/home/MapVotingResultsView.h"
 #include "ui/leaderboard/LeaderboardComponents.h"
 #include "ui/profile/ProfileComponents.h"
+#include "ui/progression/ProgressionComponents.h"
 #include "ui/purchase/PurchaseComponents.h"
 #include "ui/rewards/RewardsInstaller.h"
 #include "ui/showcase/ShowcaseInstaller.h"
@@ -103,6 +104,7 @@ const std::map<std::string, InstallerFactory, std::less<>>& ProjectInstallerTabl
         {"ArmoryInstaller", Add<ui::ArmoryInstaller>()},
         {"LeaderboardInstaller", Add<ui::LeaderboardInstaller>()},
         {"ProfileInstaller", Add<ui::ProfileInstaller>()},
+        {"ProgressionInstaller", Add<ui::ProgressionInstaller>()},
         {"CoinFactoryInstaller", Add<hud::CoinFactoryInstaller>()},
     };
     return table;

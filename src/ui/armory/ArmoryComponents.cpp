@@ -63,7 +63,7 @@ namespace {
 
 // The requests spin the overlay layer's busy spinner over the pressed button.
 std::function<void(bool, SpinnerTarget*)> BusySpinner(UiBuildContext& context) {
-    return LayerBusySpinner(context.Injected<OverlayLayer>());
+    return OverlaySpinner(context.Injected<OverlayLayer>());
 }
 
 void DescribeArmorySlot(LayoutOf<ArmorySlotView>& t) {
@@ -238,11 +238,8 @@ void DescribeSelectionList(LayoutOf<SelectionListView>& t) {
     t.Inject(&SelectionListView::BlockingMessage);
     // Offline (no backend, or the offline setting) nothing is sent, as the purchase path does.
     t.OnBuild([](SelectionListView& screen, UiBuildContext& context) {
-        const auto api = context.Injected<data::IAPIService>();
-        const bool backend = api && dynamic_cast<const data::OfflineAPIService*>(api.get()) == nullptr;
-        screen.ServiceAvailable = [backend, settings = context.Injected<data::UserSettingsData>()] {
-            return backend && !(settings && settings->OfflineMode);
-        };
+        screen.ServiceAvailable = BackendAvailable(context.Injected<data::IAPIService>(),
+                                                   context.Injected<data::UserSettingsData>());
     });
     t.Field("List", &SelectionListView::_listRoot).Required();
     t.Layout("Entry", &SelectionListView::_entryLayout);

@@ -67,6 +67,8 @@ public:
         "ProfileScreen",
         "BadgesScreen",
         "MedalsScreen",
+        "ValorRoadScreen",
+        "SeasonRoadScreen",
     };
 
     // Instantiates the screens from `_menus` under `_menusRoot` (once; InstallBindings makes them when the

@@ -5,6 +5,8 @@
 #include "app/boot/BootUi.h"
 #include "app/boot/MessageBox.h"
 #include "data/caches/ApplicationSignals.h"
+#include "data/caches/UserSettingsData.h"
+#include "data/webservices/OfflineAPIService.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
@@ -128,6 +130,21 @@ void BindPart(zarvo::IContainer& container, T* OverlayLayer::*part) {
 
 }  // namespace
 
+std::function<void(bool, SpinnerTarget*)> OverlaySpinner(std::weak_ptr<OverlayLayer> overlays) {
+    return [overlays = std::move(overlays)](bool spinning, SpinnerTarget* target) {
+        const auto held = overlays.lock();
+        Spinner* spinner = held ? held->BusySpinner : nullptr;
+        if (spinner != nullptr && engine::IsAlive(spinner)) spinner->SetIsSpinning(spinning, target, true);
+    };
+}
+
+std::function<bool()> BackendAvailable(const std::shared_ptr<data::IAPIService>& api,
+                                       std::shared_ptr<data::UserSettingsData> settings) {
+    const bool backend = api && dynamic_cast<const data::OfflineAPIService*>(api.get()) == nullptr;
+    return
+        [backend, settings = std::move(settings)] { return backend && !(settings && settings->OfflineMode); };
+}
+
 void OverlaysInstaller::InstallBindings(zarvo::IContainer& container) {
     container.Bind<OtherMenuOpenedSignal>().AsSingle(std::make_shared<OtherMenuOpenedSignal>());
     container.Bind<OtherMenuClosedSignal>().AsSingle(std::make_shared<OtherMenuClosedSignal>());
@@ -139,14 +156,6 @@ void OverlaysInstaller::InstallBindings(zarvo::IContainer& container) {
     BindPart(container, &OverlayLayer::Blocker);
     BindPart(container, &OverlayLayer::Message);
     zarvo::BindAlias<vireo::IBlockingMessage, BlockingMessage>(container);
-}
-
-std::function<void(bool, SpinnerTarget*)> LayerBusySpinner(std::weak_ptr<OverlayLayer> layer) {
-    return [layer = std::move(layer)](bool spinning, SpinnerTarget* target) {
-        const auto held = layer.lock();
-        Spinner* spinner = held ? held->BusySpinner : nullptr;
-        if (spinner != nullptr && engine::IsAlive(spinner)) spinner->SetIsSpinning(spinning, target, true);
-    };
 }
 
 }  // namespace skyrend::ui

@@ -13,6 +13,10 @@
 namespace engine {
 class GameObject;
 }
+namespace skyrend::data {
+class IAPIService;
+class UserSettingsData;
+}  // namespace skyrend::data
 namespace zarvo {
 class IContainer;
 }
@@ -45,11 +49,19 @@ struct OverlayLayer {
 // reference to it never locks: hold the layer instead.
 BlockingMessage* OverlayToast(const std::weak_ptr<OverlayLayer>& overlays);
 
+// A screen's busy callback: spins the layer's busy spinner over a target (with the blocker's message)
+// while the layer and the spinner live.
+std::function<void(bool spinning, SpinnerTarget* target)> OverlaySpinner(
+    std::weak_ptr<OverlayLayer> overlays);
+
+// Whether a screen's backend requests go out: not without a backend (the offline client) nor in the
+// offline setting.
+std::function<bool()> BackendAvailable(const std::shared_ptr<data::IAPIService>& api,
+                                       std::shared_ptr<data::UserSettingsData> settings);
+
 // The layouts the overlays build from: the bound ones, else a set of their own reading the shipped
 // content with every game component (RegisterGameUiComponents).
 std::shared_ptr<UiLayouts> OverlayLayouts(zarvo::IContainer& container);
-// Spins the layer's busy spinner over `target` (or stops it); nothing once the layer is gone.
-std::function<void(bool spinning, SpinnerTarget* target)> LayerBusySpinner(std::weak_ptr<OverlayLayer> layer);
 
 class OverlaysInstaller final : public zarvo::MonoInstaller {
 public:

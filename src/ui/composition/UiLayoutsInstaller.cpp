@@ -29,6 +29,7 @@
 #include "ui/overlays/OverlayComponents.h"
 #include "ui/overlays/Spinner.h"
 #include "ui/profile/ProfileComponents.h"
+#include "ui/progression/ProgressionComponents.h"
 #include "ui/purchase/PurchaseComponents.h"
 #include "ui/rewards/RewardsComponents.h"
 #include "ui/settings/SettingsComponents.h"
@@ -121,6 +122,7 @@ void RegisterGameUiComponents(UiComponentRegistry& registry) {
     RegisterArmoryComponents(registry);
     RegisterLeaderboardComponents(registry);
     RegisterProfileComponents(registry);
+    RegisterProgressionComponents(registry);
     hud::RegisterHudComponents(registry);
 }
 

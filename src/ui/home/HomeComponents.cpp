@@ -2,6 +2,7 @@
 
 #include "app/boot/MessageBox.h"
 #include "data/caches/AccruedPlayerStats.h"
+#include "data/caches/ApplicationSignals.h"
 #include "data/caches/PlayerCache.h"
 #include "data/caches/ServerTime.h"
 #include "data/settings/BuildSettings.h"
@@ -26,6 +27,7 @@
 #include "ui/home/LocalMatchStart.h"
 #include "ui/home/NewsFeed.h"
 #include "ui/menus/MenuComponents.h"
+#include "ui/progression/ValorRoadContext.h"
 #include "ui/widgets/IteratingListView.h"
 
 namespace skyrend::ui {
@@ -37,6 +39,7 @@ void DescribeHomeScreen(LayoutOf<HomeView>& t) {
     t.Inject(&HomeView::PlayerCache);
     t.Inject(&HomeView::DataService);
     t.Inject(&HomeView::AccruedPlayerStats);
+    t.Inject(&HomeView::RoadContext);
     t.Inject(&HomeView::Localization);
     t.Inject(&HomeView::MessageBox);
     t.Field("ValorFountainSource", &HomeView::_valorFountainSource);
@@ -111,6 +114,10 @@ void DescribeShardMeter(LayoutOf<ShardMeter>& t) {
     t.Inject(&ShardMeter::PlayerCache);
     t.Inject(&ShardMeter::AccruedPlayerStats);
     t.Inject(&ShardMeter::Localization);
+    t.Inject(&ShardMeter::ServerTime);
+    t.Inject(&ShardMeter::MessageBox);
+    t.Inject(&ShardMeter::ApplicationReloadSignal);
+    SoundField(t, "NewSeasonSound", &ShardMeter::_newSeasonAudioEvent);
     t.Field("Duration", &ShardMeter::_tweenDuration);
     t.Field("PackCountLayout", &ShardMeter::_packCountLayout);
     t.Field("Button", &ShardMeter::_openButton);

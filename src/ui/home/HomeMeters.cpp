@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/boot/MessageBox.h"
 #include "data/caches/AccruedPlayerStats.h"
+#include "data/caches/ApplicationSignals.h"
 #include "data/caches/PlayerCache.h"
 #include "data/caches/ServerTime.h"
 #include "data/staticdata/GameConfig.h"
@@ -242,10 +244,11 @@ void ShardMeter::Init(std::int32_t shardsAccrued) {
         }
     }
     _switchedToNewSeason = !_playerSeason;
+    // The road opens once the season's record is there (after a sign-in), not before.
+    if (_openButton != nullptr) _openButton->SetInteractable(_playerSeason != nullptr);
     if (!_playerSeason) {
         _playerSeason = std::make_shared<data::PlayerSeasonData>();
         _playerSeason->ID = seasonID;
-        if (_openButton != nullptr) _openButton->SetInteractable(false);
         // A warning: an offline pilot has no season progress.
         LogWarning("No Season progress available for Season ID: {0} {1}", std::to_string(seasonID),
                    std::to_string(-shardsAccrued));
@@ -271,6 +274,18 @@ void ShardMeter::OnDestroy() {
 }
 
 void ShardMeter::OnOpenPressed() {
+    if (_seasonEnded) {
+        if (!MessageBox || !Localization) return;
+        const auto reload = ApplicationReloadSignal;
+        MessageBox->Show(
+            Localization->Translate(NewSeasonTerm), Localization->Translate(NewSeasonRestartTerm),
+            app::MessageBoxType::Confirm, Localization->Translate("fatal.buttonaction"), std::nullopt,
+            [reload] {
+                if (reload) reload->Fire();
+            },
+            nullptr, false);
+        return;
+    }
     if (_switchedToNewSeason) return;
     if (ShardMeterPressed) ShardMeterPressed();
     engine::PlayerPrefs::SetInt(LastSeasonCollectablesSeen, _prevCollectables);
@@ -304,7 +319,19 @@ void ShardMeter::TweenShards(std::int32_t shardsAccrued) {
     _count.Start(_initialProgress, _target, _tweenDuration);
 }
 
+void ShardMeter::WatchSeasonEnd() {
+    if (_seasonEnded || !ServerTime || !DataService) return;
+    std::int64_t now = 0;
+    const auto config = DataService->GameConfig();
+    const auto season = config ? DataService->GetSeason(config->SeasonID) : nullptr;
+    if (!season || !ServerTime->TryGetServerTime(now) || now <= season->DateEnd) return;
+    _seasonEnded = true;
+    if (_seasonText != nullptr && Localization) _seasonText->SetText(Localization->Translate(NewSeasonTerm));
+    if (_newSeasonAudioEvent) _newSeasonAudioEvent();
+}
+
 void ShardMeter::Update() {
+    WatchSeasonEnd();
     if (!_count.Running()) return;
     const bool counting = _count.Advance(engine::Time::DeltaTime());
     const std::int32_t value = _count.Value();
@@ -337,8 +364,8 @@ void ValorView::SetValor(std::int32_t valor, std::int32_t highestValor, std::int
     SetLabel(_valor, ValorLabel(milestones, valor));
     const ValorRoadState road = ValorRoad(milestones, valor, highestValor, lastMilestoneID);
     if (_milestoneSlider != nullptr) _milestoneSlider->SetValueWithoutNotify(road.Ratio);
+    // The count is marked as seen when the meter is pressed, not while it shows or counts up.
     _collectableMilestonesCount = road.Collectable;
-    engine::PlayerPrefs::SetInt(LastValorCollectablesSeen, road.Collectable);
     SetLabel(_collectAlertBadgeText, zarvo::LUTUtility::GetIntStringFromLUT(road.Collectable));
     // The league: the last one reached, else the next goal.
     std::shared_ptr<const data::League> league;

@@ -26,7 +26,11 @@ class Text;
 namespace zarvo {
 class ILocalization;
 }
+namespace skyrend::app {
+class IMessageBox;
+}
 namespace skyrend::data {
+class ApplicationReloadSignal;
 struct AccruedPlayerStats;
 class IDataService;
 class PlayerCache;
@@ -133,6 +137,7 @@ class ShardMeter : public zarvo::ZarvoBehaviour {
 public:
     static constexpr const char* LastSeasonCollectablesSeen = "LastSeasonCollectablesSeen";
     static constexpr const char* NewSeasonTerm = "season.newseason";
+    static constexpr const char* NewSeasonRestartTerm = "season.newseasonrestart";
     static constexpr const char* SeasonPassTerm = "season.seasonpass";
     static constexpr const char* InfinityTag = "<sprite name=\"EmojiInfinity\">";
 
@@ -151,6 +156,11 @@ public:
     std::shared_ptr<data::PlayerCache> PlayerCache;
     std::shared_ptr<data::AccruedPlayerStats> AccruedPlayerStats;
     std::shared_ptr<zarvo::ILocalization> Localization;
+    std::shared_ptr<data::ServerTime> ServerTime;
+    std::shared_ptr<app::IMessageBox> MessageBox;
+    std::shared_ptr<data::ApplicationReloadSignal> ApplicationReloadSignal;
+    // Played once when the season is seen to end.
+    std::function<void()> _newSeasonAudioEvent;
 
     // Raised by a press of the open button while the season runs (the home screen opens the season road).
     std::function<void()> ShardMeterPressed;
@@ -159,8 +169,12 @@ public:
     void TweenShards(std::int32_t shardsAccrued);
     // Where the shard fountain ends: the marker, else the meter itself.
     engine::Transform* ShardFountainLocator() const;
-    // The open button's press: raises ShardMeterPressed and marks the shown rewards as seen.
+    // The open button's press: raises ShardMeterPressed and marks the shown rewards as seen; once the
+    // season is over, offers the restart that loads the new one.
     void OnOpenPressed();
+    // Once the server time passes the season's end: the meter says "season.newseason" (once per meter).
+    void WatchSeasonEnd();
+    bool SeasonEnded() const noexcept { return _seasonEnded; }
     std::int32_t Collectables() const noexcept { return _collectables; }
     const SeasonSpan& Span() const noexcept { return _span; }
 
@@ -181,6 +195,7 @@ private:
     std::int32_t _progressAmount = 0;
     std::shared_ptr<data::PlayerSeasonData> _playerSeason;
     bool _switchedToNewSeason = false;
+    bool _seasonEnded = false;
     CountUp _count;
     std::uint64_t _click = 0;
 };

@@ -31,6 +31,7 @@
 #include "ui/home/HomeAction.h"
 #include "ui/home/HomeMeters.h"
 #include "ui/home/NewsFeed.h"
+#include "ui/progression/ValorRoadContext.h"
 #include "ui/widgets/IteratingListView.h"
 
 namespace skyrend::ui {
@@ -170,6 +171,14 @@ void HomeView::Initialize() {
         _shardMeter->ShardMeterPressed = [this] {
             if (RequestActiveMenuSignal)
                 RequestActiveMenuSignal->Fire(app::ScreenTransitionType::Push, vireo::ScreenId::SeasonRoad,
+                                              nullptr);
+        };
+    }
+    if (_valorView != nullptr) {
+        _valorView->ValorPressed = [this] {
+            if (RoadContext) RoadContext->ScrollType = ValorRoadAutoScrollType::InitialScroll;
+            if (RequestActiveMenuSignal)
+                RequestActiveMenuSignal->Fire(app::ScreenTransitionType::Push, vireo::ScreenId::ValorRoad,
                                               nullptr);
         };
     }

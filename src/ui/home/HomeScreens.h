@@ -58,6 +58,8 @@ class ParticleAttractor;
 
 namespace skyrend::ui {
 
+struct ValorRoadContext;
+
 class HomeActionView;
 class IteratingListView;
 class PlayShardView;
@@ -103,6 +105,8 @@ public:
     std::shared_ptr<data::PlayerCache> PlayerCache;
     std::shared_ptr<data::IDataService> DataService;
     std::shared_ptr<data::AccruedPlayerStats> AccruedPlayerStats;
+    // How the road screens scroll on their next visit; the valor meter's press opens the road afresh.
+    std::shared_ptr<ValorRoadContext> RoadContext;
     std::shared_ptr<zarvo::ILocalization> Localization;
     std::shared_ptr<hud::SceneCoinFountains> CoinFountainFactory;
     // Where earned valor starts its fountain (by the pilot) and where challenge shards start theirs; each may

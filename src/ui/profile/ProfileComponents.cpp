@@ -91,7 +91,7 @@ void DescribeProfileScreen(LayoutOf<ProfileView>& t) {
         // The remote cache is made only over a backend client (none is bound offline).
         if (context.Injected<data::IClientAPIService>())
             screen.RemoteCache = context.Injected<data::RemoteCache>();
-        screen.Spinner = LayerBusySpinner(context.Injected<OverlayLayer>());
+        screen.Spinner = OverlaySpinner(context.Injected<OverlayLayer>());
     });
     t.Field("Rank", &ProfileView::_rankText);
     t.Field("RankImage", &ProfileView::_rankImage);
@@ -189,7 +189,7 @@ void DescribeBadgesScreen(LayoutOf<BadgesView>& t) {
     t.Inject(&BadgesView::Layouts);
     t.Inject(&BadgesView::Localization);
     t.OnBuild([](BadgesView& screen, UiBuildContext& context) {
-        screen.Spinner = LayerBusySpinner(context.Injected<OverlayLayer>());
+        screen.Spinner = OverlaySpinner(context.Injected<OverlayLayer>());
         // Offline (the offline transport, or the offline setting) nothing would answer an equip.
         const auto api = context.Injected<data::IAPIService>();
         const bool backend = api && dynamic_cast<const data::OfflineAPIService*>(api.get()) == nullptr;

@@ -228,11 +228,11 @@ TEST_F(ComposedTutorials, AMissingControlOrAScriptWithoutAFlowReleasesTheMenusUn
         MenuTutorialScript script;
         const char* error;
     };
-    // The valor road and the social screens do not exist: their flows find nothing to point at.
+    // The social screens do not exist and the valor road's rows are not made before it opens: their flows
+    // find nothing to point at.
     for (const Case& c :
          {Case{static_cast<MenuTutorialScript>(99), "Script is not handled by the tutorial service: Unknown"},
           Case{MenuTutorialScript::None, "Tutorial has no script: Broken"},
-          Case{MenuTutorialScript::OpenValorRoad, "Could not find Collect_Button"},
           Case{MenuTutorialScript::CollectValorRoadReward, "Could not find ValorRewardEntry_Normal"},
           Case{MenuTutorialScript::OpenClan, "Could not find Social_Button"},
           Case{MenuTutorialScript::CreateClan, "Could not find CreateClan_Button"},
@@ -248,8 +248,25 @@ TEST_F(ComposedTutorials, AMissingControlOrAScriptWithoutAFlowReleasesTheMenusUn
         EXPECT_FALSE(view->ScrimShown() || view->BlockerShown() || view->BubbleShown());
         EXPECT_EQ(_log->Count(zarvo::LogLevel::Error, c.error), 1);
     }
-    EXPECT_EQ(_log->Count(zarvo::LogLevel::Error), 7);
+    EXPECT_EQ(_log->Count(zarvo::LogLevel::Error), 6);
     EXPECT_TRUE(Completed().empty());
+}
+
+TEST_F(ComposedTutorials, TheValorRoadTutorialLiftsTheValorMeterAndCompletesWhenItOpensTheRoad) {
+    ASSERT_TRUE(_cache);
+    SignIn({"OpenValorRoadTutorial"});
+    _cache->UserData->Profile->ValorHighest = 150;
+    Open();
+    ASSERT_EQ(_controller->CurrentScreen(), S::Home);
+    ASSERT_TRUE(_scripter->IsActive());
+    EXPECT_EQ(_scripter->ActiveTutorial()->Name, "OpenValorRoadTutorial");
+    engine::GameObject* lifted = engine::GameObject::Find("Collect_Button");
+    ASSERT_NE(lifted, nullptr);
+    EXPECT_EQ(lifted->GetTransform().GetParent(), &_scripter->View->Foreground().GetTransform()) << "lifted";
+    lifted->GetComponent<engine::ui::Button>()->onClick.Invoke();
+    Frame();
+    EXPECT_EQ(_controller->CurrentScreen(), S::ValorRoad);
+    EXPECT_EQ(_steps.empty() ? -1 : _steps.front(), 21);
 }
 
 TEST_F(ComposedTutorials, TheFirstMatchRestartsMatchmakingAwayFromTheSearchAndCompletesWhenTheMapIsSet) {

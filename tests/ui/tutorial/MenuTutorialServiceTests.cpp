@@ -378,6 +378,15 @@ TEST_F(MenuTutorialServiceTest, TheShippedListLeadsAPlayerThroughTheFirstRunInIt
              p.PlayShards = 0;
              takeDailyItem(u);
          }},
+        {"home points at the valor road once its first reward is reached",
+         5,
+         {"OpenStoreTutorial", "PressPlayTutorial"},
+         Home,
+         "OpenValorRoadTutorial",
+         [&](data::ProfileData& p, data::UserData& u) {
+             p.ValorHighest = 50;
+             takeDailyItem(u);
+         }},
         {"the valor road's first reward",
          5,
          {},
