@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "data/staticdata/ChallengeConditionNames.h"
 #include "game/core/IAirstrike.h"
 #include "game/core/SessionEntity.h"
 #include "game/core/SkyrendGameCore.h"
@@ -24,47 +25,13 @@ using data::ChallengeConditionType;
 using data::ChallengeType;
 using Event = ChallengeManager::ChallengeEvent;
 
-constexpr std::array<std::string_view, 33> ConditionNames{
-    "Map",
-    "GameMode",
-    "GameState",
-    "Medal",
-    "WeaponTypeCategory",
-    "WeaponType",
-    "Weapon",
-    "IsAnyExoPerkActive",
-    "IsPowerUpActive",
-    "IsGrounded",
-    "IsAlive",
-    "JetFuelMax",
-    "DistanceMin",
-    "PartySizeMin",
-    "PlayShardsDepleted",
-    "AvatarType",
-    "IsGameWinning",
-    "VictimSentryType",
-    "VictimFuelCellsMin",
-    "VictimCarryingBomb",
-    "PlayerFuelCellsMin",
-    "TeamFuelCellsMin",
-    "PickUpType",
-    "MatchTopKills",
-    "MatchTopDeaths",
-    "MatchBottomDeaths",
-    "TeamTopScore",
-    "BombBounced",
-    "TimeElapsedMax",
-    "ChallengeLengthDays",
-    "Friend",
-    "BundleID",
-    "Squad",
-};
+using data::ChallengeConditionNames;
 constexpr std::int32_t LastHandledCondition = 28;
 
 std::string ConditionName(ChallengeConditionType type) {
     const auto index = static_cast<std::int32_t>(type);
-    if (index >= 0 && index < static_cast<std::int32_t>(ConditionNames.size()))
-        return std::string(ConditionNames[index]);
+    if (index >= 0 && index < static_cast<std::int32_t>(ChallengeConditionNames.size()))
+        return std::string(ChallengeConditionNames[index]);
     return std::to_string(index);
 }
 

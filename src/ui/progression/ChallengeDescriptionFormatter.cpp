@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "data/staticdata/AvatarType.h"
+#include "data/staticdata/ChallengeConditionNames.h"
 #include "data/staticdata/GameMode.h"
 #include "data/staticdata/IDataService.h"
 #include "data/staticdata/Map.h"
@@ -23,41 +24,7 @@ using data::ChallengeConditionType;
 
 namespace {
 
-constexpr std::array<std::string_view, 33> ConditionNames{
-    "Map",
-    "GameMode",
-    "GameState",
-    "Medal",
-    "WeaponTypeCategory",
-    "WeaponType",
-    "Weapon",
-    "IsAnyExoPerkActive",
-    "IsPowerUpActive",
-    "IsGrounded",
-    "IsAlive",
-    "JetFuelMax",
-    "DistanceMin",
-    "PartySizeMin",
-    "PlayShardsDepleted",
-    "AvatarType",
-    "IsGameWinning",
-    "VictimSentryType",
-    "VictimFuelCellsMin",
-    "VictimCarryingBomb",
-    "PlayerFuelCellsMin",
-    "TeamFuelCellsMin",
-    "PickUpType",
-    "MatchTopKills",
-    "MatchTopDeaths",
-    "MatchBottomDeaths",
-    "TeamTopScore",
-    "BombBounced",
-    "TimeElapsedMax",
-    "ChallengeLengthDays",
-    "Friend",
-    "BundleID",
-    "Squad",
-};
+using data::ChallengeConditionNames;
 
 void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
     if (from.empty()) return;
@@ -76,12 +43,12 @@ std::optional<std::string> NameOf(const std::shared_ptr<Row>& row, const zarvo::
 
 std::optional<ChallengeConditionType> ChallengeDescriptionFormatter::ParseConditionType(
     const std::string& name) {
-    for (std::size_t i = 0; i < ConditionNames.size(); ++i)
-        if (ConditionNames[i] == name) return ChallengeConditionType(static_cast<std::int32_t>(i));
+    for (std::size_t i = 0; i < ChallengeConditionNames.size(); ++i)
+        if (ChallengeConditionNames[i] == name) return ChallengeConditionType(static_cast<std::int32_t>(i));
     std::int32_t number = 0;
     const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), number);
     if (!name.empty() && error == std::errc() && end == name.data() + name.size() && number >= 0 &&
-        number < static_cast<std::int32_t>(ConditionNames.size()))
+        number < static_cast<std::int32_t>(ChallengeConditionNames.size()))
         return ChallengeConditionType(number);
     return std::nullopt;
 }
@@ -155,7 +122,7 @@ std::string ChallengeDescriptionFormatter::GetConditionString(const std::string&
     const auto single = [&](auto text) -> std::string {
         if (condition->Values.size() != 1) {
             LogError("Challenge with ID " + id + " has an invalid number of values for Condition " +
-                     std::string(ConditionNames[static_cast<std::size_t>(condition->Type)]));
+                     std::string(ChallengeConditionNames[static_cast<std::size_t>(condition->Type)]));
             return {};
         }
         return Highlight(text(condition->Values[0]));
