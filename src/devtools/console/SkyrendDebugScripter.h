@@ -28,7 +28,7 @@ namespace skyrend::app {
 class TestAccountSettings;
 }
 namespace skyrend::data {
-class AccruedPlayerStats;
+struct AccruedPlayerStats;
 class AlertService;
 class ApplicationReloadSignal;
 class BuildSettings;

@@ -31,7 +31,7 @@ struct InboxData;
 struct Medal;
 struct ProfileData;
 struct RemoteUserData;
-struct Weapon;
+class Weapon;
 }  // namespace skyrend::data
 
 namespace skyrend::ui {
