@@ -9,7 +9,8 @@ using data::ReadKey;
 
 namespace {
 
-// Region pings travel as a JSON object of region name to milliseconds; their order is kept as listed.
+// Region pings travel as a JSON object of region name to milliseconds. An object has no order: its keys are
+// written sorted, and a reader looks each region up by name.
 nlohmann::json WritePings(const std::optional<RegionPings>& pings) {
     if (!pings) return nullptr;
     nlohmann::json object = nlohmann::json::object();
