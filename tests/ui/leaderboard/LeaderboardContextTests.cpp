@@ -188,10 +188,19 @@ TEST(LeaderboardContext, AFailedOrDroppedAnswerKeepsTheCacheAndTheNextUpdateAsks
             ASSERT_TRUE(r.backend.StepUntil([&] { return !dropping->Requests().empty(); }));
             dropping.reset();
         }
+        // The next request goes to a server that answers (one that is gone would refuse it before the
+        // check below could see it outstanding).
+        const auto restoreServer = [&] {
+            if (!c.drop) return;
+            r.backend.server.Route("POST", SeasonPath, test::Json(500, R"({"success": false})"));
+            r.backend.settings->APIURL = r.backend.server.BaseUrl() + "/";
+            r.backend.api->ReloadSettings();
+        };
         ASSERT_TRUE(r.backend.StepUntil([&] { return !r.heard.empty(); }));
         EXPECT_TRUE(r.context.LastRequestFailed());
         EXPECT_EQ(r.heard, (std::vector<std::int64_t>{0}));
         EXPECT_FALSE(r.context.CachedLeaderboardData().SeasonData);
+        restoreServer();
         r.context.UpdateLeaderboard();
         EXPECT_TRUE(r.context.Waiting()) << "asks again at once";
     }
