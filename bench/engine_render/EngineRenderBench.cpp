@@ -2,18 +2,22 @@
 // recording (headless) backend, and through the SDL2 + OpenGL backend when a display can be made
 // (run it under xvfb-run for Mesa's software GL). Reports draw calls and heap allocations per
 // frame after warm-up.
+// And the realtime loop's frame pacing (BM_PacedFrames60).
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <memory>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/MonoBehaviour.h"
 #include "engine/ParticleSystem.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/headless/HeadlessBackend.h"
@@ -154,5 +158,52 @@ void BM_OpenGlBackend_10kSprites2kParticles(benchmark::State& state) {
               [](engine::IPlatformBackend&) { return g_glFrame; });
 }
 BENCHMARK(BM_OpenGlBackend_10kSprites2kParticles)->Unit(benchmark::kMillisecond);
+
+// The realtime loop's pacing at 60 frames a second on the headless backend's steady clock, over 120 light
+// frames: how late each frame starts after its slot (the first frame's start plus whole periods) and the
+// rate the loop keeps. Counters: late_ms_mean and late_ms_max, per frame; fps, frames over the run's time.
+void BM_PacedFrames60(benchmark::State& state) {
+    constexpr int Frames = 120;
+    constexpr double Period = 1.0 / 60.0;
+    struct Stamp final : engine::MonoBehaviour {
+        std::vector<double>* starts = nullptr;
+        engine::IFrameClock* clock = nullptr;
+        engine::Engine* engine = nullptr;
+        void Update() override {
+            starts->push_back(clock->Now());
+            if (starts->size() == Frames) engine->RequestQuit();
+        }
+    };
+    double lateSum = 0.0, lateMax = 0.0, seconds = 0.0;
+    std::int64_t counted = 0, runs = 0;
+    std::vector<double> starts;
+    starts.reserve(Frames);
+    for (auto _ : state) {
+        engine::EngineConfig config;
+        config.backend =
+            std::make_unique<engine::HeadlessBackend>(engine::HeadlessBackend::Options{64, 64, false});
+        engine::IFrameClock& clock = config.backend->Clock();
+        engine::Engine engine(std::move(config));
+        starts.clear();
+        auto& stamp = engine::GameObject::Create("Stamp").AddComponent<Stamp>();
+        stamp.starts = &starts;
+        stamp.clock = &clock;
+        stamp.engine = &engine;
+        engine.RunRealtime(60);
+        // The first Update runs in the second frame (Start comes first): slots count from it.
+        for (std::size_t k = 1; k < starts.size(); ++k) {
+            const double late = starts[k] - (starts[0] + static_cast<double>(k) * Period);
+            lateSum += late;
+            lateMax = std::max(lateMax, late);
+            ++counted;
+        }
+        seconds += starts.back() - starts.front();
+        runs += static_cast<std::int64_t>(starts.size()) - 1;
+    }
+    state.counters["late_ms_mean"] = counted > 0 ? lateSum / static_cast<double>(counted) * 1e3 : 0.0;
+    state.counters["late_ms_max"] = lateMax * 1e3;
+    state.counters["fps"] = seconds > 0.0 ? static_cast<double>(runs) / seconds : 0.0;
+}
+BENCHMARK(BM_PacedFrames60)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

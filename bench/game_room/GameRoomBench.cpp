@@ -9,6 +9,7 @@
 #include <sched.h>
 
 #include <cmath>
+#include <optional>
 
 #include "CountingAllocator.h"
 #include "CpuClock.h"
@@ -67,8 +68,10 @@ private:
     bool _pinned = false;
 };
 
-void BM_TeamDeathmatchRoom16Bots(benchmark::State& state) {
-    const OneProcessor oneProcessor;
+// The room's CPU per simulated second; `pinned` runs driver and room on one processor.
+void RunTeamDeathmatchRoom(benchmark::State& state, bool pinned) {
+    std::optional<OneProcessor> oneProcessor;
+    if (pinned) oneProcessor.emplace();
     MatchSoak soak(SoakSettings{.MapID = SkylineMapID, .ModeID = TDMModeID, .TeamSize = 8, .Seed = 7});
     if (!StartPlaying(soak, state)) return;
     std::size_t bots = 0;
@@ -82,8 +85,22 @@ void BM_TeamDeathmatchRoom16Bots(benchmark::State& state) {
     state.counters["cpu_ms_per_simulated_s"] = cpu * 1000.0 / double(state.iterations());
     state.counters["bots"] = double(bots);
 }
+
+// Driver and room on whichever processors the scheduler gives them.
+void BM_TeamDeathmatchRoom16Bots(benchmark::State& state) {
+    RunTeamDeathmatchRoom(state, false);
+}
+// The same on one processor: each hand-off between driver and room is a switch there, not a wake-up sent
+// to another processor, so it reads lower than the unpinned figure for the same room.
+void BM_TeamDeathmatchRoom16BotsOneProcessor(benchmark::State& state) {
+    RunTeamDeathmatchRoom(state, true);
+}
 // Two minutes of play: a fixed length, as a faster room would otherwise play on past its match's end.
 BENCHMARK(BM_TeamDeathmatchRoom16Bots)->Iterations(120)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TeamDeathmatchRoom16BotsOneProcessor)
+    ->Iterations(120)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // Every kind of hit query from every pawn of a 16-bot room in play, with a team filter as the shots and the
 // bots use: the heap allocations per query once the core's candidate list has grown (zero is the goal).

@@ -40,9 +40,10 @@ void BM_LoopbackClientCore(benchmark::State& state) {
     // Every pilot spawned and the client's lists grown before anything is counted.
     const float warmUp = engine::Time::UnscaledTime();
     match.FrameUntil([&] { return engine::Time::UnscaledTime() - warmUp >= 3.0f; }, 10);
-    // The thread's CPU clock leaves out the time the frames sleep, and the CPU the sleeps themselves cost
-    // (the frame loop's pacing, not the client's work) is taken off, so only the client's own work is
-    // counted; the allocation counter counts this thread alone.
+    // The thread's CPU clock leaves out the time the frames sleep. client_cpu_ms_per_sim_s counts the whole
+    // thread, the CPU the sleeps themselves cost included; client_work_cpu_ms_per_sim_s takes that pacing
+    // (pacing_cpu_ms_per_sim_s) off, leaving the client's own work. The allocation counter counts this
+    // thread alone.
     double simulated = 0, clientCpu = 0, processCpu = 0, pacingCpu = 0;
     std::int64_t allocations = 0;
     for (auto _ : state) {
@@ -64,7 +65,8 @@ void BM_LoopbackClientCore(benchmark::State& state) {
     game::SkyrendGameCore* core = match.Service->GameInstance();
     state.counters["pilots"] = core != nullptr ? double(core->Players().size()) : 0.0;
     state.counters["pawns"] = double(match.Service->Pawns().size());
-    state.counters["client_cpu_ms_per_sim_s"] = 1e3 * (clientCpu - pacingCpu) / simulated;
+    state.counters["client_cpu_ms_per_sim_s"] = 1e3 * clientCpu / simulated;
+    state.counters["client_work_cpu_ms_per_sim_s"] = 1e3 * (clientCpu - pacingCpu) / simulated;
     state.counters["pacing_cpu_ms_per_sim_s"] = 1e3 * pacingCpu / simulated;
     state.counters["client_allocs_per_sim_s"] = double(allocations) / simulated;
     state.counters["server_cpu_ms_per_sim_s"] = 1e3 * (processCpu - clientCpu) / simulated;

@@ -5,12 +5,15 @@
 // In a window too, at 1920 x 1080, where the real time counts the GPU's share.
 // With `rendering` 1 the match's rendering is added as the gameplay scene composes it: the lights culled and
 // uploaded, the glow over the camera's image, the depth pass and the shader globals.
+// BM_PresentedMatch leaves the loadouts' and special weapons' pools to grow as the match needs them;
+// BM_PresentedMatchWithScenePools makes them when the match starts, as the gameplay scene does, so its
+// frames also carry the pooled objects waiting inactive.
 // Counters: the main thread's CPU per frame and its heap allocations per frame once the match is warm (the
 // server's threads are not counted), and the share of frames that allocate at all: the warm frame allocates
 // nothing, the rest come from loads the match makes when it first meets something (a projectile kind no
-// loadout holds, a pool's new high-water mark). The pools of the loadouts and the special weapons are made
-// when the match starts, as the game makes them when its gameplay scene comes up. With
-// SKYREND_TRACE_ALLOCATIONS set, each allocating frame prints the call stacks of its allocations.
+// loadout holds, a pool's new high-water mark; with the scene's pools, fewer). The window's match makes the
+// scene's pools. With SKYREND_TRACE_ALLOCATIONS set, each allocating frame prints the call stacks of its
+// allocations.
 
 #include <benchmark/benchmark.h>
 
@@ -44,7 +47,7 @@ int ShownPilots(online::test::LoopbackMatch& match) {
 
 // The frames of `presented`'s match with `roomPilots` in the room, timed once the match is warm.
 void RunMatch(benchmark::State& state, presentation::test::PresentedMatch& presented, std::int32_t roomPilots,
-              bool rendering) {
+              bool rendering, bool scenePools = true) {
     online::test::LoopbackMatch& match = presented.match;
     engine::GameObject::Create("Pilots").AddComponent<PawnPresentationInstaller>().InstallBindings(
         match.Container);
@@ -53,7 +56,7 @@ void RunMatch(benchmark::State& state, presentation::test::PresentedMatch& prese
         return;
     }
     // As the game's gameplay scene comes up: the loadouts' and special weapons' pools are made now.
-    presented.EnterGameplayScene();
+    if (scenePools) presented.EnterGameplayScene();
     match.Netcode->SetSpawnFacades(true);
     if (rendering) {
         engine::GameObject* camera = engine::GameObject::Find("Main Camera");
@@ -91,16 +94,32 @@ void RunMatch(benchmark::State& state, presentation::test::PresentedMatch& prese
     state.counters["allocating_frames"] = double(allocatingFrames) / double(frames);
 }
 
+// Without the gameplay scene's pools: the pools grow as the match first needs them.
 void BM_PresentedMatch(benchmark::State& state) {
     RegisterPawnTemplates();
     presentation::test::PresentedMatch presented;
-    RunMatch(state, presented, static_cast<std::int32_t>(state.range(0)), state.range(1) != 0);
+    RunMatch(state, presented, static_cast<std::int32_t>(state.range(0)), state.range(1) != 0, false);
+}
+// With them, made as the gameplay scene comes up (their pooled objects wait inactive in the scene).
+void BM_PresentedMatchWithScenePools(benchmark::State& state) {
+    RegisterPawnTemplates();
+    presentation::test::PresentedMatch presented;
+    RunMatch(state, presented, static_cast<std::int32_t>(state.range(0)), state.range(1) != 0, true);
 }
 BENCHMARK(BM_PresentedMatch)
     ->ArgNames({"pilots", "rendering"})
     ->Args({online::test::LoopbackMatch::LoopbackConnectPlayerCount, 0})
     ->Args({16, 0})
     ->Args({16, 1})
+    ->Iterations(600)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_PresentedMatchWithScenePools)
+    ->ArgNames({"pilots", "rendering"})
+    ->Args({online::test::LoopbackMatch::LoopbackConnectPlayerCount, 0})
+    ->Args({16, 0})
+    ->Args({16, 1})
+    ->Args({32, 0})
     ->Iterations(600)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "engine/Console.h"
+#include "engine/FramePacing.h"
 #include "engine/detail/RenderSystem.h"
 
 #include "engine/detail/World.h"
@@ -67,6 +68,7 @@ void Engine::RunRealtime(int targetFps) {
     _world->quitRequested = false;
     double last = clock.Now();
     bool first = true;
+    FramePacer pacer;
     while (true) {
         const double frameStart = clock.Now();
         const float dt = first ? 0.0f : static_cast<float>(frameStart - last);
@@ -80,7 +82,9 @@ void Engine::RunRealtime(int targetFps) {
         // 0: never set, so the caller's target; -1: set to uncapped.
         const int fps = set != 0 ? set : targetFps;
         if (fps > 0) {
-            clock.SleepUntil(frameStart + 1.0 / fps);
+            clock.SleepUntil(pacer.NextSlot(frameStart, clock.Now(), 1.0 / fps));
+        } else {
+            pacer.Reset();
         }
     }
 }

@@ -41,12 +41,7 @@ void GameObject::SetActive(bool active) {
 }
 
 bool GameObject::ActiveInHierarchy() const {
-    for (const Transform* t = _transform; t != nullptr; t = t->GetParent()) {
-        if (!t->GetGameObject()._activeSelf) {
-            return false;
-        }
-    }
-    return true;
+    return _activeInHierarchy;
 }
 
 }  // namespace engine

@@ -134,6 +134,8 @@ private:
     std::string _tag = "Untagged";
     int _layer = 0;
     bool _activeSelf = true;
+    // Kept by the world whenever an object's activity or parent changes: every ancestor active, itself too.
+    bool _activeInHierarchy = true;
     bool _destroyQueued = false;
     bool _destroying = false;
 };

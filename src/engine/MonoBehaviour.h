@@ -54,7 +54,9 @@ private:
     bool _enableNotified = false;  // OnEnable called without a matching OnDisable yet
     bool _started = false;
     bool _destroyNotified = false;
+    bool _startQueued = false;  // in the world's list of those waiting for Start
     std::int64_t _addedInFrame = -1;
+    std::uint64_t _addedOrder = 0;  // Starts run in the order behaviours were added
 };
 
 }  // namespace engine

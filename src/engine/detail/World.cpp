@@ -100,8 +100,8 @@ void World::AttachComponent(GameObject& gameObject, std::unique_ptr<Component> c
     }
     // Start comes in the frame after the one it was added in (between frames: the next one).
     behaviour->_addedInFrame = GetClock().CurrentFrame();
+    behaviour->_addedOrder = _nextAddedOrder++;
     _behaviours.push_back(behaviour);
-    ++_unstarted;
     if (_instantiateDepth > 0) {
         behaviour->_awakePending = true;
         _pendingAwake.push_back(behaviour);
@@ -126,10 +126,23 @@ void World::Refresh(MonoBehaviour& behaviour) {
     const bool wanted = active && behaviour._awoken && behaviour.IsEnabled();
     if (wanted && !behaviour._enableNotified) {
         behaviour._enableNotified = true;
+        if (!behaviour._started && !behaviour._startQueued) {
+            behaviour._startQueued = true;
+            _startQueue.push_back(&behaviour);
+        }
         CallSafely(&behaviour, [&] { behaviour.OnEnable(); });
     } else if (!wanted && behaviour._enableNotified) {
         behaviour._enableNotified = false;
         CallSafely(&behaviour, [&] { behaviour.OnDisable(); });
+    }
+}
+
+void World::UpdateActiveInHierarchy(const std::vector<GameObject*>& subtree) {
+    // Breadth first: each parent is up to date before its children read it.
+    for (GameObject* object : subtree) {
+        const Transform* parent = object->_transform->_parent;
+        object->_activeInHierarchy =
+            object->_activeSelf && (parent == nullptr || parent->GetGameObject()._activeInHierarchy);
     }
 }
 
@@ -172,6 +185,7 @@ void World::SetActive(GameObject& gameObject, bool active) {
     // Pooled views toggle often: the walk borrows its lists rather than allocating them.
     auto objects = _objectScratch.Empty();
     AppendSubtree(gameObject, objects.Items());
+    UpdateActiveInHierarchy(objects.Items());
     const auto eachBehaviour = [&](GameObject& object, const auto& action) {
         auto behaviours = _behaviourScratch.Empty();
         AppendBehaviours(object, behaviours.Items());
@@ -212,11 +226,18 @@ bool World::SetParent(Transform& child, Transform* parent, bool worldPositionSta
     const Vector3 position = child.GetPosition();
     const Quaternion rotation = child.GetRotation();
     const Vector3 scale = child.GetLossyScale();
-    const auto objects = Subtree(gameObject);
-    std::vector<bool> wasActive;
-    wasActive.reserve(objects.size());
-    for (GameObject* object : objects) {
-        wasActive.push_back(object->ActiveInHierarchy());
+    // The subtree's activity changes only when its root's does; then exactly the objects whose own chain
+    // up to the root is active change, which are the active ones on the side that is active.
+    const bool wasActive = gameObject.ActiveInHierarchy();
+    const bool willBeActive =
+        gameObject._activeSelf && (parent == nullptr || parent->GetGameObject()._activeInHierarchy);
+    auto objects = _objectScratch.Empty();
+    if (wasActive != willBeActive) AppendSubtree(gameObject, objects.Items());
+    auto changed = _objectScratch.Empty();
+    if (wasActive && !willBeActive) {
+        for (GameObject* object : objects) {
+            if (object->ActiveInHierarchy()) changed.Items().push_back(object);
+        }
     }
 
     if (child._parent != nullptr) {
@@ -225,6 +246,7 @@ bool World::SetParent(Transform& child, Transform* parent, bool worldPositionSta
         RemoveRoot(gameObject);
     }
     child._parent = parent;
+    UpdateActiveInHierarchy(objects.Items());  // the descendants' values hold while the root's does
     if (parent != nullptr) {
         parent->_children.push_back(&child);
         if (&parent->GetGameObject().GetScene() != &gameObject.GetScene()) {
@@ -239,13 +261,18 @@ bool World::SetParent(Transform& child, Transform* parent, bool worldPositionSta
         child._localScale = parent == nullptr ? scale : Vector3::InverseScale(scale, parent->GetLossyScale());
     }
 
-    for (std::size_t i = 0; i < objects.size(); ++i) {
-        if (wasActive[i] != objects[i]->ActiveInHierarchy()) {
-            for (MonoBehaviour* behaviour : BehavioursOf(*objects[i])) {
-                Refresh(*behaviour);
-                if (!objects[i]->ActiveInHierarchy()) {
-                    _routines.StopAll(*behaviour);
-                }
+    if (!wasActive && willBeActive) {
+        for (GameObject* object : objects) {
+            if (object->ActiveInHierarchy()) changed.Items().push_back(object);
+        }
+    }
+    for (GameObject* object : changed) {
+        auto behaviours = _behaviourScratch.Empty();
+        AppendBehaviours(*object, behaviours.Items());
+        for (MonoBehaviour* behaviour : behaviours) {
+            Refresh(*behaviour);
+            if (!object->ActiveInHierarchy()) {
+                _routines.StopAll(*behaviour);
             }
         }
     }
@@ -354,7 +381,11 @@ void World::Kill(Object& object) {
 
 void World::Unregister(MonoBehaviour& behaviour) {
     _routines.StopAll(behaviour);
-    if (std::erase(_behaviours, &behaviour) > 0 && !behaviour._started) --_unstarted;
+    std::erase(_behaviours, &behaviour);
+    if (behaviour._startQueued) {
+        behaviour._startQueued = false;
+        std::erase(_startQueue, &behaviour);
+    }
 }
 
 void World::DestroyGameObjectNow(GameObject& gameObject, bool callbacks) {
@@ -687,15 +718,30 @@ void World::RunPass(Hook hook) {
 }
 
 void World::RunStarts() {
-    if (_unstarted == 0) return;
     const std::int64_t frame = GetClock().frameCount;
-    for (MonoBehaviour* behaviour : BehavioursSnapshot()) {
-        if (behaviour->IsAlive() && behaviour->_enableNotified && !behaviour->_started &&
-            behaviour->_addedInFrame < frame) {
-            behaviour->_started = true;
-            --_unstarted;
-            CallSafely(behaviour, [&] { behaviour->Start(); });
+    // A Start may enable others: they start in the same call when due.
+    while (!_startQueue.empty()) {
+        auto due = _behaviourScratch.Empty();
+        for (MonoBehaviour* behaviour : _startQueue) {
+            if (behaviour->_enableNotified && behaviour->_addedInFrame < frame)
+                due.Items().push_back(behaviour);
         }
+        if (due.Items().empty()) return;
+        std::sort(due.Items().begin(), due.Items().end(), [](const MonoBehaviour* a, const MonoBehaviour* b) {
+            return a->_addedOrder < b->_addedOrder;
+        });
+        for (MonoBehaviour* behaviour : due) {
+            if (behaviour->IsAlive() && behaviour->_enableNotified && !behaviour->_started) {
+                behaviour->_started = true;
+                CallSafely(behaviour, [&] { behaviour->Start(); });
+            }
+        }
+        // Those disabled before their Start go back on the list when enabled again.
+        std::erase_if(_startQueue, [](MonoBehaviour* behaviour) {
+            const bool waiting = !behaviour->_started && behaviour->_enableNotified;
+            if (!waiting) behaviour->_startQueued = false;
+            return !waiting;
+        });
     }
 }
 
@@ -892,7 +938,7 @@ void World::Shutdown() {
     }
     _routines.Clear();
     _behaviours.clear();
-    _unstarted = 0;
+    _startQueue.clear();
     PlayerPrefs::Shutdown();
     SceneManager::activeSceneChanged.Clear();
     SceneManager::sceneLoaded.Clear();

@@ -114,6 +114,9 @@ private:
     static std::vector<MonoBehaviour*> BehavioursOf(const GameObject& gameObject);
     // The same, appended to `out`.
     static void AppendSubtree(GameObject& root, std::vector<GameObject*>& out);
+    // Each object of a breadth-first subtree list: its activity in the hierarchy from its own and its
+    // parent's.
+    static void UpdateActiveInHierarchy(const std::vector<GameObject*>& subtree);
     static void AppendBehaviours(const GameObject& gameObject, std::vector<MonoBehaviour*>& out);
     template <class Hook>
     void RunPass(Hook hook);
@@ -157,7 +160,9 @@ private:
     Scene* _active = nullptr;
     Scene* _buildingScene = nullptr;
     std::vector<MonoBehaviour*> _behaviours;  // live, in the order they were added
-    std::size_t _unstarted = 0;               // of _behaviours, those whose Start has not run
+    // Of _behaviours, the enabled ones whose Start has not run (pooled objects never enabled stay out).
+    std::vector<MonoBehaviour*> _startQueue;
+    std::uint64_t _nextAddedOrder = 0;
     std::vector<MonoBehaviour*> _pendingAwake;
     std::vector<Object*> _pendingDestroy;
     std::vector<Object*> _destroyBatch;  // the round being destroyed; swapped with _pendingDestroy

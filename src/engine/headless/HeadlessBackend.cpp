@@ -4,6 +4,7 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/FramePacing.h"
 #include "engine/headless/StderrLogHandler.h"
 
 namespace engine {
@@ -17,10 +18,7 @@ double SteadyFrameClock::Now() {
 }
 
 void SteadyFrameClock::SleepUntil(double seconds) {
-    const double wait = seconds - Now();
-    if (wait > 0.0) {
-        std::this_thread::sleep_for(std::chrono::duration<double>(wait));
-    }
+    SleepPreciselyUntil(seconds, [this] { return Now(); });
 }
 
 HeadlessBackend::HeadlessBackend() : HeadlessBackend(Options{}) {}

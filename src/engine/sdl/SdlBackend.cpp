@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <thread>
 
+#include "engine/FramePacing.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/headless/StderrLogHandler.h"
 #include "engine/input/InputSlot.h"
@@ -293,10 +294,7 @@ double SdlBackend::Now() {
 }
 
 void SdlBackend::SleepUntil(double seconds) {
-    const double wait = seconds - Now();
-    if (wait > 0.0) {
-        std::this_thread::sleep_for(std::chrono::duration<double>(wait));
-    }
+    SleepPreciselyUntil(seconds, [this] { return Now(); });
 }
 
 }  // namespace engine

@@ -39,6 +39,7 @@ bool Contains(const std::vector<GraphNode*>& nodes, const GraphNode* node) {
 Arena::Arena(zarvo::IZarvoLog& logger)
     : _logger(logger), _sceneInfo(std::make_shared<SceneInfo>()), _prepared(std::make_unique<Prepared>()) {
     _prepared->Finder = std::make_unique<Pathfinder>(_prepared->Graph);
+    _current.store(_prepared.get(), std::memory_order_release);
 }
 
 Arena::~Arena() = default;
@@ -61,11 +62,11 @@ void Arena::PrepareArena() {
     if (built->KillHeight == nullptr) built->KillHeight = _prepared->KillHeight;
     _retired.push_back(std::move(_prepared));
     _prepared = std::move(built);
+    _current.store(_prepared.get(), std::memory_order_release);
 }
 
 bool Arena::IsPrepared() const {
-    std::lock_guard lock(_mutex);
-    return _prepared->Source != nullptr;
+    return Current().Source != nullptr;
 }
 
 std::unique_ptr<Arena::Prepared> Arena::Build(const std::shared_ptr<SceneInfo>& source) const {
@@ -215,21 +216,18 @@ std::unique_ptr<Arena::Prepared> Arena::Build(const std::shared_ptr<SceneInfo>& 
 
 bool Arena::SweepCircle(const Vector2D& sweepStart, const Vector2D& sweepEnd, float radius, std::int32_t mask,
                         RayHit2D& hit) {
-    std::lock_guard lock(_mutex);
     const bool hitFound = CollisionUtils::SweepCircleCollisionSet(sweepStart, sweepEnd, radius, mask,
-                                                                  _prepared->StaticColliders, hit);
+                                                                  Current().StaticColliders, hit);
     FaceStart(hitFound, sweepStart, sweepEnd, hit);
     return hitFound;
 }
 
 bool Arena::Raycast(const Vector2D& rayStart, const Vector2D& rayEnd, std::int32_t mask, RayHit2D& hit) {
-    std::lock_guard lock(_mutex);
-    return RaycastColliders(_prepared->StaticColliders, rayStart, rayEnd, mask, hit);
+    return RaycastColliders(Current().StaticColliders, rayStart, rayEnd, mask, hit);
 }
 
 bool Arena::Raycast(const Vector2D& rayStart, const Vector2D& rayEnd, std::int32_t mask) {
-    std::lock_guard lock(_mutex);
-    return CollisionUtils::RaycastCollisionSet(rayStart, rayEnd, mask, _prepared->StaticColliders);
+    return CollisionUtils::RaycastCollisionSet(rayStart, rayEnd, mask, Current().StaticColliders);
 }
 
 bool Arena::ContainsPoint(const Vector2D&) {
@@ -237,8 +235,7 @@ bool Arena::ContainsPoint(const Vector2D&) {
 }
 
 void Arena::FindAnchorsWithTag(std::string_view tag, std::vector<SceneAnchor*>& output) const {
-    std::lock_guard lock(_mutex);
-    for (SceneAnchor* anchor : _prepared->Anchors) {
+    for (SceneAnchor* anchor : Current().Anchors) {
         if (anchor->Tag == tag) output.push_back(anchor);
     }
 }
@@ -246,8 +243,7 @@ void Arena::FindAnchorsWithTag(std::string_view tag, std::vector<SceneAnchor*>& 
 template <class T>
 void Arena::QueryHash(std::optional<SpatialHash<T>> Prepared::*hash, std::vector<T*>& output,
                       const AABB2D& box, std::string_view notLoadedText) {
-    std::lock_guard lock(_mutex);
-    std::optional<SpatialHash<T>>& target = (*_prepared).*hash;
+    std::optional<SpatialHash<T>>& target = Current().*hash;
     if (!target.has_value()) {
         _logger.LogError(notLoadedText, zarvo::LogArgs{});
         return;
@@ -277,38 +273,31 @@ bool Arena::FindPath(const Vector2D& startPosition, const Vector2D& endPosition,
 }
 
 AABB2D Arena::Bounds() const {
-    std::lock_guard lock(_mutex);
-    return _prepared->Bounds;
+    return Current().Bounds;
 }
 
 Vector2D Arena::CameraSpawnPosition() const {
-    std::lock_guard lock(_mutex);
-    return _prepared->CameraSpawnPosition;
+    return Current().CameraSpawnPosition;
 }
 
 KillHeightAnchor* Arena::GetKillHeightAnchor() const {
-    std::lock_guard lock(_mutex);
-    return _prepared->KillHeight;
+    return Current().KillHeight;
 }
 
 const std::vector<GraphNode*>& Arena::HighGroundNodes() const {
-    std::lock_guard lock(_mutex);
-    return _prepared->HighGroundNodes;
+    return Current().HighGroundNodes;
 }
 
 const std::vector<GraphNode*>& Arena::LowGroundNodes() const {
-    std::lock_guard lock(_mutex);
-    return _prepared->LowGroundNodes;
+    return Current().LowGroundNodes;
 }
 
 const NavGraph& Arena::GetNavGraph() const {
-    std::lock_guard lock(_mutex);
-    return _prepared->Graph;
+    return Current().Graph;
 }
 
 void Arena::DrawDebugOverlay(vireo::IDebugDrawer& drawer) const {
-    std::lock_guard lock(_mutex);
-    for (ICollider* collider : _prepared->StaticColliders) {
+    for (ICollider* collider : Current().StaticColliders) {
         const auto* edges = dynamic_cast<const StaticPolygonCollision*>(collider);
         if (edges == nullptr) continue;
         for (const StaticPolygonCollision::EdgeCollider& edge : edges->Edges()) {
@@ -321,8 +310,7 @@ void Arena::DrawDebugOverlay(vireo::IDebugDrawer& drawer) const {
 }
 
 std::span<ICollider* const> Arena::StaticColliders() const {
-    std::lock_guard lock(_mutex);
-    return _prepared->StaticColliders;
+    return Current().StaticColliders;
 }
 
 std::shared_ptr<const SceneInfo> Arena::GetSceneInfo() const {

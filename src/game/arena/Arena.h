@@ -3,12 +3,15 @@
 // bounds, kill height and camera start, built from a scene-info file and then prepared into runtime form.
 //
 // One Arena is shared by every core that plays its map, on different threads (the client's main thread and
-// each server room's thread). Every query and every preparation runs under the arena's lock. Preparation
-// builds the new runtime form aside and swaps it in whole, so a failure leaves the previous form in place;
-// a form that has been replaced is kept until the arena is destroyed, so anchors, nodes and colliders that
-// queries handed out stay valid for the arena's lifetime. Preparing again from the same loaded file changes
+// each server room's thread). Preparation runs under the arena's lock; it builds the new runtime form aside
+// and publishes it whole, so a failure leaves the previous form in place. A published form is never changed
+// and one that has been replaced is kept until the arena is destroyed, so queries read the current form
+// without the lock (the colliders and hashes only read during a query), and the anchors, nodes and colliders
+// they hand out stay valid for the arena's lifetime. Path searches keep scratch state in the form's path
+// finder and run under the lock. Preparing again from the same loaded file changes
 // nothing, because it would rebuild identical structures.
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -66,7 +69,7 @@ public:
     void PrepareArena() override;
     bool IsPrepared() const;
 
-    // Under the lock, the nearest hit over the static colliders; the normal is turned to face the start.
+    // The nearest hit over the static colliders; the normal is turned to face the start.
     bool SweepCircle(const Vector2D& sweepStart, const Vector2D& sweepEnd, float radius, std::int32_t mask,
                      RayHit2D& hit) override;
     bool Raycast(const Vector2D& rayStart, const Vector2D& rayEnd, std::int32_t mask, RayHit2D& hit) override;
@@ -121,6 +124,9 @@ private:
     std::vector<std::uint8_t> _sceneBytes;
     std::unique_ptr<Prepared> _prepared;
     std::vector<std::unique_ptr<Prepared>> _retired;
+    // _prepared's form as queries read it.
+    std::atomic<Prepared*> _current{nullptr};
+    Prepared& Current() const { return *_current.load(std::memory_order_acquire); }
 };
 
 struct Arena::Prepared {
@@ -143,8 +149,7 @@ struct Arena::Prepared {
 
 template <class T>
 void Arena::FindAnchorsOfType(std::vector<T*>& output) const {
-    std::lock_guard lock(_mutex);
-    for (SceneAnchor* anchor : _prepared->Anchors) {
+    for (SceneAnchor* anchor : Current().Anchors) {
         if (T* typed = dynamic_cast<T*>(anchor)) output.push_back(typed);
     }
 }

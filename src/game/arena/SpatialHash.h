@@ -4,9 +4,11 @@
 //
 // Positions outside the box land in the border cells. A query reports items row by row from the bottom row,
 // left to right, in insertion order within a cell; with skipDuplicates an item is reported at its first cell
-// only. The collision tests that choose among equal hits depend on that order. Queries mark items through
-// their Processed flags, so two queries over the same items must not run at once.
+// only. The collision tests that choose among equal hits depend on that order. Queries only read, so several
+// threads may query one hash at once.
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <type_traits>
 #include <vector>
@@ -83,24 +85,25 @@ public:
         cells.clear();
     }
 
-    // Appends to `target` (not cleared first); afterwards every item in `target` has its Processed flag
-    // clear, including items it held before the call.
-    void Query(const AABB2D& box, std::vector<T*>& target, bool skipDuplicates) {
+    // Appends to `target` (not cleared first); with skipDuplicates an item appended by this call is not
+    // appended again (items `target` held before are not looked at).
+    void Query(const AABB2D& box, std::vector<T*>& target, bool skipDuplicates) const {
         const Vector2D min = box.Min();
         const Vector2D max = box.Max();
         if (Vector2D::IsNaN(min) || Vector2D::IsNaN(max)) return;
         const GridPos lo = WorldToGridPos(min);
         const GridPos hi = WorldToGridPos(max);
+        const auto first = static_cast<std::ptrdiff_t>(target.size());
         for (std::int32_t y = lo.Y; y <= hi.Y; ++y) {
             for (std::int32_t x = lo.X; x <= hi.X; ++x) {
                 for (T* item : _buckets[static_cast<std::size_t>(HashGridPos(x, y))]) {
-                    if (skipDuplicates && item->Processed()) continue;
+                    if (skipDuplicates &&
+                        std::find(target.begin() + first, target.end(), item) != target.end())
+                        continue;
                     target.push_back(item);
-                    item->SetProcessed(true);
                 }
             }
         }
-        for (T* item : target) item->SetProcessed(false);
     }
 
 private:

@@ -11,12 +11,9 @@ namespace skyrend::game {
 class SpatialHashItemBase : public ISpatialHashItem {
 public:
     std::vector<std::int32_t>& HashList() override { return _hashList; }
-    bool Processed() const override { return _processed; }
-    void SetProcessed(bool processed) override { _processed = processed; }
 
 private:
     std::vector<std::int32_t> _hashList;
-    bool _processed = false;
 };
 
 }  // namespace skyrend::game

@@ -11,6 +11,13 @@ namespace {
 
 constexpr float FacingThreshold = -0.001f;
 
+// The edges a query examines, kept per thread so that each query's list keeps its room.
+std::vector<StaticPolygonCollision::EdgeCollider*>& EdgeScratch() {
+    thread_local std::vector<StaticPolygonCollision::EdgeCollider*> scratch;
+    scratch.clear();
+    return scratch;
+}
+
 }  // namespace
 
 StaticPolygonCollision::EdgeCollider::EdgeCollider(const Vector2D& p1, const Vector2D& p2,
@@ -40,7 +47,7 @@ bool StaticPolygonCollision::Raycast(const Vector2D& rayStart, const Vector2D& r
                                      RayHit2D& hit) {
     hit = RayHit2D{};
     if ((mask & _mask) == 0) return false;
-    _scratch.clear();
+    std::vector<EdgeCollider*>& scratch = EdgeScratch();
     Vector2D normal = Vector2D::Zero;
     const Vector2D ray = rayEnd - rayStart;
     const AABB2D box = AABB2D::FromMinMax(rayStart, rayEnd);
@@ -50,11 +57,11 @@ bool StaticPolygonCollision::Raycast(const Vector2D& rayStart, const Vector2D& r
                          rayEnd.ToString());
         return false;
     }
-    _hash.Query(box, _scratch, true);
+    _hash.Query(box, scratch, true);
     std::int32_t count = 0;
     float best = 1.0f;
     bool result = false;
-    for (const EdgeCollider* edge : _scratch) {
+    for (const EdgeCollider* edge : scratch) {
         if ((edge->Mask & mask) == 0) continue;
         float t = 0.0f;
         if (!CollisionUtils::SweepPointLineSegment(rayStart, rayEnd, edge->P1, edge->P2, t)) continue;
@@ -77,7 +84,7 @@ bool StaticPolygonCollision::SweepCircle(const Vector2D& sweepStart, const Vecto
                                          std::int32_t mask, RayHit2D& hit) {
     hit = RayHit2D{};
     if ((mask & _mask) == 0) return false;
-    _scratch.clear();
+    std::vector<EdgeCollider*>& scratch = EdgeScratch();
     Vector2D normal = Vector2D::Zero;
     Vector2D point = Vector2D::Zero;
     const Vector2D delta = sweepEnd - sweepStart;
@@ -89,12 +96,12 @@ bool StaticPolygonCollision::SweepCircle(const Vector2D& sweepStart, const Vecto
             sweepStart.ToString(), sweepEnd.ToString(), "at StaticPolygonCollision.SweepCircle");
         return false;
     }
-    _hash.Query(box, _scratch, true);
+    _hash.Query(box, scratch, true);
     std::int32_t count = 0;
     float best = 1.0f;
     float bestDot = 1.0f;
     bool result = false;
-    for (const EdgeCollider* edge : _scratch) {
+    for (const EdgeCollider* edge : scratch) {
         if ((edge->Mask & mask) == 0) continue;
         Vector2D n = edge->Normal;
         if (Vector2D::Dot(sweepStart - edge->P1, n) < 0.0f) n = Vector2D(-n.X, -n.Y);

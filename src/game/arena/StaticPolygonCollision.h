@@ -1,8 +1,8 @@
 #pragma once
 // The arena's static edge set: the edges of many closed polygons in one spatial hash, each edge on the layers
 // of its own mask. Sweeps treat every edge as two-sided, with its normal turned toward the side the circle
-// starts on; rays see an edge only when they cross it. Queries reuse a scratch list and mark edges while they
-// run, so one instance answers one query at a time. Point containment is not supported.
+// starts on; rays see an edge only when they cross it. Queries only read the edges and use a scratch list of
+// their thread's, so threads may query one instance at once. Point containment is not supported.
 
 #include <cstdint>
 #include <deque>
@@ -59,7 +59,6 @@ private:
     zarvo::IZarvoLog& _logger;
     SpatialHash<EdgeCollider> _hash;
     std::deque<EdgeCollider> _edges;  // stable addresses: the hash holds pointers
-    std::vector<EdgeCollider*> _scratch;
     std::int32_t _mask;
 };
 

@@ -6,6 +6,7 @@
 #include <optional>
 #include <stdexcept>
 #include <utility>
+#include <vector>
 
 #include "engine/Application.h"
 #include "support/EngineTestSupport.h"
@@ -62,6 +63,60 @@ TEST_F(FrameLoopTest, DisabledComponentStartsOnlyOnceEnabled) {
     probe.SetEnabled(true);
     engine.Step(0.01f);
     EXPECT_THAT(Drain(), ElementsAre("A:OnEnable", "A:Start", "A:Update", "A:LateUpdate"));
+}
+
+TEST_F(FrameLoopTest, StartsWaitOnlyForEnabledComponentsAndRunInTheOrderTheyWereAdded) {
+    // A pooled object that is never enabled waits for nothing; one enabled by another's Start starts before
+    // the first Update, in the order the components were added.
+    GameObject& pooled = GameObject::Create("Pooled");
+    pooled.SetActive(false);
+    pooled.AddComponent<Probe>(trace, "P");
+    auto& early = GameObject::Create("Early").AddComponent<Probe>(trace, "A");
+    early.SetEnabled(false);
+    auto& late = GameObject::Create("Late").AddComponent<Probe>(trace, "B");
+    late.actions["Start"] = [&](Probe&) { early.SetEnabled(true); };
+    Drain();
+
+    engine.Step(0.01f);
+    EXPECT_THAT(Drain(), ElementsAre("B:Start", "A:OnEnable", "A:Start", "A:Update", "B:Update",
+                                     "A:LateUpdate", "B:LateUpdate"));
+    engine.Step(0.01f);
+    EXPECT_THAT(Drain(), ElementsAre("A:Update", "B:Update", "A:LateUpdate", "B:LateUpdate"));
+
+    // Enabled, disabled and enabled again before a frame: one Start.
+    pooled.SetActive(true);
+    pooled.SetActive(false);
+    pooled.SetActive(true);
+    engine.Step(0.01f);
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), "P:Start"), 1);
+}
+
+TEST_F(FrameLoopTest, ActivityInTheHierarchyFollowsEveryAncestorThroughReparenting) {
+    GameObject& root = GameObject::Create("Root");
+    GameObject& branch = GameObject::Create("Branch");
+    GameObject& leaf = GameObject::Create("Leaf");
+    GameObject& elsewhere = GameObject::Create("Elsewhere");
+    branch.GetTransform().SetParent(&root.GetTransform());
+    leaf.GetTransform().SetParent(&branch.GetTransform());
+    const auto active = [&] {
+        return std::vector<bool>{root.ActiveInHierarchy(), branch.ActiveInHierarchy(),
+                                 leaf.ActiveInHierarchy()};
+    };
+    EXPECT_EQ(active(), (std::vector<bool>{true, true, true}));
+
+    root.SetActive(false);
+    EXPECT_EQ(active(), (std::vector<bool>{false, false, false}));
+    leaf.SetActive(false);
+    root.SetActive(true);
+    EXPECT_EQ(active(), (std::vector<bool>{true, true, false})) << "the leaf's own flag holds";
+    leaf.SetActive(true);
+
+    elsewhere.SetActive(false);
+    branch.GetTransform().SetParent(&elsewhere.GetTransform());
+    EXPECT_FALSE(branch.ActiveInHierarchy());
+    EXPECT_FALSE(leaf.ActiveInHierarchy()) << "a grandchild follows its new ancestor";
+    branch.GetTransform().SetParent(nullptr);
+    EXPECT_TRUE(leaf.ActiveInHierarchy());
 }
 
 TEST_F(FrameLoopTest, ObjectsAddedOrDestroyedDuringAPassAreSkippedSafely) {

@@ -97,12 +97,15 @@ TEST_F(SpatialHashQuery, ANaNCornerFindsNothingAndLeavesTheTargetAlone) {
     EXPECT_EQ(Names(found), "A");
 }
 
-TEST_F(SpatialHashQuery, ProcessedFlagsAreClearAfterwardsEvenForEarlierTargetItems) {
-    std::vector<Item*> found{&b};
-    b.SetProcessed(true);
+TEST_F(SpatialHashQuery, ItemsTheTargetHeldBeforeStayAndDoNotHideTheQuerysOwn) {
+    std::vector<Item*> found{&c};
     hash.Query(AABB2D({1.5f, 0.5f}, {0.1f, 0.1f}), found, true);
-    EXPECT_EQ(Names(found), "BAC");
-    for (Item* item : {&a, &b, &c, &d}) EXPECT_FALSE(item->Processed()) << item->Name;
+    EXPECT_EQ(Names(found), "CAC");
+    // Only reads: the same query again, from a const hash, gives the same answer.
+    const SpatialHash<Item>& shared = hash;
+    std::vector<Item*> again{&c};
+    shared.Query(AABB2D({1.5f, 0.5f}, {0.1f, 0.1f}), again, true);
+    EXPECT_EQ(Names(again), "CAC");
 }
 
 TEST_F(SpatialHashQuery, RemovedItemsLeaveEveryCell) {
