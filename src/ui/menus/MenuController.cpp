@@ -255,7 +255,10 @@ void MenuController::OnBackButtonPressed() {
 }
 
 bool MenuController::BackPressedThisFrame() const {
-    const engine::InputSystem* input = Input;
+    return BackPressed(Input);
+}
+
+bool MenuController::BackPressed(const engine::InputSystem* input) {
     if (input == nullptr) {
         const engine::ui::UiSystem* ui = engine::ui::UiSystem::Current();
         input = ui != nullptr ? ui->Input() : nullptr;
