@@ -118,7 +118,7 @@ void ChallengesPopup::OnMenuClosed() {
 }
 
 void ChallengesPopup::OnPointerClick(engine::ui::PointerEventData&) {
-    Close();
+    if (AllowExitByExternalTouch) Close();
 }
 
 void ChallengesPopup::PopulateChallengeTypes() {

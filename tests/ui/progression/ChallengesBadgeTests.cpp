@@ -132,8 +132,14 @@ TEST_F(ComposedChallengesBadge, ItCyclesTheOpenChallengesAndOpensThePopupOnTheSh
     popup->OnReplaceConfirmPressed();
     EXPECT_FALSE(ToastText().empty());
     EXPECT_FALSE(popup->SkipPending());
+    // While the replacement is asked, a touch outside keeps the pop-up; once cancelled it closes it.
+    engine::ui::PointerEventData touch;
+    popup->OnPointerClick(touch);
+    ASSERT_EQ(OpenPopup(), popup);
+    popup->OnReplaceCancelPressed();
+    popup->OnPointerClick(touch);
+    EXPECT_EQ(OpenPopup(), nullptr);
 
-    ClosePopup();
     EXPECT_FALSE(badge->NewMarkShown()) << "every set was seen; the marks follow the pop-up's closing";
 }
 
