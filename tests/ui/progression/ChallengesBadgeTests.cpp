@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "data/caches/CacheSignals.h"
 #include "data/caches/PlayerCache.h"
 #include "data/caches/ServerTime.h"
 #include "data/webservices/UserData.h"
@@ -115,12 +116,25 @@ TEST_F(ComposedChallengesBadge, ItCyclesTheOpenChallengesAndOpensThePopupOnTheSh
     EXPECT_EQ(badge->CurrentIndex(), 1) << "the carousel moved to the weekly one";
     EXPECT_EQ(skyrend::test::TextAt(root, "ProgressBar/Label"), "1 / 5");
 
+    // The "challenges" notification replaced the list: the badge refills from its first challenge.
+    const auto notified = _project.Get<data::ChallengeProgressChangedSignal>();
+    ASSERT_TRUE(notified);
+    _project.Get<data::PlayerCache>()->UserData->Challenges =
+        std::vector{Make(1, 1, 3, Now + 300), Make(3, 7, 1, Now + 9000)};
+    notified->Fire();
+    EXPECT_EQ(badge->CurrentIndex(), 0);
+    EXPECT_EQ(skyrend::test::TextAt(root, "ProgressBar/Label"), "3 / 5");
+    clock = 10.0f;
+    Frame();
+    ASSERT_EQ(badge->CurrentIndex(), 1);
+
     auto* button = root.GetComponent<engine::ui::Button>();
     ASSERT_NE(button, nullptr);
     button->onClick.Invoke();
     auto* popup = dynamic_cast<ChallengesPopup*>(OpenPopup());
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->CurrentTab(), ChallengeTab::Weekly);
+    EXPECT_EQ(popup->ChallengeProgressChangedSignal, notified) << "the pop-up hears the same notification";
     const auto& preferences = *_project.Get<data::PlayerCache>()->UserData->Preferences;
     EXPECT_EQ(preferences.LastViewedDailyChallengesExpiration, Now + 300) << "the daily tab opened first";
     EXPECT_EQ(preferences.LastViewedWeeklyChallengesExpiration, Now + 9000);
