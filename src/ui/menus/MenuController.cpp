@@ -255,10 +255,7 @@ void MenuController::OnBackButtonPressed() {
 }
 
 bool MenuController::BackPressedThisFrame() const {
-    return BackPressed(Input);
-}
-
-bool MenuController::BackPressed(const engine::InputSystem* input) {
+    const engine::InputSystem* input = Input;
     if (input == nullptr) {
         const engine::ui::UiSystem* ui = engine::ui::UiSystem::Current();
         input = ui != nullptr ? ui->Input() : nullptr;

@@ -95,9 +95,6 @@ public:
     std::function<void(vireo::ScreenId screen, bool nothingShown)> ScreenUnavailable;
     // The keys and gamepads read for back input; the UI system's input when none.
     const engine::InputSystem* Input = nullptr;
-    // The back inputs of this frame (gamepad select or east, the settings-menu key) on `input`, else the
-    // UI's.
-    static bool BackPressed(const engine::InputSystem* input);
 
     void Initialize() override;
     void LateInitialize() override;

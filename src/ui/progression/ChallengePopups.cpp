@@ -21,7 +21,6 @@
 #include "foundation/util/UIUtilities.h"
 #include "netcode/service/IBlockingMessage.h"
 #include "online/client/GameSignals.h"
-#include "ui/menus/MenuController.h"
 #include "ui/menus/ScreenIds.h"
 #include "ui/overlays/MenuToast.h"
 #include "ui/overlays/Spinner.h"
@@ -215,9 +214,14 @@ void ChallengesPopup::ListenToRow(ChallengeListEntry& row) {
 void ChallengesPopup::Update() {
     StepIntro(engine::Time::DeltaTime());
     Tick();
-    // Back inputs cancel an open replacement; the menus' back does not close the pop-up meanwhile.
-    if (!AllowExitByExternalTouch && ReplacePanelShown() && MenuController::BackPressed(nullptr))
-        OnReplaceCancelPressed();
+}
+
+bool ChallengesPopup::OnBack() {
+    // While a replacement is asked the back input cancels it (and is held while its request runs), so it
+    // neither closes the pop-up nor reaches the screen behind.
+    if (!ReplacePanelShown()) return false;
+    OnReplaceCancelPressed();
+    return true;
 }
 
 void ChallengesPopup::Tick() {

@@ -103,6 +103,7 @@ public:
     void OnMenuOpened() override;
     void OnMenuClosed() override;
     void OnPointerClick(engine::ui::PointerEventData& eventData) override;
+    bool OnBack() override;
 
     // Selects tab 0, 1 or 2 as its toggle would.
     void OpenTab(int tab);

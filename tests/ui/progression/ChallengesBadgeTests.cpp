@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/boot/MessageBox.h"
 #include "data/caches/CacheSignals.h"
 #include "data/caches/PlayerCache.h"
 #include "data/caches/ServerTime.h"
@@ -146,11 +147,18 @@ TEST_F(ComposedChallengesBadge, ItCyclesTheOpenChallengesAndOpensThePopupOnTheSh
     popup->OnReplaceConfirmPressed();
     EXPECT_FALSE(ToastText().empty());
     EXPECT_FALSE(popup->SkipPending());
-    // While the replacement is asked, a touch outside keeps the pop-up; once cancelled it closes it.
+    // While the replacement is asked, a touch outside keeps the pop-up and the back key cancels the
+    // replacement only (the home screen behind does not ask to quit); then a touch outside closes it.
     engine::ui::PointerEventData touch;
     popup->OnPointerClick(touch);
     ASSERT_EQ(OpenPopup(), popup);
-    popup->OnReplaceCancelPressed();
+    _input.QueueKey(engine::KeyCode::Escape, true);
+    Frame();
+    _input.QueueKey(engine::KeyCode::Escape, false);
+    Frame();
+    EXPECT_FALSE(popup->ReplacePanelShown());
+    ASSERT_EQ(OpenPopup(), popup);
+    EXPECT_FALSE(_project.Get<app::MessageBox>()->Shown());
     popup->OnPointerClick(touch);
     EXPECT_EQ(OpenPopup(), nullptr);
 
