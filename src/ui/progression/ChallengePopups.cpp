@@ -436,14 +436,14 @@ void RedeemChallengesPopup::OnChallengeCollected(
                                                       : std::vector<data::PackItemData>{};
     Close();
     if (challenge.RewardTypeID == data::StoreBundleItemType::Pack) {
-        *_rewardsContext = RewardsMenuContext{};
-        _rewardsContext->IsChallengeReward = true;
-        _rewardsContext->Rewards = items;
-        _rewardsContext->Size = valor_road::GetPackDisplaySize(DataService.get(), challenge.RewardTypeID,
-                                                               challenge.RewardItemID, nullptr);
+        *RewardsContextHolder = RewardsMenuContext{};
+        RewardsContextHolder->IsChallengeReward = true;
+        RewardsContextHolder->Rewards = items;
+        RewardsContextHolder->Size = valor_road::GetPackDisplaySize(DataService.get(), challenge.RewardTypeID,
+                                                                    challenge.RewardItemID, nullptr);
         if (RequestActiveMenuSignal)
             RequestActiveMenuSignal->Fire(ScreenTransitionType::Push, ScreenId::ItemRewards,
-                                          _rewardsContext.get());
+                                          RewardsContextHolder.get());
         return;
     }
     if (ShowStoreFountainSignal) ShowStoreFountainSignal->Fire(items);

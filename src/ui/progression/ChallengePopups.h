@@ -178,6 +178,9 @@ public:
     std::function<bool()> ServiceAvailable;
     // Makes one row under the list's content.
     std::function<ChallengeListEntry*(engine::Transform& parent)> MakeRow;
+    // What the item rewards screen is opened with. The menus' screen stack keeps pointing at it after the
+    // pop-up is gone, so the opener hands over one that outlives the pop-up.
+    std::shared_ptr<RewardsMenuContext> RewardsContextHolder = std::make_shared<RewardsMenuContext>();
 
     void Initialize() override;
     void Dispose() override;
@@ -188,7 +191,7 @@ public:
     const ChallengeList& Completed() const { return _completed; }
     bool CollectPending() const { return _hasPendingCollect; }
     bool Scrollable() const { return _scrollable; }
-    const RewardsMenuContext& RewardsContext() const { return *_rewardsContext; }
+    const RewardsMenuContext& RewardsContext() const { return *RewardsContextHolder; }
     ChallengeListEntry* Row(int index) const;
 
 private:
@@ -200,8 +203,6 @@ private:
     bool _hasPendingCollect = false;
     bool _scrollable = false;
     std::optional<data::Challenge> _challengePendingCollect;
-    // Outlives the pop-up: the rewards screen reads it after the pop-up closed.
-    std::shared_ptr<RewardsMenuContext> _rewardsContext = std::make_shared<RewardsMenuContext>();
     std::vector<std::pair<ChallengeListEntry*, engine::EventToken>> _rowClaims;
     engine::EventToken _exitClick = 0;
 };

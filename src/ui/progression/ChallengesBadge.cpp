@@ -193,7 +193,8 @@ void HomeScreenChallengesBadge::OnBadgePressed() {
     const ChallengeList* all = CachedChallenges(PlayerCache.get());
     if (all == nullptr || (SquadReady && SquadReady())) return;
     if (challenges::AnyCollectable(*all)) {
-        if (OpenRedeem) OpenRedeem();
+        if (RedeemChallengesPopup* redeem = OpenRedeem ? OpenRedeem() : nullptr)
+            redeem->RewardsContextHolder = _rewardsContext;
         return;
     }
     ChallengesPopup* popup = OpenChallenges ? OpenChallenges() : nullptr;

@@ -17,6 +17,7 @@
 #include "data/webservices/APIResponse.h"
 #include "foundation/di/ZarvoBehaviour.h"
 #include "ui/progression/ChallengeListEntry.h"
+#include "ui/rewards/ItemRewards.h"
 
 namespace engine {
 class GameObject;
@@ -94,6 +95,7 @@ public:
     const ChallengeList& Shown() const { return _challenges; }
     int CurrentIndex() const { return _currentChallengeIndex; }
     bool Refreshing() const { return _isRefreshingChallenges; }
+    const RewardsMenuContext* RewardsContext() const { return _rewardsContext.get(); }
     float RefreshRetrySeconds() const { return _refreshRetry; }
     bool NewMarkShown() const;
     bool UnclaimedMarkShown() const;
@@ -112,6 +114,8 @@ private:
     void OnRefreshed(bool success);
 
     ChallengeList _challenges;
+    // The redeem pop-up's rewards context: the menus' screen stack reads it after the pop-up closed.
+    std::shared_ptr<RewardsMenuContext> _rewardsContext = std::make_shared<RewardsMenuContext>();
     int _currentChallengeIndex = 0;
     float _timeNextCarouselMove = 0.0f;
     std::int64_t _lastDisplayedTime = -1;

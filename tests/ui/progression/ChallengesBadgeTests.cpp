@@ -191,6 +191,8 @@ TEST_F(ComposedChallengesBadge, ACollectableOneOpensTheRedeemPopupAndAReadiedSqu
     auto* redeem = dynamic_cast<RedeemChallengesPopup*>(OpenPopup());
     ASSERT_NE(redeem, nullptr);
     ASSERT_EQ(redeem->Completed().size(), 1u);
+    EXPECT_EQ(&redeem->RewardsContext(), badge->RewardsContext())
+        << "the rewards context outlives the pop-up";
     Frame();
     ChallengeListEntry* row = redeem->Row(0);
     ASSERT_NE(row, nullptr);
