@@ -1,5 +1,7 @@
 #include "ui/progression/ChallengePopups.h"
 
+#include <utility>
+
 #include "app/scenes/SceneSignals.h"
 #include "data/caches/AccruedPlayerStats.h"
 #include "data/caches/CacheSignals.h"
@@ -91,6 +93,8 @@ void ChallengesPopup::Dispose() {
     if (ChallengeProgressChangedSignal)
         ChallengeProgressChangedSignal->UnRegister(this, &ChallengesPopup::OnChallengeProgressChanged);
     if (ZarvoToggleGroup* tabs = engine::AliveOrNull(_tabs)) tabs->TogglePressed.Remove(_toggleToken);
+    // A reply that comes after the pop-up went finds no one to stop the spinner.
+    if (std::exchange(_hasPendingSkip, false) && Spinner) Spinner(false, _replaceSpinnerTarget);
     OnMenuClosed();
     OtherMenu::Dispose();
 }
@@ -374,6 +378,7 @@ void RedeemChallengesPopup::Dispose() {
     for (auto& [row, token] : _rowClaims)
         if (engine::IsAlive(row)) row->CollectButtonPressed.Remove(token);
     _rowClaims.clear();
+    if (std::exchange(_hasPendingCollect, false) && Spinner) Spinner(false, _spinnerTarget);
     OtherMenu::Dispose();
 }
 

@@ -333,7 +333,17 @@ TEST(ChallengesPopupTest, AReplacementShowsAndChecksOnePriceAndAFailureKeepsTheP
     const auto bodies = rig.Bodies("/api/user/challenge/skip");
     ASSERT_EQ(bodies.size(), 2u);
     EXPECT_EQ(nlohmann::json::parse(bodies[0]).value("challenge_id", 0), 1);
+
+    // Closed while a replacement runs: the spinner stops with it.
+    std::vector<bool> spins;
+    popup->Spinner = [&](bool spinning, SpinnerTarget*) { spins.push_back(spinning); };
+    popup->OnChallengeSkipPressed(*popup->Selected()[1]);
+    popup->OnReplaceConfirmPressed();
+    ASSERT_TRUE(popup->SkipPending());
     popup->Dispose();
+    EXPECT_EQ(spins, (std::vector<bool>{true, false}));
+    ASSERT_TRUE(rig.StepUntil([&] { return calls == 3; }));
+    rig.Step(5);
 }
 
 TEST(ChallengesPopupTest, ProgressAnimatesTheRowsWhoseProgressChangedAndARefreshSwapsExpiredRows) {
