@@ -239,6 +239,8 @@ void GameplayHudInstaller::InstallBindings(zarvo::IContainer& container) {
         panel.Match = container.Get<online::ISkyrendClientService>();
         panel.GameplayUIStateChange = container.Get<GameplayUIStateChangeSignal>();
         panel.ChallengeProgress = container.Get<online::ChallengeProgressGameplaySignal>();
+        // The run's one formatter, when the menus' composition bound it.
+        panel.ChallengeDescriptionFormatter = container.Get<IChallengeDescriptionFormatter>();
         container.Bind<GameplayChallengeView>().AsSingle(panel).NonLazy();
     }
     // The name tags take their colours once the local player's side is known, and again on spectating.

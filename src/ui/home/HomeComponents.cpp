@@ -43,6 +43,7 @@ void DescribeHomeScreen(LayoutOf<HomeView>& t) {
     t.Inject(&HomeView::Localization);
     t.Inject(&HomeView::MessageBox);
     t.Field("ValorFountainSource", &HomeView::_valorFountainSource);
+    t.Field("ChallengeShardFountainSource", &HomeView::_challengeShardFountainSource);
     SoundField(t, "ButtonSound", &HomeView::_generalButtonPressed);
     t.Field("CommunityUrl", &HomeView::DiscordURL);
     SoundField(t, "QuitSound", &HomeView::_quitButtonPressed);

@@ -122,6 +122,7 @@ void OtherMenuSystem::Close() {
 }
 
 bool OtherMenuSystem::Back() {
+    if (_openMenu != nullptr && _openMenu->OnBack()) return true;
     if (_openMenu == nullptr || !_openMenu->AllowsExitByExternalTouch()) return false;
     Close();
     return true;

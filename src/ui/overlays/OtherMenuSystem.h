@@ -55,6 +55,8 @@ public:
     void Open();
 
     virtual void OnPointerClick(engine::ui::PointerEventData& eventData) { (void)eventData; }
+    // The back input, offered to the open pop-up first; true when it took the press.
+    virtual bool OnBack() { return false; }
     virtual void OnMenuOpened() {}
     virtual void OnMenuClosed() {}
 
@@ -119,7 +121,8 @@ public:
     }
     OtherMenu* Open(std::type_index type, const std::string& className);
     void Close();
-    // The back input: closes the open pop-up when it may be closed from outside it. True when it closed one.
+    // The back input: the open pop-up's own use of it, else closes the open pop-up when it may be closed
+    // from outside it. True when the press was taken.
     bool Back();
     OtherMenu* OpenMenu() const { return _openMenu; }
 

@@ -2,9 +2,12 @@
 
 #include <memory>
 
+#include "app/audio/MusicSignals.h"
 #include "app/boot/MessageBox.h"
 #include "app/boot/Telemetry.h"
+#include "data/caches/AccruedPlayerStats.h"
 #include "data/caches/ApplicationSignals.h"
+#include "data/caches/CacheSignals.h"
 #include "data/caches/PlayerCache.h"
 #include "data/caches/ServerTime.h"
 #include "data/caches/UserSettingsData.h"
@@ -24,21 +27,28 @@
 #include "foundation/util/ILocalization.h"
 #include "netcode/service/IBlockingMessage.h"
 #include "online/client/GameSignals.h"
+#include "online/party/PartyService.h"
 #include "ui/composition/OverlaysInstaller.h"
 #include "ui/endround/EndRoundComponents.h"
+#include "ui/home/HomeAction.h"
 #include "ui/layout/UiLayoutBuilder.h"
 #include "ui/layout/UiLayouts.h"
 #include "ui/menus/MenuComponents.h"
 #include "ui/overlays/OtherMenuSystem.h"
 #include "ui/overlays/Spinner.h"
 #include "ui/progression/ChallengeDescriptionFormatter.h"
+#include "ui/progression/ChallengeListEntry.h"
+#include "ui/progression/ChallengePopups.h"
+#include "ui/progression/ChallengesBadge.h"
 #include "ui/progression/SeasonPopups.h"
 #include "ui/progression/SeasonRoad.h"
 #include "ui/progression/ValorRoad.h"
 #include "ui/purchase/PurchaseHelper.h"
 #include "ui/showcase/ItemSpriteLoader.h"
+#include "ui/store/StorePurchases.h"
 #include "ui/widgets/PooledScrollList.h"
 #include "ui/widgets/PressedButton.h"
+#include "ui/widgets/Toggles.h"
 
 namespace skyrend::ui {
 
@@ -134,19 +144,28 @@ void DescribeSeasonRoadRow(LayoutOf<SeasonRoadEntryCouple>& t) {
     AnimatorField(t, "Animator", &SeasonRoadEntryCouple::_animator);
 }
 
-// Opens pop-up T on the run's pop-up layer, registering the season pop-ups' layouts with a new layer once.
+// The run's pop-up layer with the progression pop-ups' layouts registered (once per layer); nullptr
+// without a layer.
+OtherMenuSystem* ProgressionPopups(const std::weak_ptr<OverlayLayer>& overlays) {
+    static std::weak_ptr<OverlayLayer> registered;
+    const auto held = overlays.lock();
+    if (!held || held->Menus == nullptr || !engine::IsAlive(held->Menus)) return nullptr;
+    if (registered.lock() != held) {
+        held->Menus->RegisterMenu<SeasonPassPopup>(SeasonPassPopup::Layout);
+        held->Menus->RegisterMenu<NewSeasonPopup>(NewSeasonPopup::Layout);
+        held->Menus->RegisterMenu<ChallengesPopup>(ChallengesPopup::Layout);
+        held->Menus->RegisterMenu<RedeemChallengesPopup>(RedeemChallengesPopup::Layout);
+        registered = held;
+    }
+    return held->Menus;
+}
+
+// Opens pop-up T on the run's pop-up layer.
 template <class T>
-std::function<void()> OpenSeasonPopup(std::weak_ptr<OverlayLayer> overlays) {
-    return [overlays = std::move(overlays)] {
-        static std::weak_ptr<OverlayLayer> registered;
-        const auto held = overlays.lock();
-        if (!held || held->Menus == nullptr || !engine::IsAlive(held->Menus)) return;
-        if (registered.lock() != held) {
-            held->Menus->RegisterMenu<SeasonPassPopup>(SeasonPassPopup::Layout);
-            held->Menus->RegisterMenu<NewSeasonPopup>(NewSeasonPopup::Layout);
-            registered = held;
-        }
-        held->Menus->Open<T>();
+std::function<T*()> OpenProgressionPopup(std::weak_ptr<OverlayLayer> overlays) {
+    return [overlays = std::move(overlays)]() -> T* {
+        OtherMenuSystem* menus = ProgressionPopups(overlays);
+        return menus != nullptr ? menus->Open<T>() : nullptr;
     };
 }
 
@@ -212,8 +231,10 @@ void DescribeSeasonRoadScreen(LayoutOf<SeasonRoadMenu>& t) {
         screen.Spinner = OverlaySpinner(context.Injected<OverlayLayer>());
         screen.ServiceAvailable = BackendAvailable(context.Injected<data::IAPIService>(),
                                                    context.Injected<data::UserSettingsData>());
-        screen.OpenSeasonPass = OpenSeasonPopup<SeasonPassPopup>(context.Injected<OverlayLayer>());
-        screen.OpenNewSeason = OpenSeasonPopup<NewSeasonPopup>(context.Injected<OverlayLayer>());
+        screen.OpenSeasonPass =
+            [open = OpenProgressionPopup<SeasonPassPopup>(context.Injected<OverlayLayer>())] { open(); };
+        screen.OpenNewSeason =
+            [open = OpenProgressionPopup<NewSeasonPopup>(context.Injected<OverlayLayer>())] { open(); };
     });
     t.Field("List", &SeasonRoadMenu::_list).Required();
     t.Layout("Entry", &SeasonRoadMenu::_entryLayout);
@@ -240,6 +261,126 @@ void DescribeSeasonRoadScreen(LayoutOf<SeasonRoadMenu>& t) {
     t.Field("CollectScrollSecondsPerEntry", &SeasonRoadMenu::_collectScrollSecondsPerEntry);
 }
 
+void DescribeChallengeListEntry(LayoutOf<ChallengeListEntry>& t) {
+    t.Inject(&ChallengeListEntry::Localization);
+    t.Field("IsRewardEntry", &ChallengeListEntry::_isRewardEntry);
+    t.Field("TweenProgressTime", &ChallengeListEntry::_tweenProgressTime);
+    AnimatorField(t, "Animator", &ChallengeListEntry::_animator);
+    t.Field("Description", &ChallengeListEntry::_descriptionText);
+    t.Field("Progress", &ChallengeListEntry::_progressText);
+    t.Field("ProgressBar", &ChallengeListEntry::_progressBar);
+    t.Field("PackGroup", &ChallengeListEntry::_packGroup);
+    // The pack picture and the loader that fills it share their node.
+    t.CustomLinked("PackImage", "node",
+                   [](ChallengeListEntry& entry, const nlohmann::json& value, UiBuildContext& context) {
+                       engine::GameObject* image = UiNodeValue(value, context);
+                       entry._packImage = At<engine::ui::Image>(image);
+                       entry._packLoader = At<ItemSpriteLoader>(image);
+                   });
+    t.Field("CurrencyGroup", &ChallengeListEntry::_currencyGroup);
+    t.Field("CurrencyAmount", &ChallengeListEntry::_currencyText);
+    t.Field("SkipButton", &ChallengeListEntry::_skipButton);
+    t.Field("AlertBadge", &ChallengeListEntry::_alertBadge);
+    t.Field("ClaimButton", &ChallengeListEntry::_claimButton);
+}
+
+void DescribeChallengesPopup(LayoutOf<ChallengesPopup>& t) {
+    t.Inject(&ChallengesPopup::PlayerCache);
+    t.Inject(&ChallengesPopup::ServerTime);
+    t.Inject(&ChallengesPopup::DataService);
+    t.Inject(&ChallengesPopup::ClientAPIService);
+    t.Inject(&ChallengesPopup::BlockingMessage);
+    t.Inject(&ChallengesPopup::CurrencyView);
+    t.Inject(&ChallengesPopup::Formatter);
+    t.Inject(&ChallengesPopup::ChallengeProgressChangedSignal);
+    t.Inject(&ChallengesPopup::Localization);
+    t.OnBuild([](ChallengesPopup& popup, UiBuildContext& context) {
+        popup.Spinner = OverlaySpinner(context.Injected<OverlayLayer>());
+        popup.ServiceAvailable = BackendAvailable(context.Injected<data::IAPIService>(),
+                                                  context.Injected<data::UserSettingsData>());
+    });
+    t.Field("AllowExitByExternalTouch", &ChallengesPopup::AllowExitByExternalTouch);
+    t.Field("Tabs", &ChallengesPopup::_tabs);
+    t.Field("TabAlerts", &ChallengesPopup::_tabAlerts);
+    t.Field("Rows", &ChallengesPopup::_rows);
+    t.Field("Title", &ChallengesPopup::_titleText);
+    t.Field("ResetTimer", &ChallengesPopup::_resetTimerText);
+    t.Field("ExitButton", &ChallengesPopup::_exitButton);
+    t.Field("ReplacePanel", &ChallengesPopup::_replacePanel);
+    t.Field("ReplaceTimer", &ChallengesPopup::_replaceTimerText);
+    t.Field("ReplaceConfirm", &ChallengesPopup::_replaceConfirmButton);
+    t.Field("ReplaceCancel", &ChallengesPopup::_replaceCancelButton);
+    t.Field("ReplaceCost", &ChallengesPopup::_replaceCostText);
+    t.Field("ReplaceSpinnerTarget", &ChallengesPopup::_replaceSpinnerTarget);
+    t.Field("IntroNextEntryDelay", &ChallengesPopup::_introNextEntryDelay);
+}
+
+void DescribeRedeemChallengesPopup(LayoutOf<RedeemChallengesPopup>& t) {
+    t.Inject(&RedeemChallengesPopup::PlayerCache);
+    t.Inject(&RedeemChallengesPopup::ClientAPIService);
+    t.Inject(&RedeemChallengesPopup::RequestActiveMenuSignal);
+    t.Inject(&RedeemChallengesPopup::DataService);
+    t.Inject(&RedeemChallengesPopup::Formatter);
+    t.Inject(&RedeemChallengesPopup::AccruedPlayerStats);
+    t.Inject(&RedeemChallengesPopup::ShowStoreFountainSignal);
+    t.Inject(&RedeemChallengesPopup::BlockingMessage);
+    t.Inject(&RedeemChallengesPopup::Localization);
+    t.OnBuild([](RedeemChallengesPopup& popup, UiBuildContext& context) {
+        popup.MakeRow = [&popup, layouts = std::weak_ptr<UiLayouts>(context.Injected<UiLayouts>())](
+                            engine::Transform& parent) -> ChallengeListEntry* {
+            const auto held = layouts.lock();
+            engine::GameObject* row = held ? held->Instantiate(popup._entryLayout, parent) : nullptr;
+            return row != nullptr ? row->GetComponent<ChallengeListEntry>() : nullptr;
+        };
+        popup.Spinner = OverlaySpinner(context.Injected<OverlayLayer>());
+        popup.ServiceAvailable = BackendAvailable(context.Injected<data::IAPIService>(),
+                                                  context.Injected<data::UserSettingsData>());
+    });
+    t.Field("AllowExitByExternalTouch", &RedeemChallengesPopup::AllowExitByExternalTouch);
+    t.Field("List", &RedeemChallengesPopup::_list).Required();
+    t.Layout("Entry", &RedeemChallengesPopup::_entryLayout);
+    t.Field("ScrollView", &RedeemChallengesPopup::_scrollView);
+    t.Field("ScrollBar", &RedeemChallengesPopup::_scrollBar);
+    t.Field("ExitButton", &RedeemChallengesPopup::_exitButton);
+    t.Field("SpinnerTarget", &RedeemChallengesPopup::_spinnerTarget);
+    SoundField(t, "ClaimSound", &RedeemChallengesPopup::_claimSound);
+}
+
+void DescribeChallengesBadge(LayoutOf<HomeScreenChallengesBadge>& t) {
+    t.Inject(&HomeScreenChallengesBadge::PlayerCache);
+    t.Inject(&HomeScreenChallengesBadge::ServerTime);
+    t.Inject(&HomeScreenChallengesBadge::ClientAPIService);
+    t.Inject(&HomeScreenChallengesBadge::MainMenuActiveSignal);
+    t.Inject(&HomeScreenChallengesBadge::LocalPlayerReadySignal);
+    t.Inject(&HomeScreenChallengesBadge::OtherMenuClosedSignal);
+    t.Inject(&HomeScreenChallengesBadge::Formatter);
+    t.Inject(&HomeScreenChallengesBadge::ChallengeProgressChangedSignal);
+    t.Inject(&HomeScreenChallengesBadge::Localization);
+    t.OnBuild([](HomeScreenChallengesBadge& badge, UiBuildContext& context) {
+        const auto overlays = context.Injected<OverlayLayer>();
+        badge.OpenChallenges = OpenProgressionPopup<ChallengesPopup>(overlays);
+        badge.OpenRedeem = OpenProgressionPopup<RedeemChallengesPopup>(overlays);
+        badge.ServiceAvailable = BackendAvailable(context.Injected<data::IAPIService>(),
+                                                  context.Injected<data::UserSettingsData>());
+        if (const auto party = context.Injected<online::PartyService>())
+            badge.SquadReady = [party = std::weak_ptr<online::PartyService>(party)] {
+                const auto held = party.lock();
+                const auto local = held && held->IsLocalPlayerInParty() ? held->LocalMember() : std::nullopt;
+                return local.has_value() && local->IsReady();
+            };
+    });
+    t.Field("Body", &HomeScreenChallengesBadge::_bodyText);
+    t.Field("Timer", &HomeScreenChallengesBadge::_timerText);
+    t.Field("Button", &HomeScreenChallengesBadge::_viewButton);
+    t.Field("NewMark", &HomeScreenChallengesBadge::_newChallengesMarker);
+    t.Field("UnclaimedMark", &HomeScreenChallengesBadge::_unclaimedChallengesMarker);
+    AnimatorField(t, "Animator", &HomeScreenChallengesBadge::_animator);
+    t.Field("Progress", &HomeScreenChallengesBadge::_progressText);
+    t.Field("ProgressBar", &HomeScreenChallengesBadge::_progressBar);
+    SoundField(t, "ButtonSound", &HomeScreenChallengesBadge::_buttonSound);
+    t.Field("CarouselCycleTime", &HomeScreenChallengesBadge::_carouselCycleTime);
+}
+
 }  // namespace
 
 void RegisterProgressionComponents(UiComponentRegistry& registry) {
@@ -250,6 +391,10 @@ void RegisterProgressionComponents(UiComponentRegistry& registry) {
     registry.Declare<SeasonRoadMenu>("SeasonRoadScreen", &DescribeSeasonRoadScreen);
     registry.Declare<SeasonPassPopup>("SeasonPassPopup", &DescribeSeasonPassPopup);
     registry.Declare<NewSeasonPopup>("NewSeasonPopup", &DescribeNewSeasonPopup);
+    registry.Declare<ChallengeListEntry>("ChallengeListEntry", &DescribeChallengeListEntry);
+    registry.Declare<ChallengesPopup>("ChallengesPopup", &DescribeChallengesPopup);
+    registry.Declare<RedeemChallengesPopup>("RedeemChallengesPopup", &DescribeRedeemChallengesPopup);
+    registry.Declare<HomeScreenChallengesBadge>("HomeChallengesBadge", &DescribeChallengesBadge);
 }
 
 void ProgressionInstaller::InstallBindings(zarvo::IContainer& container) {

@@ -144,6 +144,7 @@ TEST_F(ComposedHudTest, TheChallengesPanelShowsTheDailiesWhileTheLoadoutIsPicked
     ASSERT_TRUE(panel) << "the scene binds the challenges panel";
     ASSERT_EQ(panel->ChallengeEntries.size(), 3u);
     EXPECT_TRUE(panel->PlayerCache && panel->ServerTime && panel->Match && panel->ChallengeProgress);
+    EXPECT_TRUE(panel->ChallengeDescriptionFormatter) << "the run's formatter";
     ASSERT_EQ(panel->GameplayUIStateChange, container->Get<GameplayUIStateChangeSignal>());
 
     panel->Dispose();  // inert without a session; again with one
@@ -156,7 +157,7 @@ TEST_F(ComposedHudTest, TheChallengesPanelShowsTheDailiesWhileTheLoadoutIsPicked
     for (std::int32_t id = 1; id <= 3; ++id) {
         auto challenge = std::make_shared<data::Challenge>();
         challenge->ID = id;
-        challenge->Description = "Daily " + std::to_string(id);
+        challenge->Description = "challenges/description.KillDead";
         challenge->Duration = 1;
         challenge->ExpirationTime = 2'000;
         challenge->Progress = 4;
@@ -176,8 +177,9 @@ TEST_F(ComposedHudTest, TheChallengesPanelShowsTheDailiesWhileTheLoadoutIsPicked
         EXPECT_TRUE(row->VisibleFlag());
         EXPECT_TRUE(row->ChallengeDescriptionText->GetGameObject().ActiveInHierarchy()) << "its row shows";
     }
-    EXPECT_EQ(panel->ChallengeEntries[0]->ChallengeDescriptionText->GetText(), "Daily 1")
-        << "as written, without a formatter";
+    EXPECT_EQ(panel->ChallengeEntries[0]->ChallengeDescriptionText->GetText(),
+              "Take down <color=#FFFFFFFF>5</color> enemies after you have fallen")
+        << "through the formatter";
     EXPECT_EQ(panel->ChallengeEntries[0]->ProgressBarText->GetText(), "4 / 5");
     EXPECT_EQ(panel->ChallengeEntries[1]->ProgressBarText->GetText(),
               std::string(Loc::Translate("challenges.complete").value_or("challenges.complete")));
