@@ -27,6 +27,8 @@
 #include "netcode/service/VireoSignals.h"
 #include "online/client/ArenaCache.h"
 #include "online/notifications/PresenceService.h"
+#include "platform/account/AccountService.h"
+#include "platform/account/PlatformService.h"
 #include "skyrend/composition/ShippedBundleData.h"
 
 namespace skyrend::app {
@@ -46,7 +48,14 @@ void BootServicesInstaller::InstallBindings(zarvo::IContainer& container) {
         return std::make_shared<ClientBootBackend>(c.Get<data::ClientAPIService>(),
                                                    c.Get<data::IAPIService>(), ProjectDeviceID(c));
     });
-    container.Bind<IAccountService>().AsSingle(std::make_shared<AccountService>());
+    zarvo::BindMade<platform::AccountService>(container, [](zarvo::IContainer& c) {
+        const auto platformService = c.Get<platform::IPlatformService>();
+        return std::make_shared<platform::AccountService>(
+            c.Get<zarvo::IZarvoLog>(),
+            platformService ? platformService : std::make_shared<platform::FakeSocialPlatformService>(),
+            c.Get<data::ClientAPIService>(), c.Get<data::UserSettingsData>(), ProjectDeviceID(c));
+    });
+    zarvo::BindAlias<IAccountService, platform::AccountService>(container);
     // Made with the project: it hears every game-currency purchase from the start.
     zarvo::BindMade<ITelemetryService, LoggingTelemetryService>(container, [](zarvo::IContainer& c) {
         auto telemetry = std::make_shared<LoggingTelemetryService>(c.Get<zarvo::IZarvoLog>());
