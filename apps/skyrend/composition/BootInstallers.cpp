@@ -9,6 +9,7 @@
 #include "app/content/ResourceService.h"
 #include "app/content/TestSettingsRecords.h"
 #include "data/caches/PlayerCache.h"
+#include "data/caches/ServerTime.h"
 #include "data/caches/UserSettingsData.h"
 #include "data/settings/BuildSettings.h"
 #include "data/staticdata/IDataService.h"
@@ -22,6 +23,7 @@
 #include "foundation/logging/IZarvoLog.h"
 #include "foundation/util/ILocalization.h"
 #include "foundation/util/PlatformUtility.h"
+#include "netcode/service/IBlockingMessage.h"
 #include "netcode/service/IReachabilityVerifier.h"
 #include "netcode/service/ISceneLoader.h"
 #include "netcode/service/VireoSignals.h"
@@ -29,6 +31,9 @@
 #include "online/notifications/PresenceService.h"
 #include "platform/account/AccountService.h"
 #include "platform/account/PlatformService.h"
+#include "platform/notifications/LocalNotifications.h"
+#include "platform/notifications/NotificationScheduler.h"
+#include "platform/share/NativeShare.h"
 #include "skyrend/composition/ShippedBundleData.h"
 
 namespace skyrend::app {
@@ -62,7 +67,28 @@ void BootServicesInstaller::InstallBindings(zarvo::IContainer& container) {
         telemetry->HearPurchases(c.Get<data::PurchasedWithGameCurrencySignal>());
         return telemetry;
     }).NonLazy();
-    container.Bind<INotificationScheduler>().AsSingle(std::make_shared<NoNotificationScheduler>());
+    // Local reminders: shown while the game runs, through the desktop's notifications where there are any.
+    zarvo::BindMade<platform::ILocalNotificationManager,
+                    platform::DesktopNotificationManager>(container, [](zarvo::IContainer&) {
+        std::unique_ptr<platform::INotificationDisplay> display =
+            platform::MakeDesktopNotificationDisplay("Skyrend");
+        if (!display) display = std::make_unique<platform::LogNotificationDisplay>();
+        return std::make_shared<platform::DesktopNotificationManager>(std::move(display));
+    }).NonLazy();
+    zarvo::BindMade<platform::LocalNotificationService>(container, [](zarvo::IContainer& c) {
+        return std::make_shared<platform::LocalNotificationService>(
+            c.Get<platform::ILocalNotificationManager>(), c.Get<zarvo::IZarvoLog>());
+    });
+    zarvo::BindMade<platform::NotificationScheduler>(container, [](zarvo::IContainer& c) {
+        return std::make_shared<platform::NotificationScheduler>(
+            c.Get<data::IDataService>(), c.Get<data::PlayerCache>(), c.Get<zarvo::IZarvoLog>(),
+            c.Get<data::ServerTime>(), c.Get<platform::LocalNotificationService>());
+    });
+    zarvo::BindAlias<INotificationScheduler, platform::NotificationScheduler>(container);
+    zarvo::BindMade<platform::INativeShareService, platform::DesktopNativeShareService>(
+        container, [](zarvo::IContainer& c) {
+            return std::make_shared<platform::DesktopNativeShareService>(c.Get<vireo::IBlockingMessage>());
+        });
     container.BindSelf<QXIDContext>();
     zarvo::BindMade<IWebRequests, HttpWebRequests>(container, [](zarvo::IContainer&) {
         return std::make_shared<HttpWebRequests>(std::make_shared<data::HttpTransport>());
