@@ -8,6 +8,7 @@
 #include "app/content/IVisualEffectService.h"
 #include "app/content/ResourceService.h"
 #include "app/content/TestSettingsRecords.h"
+#include "app/scenes/SceneSignals.h"
 #include "data/caches/PlayerCache.h"
 #include "data/caches/ServerTime.h"
 #include "data/caches/UserSettingsData.h"
@@ -18,6 +19,7 @@
 #include "data/webservices/HttpTransport.h"
 #include "data/webservices/IAPIService.h"
 #include "data/webservices/StoreSignals.h"
+#include "engine/Application.h"
 #include "foundation/di/BindHelpers.h"
 #include "foundation/di/Exceptions.h"
 #include "foundation/logging/IZarvoLog.h"
@@ -28,13 +30,16 @@
 #include "netcode/service/ISceneLoader.h"
 #include "netcode/service/VireoSignals.h"
 #include "online/client/ArenaCache.h"
+#include "online/client/GameSignals.h"
 #include "online/notifications/PresenceService.h"
 #include "platform/account/AccountService.h"
 #include "platform/account/PlatformService.h"
 #include "platform/notifications/LocalNotifications.h"
 #include "platform/notifications/NotificationScheduler.h"
 #include "platform/share/NativeShare.h"
+#include "platform/telemetry/TelemetryService.h"
 #include "skyrend/composition/ShippedBundleData.h"
+#include "ui/menus/ScreenIds.h"
 
 namespace skyrend::app {
 
@@ -61,12 +66,52 @@ void BootServicesInstaller::InstallBindings(zarvo::IContainer& container) {
             c.Get<data::ClientAPIService>(), c.Get<data::UserSettingsData>(), ProjectDeviceID(c));
     });
     zarvo::BindAlias<IAccountService, platform::AccountService>(container);
-    // Made with the project: it hears every game-currency purchase from the start.
-    zarvo::BindMade<ITelemetryService, LoggingTelemetryService>(container, [](zarvo::IContainer& c) {
-        auto telemetry = std::make_shared<LoggingTelemetryService>(c.Get<zarvo::IZarvoLog>());
-        telemetry->HearPurchases(c.Get<data::PurchasedWithGameCurrencySignal>());
+    // Made with the project: it hears every game-currency purchase and authentication from the start.
+    // Nothing leaves the machine: development builds write the events to the log, others to a rotating file.
+    zarvo::BindMade<platform::TelemetryService>(container, [](zarvo::IContainer& c) {
+        const auto build = c.Get<data::BuildSettings>();
+        const bool development = !build || build->EnvironmentTarget != data::EnvironmentTarget::prod;
+        std::shared_ptr<platform::ITelemetrySinks> sinks;
+        if (development)
+            sinks = std::make_shared<platform::LogTelemetrySinks>(c.Get<zarvo::IZarvoLog>());
+        else
+            sinks = std::make_shared<platform::FileTelemetrySinks>(engine::Application::PersistentDataPath() /
+                                                                   "Telemetry" / "telemetry.log");
+        platform::TelemetryService::Services services;
+        services.Client = c.Get<data::ClientAPIService>();
+        services.Data = c.Get<data::IDataService>();
+        services.Cache = c.Get<data::PlayerCache>();
+        services.Build = build;
+        services.ServerTime = c.Get<data::ServerTime>();
+        services.Logger = c.Get<zarvo::IZarvoLog>();
+        services.ScreenName = [](std::int32_t id) {
+            return std::string(ui::ScreenIdName(static_cast<vireo::ScreenId>(id)));
+        };
+        if (const auto reachability = c.Get<vireo::IReachabilityVerifier>())
+            services.Reachable = [weak = std::weak_ptr<vireo::IReachabilityVerifier>(reachability)] {
+                const auto held = weak.lock();
+                return held && held->Status() == vireo::ReachabilityStatus::Verified;
+            };
+        platform::TelemetryService::Signals signals;
+        signals.ApplicationReload = c.Get<data::ApplicationReloadSignal>();
+        signals.Purchases = c.Get<data::PurchasedWithGameCurrencySignal>();
+        signals.MenuChanged = c.Get<MenuChangedSignal>();
+        signals.GameStateChanged = c.Get<online::GameStateChangedSignal>();
+        signals.GameTimerChanged = c.Get<online::GameTimerChangedSignal>();
+        signals.JoinRequestGranted = c.Get<online::JoinRequestGrantedSignal>();
+        signals.SpectateRequestGranted = c.Get<online::SpectateRequestGrantedSignal>();
+        signals.LocalPawnCreated = c.Get<online::LocalPawnCreatedSignal>();
+        signals.PawnKilled = c.Get<online::PawnKilledSignal>();
+        signals.MapChanged = c.Get<online::MapChangedSignal>();
+        signals.TeamScoreChanged = c.Get<online::TeamScoreChangedSignal>();
+        signals.RoundStatsReceived = c.Get<online::RoundStatsReceivedSignal>();
+        signals.Disconnected = c.Get<vireo::DisconnectedSignal>();
+        auto telemetry =
+            std::make_shared<platform::TelemetryService>(sinks, std::move(services), std::move(signals));
+        telemetry->Initialize();
         return telemetry;
     }).NonLazy();
+    zarvo::BindAlias<ITelemetryService, platform::TelemetryService>(container);
     // Local reminders: shown while the game runs, through the desktop's notifications where there are any.
     zarvo::BindMade<platform::ILocalNotificationManager,
                     platform::DesktopNotificationManager>(container, [](zarvo::IContainer&) {
