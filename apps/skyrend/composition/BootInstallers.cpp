@@ -20,6 +20,7 @@
 #include "data/webservices/IAPIService.h"
 #include "data/webservices/StoreSignals.h"
 #include "engine/Application.h"
+#include "engine/ui/UiSystem.h"
 #include "foundation/di/BindHelpers.h"
 #include "foundation/di/Exceptions.h"
 #include "foundation/logging/IZarvoLog.h"
@@ -38,8 +39,10 @@
 #include "platform/notifications/NotificationScheduler.h"
 #include "platform/share/NativeShare.h"
 #include "platform/telemetry/TelemetryService.h"
+#include "platform/thirdparty/ThirdPartyServices.h"
 #include "skyrend/composition/ShippedBundleData.h"
 #include "ui/menus/ScreenIds.h"
+#include "ui/store/AdServices.h"
 
 namespace skyrend::app {
 
@@ -58,12 +61,39 @@ void BootServicesInstaller::InstallBindings(zarvo::IContainer& container) {
         return std::make_shared<ClientBootBackend>(c.Get<data::ClientAPIService>(),
                                                    c.Get<data::IAPIService>(), ProjectDeviceID(c));
     });
+    // A desktop has no store platform: its sign-in is the fake one, nobody signed in.
+    zarvo::BindMade<platform::IPlatformService, platform::SocialPlatformService>(
+        container, [](zarvo::IContainer& c) {
+            return std::make_shared<platform::SocialPlatformService>(
+                std::make_shared<platform::FakeSocial>(false, ""), c.Get<zarvo::IZarvoLog>(),
+                c.Get<data::ClientAPIService>());
+        });
+    // The attribution and push SDKs have no desktop form: their stand-ins do nothing. Haptics rumble the pad.
+    container.Bind<platform::PushNotificationOpenedEvent>().AsSingle(
+        std::make_shared<platform::PushNotificationOpenedEvent>());
+    zarvo::BindMade<platform::ThirdPartyServices>(container, [](zarvo::IContainer& c) {
+        platform::ThirdPartyServices::Parts parts;
+        parts.PushOpened = c.Get<platform::PushNotificationOpenedEvent>();
+        parts.BuildSettings = c.Get<data::BuildSettings>();
+        parts.Logger = c.Get<zarvo::IZarvoLog>();
+        parts.Client = c.Get<data::ClientAPIService>();
+        parts.PawnDamaged = c.Get<online::PawnDamagedSignal>();
+        parts.PawnKilled = c.Get<online::PawnKilledSignal>();
+        parts.UserSettings = c.Get<data::UserSettingsData>();
+        parts.Attribution = std::make_shared<platform::NoAttribution>();
+        parts.Push = std::make_shared<platform::NoPushNotifications>();
+        engine::ui::UiSystem* ui = engine::ui::UiSystem::Current();
+        parts.Haptics = std::make_shared<platform::GamepadHaptics>(ui != nullptr ? ui->Input() : nullptr);
+        auto services = std::make_shared<platform::ThirdPartyServices>(std::move(parts));
+        services->Initialize();
+        return services;
+    }).NonLazy();
+    // No ads SDK on a desktop: the stub never offers a video.
+    container.Bind<ui::IAdService>().AsSingle(std::make_shared<ui::StubAdService>());
     zarvo::BindMade<platform::AccountService>(container, [](zarvo::IContainer& c) {
-        const auto platformService = c.Get<platform::IPlatformService>();
         return std::make_shared<platform::AccountService>(
-            c.Get<zarvo::IZarvoLog>(),
-            platformService ? platformService : std::make_shared<platform::FakeSocialPlatformService>(),
-            c.Get<data::ClientAPIService>(), c.Get<data::UserSettingsData>(), ProjectDeviceID(c));
+            c.Get<zarvo::IZarvoLog>(), c.Get<platform::IPlatformService>(), c.Get<data::ClientAPIService>(),
+            c.Get<data::UserSettingsData>(), ProjectDeviceID(c));
     });
     zarvo::BindAlias<IAccountService, platform::AccountService>(container);
     // Made with the project: it hears every game-currency purchase and authentication from the start.

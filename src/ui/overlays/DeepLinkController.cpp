@@ -7,6 +7,7 @@
 #include "foundation/logging/IZarvoLog.h"
 #include "netcode/service/ISceneLoader.h"
 #include "platform/deeplinks/LinkSocket.h"
+#include "platform/thirdparty/ThirdPartyServices.h"
 #include "ui/overlays/DeepLinks.h"
 
 namespace skyrend::ui {
@@ -21,11 +22,13 @@ void DeepLinkController::Initialize() {
     if (_listening) return;
     _listening = true;
     if (SceneLoader) SceneLoader->SceneChanged().Add(this, &DeepLinkController::OnSceneChanged);
+    if (PushOpened) PushOpened->Register(this, &DeepLinkController::OnPushNotificationOpened);
 }
 
 void DeepLinkController::Dispose() {
     if (_listening && SceneLoader)
         SceneLoader->SceneChanged().Remove({this, &DeepLinkController::OnSceneChanged});
+    if (_listening && PushOpened) PushOpened->UnRegister(this, &DeepLinkController::OnPushNotificationOpened);
     _listening = false;
     if (_socket) _socket->Close();
 }

@@ -25,7 +25,8 @@ class ApplicationReloadSignal;
 }
 namespace skyrend::platform {
 class LinkSocket;
-}
+class PushNotificationOpenedEvent;
+}  // namespace skyrend::platform
 
 namespace skyrend::ui {
 
@@ -42,6 +43,8 @@ public:
     std::shared_ptr<vireo::ISceneLoader> SceneLoader;
     std::shared_ptr<data::ApplicationReloadSignal> ApplicationReloadSignal;
     std::shared_ptr<zarvo::IZarvoLog> Logger;
+    // The links of opened push notifications.
+    std::shared_ptr<platform::PushNotificationOpenedEvent> PushOpened;
 
     DeepLinkController();
     ~DeepLinkController() override;
@@ -61,6 +64,7 @@ public:
     void Dispose() override;
 
     void OnSceneChanged(const std::string& from, const std::string& to);
+    void OnPushNotificationOpened(const std::string& link) { ProcessDeepLink(link); }
 
 private:
     bool _inGameplay = false;

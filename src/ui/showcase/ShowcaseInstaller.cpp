@@ -12,6 +12,7 @@
 #include "netcode/service/ISceneLoader.h"
 #include "netcode/service/IVireoService.h"
 #include "online/party/PartyService.h"
+#include "platform/thirdparty/ThirdPartyServices.h"
 #include "presentation/pawns/IPawnView.h"
 #include "ui/overlays/DeepLinkController.h"
 #include "ui/overlays/DeepLinkServices.h"
@@ -49,6 +50,7 @@ void ShowcaseInstaller::InstallBindings(zarvo::IContainer& container) {
         controller->SceneLoader = c.Get<vireo::ISceneLoader>();
         controller->ApplicationReloadSignal = c.Get<data::ApplicationReloadSignal>();
         controller->Logger = c.Get<zarvo::IZarvoLog>();
+        controller->PushOpened = c.Get<platform::PushNotificationOpenedEvent>();
         controller->Initialize();
         return controller;
     }).NonLazy();
