@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -24,6 +25,8 @@
 #include "engine/GameObject.h"
 #include "engine/SceneManager.h"
 #include "engine/input/InputSystem.h"
+#include "engine/text/TextLocalizer.h"
+#include "engine/ui/Dropdown.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -31,6 +34,7 @@
 #include "foundation/di/SceneContext.h"
 #include "game/core/GameState.h"
 #include "localization/catalogue/Loc.h"
+#include "localization/package/ILocalizationPackage.h"
 #include "online/client/GameSignals.h"
 #include "platform/account/AccountService.h"
 #include "platform/account/PlatformService.h"
@@ -45,6 +49,7 @@
 #include "ui/account/VerifyCode.h"
 #include "ui/composition/OverlaysInstaller.h"
 #include "ui/layout/UiLayoutBuilder.h"
+#include "ui/layout/UiLayouts.h"
 #include "ui/menus/MenuController.h"
 #include "ui/overlays/BackendRig.h"
 #include "ui/overlays/OtherMenuSystem.h"
@@ -416,6 +421,55 @@ TEST_F(AccountPopups, TheReminderIsDueAfterTenGuestMatchesAndItsOkOpensTheUpsell
     auto* screen = dynamic_cast<MenuSetingsView*>(Controller()->GetMenuById(S::Settings));
     EXPECT_EQ(screen->Panel()->SelectedTab(), static_cast<int>(SettingTabType::Account));
     EXPECT_NE(Opened<QXIDUpsell>(), nullptr);
+}
+
+}  // namespace
+}  // namespace skyrend::ui
+
+namespace skyrend::ui {
+namespace {
+
+TEST_F(AccountPopups, AChosenLanguageSwitchesTheShownLabelsAtOnceAndCancellingSwitchesBack) {
+    const auto languages = _project.Get<localization::ILocalizationPackage>();
+    ASSERT_TRUE(languages);
+    const std::vector<std::string> all = languages->GetLanguages();
+    const auto other = std::find(all.begin(), all.end(), "he-x-test");
+    ASSERT_NE(other, all.end());
+    const std::string before = languages->CurrentLanguage();
+    static constexpr SettingTabType account = SettingTabType::Account;
+    _project.Get<app::RequestActiveMenuSignal>()->Fire(app::ScreenTransitionType::Push, S::Settings,
+                                                       &account);
+    Frame();
+    Frame();
+    auto* screen = dynamic_cast<MenuSetingsView*>(Controller()->GetMenuById(S::Settings));
+    ASSERT_NE(screen, nullptr);
+    engine::GameObject& panel = screen->Panel()->GetGameObject();
+    auto* label = At<engine::ui::Text>(&panel, "Tabs/Account/Language/Label");
+    auto* tab = At<engine::ui::Text>(&panel, "TabBar/AccountTab/Label");
+    auto* dropdown = At<engine::ui::Dropdown>(&panel, "Tabs/Account/Language/Dropdown");
+    ASSERT_TRUE(label && tab && dropdown);
+    const std::string shown = label->GetText();
+    const std::string tabShown = tab->GetText();
+    ASSERT_EQ(dropdown->options.size(), all.size()) << "one entry per language, in its own name";
+
+    dropdown->SetValue(static_cast<int>(other - all.begin()));
+    EXPECT_EQ(languages->CurrentLanguage(), "he-x-test");
+    EXPECT_NE(label->GetText(), shown) << "a label already shown is read again";
+    EXPECT_EQ(label->GetText(), std::string(*languages->GetTermText("settings.language")));
+    EXPECT_EQ(tab->GetText(), "settings.account")
+        << "read again too: a term the language lacks shows its key";
+    ASSERT_TRUE(_box->Shown());
+    _box->Cancel();
+    EXPECT_EQ(languages->CurrentLanguage(), before);
+    EXPECT_EQ(label->GetText(), shown);
+    EXPECT_EQ(tab->GetText(), tabShown);
+    EXPECT_EQ(dropdown->value(), static_cast<int>(std::find(all.begin(), all.end(), before) - all.begin()));
+
+    dropdown->SetValue(static_cast<int>(other - all.begin()));
+    _box->Confirm();
+    EXPECT_EQ(_reloads, 1) << "confirming restarts in the new language";
+    languages->SetCurrentLanguage(before);
+    UiCatalogueLocalizer().LanguageChanged();
 }
 
 }  // namespace
