@@ -562,8 +562,8 @@ void TelemetryService::SelectLoadout(std::int32_t index) {
 }
 
 void TelemetryService::ForgetLocalPawn() {
-    if (_localPlayer != nullptr) _localPlayer->Events().Remove(_pawnToken);
-    _localPlayer = nullptr;
+    // The pawn may be gone already: its listener is only switched off, never reached through it.
+    _pawnGuard.reset();
 }
 
 void TelemetryService::OnLocalPawnCreated(online::IClientPawn* const& pawn) {
@@ -571,9 +571,10 @@ void TelemetryService::OnLocalPawnCreated(online::IClientPawn* const& pawn) {
         if (_s.Logger) _s.Logger->LogError("Invalid local player!");
         return;
     }
-    ForgetLocalPawn();
-    _localPlayer = pawn;
-    _pawnToken = pawn->Events().Add([this](const online::PawnEvent& event) { OnPawnEvent(event); });
+    _pawnGuard = std::make_shared<bool>(true);
+    pawn->Events().Add([this, guard = std::weak_ptr<bool>(_pawnGuard)](const online::PawnEvent& event) {
+        if (!guard.expired()) OnPawnEvent(event);
+    });
     if (_matchTelemetry) {
         const auto perk = pawn->Perk();
         _matchTelemetry->PerkId = perk ? perk->ID : 0;

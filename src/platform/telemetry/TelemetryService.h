@@ -223,8 +223,8 @@ private:
     Signals _signals;
     std::int32_t _userId = -1;
     std::unique_ptr<MatchTelemetry> _matchTelemetry;
-    online::IClientPawn* _localPlayer = nullptr;
-    std::uint64_t _pawnToken = 0;
+    // Alive while the local pawn's events are heard.
+    std::shared_ptr<bool> _pawnGuard;
     std::int32_t _purchaseScreenID = 0;
     bool _listening = false;
 };
