@@ -183,8 +183,11 @@ void TelemetryService::PostDesignEvent(const std::vector<std::string>& parts, st
 
 void TelemetryService::PostToAttribution(const std::string& name, const StringTable& pairs) {
     StringTable table;
-    for (const auto& [key, value] : pairs) {
-        if (std::any_of(table.begin(), table.end(), [&](const auto& entry) { return entry.first == key; })) {
+    for (const auto& pair : pairs) {
+        const std::string& key = pair.first;
+        const std::string& value = pair.second;
+        if (std::any_of(table.begin(), table.end(),
+                        [&key](const auto& entry) { return entry.first == key; })) {
             if (_s.Logger) _s.Logger->LogError("Cannot add duplicate key to analytics event: {0}", key);
             continue;
         }
