@@ -46,6 +46,7 @@ PACKAGES=(
   libzstd-dev
   libcairo2-dev
   libstb-dev
+  libnotify-dev
 )
 # The socket.io test peer needs npm; a Node.js that brings its own npm (not Debian's build) conflicts with
 # the Debian package, so it is only asked for when no npm is on the path.

@@ -3,8 +3,9 @@
 // match or a message box, closing the window, Ctrl-C) or the given number of frames has run. Opens a window
 // when a display is there; without one, or with --headless, it runs on the headless backend. Its content is
 // the installed folder the packer publishes, unless SKYREND_CONTENT_DIR names another. A deep link given with
-// --link (the only way a desktop hands the game one) goes through the game's strict link parser once the
-// project is up, and is carried out when the menus arrive home.
+// --link goes to a game already running (through its link socket, and this start ends), else through the
+// game's strict link parser once the project is up, and is carried out when the menus arrive home. The
+// running game takes the links of later starts the same way.
 
 #include <atomic>
 #include <charconv>
@@ -36,9 +37,10 @@
 #include "engine/ui/UiSystem.h"
 #include "foundation/di/IContainer.h"
 #include "foundation/di/ProjectContext.h"
+#include "platform/deeplinks/LinkSocket.h"
 #include "skyrend/composition/Composition.h"
 #include "skyrend/composition/RunControl.h"
-#include "ui/overlays/DeepLinks.h"
+#include "ui/overlays/DeepLinkController.h"
 
 namespace {
 
@@ -94,22 +96,26 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
     return options;
 }
 
-// Hands the launch's deep link to the project's parser (which checks it and logs a refusal) once the
-// project is built, then goes.
+// Once the project is built: listens for the links of later starts and hands the launch's deep link (if
+// any) to the project's link controller, which checks it and logs a refusal; then goes.
 class LaunchLink final : public engine::MonoBehaviour {
 public:
-    explicit LaunchLink(std::string link) : _link(std::move(link)) {}
+    explicit LaunchLink(std::optional<std::string> link) : _link(std::move(link)) {}
 
 protected:
     void Update() override {
         if (!zarvo::ProjectContext::Ready()) return;
-        if (const auto parser = zarvo::ProjectContext::ProjectContainer().Get<skyrend::ui::DeepLinkParser>())
-            parser->ProcessDeepLink(_link);
+        if (const auto links =
+                zarvo::ProjectContext::ProjectContainer().Get<skyrend::ui::DeepLinkController>()) {
+            links->ListenForSecondStarts(
+                skyrend::platform::LinkSocket::PathIn(skyrend::platform::LinkSocket::DefaultFolder()));
+            if (_link) links->ProcessDeepLink(*_link);
+        }
         engine::Object::Destroy(GetGameObject());
     }
 
 private:
-    std::string _link;
+    std::optional<std::string> _link;
 };
 
 // The headless backend, driving `input` from its (scripted) events and running `audio`.
@@ -169,6 +175,13 @@ int main(int argc, char** argv) {
         std::cout << Usage;
         return 0;
     }
+    if (options->link &&
+        skyrend::platform::LinkSocket::Send(
+            skyrend::platform::LinkSocket::PathIn(skyrend::platform::LinkSocket::DefaultFolder()),
+            *options->link)) {
+        std::cout << "skyrend: the link went to the game already running\n";
+        return 0;
+    }
     const long frames = options->frames;
     const std::filesystem::path content = engine::Application::ContentPath();
     if (const std::string problem = ContentProblem(content); !problem.empty()) {
@@ -198,11 +211,9 @@ int main(int argc, char** argv) {
     auto& control = engine::GameObject::Create("RunControl");
     control.AddComponent<skyrend::app::RunControl>(frames, input, g_interrupted);
     engine::Object::DontDestroyOnLoad(control);
-    if (options->link) {
-        auto& link = engine::GameObject::Create("LaunchLink");
-        link.AddComponent<LaunchLink>(*options->link);
-        engine::Object::DontDestroyOnLoad(link);
-    }
+    auto& link = engine::GameObject::Create("LaunchLink");
+    link.AddComponent<LaunchLink>(options->link);
+    engine::Object::DontDestroyOnLoad(link);
     engine::SceneManager::LoadScene("Boot");
     engine.RunRealtime(60);
     return 0;

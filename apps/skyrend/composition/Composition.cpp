@@ -33,6 +33,7 @@
 #include "skyrend/composition/MatchmakingInstaller.h"
 #include "skyrend/composition/NotificationsComposition.h"
 #include "skyrend/composition/ProjectInstallers.h"
+#include "ui/account/AccountComponents.h"
 #include "ui/armory/ArmoryComponents.h"
 #include "ui/composition/MenusInstaller.h"
 #include "ui/composition/OverlaysInstaller.h"
@@ -105,6 +106,7 @@ const std::map<std::string, InstallerFactory, std::less<>>& ProjectInstallerTabl
         {"LeaderboardInstaller", Add<ui::LeaderboardInstaller>()},
         {"ProfileInstaller", Add<ui::ProfileInstaller>()},
         {"ProgressionInstaller", Add<ui::ProgressionInstaller>()},
+        {"AccountInstaller", Add<ui::AccountInstaller>()},
         {"CoinFactoryInstaller", Add<hud::CoinFactoryInstaller>()},
     };
     return table;

@@ -16,6 +16,7 @@
 #include "app/boot/Telemetry.h"
 #include "app/content/BundleWebRequest.h"
 #include "app/content/ContentHash.h"
+#include "data/settings/UserSettingsRecord.h"
 #include "data/webservices/AccountResponses.h"
 #include "data/webservices/Response.h"
 #include "data/webservices/UserResponses.h"
@@ -95,10 +96,7 @@ private:
 };
 
 // The stored account login (id and token) of the player.
-struct ProfileSettingsData {
-    std::string ID;
-    std::string Token;
-};
+using ProfileSettingsData = data::ProfileSettingsData;
 
 class IAccountService {
 public:
@@ -112,7 +110,8 @@ public:
     virtual void CheckPlatform() = 0;
 };
 
-// Least form: the login in memory for the process, no remembered profiles and no platform accounts.
+// Least form for the boot's own tests: the login in memory, no remembered profiles and no platform accounts.
+// The game binds the full service (platform/account/AccountService.h).
 class AccountService : public IAccountService {
 public:
     bool ShowLoginSplash() const override { return _showLoginSplash; }
@@ -128,8 +127,13 @@ private:
     bool _showLoginSplash = false;
 };
 
-// The login context of the account pop-ups.
+// The mode handed from one account pop-up to the next; one for the run.
 struct QXIDContext {
+    // The verification pop-up logs in (true) or registers (false).
+    bool LogIn = false;
+    // The address the login fills in; cleared when used.
+    std::string KestroID;
+    // A completed registration restarts the application; cleared when used.
     bool ForceRestartWhenRegistered = false;
 };
 

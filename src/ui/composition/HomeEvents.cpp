@@ -1,8 +1,13 @@
 #include "ui/composition/HomeEvents.h"
 
+#include "app/boot/BootServices.h"
 #include "app/boot/MessageBox.h"
+#include "data/caches/ApplicationSignals.h"
 #include "data/caches/PlayerCache.h"
 #include "data/webservices/UserData.h"
+#include "platform/account/AccountService.h"
+#include "ui/account/AccountPopups.h"
+#include "ui/account/LoginReminder.h"
 #include "ui/composition/OverlaysInstaller.h"
 #include "ui/overlays/DeepLinkServices.h"
 #include "ui/overlays/OtherMenuSystem.h"
@@ -29,6 +34,59 @@ bool ServiceHomeEvents::PopupOpen() const {
 
 bool ServiceHomeEvents::MessageBoxVisible() const {
     return MessageBox && MessageBox->Visible();
+}
+
+bool ServiceHomeEvents::HasPromptedPlatformLogin() const {
+    return !Accounts || Accounts->HasPromptedPlatformLogin();
+}
+
+std::optional<IHomeEvents::PlatformAccount> ServiceHomeEvents::PromptPlatformLogin() {
+    const auto data = Accounts ? Accounts->PromptPlatformLogin() : std::nullopt;
+    if (!data) return std::nullopt;
+    return PlatformAccount{.RequiresPlayerID = data->RequiresKestroID,
+                           .PlayerID = data->KestroID,
+                           .Level = data->LevelID,
+                           .Alias = data->Alias};
+}
+
+bool ServiceHomeEvents::SignedIn() const {
+    return !Accounts || Accounts->IsKestroLoggedIn();
+}
+
+void ServiceHomeEvents::OpenAccountVerification(const std::string& playerID) {
+    if (QXIDContext) {
+        QXIDContext->LogIn = true;
+        QXIDContext->KestroID = playerID;
+    }
+    if (Overlays && Overlays->Menus != nullptr && engine::IsAlive(Overlays->Menus))
+        Overlays->Menus->Open<QXIDVerification>();
+}
+
+void ServiceHomeEvents::SwitchAccount(const PlatformAccount&,
+                                      std::function<void(std::optional<AccountStatus>)> answered) {
+    if (!Accounts) return;
+    Accounts->SwitchAccount([answered = std::move(answered)](const data::AccountSwitchResponse& response) {
+        if (!answered) return;
+        if (!response.Success() || !response.Data) {
+            answered(std::nullopt);
+            return;
+        }
+        answered(static_cast<AccountStatus>(response.Data->AccountStatus.Value));
+    });
+}
+
+bool ServiceHomeEvents::ReloadApplication() {
+    if (!ApplicationReloadSignal) return false;
+    ApplicationReloadSignal->Fire();
+    return true;
+}
+
+bool ServiceHomeEvents::ReminderDue() const {
+    return LoginReminder && LoginReminder->ShouldReminderShow();
+}
+
+void ServiceHomeEvents::ShowReminder() {
+    if (LoginReminder) LoginReminder->ShowReminder();
 }
 
 bool ServiceHomeEvents::StoreViewed() const {

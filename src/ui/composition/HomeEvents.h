@@ -2,13 +2,13 @@
 // The home screen's queue of waiting events in the running menus. ServiceHomeEvents answers the queue's
 // seam from the services this build has: the menu tutorial service runs the tutorials, the pop-up layer and
 // the message box say whether something is open, the player cache holds the store slots whose special
-// offer the store's offer pop-up shows. What has no service or screen yet is answered as absent, so the
-// queue passes it by: the platform-account question (a desktop has no
-// platform sign-in), the invite-friends and squad-response pop-ups, the player-account reminder and the
-// app-store rating prompt. MenusHomeEvents (one per Menus scene) runs the queue: it hears the screen changes
-// and requests, the pop-ups closing and the tutorials completing, carries a pending deep link out one frame
-// after the queue reaches it, and wires the deep links' screen jumps to the menus' screen requests while
-// the scene lives.
+// offer the store's offer pop-up shows, the account service the platform-account question (asked only when a
+// platform sign-in is linked to an account) and the guests' login reminder. What has no service or screen
+// yet is answered as absent, so the queue passes it by: the invite-friends and squad-response pop-ups and
+// the app-store rating prompt. MenusHomeEvents (one per Menus scene) runs the queue: it hears the screen
+// changes and requests, the pop-ups closing and the tutorials completing, carries a pending deep link out one
+// frame after the queue reaches it, and wires the deep links' screen jumps to the menus' screen requests
+// while the scene lives.
 
 #include <memory>
 #include <string>
@@ -24,14 +24,20 @@
 
 namespace skyrend::app {
 class MessageBox;
-}
+struct QXIDContext;
+}  // namespace skyrend::app
 namespace skyrend::data {
+class ApplicationReloadSignal;
 class PlayerCache;
+}  // namespace skyrend::data
+namespace skyrend::platform {
+class AccountService;
 }
 namespace skyrend::ui {
 
 class BackendDeepLinkServices;
 class OtherMenuClosedSignal;
+class QXIDLoginController;
 class MenuTutorialService;
 class MenuTutorialCompletedSignal;
 struct MenuTutorial;
@@ -56,19 +62,28 @@ public:
     std::vector<OfferSlot> OfferSlots() const override;
     std::int32_t LastViewedOfferBundle() const override;
     void OpenOfferPopup(std::size_t slotIndex) override;
-    bool HasAccountService() const override { return false; }
-    bool HasPromptedPlatformLogin() const override { return true; }
-    std::optional<PlatformAccount> PromptPlatformLogin() override { return std::nullopt; }
-    bool SignedIn() const override { return true; }
-    void OpenAccountVerification(const std::string&) override {}
-    void SwitchAccount(const PlatformAccount&, std::function<void(std::optional<AccountStatus>)>) override {}
-    bool ReloadApplication() override { return false; }
+    // The maker account, the mode handed to its pop-ups and the restart; none: no account question.
+    std::shared_ptr<platform::AccountService> Accounts;
+    std::shared_ptr<app::QXIDContext> QXIDContext;
+    std::shared_ptr<data::ApplicationReloadSignal> ApplicationReloadSignal;
+
+    bool HasAccountService() const override { return Accounts != nullptr; }
+    bool HasPromptedPlatformLogin() const override;
+    std::optional<PlatformAccount> PromptPlatformLogin() override;
+    bool SignedIn() const override;
+    void OpenAccountVerification(const std::string& playerID) override;
+    void SwitchAccount(const PlatformAccount& account,
+                       std::function<void(std::optional<AccountStatus>)> answered) override;
+    bool ReloadApplication() override;
     bool NeedInviteFriends() const override { return false; }
     void OpenInviteFriends() override {}
     bool HasPartyResponse() const override { return false; }
     void OpenPartyResponse() override {}
-    bool ReminderDue() const override { return false; }
-    void ShowReminder() override {}
+    // The guests' login reminder; none: never due.
+    std::shared_ptr<QXIDLoginController> LoginReminder;
+
+    bool ReminderDue() const override;
+    void ShowReminder() override;
     // Held off: a desktop has no store rating to ask for.
     bool PreReleaseBuild() const override { return true; }
     std::string WinLossHistory() const override { return {}; }

@@ -4,6 +4,7 @@
 
 #include "app/audio/AudioEventLibrary.h"
 #include "app/audio/AudioService.h"
+#include "app/boot/BootServices.h"
 #include "app/boot/MessageBox.h"
 #include "app/scenes/SceneNames.h"
 #include "app/scenes/SceneSignals.h"
@@ -25,6 +26,8 @@
 #include "localization/catalogue/Loc.h"
 #include "online/client/GameSignals.h"
 #include "online/client/ISkyrendClientService.h"
+#include "platform/account/AccountService.h"
+#include "ui/account/LoginReminder.h"
 #include "ui/composition/HomeEvents.h"
 #include "ui/composition/OverlaysInstaller.h"
 #include "ui/home/HomeScreens.h"
@@ -118,6 +121,10 @@ void MenusInstaller::InstallBindings(zarvo::IContainer& container) {
         events->Overlays = c.Get<OverlayLayer>();
         events->MessageBox = c.Get<app::MessageBox>();
         events->PlayerCache = c.Get<data::PlayerCache>();
+        events->Accounts = c.Get<platform::AccountService>();
+        events->QXIDContext = c.Get<app::QXIDContext>();
+        events->ApplicationReloadSignal = c.Get<data::ApplicationReloadSignal>();
+        events->LoginReminder = c.Get<QXIDLoginController>();
         auto home = std::make_shared<MenusHomeEvents>(std::make_unique<MenuEventController>(
             events, c.Get<app::IMessageBox>(), c.Get<DeepLinkContext>(), c.Get<MenuDeepLinks>(),
             c.Get<zarvo::IZarvoLog>(), [&c] {

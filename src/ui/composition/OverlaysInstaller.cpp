@@ -20,6 +20,7 @@
 #include "netcode/service/IBlockingMessage.h"
 #include "netcode/service/ISceneLoader.h"
 #include "online/matchmaking/MatcherSignals.h"
+#include "ui/account/AccountComponents.h"
 #include "ui/composition/UiLayoutsInstaller.h"
 #include "ui/layout/UiLayouts.h"
 #include "ui/overlays/BlockingMessage.h"
@@ -94,6 +95,7 @@ std::shared_ptr<OverlayLayer> OverlayLayer::Make(zarvo::IContainer& container) {
         menus->Layouts = layer->Layouts.get();
         // The pop-ups this build has, each by its class.
         menus->RegisterMenu<EnterAliasName>("EnterAliasName");
+        RegisterAccountPopups(*menus);
         menus->Initialize();
     }
     if (BlockingMessage* message = layer->Message) {

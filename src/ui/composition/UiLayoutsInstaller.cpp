@@ -15,6 +15,7 @@
 #include "foundation/logging/IZarvoLog.h"
 #include "hud/gameplay/HudComponents.h"
 #include "localization/catalogue/Loc.h"
+#include "ui/account/AccountComponents.h"
 #include "ui/armory/ArmoryComponents.h"
 #include "ui/composition/OverlaysInstaller.h"
 #include "ui/endround/EndRoundComponents.h"
@@ -125,6 +126,7 @@ void RegisterGameUiComponents(UiComponentRegistry& registry) {
     RegisterProfileComponents(registry);
     RegisterProgressionComponents(registry);
     RegisterSocialComponents(registry);
+    RegisterAccountComponents(registry);
     hud::RegisterHudComponents(registry);
 }
 

@@ -19,6 +19,7 @@
 #include "hud/feed/CoinFountainFactory.h"
 #include "netcode/service/ILoopbackService.h"
 #include "online/party/PartyService.h"
+#include "platform/notifications/NotificationScheduler.h"
 #include "ui/home/HomeAction.h"
 #include "ui/home/HomeMeters.h"
 #include "ui/home/HomeScreens.h"
@@ -60,8 +61,18 @@ void DescribeHomeScreen(LayoutOf<HomeView>& t) {
         view.CoinFountainFactory = std::make_shared<hud::SceneCoinFountains>();
         view.OpenAddress = [](const std::string& url) { engine::Platform::OpenUrl(url); };
         view.QuitApplication = [] { engine::Application::Quit(); };
-        if (const auto api = context.Injected<data::ClientAPIService>())
-            view.RequestNews = HomeView::NewsThrough(api);
+        if (const auto api = context.Injected<data::ClientAPIService>()) {
+            // Every news reply brings the running event's dates: its reminder follows them.
+            view.RequestNews = [request = HomeView::NewsThrough(api),
+                                reminders = std::weak_ptr<platform::NotificationScheduler>(
+                                    context.Injected<platform::NotificationScheduler>())](
+                                   std::function<void(bool)> answered) {
+                request([answered = std::move(answered), reminders](bool success) {
+                    if (const auto held = reminders.lock()) held->ScheduleNewEventNotification();
+                    answered(success);
+                });
+            };
+        }
         zarvo::IContainer* container = context.Services().Container;
         if (container == nullptr) return;
         view.OpenNewsFeed = [container] {

@@ -98,6 +98,11 @@ bool DeepLinkParser::ProcessDeepLink(std::string_view action, bool inGameplay) {
         return Refuse("unknown", "not a link of this application");
     }
     while (!path.empty() && path.front() == '/') path.remove_prefix(1);
+    // A new link of this application replaces whatever an earlier one left, acted on or not.
+    const bool partner = _context->OpenPartnerPopup;
+    *_context = DeepLinkContext{};
+    _context->OpenPartnerPopup = partner;
+    _context->HasPendingDeeplink = partner;
     std::vector<std::string> parts;
     if (const std::size_t query = path.find('?'); query != std::string_view::npos) {
         parts = Split(Split(path.substr(query + 1), '&').front(), '=');

@@ -8,7 +8,8 @@
 // key redeem) acts only after the player confirms a message box that names the squad, the match or the
 // friend or clan code (a key is a credential: its box asks without showing it); a declined link does
 // nothing. Answers are checked and reported as toasts. Each record is cleared once carried out (or
-// declined), so a later link never repeats an old action.
+// declined), and every record an earlier link left is cleared when a new link of this application is
+// parsed, so a later link never repeats an old action.
 
 #include <cstdint>
 #include <functional>

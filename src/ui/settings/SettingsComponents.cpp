@@ -5,21 +5,32 @@
 #include "app/audio/AudioEventLibrary.h"
 #include "app/audio/AudioService.h"
 #include "app/audio/ISoundPlayer.h"
+#include "app/boot/MessageBox.h"
 #include "app/settings/SettingsApplier.h"
+#include "data/caches/ApplicationSignals.h"
 #include "data/caches/PlayerCache.h"
+#include "data/caches/PlayerCacheSignals.h"
 #include "data/caches/SettingsFileState.h"
 #include "data/caches/UserSettingsData.h"
 #include "engine/GameObject.h"
+#include "engine/Screen.h"
+#include "engine/text/TextLocalizer.h"
+#include "engine/ui/Dropdown.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "foundation/logging/IZarvoLog.h"
 #include "foundation/signals/GenericSignals.h"
 #include "foundation/util/CustomColors.h"
+#include "localization/package/ILocalizationPackage.h"
 #include "netcode/service/IBlockingMessage.h"
+#include "platform/account/AccountService.h"
+#include "ui/account/AccountComponents.h"
+#include "ui/account/AccountPopups.h"
 #include "ui/layout/UiDeclaration.h"
 #include "ui/layout/UiLayouts.h"
 #include "ui/menus/MenuComponents.h"
+#include "ui/settings/AccountSettings.h"
 #include "ui/settings/CustomizeHUDMenu.h"
 #include "ui/settings/SettingsViews.h"
 #include "ui/widgets/IteratingListView.h"
@@ -188,6 +199,41 @@ void DescribeControls(LayoutOf<SettingsControlsView>& t) {
     UiInput(t, &V::Input);
 }
 
+void DescribeAccount(LayoutOf<AccountSettingsView>& t) {
+    using V = AccountSettingsView;
+    t.Field("Name", &V::NameText);
+    t.Field("UserId", &V::UserIdText);
+    t.Field("LoginButton", &V::LoginButton);
+    t.Field("LogoutButton", &V::LogoutButton);
+    t.Field("CommunityButton", &V::CommunityButton);
+    t.Field("TermsButton", &V::TermsButton);
+    t.Field("SupportButton", &V::SupportButton);
+    t.Field("OfflineButton", &V::OfflineButton);
+    t.Field("OfflineText", &V::OfflineText);
+    t.Field("LanguageOpener", &V::LanguageOpener);
+    t.Field("LanguageDropdown", &V::LanguageDropdown);
+    t.Field("CommunityURL", &V::CommunityURL);
+    t.Field("TermsURL", &V::TermsURL);
+    t.Field("SupportURL", &V::SupportURL);
+    t.Inject(&V::PlayerCache);
+    t.Inject(&V::MessageBox);
+    t.Inject(&V::AccountService);
+    t.Inject(&V::UserSettings);
+    t.Inject(&V::ApplicationReloadSignal);
+    t.Inject(&V::NameChangedSignal);
+    t.Inject(&V::MenuChangedSignal);
+    t.Inject(&V::Languages);
+    t.Inject(&V::Logger);
+    SelectSoundField(t, &V::Select);
+    t.OnBuild([](V& view, UiBuildContext& context) {
+        const auto overlays = context.Injected<OverlayLayer>();
+        view.OpenUpsell = OpenOverlayPopup<QXIDUpsell>(overlays);
+        view.OpenAccountMenu = OpenOverlayPopup<QXIDMenu>(overlays);
+        view.OpenAddress = [](const std::string& url) { engine::Platform::OpenUrl(url); };
+        view.LanguageChanged = [] { UiCatalogueLocalizer().LanguageChanged(); };
+    });
+}
+
 void DescribeCustomizeScreen(LayoutOf<CustomizeHUDMenu>& t) {
     t.OnBuild([](CustomizeHUDMenu& view, UiBuildContext&) { view._id = ScreenId::CustomizeHUD; });
     t.Field("HideNavigation", &CustomizeHUDMenu::_hideNavigation);
@@ -212,6 +258,7 @@ void RegisterSettingsComponents(UiComponentRegistry& registry) {
     registry.Declare<GameplaySettingsOptionsView>("GameplaySettings", &DescribeGameplay);
     registry.Declare<AudioSettingsView>("AudioSettings", &DescribeAudio);
     registry.Declare<SettingsControlsView>("ControlsSettings", &DescribeControls);
+    registry.Declare<AccountSettingsView>("AccountSettings", &DescribeAccount);
     registry.Declare<CustomizeHUDMenu>("CustomizeHUDScreen", &DescribeCustomizeScreen);
 }
 

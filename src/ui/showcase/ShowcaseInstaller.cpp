@@ -3,14 +3,18 @@
 #include "app/boot/MessageBox.h"
 #include "app/content/Atlases.h"
 #include "app/content/IVisualDataService.h"
+#include "data/caches/ApplicationSignals.h"
 #include "data/caches/PlayerCache.h"
 #include "data/staticdata/IDataService.h"
 #include "data/webservices/ClientAPIService.h"
 #include "foundation/di/BindHelpers.h"
 #include "foundation/logging/IZarvoLog.h"
+#include "netcode/service/ISceneLoader.h"
 #include "netcode/service/IVireoService.h"
 #include "online/party/PartyService.h"
+#include "platform/thirdparty/ThirdPartyServices.h"
 #include "presentation/pawns/IPawnView.h"
+#include "ui/overlays/DeepLinkController.h"
 #include "ui/overlays/DeepLinkServices.h"
 #include "ui/overlays/DeepLinks.h"
 #include "ui/showcase/MenuAvatar.h"
@@ -38,6 +42,18 @@ void ShowcaseInstaller::InstallBindings(zarvo::IContainer& container) {
         return std::make_shared<DeepLinkParser>(c.Get<DeepLinkContext>(), c.Get<zarvo::IZarvoLog>(), "",
                                                 "skyrend");
     });
+    // Every link handed to the running game goes through the parser here, by the scene it arrives in.
+    zarvo::BindMade<DeepLinkController>(container, [](zarvo::IContainer& c) {
+        auto controller = std::make_shared<DeepLinkController>();
+        controller->Parser = c.Get<DeepLinkParser>();
+        controller->Context = c.Get<DeepLinkContext>();
+        controller->SceneLoader = c.Get<vireo::ISceneLoader>();
+        controller->ApplicationReloadSignal = c.Get<data::ApplicationReloadSignal>();
+        controller->Logger = c.Get<zarvo::IZarvoLog>();
+        controller->PushOpened = c.Get<platform::PushNotificationOpenedEvent>();
+        controller->Initialize();
+        return controller;
+    }).NonLazy();
     // The menus wire the screen jumps, the partner pop-up and the toasts into the services when they load.
     zarvo::BindMade<BackendDeepLinkServices>(container, [](zarvo::IContainer& c) {
         auto services = std::make_shared<BackendDeepLinkServices>();

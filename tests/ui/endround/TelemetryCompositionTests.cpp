@@ -1,6 +1,7 @@
 // The game's telemetry as the project composes it: made with the project, it reports every purchase made
-// with game currency once, whichever screen made it. The project's logger writes to the standard error
-// stream, where the reports are counted.
+// with game currency once, whichever screen made it, and nothing before the player is authenticated. In a
+// development build the events go to the project's logger, which writes to the standard error stream,
+// where the reports are counted.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 
 #include "app/boot/Telemetry.h"
 #include "data/webservices/StoreSignals.h"
+#include "platform/telemetry/TelemetryService.h"
 #include "support/ComposedMenus.h"
 
 namespace skyrend::ui {
@@ -27,19 +29,27 @@ TEST_F(ComposedTelemetry, EachGameCurrencyPurchaseIsReportedOnce) {
     LoadMenusScene();
     const auto signal = _project.Get<data::PurchasedWithGameCurrencySignal>();
     ASSERT_TRUE(signal);
-    ASSERT_TRUE(_project.Get<app::ITelemetryService>());
+    const auto telemetry = _project.Get<platform::TelemetryService>();
+    ASSERT_TRUE(telemetry);
+    ASSERT_EQ(_project.Get<app::ITelemetryService>().get(),
+              static_cast<app::ITelemetryService*>(telemetry.get()));
     auto pack = std::make_shared<data::StoreBundleData>();
     pack->ID = 36;
     pack->PriceGold = 900;
     pack->PriceParagon = 80;
     testing::internal::CaptureStderr();
     signal->Fire(pack, pack->Items, zarvo::CurrencyType::gold);
+    telemetry->OnUserAuthenticated(5);
+    signal->Fire(pack, pack->Items, zarvo::CurrencyType::gold);
     signal->Fire(pack, pack->Items, zarvo::CurrencyType::paragon);
     const std::string written = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(Occurrences(written, "Telemetry event GAME_CUR_PURCHASE bId: 36 c: gold p: 900"), 1u)
+    EXPECT_EQ(Occurrences(written, R"(engine GAME_CUR_PURCHASE user 5 {"bId":36,"c":"GOLD","ca":0,"p":900})"),
+              1u)
         << written;
-    EXPECT_EQ(Occurrences(written, "Telemetry event GAME_CUR_PURCHASE bId: 36 c: paragon p: 80"), 1u)
+    EXPECT_EQ(
+        Occurrences(written, R"(engine GAME_CUR_PURCHASE user 5 {"bId":36,"c":"PARAGON","ca":0,"p":80})"), 1u)
         << written;
+    EXPECT_EQ(Occurrences(written, "engine GAME_CUR_PURCHASE user"), 2u) << "none before the authentication";
 }
 
 }  // namespace

@@ -204,7 +204,11 @@ TEST_F(SettingsScreens, OpenOnTheGameplayTabOrTheContextsTabAndSwitchTabsByTheBa
     _input.QueueGamepadConnected(1, "Pad", engine::GamepadFamily::Xbox, 0);
     Frame();
     for (const auto& [shoulder, tab] : {std::pair{engine::GamepadButton::RightShoulder, 2},
+                                        std::pair{engine::GamepadButton::RightShoulder, 3},
+                                        std::pair{engine::GamepadButton::RightShoulder, 4},
                                         std::pair{engine::GamepadButton::RightShoulder, 0},
+                                        std::pair{engine::GamepadButton::LeftShoulder, 4},
+                                        std::pair{engine::GamepadButton::LeftShoulder, 3},
                                         std::pair{engine::GamepadButton::LeftShoulder, 2}}) {
         _input.QueueGamepadButton(1, shoulder, true);
         Frame();
@@ -226,10 +230,15 @@ TEST_F(SettingsScreens, OpenOnTheGameplayTabOrTheContextsTabAndSwitchTabsByTheBa
     EXPECT_EQ(_controller->CurrentScreen(), S::Home);
 
     // A context names the tab; a tab the panel does not carry leaves the first one.
+    const SettingTabType missing = static_cast<SettingTabType>(7);
     const struct {
         SettingTabType tab;
         int shown;
-    } cases[] = {{SettingTabType::Audio, 2}, {SettingTabType::Controls, 1}, {SettingTabType::Account, 0}};
+    } cases[] = {{SettingTabType::Audio, 2},
+                 {SettingTabType::Controls, 1},
+                 {SettingTabType::Account, 4},
+                 {SettingTabType::Stream, 3},
+                 {missing, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.tab));
         Push(S::Settings, &c.tab);
