@@ -63,8 +63,8 @@ public:
     void OpenAccountVerification(const std::string&) override {}
     void SwitchAccount(const PlatformAccount&, std::function<void(std::optional<AccountStatus>)>) override {}
     bool ReloadApplication() override { return false; }
-    bool NeedInviteFriends() const override { return false; }
-    void OpenInviteFriends() override {}
+    bool NeedInviteFriends() const override;
+    void OpenInviteFriends() override;
     bool HasPartyResponse() const override { return false; }
     void OpenPartyResponse() override {}
     bool ReminderDue() const override { return false; }

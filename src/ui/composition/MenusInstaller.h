@@ -69,6 +69,8 @@ public:
         "MedalsScreen",
         "ValorRoadScreen",
         "SeasonRoadScreen",
+        "SocialSearchScreen",
+        "SocialScreen",
     };
 
     // Instantiates the screens from `_menus` under `_menusRoot` (once; InstallBindings makes them when the

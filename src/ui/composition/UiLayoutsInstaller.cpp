@@ -35,6 +35,7 @@
 #include "ui/settings/SettingsComponents.h"
 #include "ui/showcase/ShowcaseComponents.h"
 #include "ui/social/SocialComponents.h"
+#include "ui/social/SocialScreenComponents.h"
 #include "ui/store/StoreComponents.h"
 #include "ui/tutorial/MenuTutorialPopups.h"
 #include "ui/widgets/MouseCursor.h"
@@ -125,6 +126,7 @@ void RegisterGameUiComponents(UiComponentRegistry& registry) {
     RegisterProfileComponents(registry);
     RegisterProgressionComponents(registry);
     RegisterSocialComponents(registry);
+    RegisterSocialScreenComponents(registry);
     hud::RegisterHudComponents(registry);
 }
 
