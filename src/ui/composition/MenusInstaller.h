@@ -71,6 +71,7 @@ public:
         "SeasonRoadScreen",
         "SocialSearchScreen",
         "SocialScreen",
+        "NameChangeScreen",
     };
 
     // Instantiates the screens from `_menus` under `_menusRoot` (once; InstallBindings makes them when the

@@ -145,6 +145,20 @@ std::vector<std::int32_t> SocialRules::OrderFriends(std::vector<FriendSortKey> f
     return ids;
 }
 
+SocialRules::RenameCheck SocialRules::CheckRename(const RenameInputs& in) {
+    const bool clan = in.Kind == SocialMenuContext::Clan;
+    if (in.Text.empty()) return clan ? RenameCheck::EnterClanName : RenameCheck::EnterPlayerName;
+    if (!in.HasService) return RenameCheck::NoService;
+    if (clan && in.HasClan && in.Paragon >= in.ClanCost) {
+        const std::size_t chars = CharCount(in.Text);
+        return chars < MinClanNameChars || chars > MaxClanNameChars ? RenameCheck::ClanNameLength
+                                                                    : RenameCheck::ConfirmClanName;
+    }
+    if (in.Kind == SocialMenuContext::Player && (in.Paragon >= in.AliasCost || in.FreeNameChange))
+        return RenameCheck::SendAlias;
+    return RenameCheck::InsufficientParagon;
+}
+
 SocialRules::RewardProgress SocialRules::InstallRewardProgress(std::int32_t attributed,
                                                                std::int32_t toCollect) {
     RewardProgress out;

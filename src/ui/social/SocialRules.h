@@ -95,6 +95,32 @@ struct SocialRules {
     static std::vector<std::int32_t> OrderFriends(std::vector<FriendSortKey> friends,
                                                   std::int32_t localUserID);
 
+    // --- renames ---
+    static constexpr std::size_t MinClanNameChars = 5;
+    static constexpr std::size_t MaxClanNameChars = 20;
+    enum class RenameCheck {
+        EnterClanName,
+        EnterPlayerName,
+        NoService,
+        ClanNameLength,
+        ConfirmClanName,  // the clan rename's confirmation pop-up
+        SendAlias,
+        InsufficientParagon
+    };
+    struct RenameInputs {
+        SocialMenuContext Kind = SocialMenuContext::None;
+        std::string Text;
+        bool HasService = false;
+        bool HasClan = false;
+        std::int32_t Paragon = 0;
+        std::int32_t ClanCost = 0;
+        std::int32_t AliasCost = 0;
+        bool FreeNameChange = false;
+    };
+    // In order: an empty name, no backend, the clan rename (paragon first, then 5 to 20 characters), the
+    // player rename (free once, then paragon); anything else is short of paragon.
+    static RenameCheck CheckRename(const RenameInputs& in);
+
     // --- install rewards ---
     struct RewardProgress {
         std::int32_t Progress = 0;  // 0..3 (the bar shows Progress / 3)

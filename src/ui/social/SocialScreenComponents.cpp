@@ -24,6 +24,7 @@
 #include "ui/overlays/Spinner.h"
 #include "ui/social/ClanTag.h"
 #include "ui/social/FriendInvitePopup.h"
+#include "ui/social/NameChangeMenu.h"
 #include "ui/social/SocialMenu.h"
 #include "ui/social/SocialRows.h"
 #include "ui/social/SocialSearch.h"
@@ -251,6 +252,28 @@ void DescribeInviteFriendsPopup(LayoutOf<InviteFriendsPopup>& t) {
     SoundField(t, "ButtonSound", &InviteFriendsPopup::_buttonPressed);
 }
 
+void DescribeNameChangeScreen(LayoutOf<NameChangeMenu>& t) {
+    t.Include(MenuScreenAs(ScreenId::NameChange));
+    t.Inject(&NameChangeMenu::PlayerCache);
+    t.Inject(&NameChangeMenu::ClientAPIService);
+    t.Inject(&NameChangeMenu::DataService);
+    t.Inject(&NameChangeMenu::Toast);
+    t.Inject(&NameChangeMenu::Localization);
+    t.OnBuild([](NameChangeMenu& screen, UiBuildContext& context) {
+        screen.BusySpinner = OverlaySpinner(context.Injected<OverlayLayer>());
+    });
+    t.Field("Header", &NameChangeMenu::_header);
+    t.Field("Instruction", &NameChangeMenu::_instruction);
+    t.Field("Name", &NameChangeMenu::_nameField).Required();
+    t.Field("Confirm", &NameChangeMenu::_confirmButton).Required();
+    t.Field("ConfirmSpinner", &NameChangeMenu::_confirmSpinner);
+    t.Field("Price", &NameChangeMenu::_priceLabel);
+}
+
+void DescribeNameChangeButton(LayoutOf<NameChangeButton>& t) {
+    t.Inject(&NameChangeButton::RequestActiveMenuSignal);
+}
+
 }  // namespace
 
 void RegisterSocialScreenComponents(UiComponentRegistry& registry) {
@@ -262,6 +285,8 @@ void RegisterSocialScreenComponents(UiComponentRegistry& registry) {
     registry.Declare<SocialSearchMenu>("SocialSearchScreen", &DescribeSearchScreen);
     registry.Declare<SocialMenu>("SocialScreen", &DescribeSocialScreen);
     registry.Declare<InviteFriendsPopup>("InviteFriendsPopup", &DescribeInviteFriendsPopup);
+    registry.Declare<NameChangeMenu>("NameChangeScreen", &DescribeNameChangeScreen);
+    registry.Declare<NameChangeButton>("NameChangeButton", &DescribeNameChangeButton);
 }
 
 }  // namespace skyrend::ui

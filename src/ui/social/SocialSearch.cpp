@@ -454,6 +454,13 @@ std::string SocialSearch::Translate(const std::string& key) const {
     return Localization ? Localization->Translate(key) : key;
 }
 
+void SocialSearch::UseBackend(std::shared_ptr<data::RemoteCache> remoteCache,
+                              std::shared_ptr<data::ClientAPIService> api) {
+    RemoteCache = _query.RemoteCache = std::move(remoteCache);
+    APIService = _query.APIService = std::move(api);
+    if (Results != nullptr) Results->RemoteCache = RemoteCache;
+}
+
 void SocialSearch::Init(SocialMenuContext kind) {
     if (_query.SetKind(kind)) {
         if (Results != nullptr) Results->ClearAll();

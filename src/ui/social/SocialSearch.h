@@ -207,6 +207,9 @@ public:
     std::shared_ptr<zarvo::ILocalization> Localization;
 
     void Init(SocialMenuContext kind);
+    // Searches (and the result list's look-ups) go to this cache and client from now on.
+    void UseBackend(std::shared_ptr<data::RemoteCache> remoteCache,
+                    std::shared_ptr<data::ClientAPIService> api);
     void OnTextChanged(const std::string& text);
     void OnSearchPressed();
     const SocialSearchQuery& Query() const { return _query; }

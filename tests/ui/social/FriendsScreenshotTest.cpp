@@ -19,6 +19,7 @@
 #include "engine/GameObject.h"
 #include "engine/screenshot/ScreenshotSupport.h"
 #include "engine/text/TextLayout.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "foundation/di/ProjectContext.h"
 #include "foundation/logging/IZarvoLog.h"
@@ -30,6 +31,7 @@
 #include "ui/menus/MenuController.h"
 #include "ui/overlays/BackendRig.h"
 #include "ui/social/FriendInvitePopup.h"
+#include "ui/social/NameChangeMenu.h"
 #include "ui/social/SocialMenu.h"
 #include "ui/social/SocialRows.h"
 #include "ui/social/SocialSearch.h"
@@ -158,7 +160,32 @@ TEST_F(FriendsScreenshotTest, TheHomeButtonOpensTheFriendsListAndTheClanTab) {
     ASSERT_NE(search, nullptr);
     ASSERT_NE(search->Panel(), nullptr);
     EXPECT_EQ(search->Panel()->Query().Kind(), ui::SocialMenuContext::Clan);
-    Save(Capture(window), "friends-search.png");
+    // A clan search against the local server: the hits by valor, the player's own clan pinned with its place.
+    server.Route(
+        "POST", backend.Versioned("/api/clan/search"),
+        ui::test::Json(200, R"({"clans": [{"clan_id": 4, "name": "Novice <i>", "tag": "NEW", "tag_symbol": 2,
+                     "tag_color1": 5, "tag_color2": 1, "member_amount": 7, "clan_valor": 900},
+                    {"clan_id": 9, "name": "Nova", "tag": "NOVA", "tag_symbol": 1, "tag_color1": 3, "tag_color2": 0,
+                     "member_amount": 2, "clan_valor": 5500}]})"));
+    search->Panel()->UseBackend(remote, backend.client);
+    GameObject& panel = search->Panel()->GetGameObject();
+    ui::FindUiNode(panel, "Bar/Input")->GetComponent<engine::ui::InputField>()->SetText("Nov");
+    ASSERT_TRUE(test::ClickUntil(window, *ui::FindUiNode(panel, "Bar/Search"),
+                                 [&] { return server.Requests().size() >= 2; }));
+    ASSERT_TRUE(StepUntil(
+        window, [&] { return search->Panel()->Results->ClanRows().size() == 2; }, 10, pump));
+    StepUntil(
+        window, [] { return false; }, 0.3, pump);
+    const auto hits = search->Panel()->Results->ClanRows();
+    EXPECT_EQ(TextAt(hits[0]->GetGameObject(), "Name"), "Nova") << "highest valor first";
+    EXPECT_EQ(TextAt(hits[1]->GetGameObject(), "Name"), engine::EscapeMarkup("Novice <i>")) << "escaped";
+    EXPECT_EQ(TextAt(hits[1]->GetGameObject(), "Members/Count"), "7/20");
+    ASSERT_NE(search->Panel()->Results->PinnedClan(), nullptr);
+    EXPECT_TRUE(search->Panel()->Results->PinnedClan()->GetGameObject().ActiveSelf());
+    EXPECT_EQ(TextAt(search->Panel()->Results->PinnedClan()->GetGameObject(), "Ranking/Place"), "1");
+    const std::vector<std::uint8_t> found = Capture(window);
+    Save(found, "friends-search.png");
+    EXPECT_GT(test::MeanBrightness(found, test::BoxOf(hits[0]->GetGameObject())), 0.05f);
 
     model.Dispose();
     model.RemoteCache = offlineCache;
@@ -182,6 +209,48 @@ TEST_F(FriendsScreenshotTest, TheInviteFriendsPopupOpensTheSocialScreenAndIsNotA
     ASSERT_NE(send, nullptr);
     ASSERT_TRUE(test::ClickUntil(window, *send, [] { return Shows(ScreenId::Social); }));
     EXPECT_FALSE(cache->UserData->Profile->NeedInviteFriends);
+}
+
+// The rename screen from the profile's own actions: the free rename goes to the local server, and its answer
+// renames the player and goes back.
+TEST_F(FriendsScreenshotTest, TheProfileOpensTheRenameScreenAndAFreeRenameGoesBack) {
+    zarvo::IContainer& project = zarvo::ProjectContext::ProjectContainer();
+    const auto cache = project.Get<data::PlayerCache>();
+    ASSERT_TRUE(cache);
+    cache->UpdateUserData(data::ParseRecord<data::UserData>(UserJson));
+    cache->UserData->Profile->HasFreeNameChange = true;
+    data::test::TestHttpServer server;
+    ui::test::ComposedBackend backend(project, server, project.Get<zarvo::IZarvoLog>());
+    server.Route("POST", backend.Versioned("/api/user/edit/alias"),
+                 ui::test::Json(200, R"({"alias": "Nova Pilot", "bad_word": false})"));
+    const auto pump = [&backend] { backend.Pump(); };
+    auto* rename = dynamic_cast<ui::NameChangeMenu*>(test::Screen(ScreenId::NameChange));
+    ASSERT_NE(rename, nullptr);
+    const auto offline = rename->ClientAPIService;
+    rename->ClientAPIService = backend.client;
+
+    GameObject* profile = test::MenuNode("MenusRoot/SafeArea/Menus/HomeScreen/ProfileButton");
+    ASSERT_NE(profile, nullptr);
+    ASSERT_TRUE(test::ClickUntil(window, *profile, [] { return Shows(ScreenId::Profile); }));
+    GameObject* change = test::MenuNode("MenusRoot/SafeArea/Menus/ProfileScreen/Header/EditBadge/ChangeName");
+    ASSERT_NE(change, nullptr);
+    ASSERT_TRUE(test::ClickUntil(window, *change, [] { return Shows(ScreenId::NameChange); }));
+    EXPECT_EQ(rename->Kind(), ui::SocialMenuContext::Player);
+    GameObject& root = rename->GetGameObject();
+    EXPECT_NE(TextAt(root, "Panel/Confirm/Price").find(Loc::TranslateOrKey("profile.freename")),
+              std::string::npos);
+    ui::FindUiNode(root, "Panel/Name")->GetComponent<engine::ui::InputField>()->SetText("Nova Pilot");
+    StepUntil(
+        window, [] { return false; }, 0.2);
+    Save(Capture(window), "friends-rename.png");
+    ASSERT_TRUE(test::ClickUntil(window, *ui::FindUiNode(root, "Panel/Confirm"),
+                                 [&] { return !server.Requests().empty(); }));
+    ASSERT_TRUE(StepUntil(
+        window, [] { return Shows(ScreenId::Profile); }, 10, pump));
+    EXPECT_EQ(cache->UserData->Profile->Alias, "Nova Pilot");
+    EXPECT_FALSE(cache->UserData->Profile->HasFreeNameChange);
+    EXPECT_EQ(server.Requests().size(), 1u);
+    rename->ClientAPIService = offline;
 }
 
 }  // namespace

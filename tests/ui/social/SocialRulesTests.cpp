@@ -1,5 +1,6 @@
 // The social screens' arithmetic: the presence line of a player row, the search checks, the valor order
-// with the local entry pinned, the sub-tab choice, the friends order and the install reward progress.
+// with the local entry pinned, the sub-tab choice, the friends order, the rename checks and the install
+// reward progress.
 
 #include <gtest/gtest.h>
 
@@ -202,6 +203,39 @@ TEST(SocialRules, InstallRewardProgressTable) {
         EXPECT_FALSE(p.Done[2]) << what;
         EXPECT_EQ(p.Ready[2], c.ready3) << what;
     }
+}
+
+TEST(SocialRules, RenameChecksComeInOrder) {
+    using R = SocialRules::RenameCheck;
+    using In = SocialRules::RenameInputs;
+    const auto clan = [](std::string text, std::int32_t paragon, bool hasClan = true) {
+        return In{SocialMenuContext::Clan, std::move(text), true, hasClan, paragon, 100, 50, false};
+    };
+    const auto player = [](std::string text, std::int32_t paragon, bool free) {
+        return In{SocialMenuContext::Player, std::move(text), true, false, paragon, 100, 50, free};
+    };
+    struct Case {
+        const char* what;
+        In in;
+        R check;
+    };
+    const std::vector<Case> cases{
+        {"empty clan name", clan("", 100), R::EnterClanName},
+        {"empty player name", player("", 50, false), R::EnterPlayerName},
+        {"4 characters", clan("Abcd", 100), R::ClanNameLength},
+        {"5 characters", clan("Abcde", 100), R::ConfirmClanName},
+        {"20 characters", clan(std::string(20, 'a'), 100), R::ConfirmClanName},
+        {"21 characters", clan(std::string(21, 'a'), 100), R::ClanNameLength},
+        {"paragon before length", clan("Abc", 99), R::InsufficientParagon},
+        {"a clan rename without a clan", clan("Abcde", 100, false), R::InsufficientParagon},
+        {"the free player rename", player("Ace", 0, true), R::SendAlias},
+        {"paragon exactly the cost", player("Ace", 50, false), R::SendAlias},
+        {"one paragon short", player("Ace", 49, false), R::InsufficientParagon},
+    };
+    for (const Case& c : cases) EXPECT_EQ(SocialRules::CheckRename(c.in), c.check) << c.what;
+    In offline = player("Ace", 50, false);
+    offline.HasService = false;
+    EXPECT_EQ(SocialRules::CheckRename(offline), R::NoService);
 }
 
 }  // namespace
