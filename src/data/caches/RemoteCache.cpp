@@ -669,7 +669,11 @@ void RemoteCache::RequestFullUser(std::int32_t userID, RequestFullHandler callba
         if (callback) callback(user);
         return;
     }
-    if (!APIService) return;
+    // Without a backend the fetch fails at once: every request is answered.
+    if (!APIService) {
+        if (callback) callback(nullptr);
+        return;
+    }
     APIService->GetUserData(
         userID, Guarded([this, callback = std::move(callback)](const APIResponse<ProfileData>& response) {
             OnRemoteUserDataReceived(response, callback);
@@ -692,7 +696,10 @@ void RemoteCache::RequestFullClanWithMembers(std::int32_t clanID, RequestFullCla
         if (callback) callback(clan);
         return;
     }
-    if (!APIService) return;
+    if (!APIService) {
+        if (callback) callback(nullptr);
+        return;
+    }
     APIService->GetClanData(
         clanID,
         Guarded([this, callback = std::move(callback)](const APIResponse<data::GetClanData>& response) {

@@ -26,6 +26,9 @@ struct APISettings {
     data::AuthenticationType AuthenticationType = data::AuthenticationType::desktop;
     NullValueHandling JsonNullValueHandling = NullValueHandling::Ignore;
     bool IsEditor = false;  // transport log lines are wrapped in a grey colour tag
+    // The HTTPS address invite links start with ("/friendcode/", "/clancode/" or "/squad/" and a code
+    // follow).
+    std::string ShareLinkBaseAddress = "https://share.skyrend.example";
 
     // The build settings' default: empty texts, game version -1, desktop.
     APISettings() = default;
@@ -40,7 +43,8 @@ struct APISettings {
             .Field("GameVersion", &APISettings::GameVersion)
             .Field("AuthenticationType", &APISettings::AuthenticationType)
             .Field("JsonNullValueHandling", &APISettings::JsonNullValueHandling)
-            .Field("IsEditor", &APISettings::IsEditor);
+            .Field("IsEditor", &APISettings::IsEditor)
+            .Field("ShareLinkBaseAddress", &APISettings::ShareLinkBaseAddress);
     }
 };
 

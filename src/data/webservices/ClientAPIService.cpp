@@ -641,8 +641,8 @@ void ClientAPIService::CollectInstall(ResponseHandler<CollectInstallResponse> ca
         Endpoints::FriendEndpoints::CollectInstall, AuthBody(), ApplyingInventory(std::move(callback)));
 }
 
-void ClientAPIService::SearchUser(const std::string& alias, APIResponseHandler<SearchUserData> callback) {
-    JwtPost<SearchUserPayload, SearchUserData>(
+void ClientAPIService::SearchUser(const std::string& alias, APIResponseHandler<SearchUserList> callback) {
+    JwtPost<SearchUserPayload, SearchUserList>(
         Endpoints::UserEndpoints::Search, AuthBody(payloads::SearchUserData{alias, 0}), std::move(callback));
 }
 

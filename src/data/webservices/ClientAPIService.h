@@ -71,6 +71,8 @@ public:
     using UserAuthenticatedHandler = zarvo::Listener<std::int32_t>;
     using UserDataReceivedHandler = zarvo::Listener<>;
     using ChallengeList = std::vector<std::shared_ptr<Challenge>>;
+    // The player search answers with an array of hits.
+    using SearchUserList = std::vector<std::shared_ptr<SearchUserData>>;
 
     // With a routine starter, every request of the transport is carried out by the device routine.
     ClientAPIService(std::shared_ptr<zarvo::IZarvoLog> logHandler, std::shared_ptr<APISettings> settings,
@@ -197,7 +199,7 @@ public:
     void CreateFriendLink(ResponseHandler<FriendLinkResponse> callback);
     void AcceptFriendLink(const std::string& code, ResponseHandler<Response> callback);
     void CollectInstall(ResponseHandler<CollectInstallResponse> callback);
-    void SearchUser(const std::string& alias, APIResponseHandler<SearchUserData> callback);
+    void SearchUser(const std::string& alias, APIResponseHandler<SearchUserList> callback);
     void SearchClan(const std::string& searchQuery, APIResponseHandler<SearchClanData> callback) override;
     void CreateClan(const ClanData& clan, APIResponseHandler<CreateClanData> callback) override;
     void EditClan(const ClanData& clan, APIResponseHandler<ClanEditData> callback) override;

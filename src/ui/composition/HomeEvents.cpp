@@ -11,6 +11,7 @@
 #include "ui/composition/OverlaysInstaller.h"
 #include "ui/overlays/DeepLinkServices.h"
 #include "ui/overlays/OtherMenuSystem.h"
+#include "ui/social/FriendInvitePopup.h"
 #include "ui/store/OfferPopup.h"
 #include "ui/tutorial/MenuTutorial.h"
 
@@ -117,6 +118,15 @@ std::int32_t ServiceHomeEvents::LastViewedOfferBundle() const {
 
 void ServiceHomeEvents::OpenOfferPopup(std::size_t slotIndex) {
     ui::OpenOfferPopup(Overlays, static_cast<int>(slotIndex));
+}
+
+bool ServiceHomeEvents::NeedInviteFriends() const {
+    const auto* user = PlayerCache ? PlayerCache->UserData.get() : nullptr;
+    return user != nullptr && user->Profile && user->Profile->NeedInviteFriends;
+}
+
+void ServiceHomeEvents::OpenInviteFriends() {
+    ui::OpenInviteFriendsPopup(Overlays);
 }
 
 MenusHomeEvents::MenusHomeEvents(std::unique_ptr<MenuEventController> controller)

@@ -75,8 +75,8 @@ public:
     void SwitchAccount(const PlatformAccount& account,
                        std::function<void(std::optional<AccountStatus>)> answered) override;
     bool ReloadApplication() override;
-    bool NeedInviteFriends() const override { return false; }
-    void OpenInviteFriends() override {}
+    bool NeedInviteFriends() const override;
+    void OpenInviteFriends() override;
     bool HasPartyResponse() const override { return false; }
     void OpenPartyResponse() override {}
     // The guests' login reminder; none: never due.

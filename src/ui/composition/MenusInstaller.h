@@ -69,6 +69,9 @@ public:
         "MedalsScreen",
         "ValorRoadScreen",
         "SeasonRoadScreen",
+        "SocialSearchScreen",
+        "SocialScreen",
+        "NameChangeScreen",
     };
 
     // Instantiates the screens from `_menus` under `_menusRoot` (once; InstallBindings makes them when the

@@ -36,6 +36,7 @@
 #include "ui/settings/SettingsComponents.h"
 #include "ui/showcase/ShowcaseComponents.h"
 #include "ui/social/SocialComponents.h"
+#include "ui/social/SocialScreenComponents.h"
 #include "ui/store/StoreComponents.h"
 #include "ui/tutorial/MenuTutorialPopups.h"
 #include "ui/widgets/MouseCursor.h"
@@ -127,6 +128,7 @@ void RegisterGameUiComponents(UiComponentRegistry& registry) {
     RegisterProgressionComponents(registry);
     RegisterSocialComponents(registry);
     RegisterAccountComponents(registry);
+    RegisterSocialScreenComponents(registry);
     hud::RegisterHudComponents(registry);
 }
 

@@ -25,9 +25,20 @@ namespace skyrend::ui {
 
 enum class SideBarType { None = 0, Versus = 1, Survival = 2 };
 
-// The social tabs the leaderboard uses: the survival squad sizes.
+// The tabs of the social screen (main tabs 0 and 1, friend sub-tabs 2 to 4, clan sub-tabs 5 to 8, 9 lets the
+// screen choose) and the leaderboard's survival squad sizes.
 enum class SocialMenuTab {
     None = 0,
+    MainTabFriends = 0,
+    MainTabClan = 1,
+    FriendsList = 2,
+    FriendsSuggested = 3,
+    FriendsInvites = 4,
+    ClanMembersList = 5,
+    ClanSuggested = 6,
+    ClanRequests = 7,
+    ClanInvites = 8,
+    ChooseAutomatically = 9,
     SurvivalSolo = 10,
     SurvivalDuo = 11,
     SurvivalTrio = 12,

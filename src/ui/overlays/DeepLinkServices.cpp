@@ -21,11 +21,16 @@ std::string ErrorText(const std::string& message) {
 
 void BackendDeepLinkServices::SearchProfile(const std::string& alias, SearchAnswer answer) {
     if (!Api) return answer(std::nullopt, 0);
-    Api->SearchUser(alias, [answer](const data::APIResponse<data::SearchUserData>& response) {
-        if (!response.Success()) return answer(std::nullopt, response.StatusCode);
-        const auto& user = response.Data->User;
-        answer(user ? std::optional(user->UserID) : std::nullopt, std::nullopt);
-    });
+    Api->SearchUser(alias,
+                    [answer](const data::APIResponse<data::ClientAPIService::SearchUserList>& response) {
+                        if (!response.Success()) return answer(std::nullopt, response.StatusCode);
+                        // The answer is a list of hits; the link opens the first that carries a player.
+                        if (response.Data)
+                            for (const auto& hit : *response.Data)
+                                if (hit && hit->User)
+                                    return answer(std::optional(hit->User->UserID), std::nullopt);
+                        answer(std::nullopt, std::nullopt);
+                    });
 }
 
 void BackendDeepLinkServices::SearchClan(const std::string& name, SearchAnswer answer) {

@@ -74,6 +74,16 @@ TEST_F(RemoteCacheTest, EachFullProfileReplyGoesToItsOwnCaller) {
     EXPECT_EQ(cache.GetUserState(6), 1);
 }
 
+TEST_F(RemoteCacheTest, WithoutABackendAFullFetchIsAnsweredWithNothingAtOnce) {
+    cache.APIService = nullptr;
+    std::vector<std::string> answers;
+    cache.RequestFullUser(
+        5, [&](std::shared_ptr<RemoteUserData> u) { answers.push_back(EventRecorder::Id(u)); });
+    cache.RequestFullClanWithMembers(
+        50, [&](std::shared_ptr<RemoteClanData> c) { answers.push_back(c ? "clan" : "none"); });
+    EXPECT_EQ(answers, (std::vector<std::string>{"?", "none"}));
+}
+
 TEST_F(RemoteCacheTest, RepliesAfterDisposeTouchNothing) {
     int answered = 0;
     cache.RequestFullUser(5, [&](std::shared_ptr<RemoteUserData>) { ++answered; });

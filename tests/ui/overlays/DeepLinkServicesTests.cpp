@@ -99,7 +99,7 @@ TEST(BackendDeepLinkServices, ConfirmedCodesReachTheirEndpointsAndTheAnswersAreR
 TEST(BackendDeepLinkServices, AProfileLinkOpensTheProfileTheSearchFound) {
     Links l;
     l.server.Route("POST", BackendRig::Versioned("/api/user/search"),
-                   Json(200, R"({"user": {"user_id": 77, "alias": "Ace"}})"));
+                   Json(200, R"([{"user": null}, {"user": {"user_id": 77, "alias": "Ace"}}])"));
     l.context->Screen = ScreenDeepLink{LinkScreen::Profile, LinkTransition::PopToRoot, "ace"};
     l.Run();
     EXPECT_EQ(l.opened, (std::vector<std::string>{"5 77"}));

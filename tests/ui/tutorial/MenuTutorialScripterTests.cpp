@@ -228,13 +228,12 @@ TEST_F(ComposedTutorials, AMissingControlOrAScriptWithoutAFlowReleasesTheMenusUn
         MenuTutorialScript script;
         const char* error;
     };
-    // The social screens do not exist and the valor road's rows are not made before it opens: their flows
-    // find nothing to point at.
+    // The create-clan button shows only on the social screen's Clan tab and the valor road's rows are not
+    // made before it opens: their flows find nothing to point at from the home screen.
     for (const Case& c :
          {Case{static_cast<MenuTutorialScript>(99), "Script is not handled by the tutorial service: Unknown"},
           Case{MenuTutorialScript::None, "Tutorial has no script: Broken"},
           Case{MenuTutorialScript::CollectValorRoadReward, "Could not find ValorRewardEntry_Normal"},
-          Case{MenuTutorialScript::OpenClan, "Could not find Social_Button"},
           Case{MenuTutorialScript::CreateClan, "Could not find CreateClan_Button"},
           Case{MenuTutorialScript::OpenStore, "Could not find StoreButton"}}) {
         SCOPED_TRACE(c.error);
@@ -248,8 +247,27 @@ TEST_F(ComposedTutorials, AMissingControlOrAScriptWithoutAFlowReleasesTheMenusUn
         EXPECT_FALSE(view->ScrimShown() || view->BlockerShown() || view->BubbleShown());
         EXPECT_EQ(_log->Count(zarvo::LogLevel::Error, c.error), 1);
     }
-    EXPECT_EQ(_log->Count(zarvo::LogLevel::Error), 6);
+    EXPECT_EQ(_log->Count(zarvo::LogLevel::Error), 5);
     EXPECT_TRUE(Completed().empty());
+}
+
+TEST_F(ComposedTutorials, TheClanTutorialLiftsTheSocialButtonAndCompletesWhenItOpensTheSocialScreen) {
+    ASSERT_TRUE(_cache);
+    SignIn({});
+    Open();
+    MenuTutorial clan;
+    clan.Name = "OpenClanTutorial";
+    clan.Script = MenuTutorialScript::OpenClan;
+    _scripter->PlayTutorial(clan);
+    ASSERT_TRUE(_scripter->IsActive());
+    engine::GameObject* lifted = engine::GameObject::Find("Social_Button");
+    ASSERT_NE(lifted, nullptr);
+    EXPECT_EQ(lifted->GetTransform().GetParent(), &_scripter->View->Foreground().GetTransform()) << "lifted";
+    lifted->GetComponent<engine::ui::Button>()->onClick.Invoke();
+    Frame();
+    EXPECT_EQ(_controller->CurrentScreen(), S::Social);
+    EXPECT_FALSE(_scripter->IsActive());
+    EXPECT_EQ(_steps.empty() ? -1 : _steps.front(), 25);
 }
 
 TEST_F(ComposedTutorials, TheValorRoadTutorialLiftsTheValorMeterAndCompletesWhenItOpensTheRoad) {

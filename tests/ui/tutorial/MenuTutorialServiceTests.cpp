@@ -393,6 +393,21 @@ TEST_F(MenuTutorialServiceTest, TheShippedListLeadsAPlayerThroughTheFirstRunInIt
          ValorRoad,
          "CollectValorRoadRewardTutorial",
          [](data::ProfileData& p, data::UserData&) { p.ValorHighest = 50; }},
+        {"home points at the social button from the third game",
+         3,
+         {"OpenStoreTutorial", "PressPlayTutorial"},
+         Home,
+         "OpenClanTutorial",
+         [&](data::ProfileData&, data::UserData& u) { takeDailyItem(u); }},
+        {"but not in a clan",
+         3,
+         {"OpenStoreTutorial", "PressPlayTutorial"},
+         Home,
+         nullptr,
+         [&](data::ProfileData& p, data::UserData& u) {
+             p.ClanID = 4;
+             takeDailyItem(u);
+         }},
         {"a recommended clan", 3, {}, Social, "OpenRecommendedClanTutorial"},
         {"then creating one", 3, {"OpenRecommendedClanTutorial"}, Social, "CreateClanTutorial"},
         {"no clan tutorials in a clan",
