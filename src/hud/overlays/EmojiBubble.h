@@ -32,6 +32,10 @@ namespace skyrend::hud {
 // The picker's emojis, ids 1 to 4, as the picker and the bubble show them.
 inline constexpr std::array<std::string_view, 4> EmojiLabels{"GG", "WOW", "OOPS", "NICE"};
 std::optional<std::string_view> EmojiLabel(std::int32_t emojiID);
+// Their pictures, in the same order, in the skin atlas.
+inline constexpr std::string_view EmojiSpriteAtlas = "Skin";
+inline constexpr std::array<std::string_view, 4> EmojiSpriteNames{"EmojiGG", "EmojiWow", "EmojiOops",
+                                                                  "EmojiNice"};
 
 class EmojiChatBubble final : public zarvo::ZarvoBehaviour, public presentation::IEmojiChatBubble {
 public:

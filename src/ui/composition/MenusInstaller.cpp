@@ -36,6 +36,7 @@
 #include "ui/overlays/DeepLinkServices.h"
 #include "ui/overlays/DeepLinks.h"
 #include "ui/overlays/OtherMenuSystem.h"
+#include "ui/social/SquadComponents.h"
 #include "ui/tutorial/MenuTutorial.h"
 #include "ui/tutorial/MenuTutorialInstaller.h"
 
@@ -109,6 +110,8 @@ void MenusInstaller::InstallBindings(zarvo::IContainer& container) {
     }).NonLazy();
     container.Bind<MenuScreens>().AsSingle(screens);
 
+    // The squad's chat context and emojis.
+    InstallSquadBindings(container);
     // The menu tutorials, made before the home events so that their scripter hears screen changes first.
     InstallMenuTutorials(container, _2dRoot);
     // The home screen's queue of waiting events, with the run's pending deep link.

@@ -34,6 +34,7 @@
 #include "ui/rewards/RewardsComponents.h"
 #include "ui/settings/SettingsComponents.h"
 #include "ui/showcase/ShowcaseComponents.h"
+#include "ui/social/SquadComponents.h"
 #include "ui/store/StoreComponents.h"
 #include "ui/tutorial/MenuTutorialPopups.h"
 #include "ui/widgets/MouseCursor.h"
@@ -123,6 +124,7 @@ void RegisterGameUiComponents(UiComponentRegistry& registry) {
     RegisterLeaderboardComponents(registry);
     RegisterProfileComponents(registry);
     RegisterProgressionComponents(registry);
+    RegisterSquadComponents(registry);
     hud::RegisterHudComponents(registry);
 }
 
