@@ -34,6 +34,7 @@
 #include "ui/rewards/RewardsComponents.h"
 #include "ui/settings/SettingsComponents.h"
 #include "ui/showcase/ShowcaseComponents.h"
+#include "ui/social/SocialComponents.h"
 #include "ui/social/SquadComponents.h"
 #include "ui/store/StoreComponents.h"
 #include "ui/tutorial/MenuTutorialPopups.h"
@@ -124,6 +125,7 @@ void RegisterGameUiComponents(UiComponentRegistry& registry) {
     RegisterLeaderboardComponents(registry);
     RegisterProfileComponents(registry);
     RegisterProgressionComponents(registry);
+    RegisterSocialComponents(registry);
     RegisterSquadComponents(registry);
     hud::RegisterHudComponents(registry);
 }

@@ -47,7 +47,7 @@ TEST_F(PaletteTest, TheShippedPaletteLoadsWithItsDataKeys) {
     EXPECT_EQ(ColorExtensions::ToHex(_colors.EnemyAlias().Background), "E8403ACC");
     EXPECT_EQ(ColorExtensions::ToHex(_colors.EquippButtonState().Background()), "2E7D32FF");
     EXPECT_EQ(ColorExtensions::ToHex(_colors.PickedUpDoubleDamage()), "FF8C1AFF");
-    EXPECT_EQ(_colors.ClanColors().size(), 8u);
+    EXPECT_EQ(_colors.ClanColors().size(), 16u) << "clan creation draws from 16";
     EXPECT_FALSE(_colors.CrosshairColors().empty());
 }
 
