@@ -4,17 +4,39 @@
 #include <string>
 #include <vector>
 
+#include "app/audio/MusicSignals.h"
+#include "app/content/Atlases.h"
+#include "app/scenes/SceneSignals.h"
+#include "data/caches/ApplicationSignals.h"
+#include "data/caches/PlayerCache.h"
+#include "data/caches/RemoteCache.h"
+#include "data/staticdata/IDataService.h"
+#include "data/webservices/IClientAPIService.h"
+#include "data/webservices/SocialResponses.h"
 #include "engine/GameObject.h"
 #include "engine/Prefab.h"
 #include "engine/Transform.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
 #include "foundation/di/BindHelpers.h"
 #include "foundation/di/IContainer.h"
 #include "foundation/di/ProjectContext.h"
+#include "localization/catalogue/Loc.h"
+#include "online/party/PartyService.h"
+#include "ui/animationevents/AnimationEvents.h"
+#include "ui/composition/OverlaysInstaller.h"
 #include "ui/layout/UiDeclaration.h"
 #include "ui/layout/UiLayouts.h"
+#include "ui/menus/MenuComponents.h"
+#include "ui/overlays/PlayerRows.h"
+#include "ui/overlays/Spinner.h"
+#include "ui/showcase/MenuAvatarView.h"
 #include "ui/social/ChatContext.h"
+#include "ui/social/ClanTag.h"
 #include "ui/social/EmojiViews.h"
+#include "ui/social/PartyDisplay.h"
+#include "ui/social/PartyPedestal.h"
 
 namespace skyrend::ui {
 
@@ -33,6 +55,98 @@ void DescribeEmojiChatBubble(LayoutOf<EmojiChatBubble>& t) {
     t.Field("CloseTime", &EmojiChatBubble::CloseTime);
 }
 
+void DescribePartyMemberInfo(LayoutOf<PartyMemberInfoView>& t) {
+    t.Field("Badge", &PartyMemberInfoView::_badgeImage);
+    t.Field("BadgeEffect", &PartyMemberInfoView::_badgeImageEffect);
+    t.Field("Name", &PartyMemberInfoView::_nameText);
+    t.Field("Rank", &PartyMemberInfoView::_rankText);
+    t.Field("Valor", &PartyMemberInfoView::_valorText);
+    t.Field("ClanTag", &PartyMemberInfoView::_clanTag);
+    t.Field("RarityOutline", &PartyMemberInfoView::_rarityOutline);
+}
+
+void DescribePartyCounter(LayoutOf<PartyCounter>& t) {
+    t.Inject(&PartyCounter::Logger);
+    t.Field("Lights", &PartyCounter::_memberAnimators);
+}
+
+void DescribePartyPedestal(LayoutOf<PartyPedestal>& t) {
+    t.Field("Plate", &PartyPedestal::Plate).Required();
+}
+
+void DescribePartyEntry(LayoutOf<PartyEntry>& t) {
+    t.Field("Animator", &PartyEntry::_animator);
+    t.Field("StatusAnimator", &PartyEntry::_statusAnimator);
+    t.Field("Showcase", &PartyEntry::_menuAvatarShowcase);
+    t.Field("Name", &PartyEntry::_nameText);
+    t.Field("Invite", &PartyEntry::_inviteButton);
+    t.Field("Info", &PartyEntry::_infoView);
+    t.Field("Host", &PartyEntry::_hostImage);
+    t.Field("Status", &PartyEntry::_statusText);
+    t.Field("Bubble", &PartyEntry::_bubbleRoot);
+    t.Field("BubbleToggle", &PartyEntry::_bubbleToggle);
+    t.Field("AddFriend", &PartyEntry::_addFriendButton);
+    t.Field("FriendText", &PartyEntry::_friendText);
+    t.Field("AddFriendSpinner", &PartyEntry::_addFriendSpinnerTarget);
+    t.Field("Profile", &PartyEntry::_profileButton);
+    t.Field("Kick", &PartyEntry::_kickButton);
+}
+
+void DescribePartyDisplay(LayoutOf<PartyDisplayView>& t) {
+    t.Inject(&PartyDisplayView::PartyService);
+    t.Inject(&PartyDisplayView::PlayerCache);
+    t.Inject(&PartyDisplayView::BadgeAtlas);
+    t.Inject(&PartyDisplayView::RequestActiveMenuSignal);
+    t.Inject(&PartyDisplayView::DataService);
+    t.Inject(&PartyDisplayView::MenuChangedSignal);
+    t.Inject(&PartyDisplayView::ApplicationPausedSignal);
+    t.Inject(&PartyDisplayView::ChatContext);
+    t.Inject(&PartyDisplayView::Logger);
+    t.Inject(&PartyDisplayView::Toast);
+    t.Field("Entries", &PartyDisplayView::_entries);
+    t.Field("Pedestals", &PartyDisplayView::_avatarPedestals);
+    t.Field("ChatBubbles", &PartyDisplayView::_chatBubbles);
+    t.Field("OwnInfo", &PartyDisplayView::_ownOverheadInfo);
+    t.Field("LocalHost", &PartyDisplayView::_localHostImage);
+    t.Field("TouchArea", &PartyDisplayView::_menusTouchArea);
+    t.Field("ValorFountainLocator", &PartyDisplayView::_valorFountainLocator);
+    t.Field("PauseRefreshDelay", &PartyDisplayView::AppPauseViewRefreshDelay);
+    SoundField(t, "ButtonSound", &PartyDisplayView::PartyButtonSound);
+    SoundField(t, "KickSound", &PartyDisplayView::PartyKickSound);
+    t.OnBuild([](PartyDisplayView& view, UiBuildContext& context) {
+        // The cache of other players needs the backend client.
+        if (context.Injected<data::IClientAPIService>())
+            view.RemoteCache = context.Injected<data::RemoteCache>();
+        const auto spinner = OverlaySpinner(context.Injected<OverlayLayer>());
+        if (spinner) view.Spin = [spinner](SpinnerTarget* target, bool on) { spinner(on, target); };
+        view.SendFriendRequest = [&view](std::int32_t userID, std::int32_t levelID,
+                                         std::function<void(bool)> answered) {
+            if (!view.RemoteCache) {
+                if (answered) answered(false);
+                return;
+            }
+            const auto local = view.PlayerCache && view.PlayerCache->UserData
+                                   ? view.PlayerCache->UserData->Profile
+                                   : nullptr;
+            UserUtils::AddFriend(
+                view.Toast.get(),
+                [remote = view.RemoteCache](std::int32_t id,
+                                            data::ResponseHandler<data::RequestFriendResponse> reply) {
+                    remote->SendFriendRequest(id, std::move(reply));
+                },
+                {local ? local->UserID : 0, local ? local->LevelID : 0}, nullptr, userID, levelID,
+                [answered = std::move(answered)](const data::RequestFriendResponse& response) {
+                    if (answered) answered(response.Success());
+                });
+        };
+        // The invite pop-up; without the squad service the press says the service is not available.
+        view.OpenInvite = [&view] {
+            if (view.Toast)
+                view.Toast->Display(Loc::TranslateOrKey("general.servicenotavailable"), ToastDuration);
+        };
+    });
+}
+
 engine::Prefab LayoutTemplate(const std::shared_ptr<UiLayouts>& layouts, std::string_view layout) {
     return engine::Prefab(std::string(layout),
                           [layouts, layout = std::string(layout)](engine::GameObject& copy) {
@@ -45,6 +159,11 @@ engine::Prefab LayoutTemplate(const std::shared_ptr<UiLayouts>& layouts, std::st
 void RegisterSquadComponents(UiComponentRegistry& registry) {
     registry.Declare<AnimatedEmoji>("AnimatedEmoji", &DescribeAnimatedEmoji);
     registry.Declare<EmojiChatBubble>("EmojiChatBubble", &DescribeEmojiChatBubble);
+    registry.Declare<PartyMemberInfoView>("PartyMemberInfoView", &DescribePartyMemberInfo);
+    registry.Declare<PartyCounter>("PartyCounter", &DescribePartyCounter);
+    registry.Declare<PartyPedestal>("PartyPedestal", &DescribePartyPedestal);
+    registry.Declare<PartyEntry>("PartyEntry", &DescribePartyEntry);
+    registry.Declare<PartyDisplayView>("PartyDisplay", &DescribePartyDisplay);
 }
 
 std::shared_ptr<AnimatedEmojiFactory> MakeEmojiFactory(std::shared_ptr<UiLayouts> layouts) {
