@@ -25,6 +25,7 @@
 #include "localization/catalogue/Loc.h"
 #include "online/client/GameSignals.h"
 #include "online/client/ISkyrendClientService.h"
+#include "online/party/PartyService.h"
 #include "ui/composition/HomeEvents.h"
 #include "ui/composition/OverlaysInstaller.h"
 #include "ui/home/HomeScreens.h"
@@ -121,6 +122,7 @@ void MenusInstaller::InstallBindings(zarvo::IContainer& container) {
         events->Overlays = c.Get<OverlayLayer>();
         events->MessageBox = c.Get<app::MessageBox>();
         events->PlayerCache = c.Get<data::PlayerCache>();
+        WireSquadHomeEvents(*events, c);
         auto home = std::make_shared<MenusHomeEvents>(std::make_unique<MenuEventController>(
             events, c.Get<app::IMessageBox>(), c.Get<DeepLinkContext>(), c.Get<MenuDeepLinks>(),
             c.Get<zarvo::IZarvoLog>(), [&c] {
@@ -134,6 +136,7 @@ void MenusInstaller::InstallBindings(zarvo::IContainer& container) {
         home->PopUpClosedSignal = c.Get<OtherMenuClosedSignal>();
         home->LinkServices = c.Get<BackendDeepLinkServices>();
         home->TutorialCompletedSignal = c.Get<MenuTutorialCompletedSignal>();
+        home->PartyService = c.Get<online::PartyService>();
         home->ListenForRequests();
         return home;
     }).NonLazy();

@@ -211,7 +211,7 @@ void PartyEntry::SetPending(std::int32_t userID) {
     UserID = userID;
     SetPlayerEnabledLayout(false);
     SetLook("Pending");
-    if (_nameText != nullptr) _nameText->SetText(Loc::TranslateOrKey("party.invitepending"));
+    if (_nameText != nullptr) _nameText->SetText("");
 }
 
 void PartyEntry::SetRecommendation(std::int32_t userID, std::string_view alias) {

@@ -8,9 +8,11 @@
 #include "app/content/Atlases.h"
 #include "app/scenes/SceneSignals.h"
 #include "data/caches/ApplicationSignals.h"
+#include "data/caches/CacheSignals.h"
 #include "data/caches/PlayerCache.h"
 #include "data/caches/RemoteCache.h"
 #include "data/staticdata/IDataService.h"
+#include "data/webservices/ClientAPIService.h"
 #include "data/webservices/IClientAPIService.h"
 #include "data/webservices/SocialResponses.h"
 #include "engine/GameObject.h"
@@ -23,12 +25,15 @@
 #include "foundation/di/IContainer.h"
 #include "foundation/di/ProjectContext.h"
 #include "localization/catalogue/Loc.h"
+#include "netcode/service/ISceneLoader.h"
 #include "online/party/PartyService.h"
 #include "ui/animationevents/AnimationEvents.h"
+#include "ui/composition/HomeEvents.h"
 #include "ui/composition/OverlaysInstaller.h"
 #include "ui/layout/UiDeclaration.h"
 #include "ui/layout/UiLayouts.h"
 #include "ui/menus/MenuComponents.h"
+#include "ui/overlays/OtherMenuSystem.h"
 #include "ui/overlays/PlayerRows.h"
 #include "ui/overlays/Spinner.h"
 #include "ui/showcase/MenuAvatarView.h"
@@ -36,6 +41,7 @@
 #include "ui/social/ClanTag.h"
 #include "ui/social/EmojiViews.h"
 #include "ui/social/PartyDisplay.h"
+#include "ui/social/PartyInviteResponse.h"
 #include "ui/social/PartyPedestal.h"
 
 namespace skyrend::ui {
@@ -147,6 +153,44 @@ void DescribePartyDisplay(LayoutOf<PartyDisplayView>& t) {
     });
 }
 
+void DescribePartyInviteResponse(LayoutOf<PartyInviteResponseMenu>& t) {
+    t.Inject(&PartyInviteResponseMenu::PartyService);
+    t.Inject(&PartyInviteResponseMenu::RTNEventReceivedSignal);
+    t.Inject(&PartyInviteResponseMenu::MenuChangedSignal);
+    t.Inject(&PartyInviteResponseMenu::SceneLoader);
+    t.Inject(&PartyInviteResponseMenu::ApplicationPausedSignal);
+    t.Inject(&PartyInviteResponseMenu::InviteAccepted);
+    t.Inject(&PartyInviteResponseMenu::BadgeAtlas);
+    t.Inject(&PartyInviteResponseMenu::Toast);
+    t.Inject(&PartyInviteResponseMenu::Logger);
+    t.Field("Title", &PartyInviteResponseMenu::_titleText);
+    t.Field("Accept", &PartyInviteResponseMenu::_acceptButton);
+    t.Field("Reject", &PartyInviteResponseMenu::_rejectButton);
+    t.Field("X", &PartyInviteResponseMenu::_xButton);
+    t.Field("Info", &PartyInviteResponseMenu::_inviteInfo);
+    t.Field("Mute", &PartyInviteResponseMenu::_muteToggle);
+    t.Field("SpinnerTarget", &PartyInviteResponseMenu::_spinnerTarget);
+    SoundField(t, "ButtonSound", &PartyInviteResponseMenu::_partyButtonSfx);
+    SoundField(t, "LeaveSound", &PartyInviteResponseMenu::_partyLeaveButtonSfx);
+    SoundField(t, "InvitedSound", &PartyInviteResponseMenu::_invitedAudioEvent);
+    t.OnBuild([](PartyInviteResponseMenu& popup, UiBuildContext& context) {
+        popup.Spinner = OverlaySpinner(context.Injected<OverlayLayer>());
+        popup.ClientApiService = context.Injected<data::ClientAPIService>();
+    });
+}
+
+// Opens pop-up T on the run's pop-up layer, registering the squad pop-ups with a new layer once.
+template <class T>
+void OpenSquadPopup(const std::shared_ptr<OverlayLayer>& overlays) {
+    static std::weak_ptr<OverlayLayer> registered;
+    if (!overlays || overlays->Menus == nullptr || !engine::IsAlive(overlays->Menus)) return;
+    if (registered.lock() != overlays) {
+        overlays->Menus->RegisterMenu<PartyInviteResponseMenu>(PartyInviteResponseMenu::Layout);
+        registered = overlays;
+    }
+    overlays->Menus->Open<T>();
+}
+
 engine::Prefab LayoutTemplate(const std::shared_ptr<UiLayouts>& layouts, std::string_view layout) {
     return engine::Prefab(std::string(layout),
                           [layouts, layout = std::string(layout)](engine::GameObject& copy) {
@@ -164,6 +208,7 @@ void RegisterSquadComponents(UiComponentRegistry& registry) {
     registry.Declare<PartyPedestal>("PartyPedestal", &DescribePartyPedestal);
     registry.Declare<PartyEntry>("PartyEntry", &DescribePartyEntry);
     registry.Declare<PartyDisplayView>("PartyDisplay", &DescribePartyDisplay);
+    registry.Declare<PartyInviteResponseMenu>("PartyInviteResponsePopup", &DescribePartyInviteResponse);
 }
 
 std::shared_ptr<AnimatedEmojiFactory> MakeEmojiFactory(std::shared_ptr<UiLayouts> layouts) {
@@ -171,6 +216,21 @@ std::shared_ptr<AnimatedEmojiFactory> MakeEmojiFactory(std::shared_ptr<UiLayouts
     for (const std::string_view layout : EmojiLayouts) emojis.push_back(LayoutTemplate(layouts, layout));
     return std::make_shared<AnimatedEmojiFactory>(std::move(emojis),
                                                   LayoutTemplate(layouts, EmojiBubbleLayout));
+}
+
+void WireSquadHomeEvents(ServiceHomeEvents& events, zarvo::IContainer& container) {
+    const std::weak_ptr<online::PartyService> party = container.Get<online::PartyService>();
+    events.PartyResponseWaiting = [party] {
+        const auto held = party.lock();
+        return held && (!held->IncomingAskToJoins().empty() || held->IncomingPartyInvite().has_value());
+    };
+    events.OpenPartyResponseMenu = [overlays = std::weak_ptr<OverlayLayer>(container.Get<OverlayLayer>())] {
+        OpenSquadPopup<PartyInviteResponseMenu>(overlays.lock());
+    };
+}
+
+void InstallSquadProjectBindings(zarvo::IContainer& container) {
+    container.BindSelf<PartyInviteAcceptedSignal>();
 }
 
 void InstallSquadBindings(zarvo::IContainer& container) {

@@ -15,6 +15,7 @@ namespace skyrend::ui {
 class UiComponentRegistry;
 class UiLayouts;
 class AnimatedEmojiFactory;
+class ServiceHomeEvents;
 
 // The emoji layouts in id order (id 1 first), and the bubble's.
 inline constexpr std::array<std::string_view, 4> EmojiLayouts{"AnimatedEmojiGG", "AnimatedEmojiWow",
@@ -25,6 +26,13 @@ void RegisterSquadComponents(UiComponentRegistry& registry);
 
 // A factory whose pools copy the emoji and bubble layouts of `layouts` (which must outlive it).
 std::shared_ptr<AnimatedEmojiFactory> MakeEmojiFactory(std::shared_ptr<UiLayouts> layouts);
+
+// The home event queue's squad requests: waiting while the squad service holds an ask to join or an invite,
+// answered by the response pop-up.
+void WireSquadHomeEvents(ServiceHomeEvents& events, zarvo::IContainer& container);
+
+// Binds the run's squad signals the pop-ups and the end of the round share (project context).
+void InstallSquadProjectBindings(zarvo::IContainer& container);
 
 // Binds ChatContext and the AnimatedEmojiFactory (over the project's layouts) in a menus scene.
 void InstallSquadBindings(zarvo::IContainer& container);
