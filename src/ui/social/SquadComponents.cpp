@@ -19,6 +19,7 @@
 #include "engine/Prefab.h"
 #include "engine/Transform.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "foundation/di/BindHelpers.h"
@@ -41,12 +42,18 @@
 #include "ui/social/ClanTag.h"
 #include "ui/social/EmojiViews.h"
 #include "ui/social/PartyDisplay.h"
+#include "ui/social/PartyInvite.h"
 #include "ui/social/PartyInviteResponse.h"
+#include "ui/social/PartyJoin.h"
 #include "ui/social/PartyPedestal.h"
 
 namespace skyrend::ui {
 
 namespace {
+
+// Opens pop-up T on the run's pop-up layer, registering the squad pop-ups with a new layer once.
+template <class T>
+void OpenSquadPopup(const std::shared_ptr<OverlayLayer>& overlays);
 
 void DescribeAnimatedEmoji(LayoutOf<AnimatedEmoji>& t) {
     t.Field("Picture", &AnimatedEmoji::Picture);
@@ -146,10 +153,11 @@ void DescribePartyDisplay(LayoutOf<PartyDisplayView>& t) {
                 });
         };
         // The invite pop-up; without the squad service the press says the service is not available.
-        view.OpenInvite = [&view] {
-            if (view.Toast)
-                view.Toast->Display(Loc::TranslateOrKey("general.servicenotavailable"), ToastDuration);
-        };
+        // The pop-up layer as it is when pressed (the screens are made before it).
+        if (zarvo::IContainer* container = context.Services().Container)
+            view.OpenInvite = [container] {
+                OpenSquadPopup<PartyInviteMenu>(container->Get<OverlayLayer>());
+            };
     });
 }
 
@@ -179,6 +187,69 @@ void DescribePartyInviteResponse(LayoutOf<PartyInviteResponseMenu>& t) {
     });
 }
 
+void DescribePartyInviteButton(LayoutOf<PartyInviteButton>& t) {
+    t.Field("Invite", &PartyInviteButton::_inviteButton);
+    t.Field("InviteLabel", &PartyInviteButton::_inviteButtonText);
+    t.Field("Cancel", &PartyInviteButton::_cancelInviteButton);
+    t.Field("CancelLabel", &PartyInviteButton::_cancelInviteButtonText);
+}
+
+void DescribePartyInviteEntry(LayoutOf<PartyInviteEntry>& t) {
+    t.Field("Badge", &PartyInviteEntry::_badgeImage);
+    t.Field("Rank", &PartyInviteEntry::_rankText);
+    t.Field("Name", &PartyInviteEntry::_nameText);
+    t.Field("Valor", &PartyInviteEntry::_valorText);
+    t.Field("Status", &PartyInviteEntry::_statusText);
+    t.Field("Counter", &PartyInviteEntry::_partyCounter);
+    t.Field("Action", &PartyInviteEntry::_inviteButton);
+}
+
+void DescribePartyJoin(LayoutOf<PartyJoinMenu>& t) {
+    t.Inject(&PartyJoinMenu::PartyService);
+    t.Inject(&PartyJoinMenu::Message);
+    t.Field("Input", &PartyJoinMenu::_inputField);
+    t.Field("Join", &PartyJoinMenu::_joinWithCodeButton);
+    t.Field("X", &PartyJoinMenu::_xButton);
+    t.Field("SpinnerTarget", &PartyJoinMenu::_spinnerTarget);
+    t.OnBuild([](PartyJoinMenu& popup, UiBuildContext& context) {
+        popup.Spinner = OverlaySpinner(context.Injected<OverlayLayer>());
+    });
+}
+
+void DescribePartyInvite(LayoutOf<PartyInviteMenu>& t) {
+    t.Inject(&PartyInviteMenu::BadgeAtlas);
+    t.Inject(&PartyInviteMenu::PartyService);
+    t.Inject(&PartyInviteMenu::PlayerCache);
+    t.Inject(&PartyInviteMenu::Message);
+    t.Inject(&PartyInviteMenu::RequestActiveMenuSignal);
+    t.Inject(&PartyInviteMenu::Logger);
+    t.Field("Content", &PartyInviteMenu::_contentRoot);
+    t.Field("X", &PartyInviteMenu::_xButton);
+    t.Field("SharePanel", &PartyInviteMenu::_shareCodePanel);
+    t.Field("ShareCode", &PartyInviteMenu::_shareCodeText);
+    t.Field("Share", &PartyInviteMenu::_shareCodeButton);
+    t.Field("ShareLabel", &PartyInviteMenu::_shareCodeButtonText);
+    t.Field("JoinCode", &PartyInviteMenu::_joinCodeButton);
+    t.Field("GoToFriends", &PartyInviteMenu::_goToFriendsButton);
+    t.Field("Empty", &PartyInviteMenu::_emptyListContent);
+    SoundField(t, "ButtonSound", &PartyInviteMenu::_partyButtonSfx);
+    t.OnBuild([](PartyInviteMenu& popup, UiBuildContext& context) {
+        if (context.Injected<data::IClientAPIService>())
+            popup.RemoteCache = context.Injected<data::RemoteCache>();
+        const auto layouts = context.Injected<UiLayouts>();
+        popup.MakeRow =
+            [weak = std::weak_ptr<UiLayouts>(layouts)](engine::Transform& parent) -> PartyInviteEntry* {
+            const auto held = weak.lock();
+            return held ? At<PartyInviteEntry>(held->Instantiate(PartyInviteMenu::RowLayout, parent))
+                        : nullptr;
+        };
+        if (zarvo::IContainer* container = context.Services().Container)
+            popup.OpenJoinWithCode = [container] {
+                OpenSquadPopup<PartyJoinMenu>(container->Get<OverlayLayer>());
+            };
+    });
+}
+
 // Opens pop-up T on the run's pop-up layer, registering the squad pop-ups with a new layer once.
 template <class T>
 void OpenSquadPopup(const std::shared_ptr<OverlayLayer>& overlays) {
@@ -186,6 +257,8 @@ void OpenSquadPopup(const std::shared_ptr<OverlayLayer>& overlays) {
     if (!overlays || overlays->Menus == nullptr || !engine::IsAlive(overlays->Menus)) return;
     if (registered.lock() != overlays) {
         overlays->Menus->RegisterMenu<PartyInviteResponseMenu>(PartyInviteResponseMenu::Layout);
+        overlays->Menus->RegisterMenu<PartyInviteMenu>(PartyInviteMenu::Layout);
+        overlays->Menus->RegisterMenu<PartyJoinMenu>(PartyJoinMenu::Layout);
         registered = overlays;
     }
     overlays->Menus->Open<T>();
@@ -209,6 +282,10 @@ void RegisterSquadComponents(UiComponentRegistry& registry) {
     registry.Declare<PartyEntry>("PartyEntry", &DescribePartyEntry);
     registry.Declare<PartyDisplayView>("PartyDisplay", &DescribePartyDisplay);
     registry.Declare<PartyInviteResponseMenu>("PartyInviteResponsePopup", &DescribePartyInviteResponse);
+    registry.Declare<PartyInviteButton>("PartyInviteButton", &DescribePartyInviteButton);
+    registry.Declare<PartyInviteEntry>("PartyInviteEntry", &DescribePartyInviteEntry);
+    registry.Declare<PartyInviteMenu>("PartyInvitePopup", &DescribePartyInvite);
+    registry.Declare<PartyJoinMenu>("PartyJoinPopup", &DescribePartyJoin);
 }
 
 std::shared_ptr<AnimatedEmojiFactory> MakeEmojiFactory(std::shared_ptr<UiLayouts> layouts) {

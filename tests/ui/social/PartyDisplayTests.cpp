@@ -155,7 +155,7 @@ protected:
     PartyDisplayView* display = nullptr;
 };
 
-TEST_F(HomeSquadDisplayTest, WithoutASquadEverySlotOffersItsInviteWhichSaysTheServiceIsNotAvailable) {
+TEST_F(HomeSquadDisplayTest, WithoutASquadEverySlotIsEmptyWithItsInviteButtonAndThePilotsBubblesAreTheChats) {
     ASSERT_EQ(display->_entries.size(), 3u);
     EXPECT_EQ(display->_avatarPedestals.size(), 4u);
     ASSERT_EQ(chat->MenusChatBubbles.size(), 4u) << "the pilots' bubbles are the chat's";
@@ -165,9 +165,7 @@ TEST_F(HomeSquadDisplayTest, WithoutASquadEverySlotOffersItsInviteWhichSaysTheSe
         ASSERT_NE(entry->_inviteButton, nullptr);
         EXPECT_TRUE(entry->_inviteButton->GetGameObject().ActiveSelf());
     }
-    display->_entries[1]->_inviteButton->onClick.Invoke();
-    ASSERT_EQ(toast->Shown.size(), 1u);
-    EXPECT_FALSE(toast->Shown[0].empty());
+    for (EmojiChatBubble* bubble : chat->MenusChatBubbles) EXPECT_EQ(bubble->ID, 0) << "no squad: nobody's";
 }
 
 TEST_F(HomeSquadDisplayTest, AResumeRefreshesOnceAfterTheDelayAndNotBefore) {
