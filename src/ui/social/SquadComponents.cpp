@@ -7,10 +7,12 @@
 #include "app/audio/MusicSignals.h"
 #include "app/content/Atlases.h"
 #include "app/scenes/SceneSignals.h"
+#include "data/caches/AlertService.h"
 #include "data/caches/ApplicationSignals.h"
 #include "data/caches/CacheSignals.h"
 #include "data/caches/PlayerCache.h"
 #include "data/caches/RemoteCache.h"
+#include "data/caches/ServerTime.h"
 #include "data/staticdata/IDataService.h"
 #include "data/webservices/ClientAPIService.h"
 #include "data/webservices/IClientAPIService.h"
@@ -18,21 +20,29 @@
 #include "engine/GameObject.h"
 #include "engine/Prefab.h"
 #include "engine/Transform.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "foundation/di/BindHelpers.h"
 #include "foundation/di/IContainer.h"
 #include "foundation/di/ProjectContext.h"
+#include "foundation/logging/IZarvoLog.h"
+#include "foundation/util/DevelopmentBuild.h"
+#include "foundation/util/ILocalization.h"
 #include "localization/catalogue/Loc.h"
 #include "netcode/service/ISceneLoader.h"
+#include "online/matchmaking/MatcherSignals.h"
 #include "online/party/PartyService.h"
 #include "ui/animationevents/AnimationEvents.h"
 #include "ui/composition/HomeEvents.h"
 #include "ui/composition/OverlaysInstaller.h"
 #include "ui/layout/UiDeclaration.h"
 #include "ui/layout/UiLayouts.h"
+#include "ui/menus/MenuBackInput.h"
 #include "ui/menus/MenuComponents.h"
 #include "ui/overlays/OtherMenuSystem.h"
 #include "ui/overlays/PlayerRows.h"
@@ -41,11 +51,13 @@
 #include "ui/social/ChatContext.h"
 #include "ui/social/ClanTag.h"
 #include "ui/social/EmojiViews.h"
+#include "ui/social/MenuTopBarChat.h"
 #include "ui/social/PartyDisplay.h"
 #include "ui/social/PartyInvite.h"
 #include "ui/social/PartyInviteResponse.h"
 #include "ui/social/PartyJoin.h"
 #include "ui/social/PartyPedestal.h"
+#include "ui/social/SquadChat.h"
 
 namespace skyrend::ui {
 
@@ -264,6 +276,70 @@ void OpenSquadPopup(const std::shared_ptr<OverlayLayer>& overlays) {
     overlays->Menus->Open<T>();
 }
 
+void DescribeChatRowTexts(LayoutOf<SquadChatEntry>& t) {
+    t.Field("Message", &SquadChatEntry::_messageText);
+    t.Field("Alias", &SquadChatEntry::_aliasText);
+    t.Field("Time", &SquadChatEntry::_timeStampText);
+}
+
+void DescribeEmojiChatRow(LayoutOf<EmojiChatEntry>& t) {
+    t.Field("Message", &EmojiChatEntry::_messageText);
+    t.Field("Alias", &EmojiChatEntry::_aliasText);
+    t.Field("Time", &EmojiChatEntry::_timeStampText);
+    t.Field("EmojiRoot", &EmojiChatEntry::_emojiRoot);
+}
+
+void DescribeChatNotification(LayoutOf<ChatNotification>& t) {
+    t.Field("Group", &ChatNotification::_canvasGroup).Required();
+    t.Field("Count", &ChatNotification::_newMessageCountText);
+}
+
+void DescribeSquadChatView(LayoutOf<SquadChatView>& t) {
+    t.Inject(&SquadChatView::MenuEmojiMessageSendEvent);
+    t.Inject(&SquadChatView::StartTypingSignal);
+    t.Field("Content", &SquadChatView::_contentRoot);
+    t.Field("Close", &SquadChatView::_closeButton);
+    t.Field("Submit", &SquadChatView::_submitMessageButton);
+    t.Field("Input", &SquadChatView::_textInputField);
+    t.Field("Group", &SquadChatView::_canvasGroup).Required();
+    t.Field("TouchArea", &SquadChatView::_externalTouchAreaButton);
+    t.Field("Scroll", &SquadChatView::_scrollRect);
+    t.Field("EmojiButton", &SquadChatView::_emojiMenuButton);
+    t.Field("EmojiMenu", &SquadChatView::_emojiMenu);
+    t.Field("Emojis", &SquadChatView::_emojiButtons);
+    t.Field("ContentRect", &SquadChatView::_contentRect);
+}
+
+void DescribeTopBarChatBubble(LayoutOf<TopBarChatBubble>& t) {
+    t.Field("Bubble", &TopBarChatBubble::_bubble);
+    t.Field("Message", &TopBarChatBubble::_messageText);
+    t.Field("Alias", &TopBarChatBubble::_aliasText);
+    t.Field("EmojiRoot", &TopBarChatBubble::_emojiRoot);
+}
+
+void DescribeMenuTopBarChat(LayoutOf<MenuTopBarChat>& t) {
+    t.Inject(&MenuTopBarChat::PartyService);
+    t.Inject(&MenuTopBarChat::PartyConnectionStateChanged);
+    t.Inject(&MenuTopBarChat::ToggleSquadChatVisibilitySignal);
+    t.Inject(&MenuTopBarChat::SquadChatMessageReceived);
+    t.Inject(&MenuTopBarChat::HistoryMessageReceivedEvent);
+    t.Inject(&MenuTopBarChat::MenuChangedSignal);
+    t.Inject(&MenuTopBarChat::ApplicationPausedSignal);
+    t.Inject(&MenuTopBarChat::AlertService);
+    t.Field("ChatButton", &MenuTopBarChat::_chatButton);
+    t.Field("Badge", &MenuTopBarChat::_chatNotification);
+    t.Field("Preview", &MenuTopBarChat::_topBarChatBubble);
+    SoundField(t, "OpenSound", &MenuTopBarChat::_chatMenuOpenAudioEvent);
+    t.OnBuild([](MenuTopBarChat& bar, UiBuildContext& context) {
+        const auto cache = context.Injected<data::PlayerCache>();
+        bar.SeenPartyID = [weak = std::weak_ptr<data::PlayerCache>(cache)]() -> std::optional<std::string> {
+            const auto held = weak.lock();
+            if (!held || !held->UserData || !held->UserData->Preferences) return std::nullopt;
+            return held->UserData->Preferences->LastPartyNotificationID;
+        };
+    });
+}
+
 engine::Prefab LayoutTemplate(const std::shared_ptr<UiLayouts>& layouts, std::string_view layout) {
     return engine::Prefab(std::string(layout),
                           [layouts, layout = std::string(layout)](engine::GameObject& copy) {
@@ -286,6 +362,12 @@ void RegisterSquadComponents(UiComponentRegistry& registry) {
     registry.Declare<PartyInviteEntry>("PartyInviteEntry", &DescribePartyInviteEntry);
     registry.Declare<PartyInviteMenu>("PartyInvitePopup", &DescribePartyInvite);
     registry.Declare<PartyJoinMenu>("PartyJoinPopup", &DescribePartyJoin);
+    registry.Declare<SquadChatEntry>("SquadChatEntry", &DescribeChatRowTexts);
+    registry.Declare<EmojiChatEntry>("EmojiChatEntry", &DescribeEmojiChatRow);
+    registry.Declare<ChatNotification>("ChatNotification", &DescribeChatNotification);
+    registry.Declare<SquadChatView>("SquadChatView", &DescribeSquadChatView);
+    registry.Declare<TopBarChatBubble>("TopBarChatBubble", &DescribeTopBarChatBubble);
+    registry.Declare<MenuTopBarChat>("MenuTopBarChat", &DescribeMenuTopBarChat);
 }
 
 std::shared_ptr<AnimatedEmojiFactory> MakeEmojiFactory(std::shared_ptr<UiLayouts> layouts) {
@@ -310,8 +392,108 @@ void InstallSquadProjectBindings(zarvo::IContainer& container) {
     container.BindSelf<PartyInviteAcceptedSignal>();
 }
 
+// The chat rows by type, one pool of copies of each row layout.
+class SquadChatEntryPool {
+public:
+    static constexpr int InitialSize = 10;
+
+    explicit SquadChatEntryPool(std::shared_ptr<UiLayouts> layouts) {
+        for (std::size_t i = 0; i < ChatRowLayouts.size(); ++i)
+            _templates.push_back(LayoutTemplate(layouts, ChatRowLayouts[i]));
+        for (std::size_t i = 0; i < _templates.size(); ++i)
+            _depot.AddFactory(static_cast<std::int32_t>(i), &_templates[i], InitialSize);
+    }
+    ~SquadChatEntryPool() { _depot.Dispose(); }
+    SquadChatEntryPool(const SquadChatEntryPool&) = delete;
+    SquadChatEntryPool& operator=(const SquadChatEntryPool&) = delete;
+
+    SquadChatEntry* SpawnChatEntry(SquadChatEntryType type) {
+        return _depot.Spawn(static_cast<std::int32_t>(type));
+    }
+    void DespawnChatEntry(SquadChatEntryType type, SquadChatEntry& row) {
+        _depot.Despawn(static_cast<std::int32_t>(type), &row);
+    }
+
+private:
+    std::vector<engine::Prefab> _templates;
+    zarvo::MonoDepot<SquadChatEntry> _depot;
+};
+
 void InstallSquadBindings(zarvo::IContainer& container) {
     container.BindSelf<ChatContext>();
+    zarvo::BindMade<SquadChatEntryPool>(container, [](zarvo::IContainer&) {
+        std::shared_ptr<UiLayouts> layouts;
+        if (zarvo::ProjectContext::Ready())
+            layouts = zarvo::ProjectContext::ProjectContainer().Get<UiLayouts>();
+        return std::make_shared<SquadChatEntryPool>(std::move(layouts));
+    });
+    zarvo::BindMade<SquadChatController>(container, [](zarvo::IContainer& c) {
+        auto* view = engine::FindObjectOfType<SquadChatView>();
+        auto controller = std::make_shared<SquadChatController>(view);
+        controller->Logger = c.Get<zarvo::IZarvoLog>();
+        controller->SquadChatMessageSend = c.Get<online::SquadChatMessageSend>();
+        controller->SquadChatMessageReceived = c.Get<online::SquadChatMessageReceived>();
+        controller->PlayerCache = c.Get<data::PlayerCache>();
+        controller->ToggleSquadChatVisibilitySignal = c.Get<online::ToggleSquadChatVisibilitySignal>();
+        controller->ServerTime = c.Get<data::ServerTime>();
+        controller->EmojiFactory = c.Get<AnimatedEmojiFactory>();
+        controller->HistoryMessageReceivedEvent = c.Get<online::HistoryMessageReceivedEvent>();
+        controller->MenuChangedSignal = c.Get<app::MenuChangedSignal>();
+        controller->PartyService = c.Get<online::PartyService>();
+        controller->RequestChatHisorySignal = c.Get<online::RequestChatHistorySignal>();
+        controller->PartyConnectionStateChanged = c.Get<online::PartyConnectionStateChangeSignal>();
+        controller->DebugSquadChatSignal = c.Get<online::DebugSquadChatSignal>();
+        controller->MenuEmojiMessageSendEvent = c.Get<online::MenuEmojiMessageSendEvent>();
+        controller->AlertService = c.Get<data::AlertService>();
+        controller->ApplicationPausedSignal = c.Get<data::ApplicationPausedSignal>();
+        controller->MatcherStateChanged = c.Get<online::MatcherStateChangedSignal>();
+        controller->Localization = c.Get<zarvo::ILocalization>();
+        controller->DevelopmentBuild = zarvo::IsDevelopmentBuild;
+        controller->MemberAlias = [party = std::weak_ptr<online::PartyService>(controller->PartyService)](
+                                      std::int32_t userID) -> std::optional<std::string> {
+            const auto held = party.lock();
+            const auto member = held ? held->GetUserState(userID) : std::nullopt;
+            return member ? std::optional<std::string>(member->Alias) : std::nullopt;
+        };
+        if (const auto pool = c.Get<SquadChatEntryPool>()) {
+            const std::weak_ptr<SquadChatEntryPool> weak = pool;
+            const std::weak_ptr<AnimatedEmojiFactory> emojis = controller->EmojiFactory;
+            controller->SpawnChatEntry = [weak, emojis](SquadChatEntryType type) -> SquadChatEntry* {
+                const auto held = weak.lock();
+                SquadChatEntry* row = held ? held->SpawnChatEntry(type) : nullptr;
+                if (auto* emojiRow = dynamic_cast<EmojiChatEntry*>(row))
+                    emojiRow->ReturnEmoji = [emojis](AnimatedEmoji*& emoji) {
+                        if (const auto factory = emojis.lock()) ReturnEmoji(*factory, emoji);
+                    };
+                return row;
+            };
+            controller->DespawnChatEntry = [weak](SquadChatEntryType type, SquadChatEntry& row) {
+                if (const auto held = weak.lock()) held->DespawnChatEntry(type, row);
+            };
+        }
+        // The back input closes an open chat before any screen goes back.
+        if (const auto back = c.Get<MenuBackInput>())
+            controller->BackRegistration = back->Add(MenuBackInput::Order::SquadChat,
+                                                     [weak = std::weak_ptr<SquadChatController>(controller)] {
+                                                         const auto held = weak.lock();
+                                                         if (!held || !held->Visible()) return false;
+                                                         held->ShowChat(false);
+                                                         return true;
+                                                     });
+        if (auto* bar = engine::FindObjectOfType<MenuTopBarChat>()) {
+            bar->EmojiFactory = controller->EmojiFactory;
+            bar->SenderAlias = [weak = std::weak_ptr<SquadChatController>(controller)](
+                                   const online::PartyChatPayload& payload) {
+                const auto held = weak.lock();
+                return held ? held->AliasOf(payload) : payload.Name;
+            };
+            bar->ChatVisible = [weak = std::weak_ptr<SquadChatController>(controller)] {
+                const auto held = weak.lock();
+                return held && held->Visible();
+            };
+        }
+        return controller;
+    }).NonLazy();
     zarvo::BindMade<AnimatedEmojiFactory>(container, [](zarvo::IContainer&) {
         std::shared_ptr<UiLayouts> layouts;
         if (zarvo::ProjectContext::Ready())

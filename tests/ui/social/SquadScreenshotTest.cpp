@@ -1,6 +1,7 @@
 // The home screen of the composed game in a window, with the squad display filled as a squad of two shows
 // it: the member's pilot and name plate in the first slot, a pending invite in the second, the friend to
-// invite in the third. The frame is written as PNG and probed.
+// invite in the third; then the squad chat opened by its signal with the squad's messages, as the squad
+// service delivers them. The frames are written as PNG and probed.
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -15,9 +16,11 @@
 #include "engine/screenshot/ScreenshotSupport.h"
 #include "engine/ui/Text.h"
 #include "foundation/di/ProjectContext.h"
+#include "online/party/PartyChatSignals.h"
 #include "support/menus/MenusWindow.h"
 #include "ui/layout/UiLayoutBuilder.h"
 #include "ui/social/PartyDisplay.h"
+#include "ui/social/SquadChat.h"
 
 namespace skyrend::app {
 namespace {
@@ -68,6 +71,43 @@ TEST_F(SquadScreenshotTest, TheHomeScreenShowsTheSquadBesideThePilot) {
         EXPECT_GT(test::ShareInHue(shot, invite, test::HueOf(amber)), 0.3f) << slot;
     }
     EXPECT_FALSE(ui::FindUiNode(*home, "Squad/Slot0/Invite")->ActiveSelf());
+
+    // The chat, opened as the chat button opens it, with a message of each side and an emoji.
+    const auto chat = test::FromScenes<ui::SquadChatController>();
+    ASSERT_NE(chat, nullptr);
+    const auto received = project.Get<online::SquadChatMessageReceived>();
+    ASSERT_NE(received, nullptr);
+    const auto payload = [](std::string id, std::int32_t user, online::ChatEventType type, std::string text) {
+        online::PartyChatPayload p;
+        p.ID = std::move(id);
+        p.UserID = user;
+        p.Name = "Wren";
+        p.EventType = type;
+        p.Time = 1700000000;
+        p.Message = std::move(text);
+        p.EmojiID = type == online::ChatEventType::Emoji ? 2 : 0;
+        return p;
+    };
+    received->Fire(payload("1", 77, online::ChatEventType::Message, "ready when you are"));
+    received->Fire(payload("2", cache->UserID(), online::ChatEventType::Message, "one more round"));
+    received->Fire(payload("3", 77, online::ChatEventType::Emoji, ""));
+    project.Get<online::ToggleSquadChatVisibilitySignal>()->Fire();
+    ASSERT_TRUE(chat->Visible());
+    EXPECT_EQ(chat->Entries().size(), 3u);
+    StepUntil(
+        window, [] { return false; }, 1.0);
+    const std::vector<std::uint8_t> open = Capture(window);
+    Save(open, "home-squad-chat.png");
+    GameObject* panel = test::MenuNode("MenusRoot/SafeArea/SquadChat/Panel");
+    ASSERT_NE(panel, nullptr);
+    const test::Box list = test::BoxOf(*ui::FindUiNode(*panel, "List"));
+    ASSERT_GT(list.Area(), 0);
+    // The own row is drawn in its blue, the other member's in grey, inside the panel's list.
+    const engine::Color own{0.18f, 0.35f, 0.54f, 1.0f};
+    EXPECT_GT(test::CountNear(open, list, own, 0.06f), 200);
+    const test::Box pilot = test::BoxOf(*ui::FindUiNode(*home, "Squad/Slot0/Info"));
+    EXPECT_LT(test::MeanBrightness(open, pilot), test::MeanBrightness(shot, plate) + 0.01f)
+        << "the touch area dims the screen behind the chat";
 }
 
 }  // namespace
