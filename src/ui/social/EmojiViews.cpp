@@ -86,6 +86,12 @@ void EmojiChatBubble::OnEmojiComplete(AnimatedEmoji& emoji) {
     Unsubscribe();
 }
 
+void EmojiChatBubble::ForgetEmoji() {
+    Unsubscribe();
+    _emoji = nullptr;
+    _currentEmojiAnimationComplete = false;
+}
+
 void EmojiChatBubble::Unsubscribe() {
     if (_emoji != nullptr && _emojiToken && engine::IsAlive(_emoji))
         _emoji->EmojiAnimationCompleteEventHandler.Remove(*_emojiToken);

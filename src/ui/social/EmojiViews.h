@@ -71,6 +71,8 @@ public:
     // An emoji opens the bubble with it (a close under way is cancelled); none closes it.
     void SetEmoji(AnimatedEmoji* emoji);
     AnimatedEmoji* CurrentEmoji() const { return _emoji; }
+    // Lets go of the emoji its owner took back (the bubble then holds none).
+    void ForgetEmoji();
     bool Open() const { return _open; }
     bool Closing() const { return _closing; }
     // Plays the closing on by `seconds`; at its end EmojiBubbleAnimationEventHandler runs.

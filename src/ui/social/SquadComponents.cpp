@@ -50,6 +50,7 @@
 #include "ui/showcase/MenuAvatarView.h"
 #include "ui/social/ChatContext.h"
 #include "ui/social/ClanTag.h"
+#include "ui/social/EmojiControllers.h"
 #include "ui/social/EmojiViews.h"
 #include "ui/social/MenuTopBarChat.h"
 #include "ui/social/PartyDisplay.h"
@@ -493,6 +494,30 @@ void InstallSquadBindings(zarvo::IContainer& container) {
             };
         }
         return controller;
+    }).NonLazy();
+    // Squad emojis over the home screen's pilots.
+    zarvo::BindMade<MenuEmojiController>(container, [](zarvo::IContainer& c) {
+        auto emojis = std::make_shared<MenuEmojiController>();
+        emojis->Logger = c.Get<zarvo::IZarvoLog>();
+        emojis->EmojiFactory = c.Get<AnimatedEmojiFactory>();
+        emojis->SquadChatMessageReceived = c.Get<online::SquadChatMessageReceived>();
+        emojis->MenuEmojiMessageSendEvent = c.Get<online::MenuEmojiMessageSendEvent>();
+        emojis->ChatContext = c.Get<ChatContext>();
+        const std::weak_ptr<online::PartyService> party = c.Get<online::PartyService>();
+        emojis->IsMember = [party](std::int32_t userID) {
+            const auto held = party.lock();
+            return held && held->IsInParty(userID);
+        };
+        emojis->Connected = [party] {
+            const auto held = party.lock();
+            return held && held->IsConnected();
+        };
+        emojis->ChatVisible = [weak = std::weak_ptr<SquadChatController>(c.Get<SquadChatController>())] {
+            const auto held = weak.lock();
+            return held && held->Visible();
+        };
+        emojis->Initialize();
+        return emojis;
     }).NonLazy();
     zarvo::BindMade<AnimatedEmojiFactory>(container, [](zarvo::IContainer&) {
         std::shared_ptr<UiLayouts> layouts;

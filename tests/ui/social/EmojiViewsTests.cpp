@@ -11,6 +11,7 @@
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/ui/Graphic.h"
 #include "ui/social/ChatContext.h"
+#include "ui/social/EmojiControllers.h"
 #include "ui/social/EmojiViews.h"
 #include "ui/social/SquadComponents.h"
 
@@ -143,6 +144,57 @@ TEST_F(EmojiFactoryTest, ClosingABubbleWithNoneBeforeItsEmojiEndsHandsNothingBac
     EXPECT_EQ(done, 0);
     EXPECT_EQ(bubble->CurrentEmoji(), emoji) << "its owner still holds it";
     factory.DespawnEmojiChatBubble(emoji->ID, bubble);
+    EXPECT_EQ(factory.ActiveEmojis(), 0);
+}
+
+// A squad emoji in the menus plays over its sender's pilot: the sender is the server's user id, and only a
+// member has a bubble.
+TEST_F(EmojiFactoryTest,
+       ASquadEmojiPlaysInItsMembersBubbleAndAnEmojiOfANonMemberOrWhileTheChatIsOpenDoesNot) {
+    auto& mine = engine::GameObject::Create("mine").AddComponent<EmojiChatBubble>();
+    auto& theirs = engine::GameObject::Create("theirs").AddComponent<EmojiChatBubble>();
+    for (EmojiChatBubble* bubble : {&mine, &theirs}) {
+        engine::GameObject& anchor = engine::GameObject::Create("Anchor");
+        anchor.GetTransform().SetParent(&bubble->GetTransform(), false);
+        bubble->EmojiAnchor = &anchor.GetTransform();
+    }
+    mine.InitBubble(42);
+    theirs.InitBubble(7);
+    auto context = std::make_shared<ChatContext>();
+    context->MenusChatBubbles = {&mine, &theirs};
+    auto shared = std::shared_ptr<AnimatedEmojiFactory>(&factory, [](AnimatedEmojiFactory*) {});
+    bool chatOpen = false;
+    MenuEmojiController controller;
+    controller.EmojiFactory = shared;
+    controller.ChatContext = context;
+    controller.IsMember = [](std::int32_t id) { return id == 42 || id == 7; };
+    controller.ChatVisible = [&chatOpen] { return chatOpen; };
+    const auto emoji = [](std::int32_t user, std::int32_t id) {
+        online::PartyChatPayload p;
+        p.UserID = user;
+        p.Name = "Wren";  // the name a payload carries is not who sent it
+        p.EventType = online::ChatEventType::Emoji;
+        p.EmojiID = id;
+        return p;
+    };
+    controller.OnSquadChatMessageReceived(emoji(7, 1));
+    ASSERT_NE(theirs.CurrentEmoji(), nullptr);
+    EXPECT_EQ(mine.CurrentEmoji(), nullptr);
+    // A second emoji 0.5 s later replaces the first in the same bubble, which stays open.
+    theirs.CurrentEmoji()->Advance(0.5f);
+    controller.OnSquadChatMessageReceived(emoji(7, 2));
+    EXPECT_EQ(theirs.CurrentEmoji()->ID, 2);
+    EXPECT_TRUE(theirs.Open());
+    EXPECT_FALSE(theirs.Closing());
+    EXPECT_EQ(factory.ActiveEmojis(), 1) << "the first went back";
+    theirs.CurrentEmoji()->Advance(1.0f);
+    theirs.Advance(theirs.CloseTime);
+    EXPECT_EQ(factory.ActiveEmojis(), 0) << "the second went back when its bubble closed";
+
+    controller.OnSquadChatMessageReceived(emoji(99, 1));
+    chatOpen = true;
+    controller.OnSquadChatMessageReceived(emoji(42, 1));
+    EXPECT_EQ(mine.CurrentEmoji(), nullptr);
     EXPECT_EQ(factory.ActiveEmojis(), 0);
 }
 
