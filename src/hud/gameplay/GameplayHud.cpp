@@ -298,6 +298,10 @@ void GameplayHudInstaller::InstallBindings(zarvo::IContainer& container) {
         controller->EmojiMessageReceived = c.Get<online::EmojiMessageReceivedSignal>();
         controller->Senders = ClientEmojiSenders(client);
         controller->GameSettings = c.Get<app::GameSettings>();
+        controller->Pictures = [emojis](std::int32_t emojiID) -> std::shared_ptr<engine::Sprite> {
+            const auto emoji = ChatEmoji(emojis, emojiID);
+            return emoji ? emoji->DefaultSprite : nullptr;
+        };
         // Each emoji is also a line of the chat's history.
         controller->ChatLine = [chat, emojis](const online::EmojiMessageReceivedInfo& info) {
             if (ChatMenuController* live = engine::AliveOrNull(chat))
