@@ -21,6 +21,7 @@
 #include "foundation/di/ProjectContext.h"
 #include "foundation/di/SceneContext.h"
 #include "foundation/logging/IZarvoLog.h"
+#include "foundation/util/DevelopmentBuild.h"
 #include "input/UIInputInstaller.h"
 #include "localization/catalogue/Loc.h"
 #include "online/client/GameSignals.h"
@@ -149,7 +150,10 @@ void MenusInstaller::MakeScreens() {
     zarvo::IContainer& project = zarvo::ProjectContext::ProjectContainer();
     const std::shared_ptr<UiLayouts> layouts = project.Get<UiLayouts>();
     const std::shared_ptr<zarvo::IZarvoLog> logger = project.Get<zarvo::IZarvoLog>();
-    for (const std::string& name : _menus) {
+    // The squad test screen is made only in development builds.
+    std::vector<std::string> menus = _menus;
+    if (zarvo::IsDevelopmentBuild) menus.emplace_back(PartyTestScreenLayout);
+    for (const std::string& name : menus) {
         engine::GameObject* root =
             layouts && _menusRoot != nullptr ? layouts->Instantiate(name, *_menusRoot) : nullptr;
         MenuView* view = root != nullptr ? root->GetComponent<MenuView>() : nullptr;

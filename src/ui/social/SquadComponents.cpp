@@ -35,6 +35,7 @@
 #include "foundation/util/ILocalization.h"
 #include "localization/catalogue/Loc.h"
 #include "netcode/service/ISceneLoader.h"
+#include "netcode/service/IVireoService.h"
 #include "online/matchmaking/MatcherSignals.h"
 #include "online/party/PartyService.h"
 #include "ui/animationevents/AnimationEvents.h"
@@ -44,6 +45,7 @@
 #include "ui/layout/UiLayouts.h"
 #include "ui/menus/MenuBackInput.h"
 #include "ui/menus/MenuComponents.h"
+#include "ui/menus/ScreenIds.h"
 #include "ui/overlays/OtherMenuSystem.h"
 #include "ui/overlays/PlayerRows.h"
 #include "ui/overlays/Spinner.h"
@@ -58,6 +60,7 @@
 #include "ui/social/PartyInviteResponse.h"
 #include "ui/social/PartyJoin.h"
 #include "ui/social/PartyPedestal.h"
+#include "ui/social/PartyTestScreen.h"
 #include "ui/social/SquadChat.h"
 
 namespace skyrend::ui {
@@ -341,6 +344,31 @@ void DescribeMenuTopBarChat(LayoutOf<MenuTopBarChat>& t) {
     });
 }
 
+// The test screen's buttons: "Buttons/<operation>" nodes.
+constexpr std::array<std::string_view, 11> PartyTestOperations{
+    "Join", "Leave", "KillConnection", "ResumeConnection", "Invite",          "CancelInvite",
+    "Kick", "Chat",  "Ready",          "Unready",          "LoadoutSelection"};
+
+void DescribePartyTestScreen(LayoutOf<PartyMenu>& t) {
+    t.Include(MenuScreenAs(ScreenId::PartyTest));
+    t.Inject(&PartyMenu::PartyService);
+    t.Inject(&PartyMenu::VireoService);
+    t.Field("PartyID", &PartyMenu::_joinPartyIDField);
+    t.Field("InviteCode", &PartyMenu::_joinInviteCodeField);
+    t.Field("UserID", &PartyMenu::_userIDField);
+    t.Field("ChatText", &PartyMenu::_chatField);
+    t.Field("Users", &PartyMenu::_userListText);
+    t.Field("Log", &PartyMenu::_logText);
+    t.OnBuild([](PartyMenu& screen, UiBuildContext&) {
+        for (const std::string_view operation : PartyTestOperations)
+            screen._buttons.emplace_back(
+                std::string(operation),
+                At<engine::ui::Button>(&screen.GetGameObject(), "Buttons/" + std::string(operation)));
+    });
+}
+
+void DescribeDevelopmentOnly(LayoutOf<DevelopmentOnly>&) {}
+
 engine::Prefab LayoutTemplate(const std::shared_ptr<UiLayouts>& layouts, std::string_view layout) {
     return engine::Prefab(std::string(layout),
                           [layouts, layout = std::string(layout)](engine::GameObject& copy) {
@@ -369,6 +397,8 @@ void RegisterSquadComponents(UiComponentRegistry& registry) {
     registry.Declare<SquadChatView>("SquadChatView", &DescribeSquadChatView);
     registry.Declare<TopBarChatBubble>("TopBarChatBubble", &DescribeTopBarChatBubble);
     registry.Declare<MenuTopBarChat>("MenuTopBarChat", &DescribeMenuTopBarChat);
+    registry.Declare<PartyMenu>("PartyTestScreen", &DescribePartyTestScreen);
+    registry.Declare<DevelopmentOnly>("DevelopmentOnly", &DescribeDevelopmentOnly);
 }
 
 std::shared_ptr<AnimatedEmojiFactory> MakeEmojiFactory(std::shared_ptr<UiLayouts> layouts) {

@@ -21,6 +21,8 @@ class ServiceHomeEvents;
 inline constexpr std::array<std::string_view, 4> EmojiLayouts{"AnimatedEmojiGG", "AnimatedEmojiWow",
                                                               "AnimatedEmojiOops", "AnimatedEmojiNice"};
 inline constexpr std::string_view EmojiBubbleLayout = "EmojiChatBubble";
+// The squad test screen's layout (development builds only).
+inline constexpr std::string_view PartyTestScreenLayout = "PartyTestScreen";
 // The chat rows' layouts by row type: own and others' messages, own and others' emojis, notices.
 inline constexpr std::array<std::string_view, 5> ChatRowLayouts{"SquadChatEntrySelf", "SquadChatEntryOther",
                                                                 "SquadChatEmojiSelf", "SquadChatEmojiOther",

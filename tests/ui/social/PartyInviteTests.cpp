@@ -11,6 +11,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "foundation/util/DevelopmentBuild.h"
 #include "ui/animationevents/AnimationEvents.h"
 #include "ui/layout/UiLayouts.h"
 #include "ui/menus/ScreenIds.h"
@@ -18,6 +19,7 @@
 #include "ui/social/PartyDisplay.h"
 #include "ui/social/PartyInvite.h"
 #include "ui/social/PartyJoin.h"
+#include "ui/social/PartyTestScreen.h"
 
 #include "../progression/ProgressionTestSupport.h"
 
@@ -155,6 +157,35 @@ TEST_F(ComposedSquadPopups, TheShippedRowShowsEachStatesLabelAndItsCancelButtonO
     EXPECT_FALSE(row->_partyCounter->_memberAnimators[2]->GetBool("Joined"));
     row->SetPartyCount(5);  // more than its lights: refused, kept
     EXPECT_TRUE(row->_partyCounter->_memberAnimators[1]->GetBool("Joined"));
+}
+
+TEST(PartyTestScreenTest, AUserIDIsADecimalIntegerAndNothingElse) {
+    EXPECT_EQ(TypedUserID("77"), 77);
+    EXPECT_EQ(TypedUserID("-3"), -3);
+    for (const char* bad : {"", "7a", " 7", "seven", "99999999999"})
+        EXPECT_EQ(TypedUserID(bad), std::nullopt) << bad;
+    EXPECT_EQ(PartyUserListText(nullptr), "NOT CONNECTED");
+}
+
+// In a development build the home screen's squad test button opens the test screen, whose log keeps the
+// 15 newest non-state events, newest on top.
+TEST_F(ComposedSquadPopups, TheSquadTestButtonOpensTheTestScreenWhichKeepsTheNewest15Events) {
+    ASSERT_TRUE(zarvo::IsDevelopmentBuild) << "the ci preset is a development build";
+    MenuView* home = Controller()->GetMenuById(ScreenId::Home);
+    ASSERT_NE(home, nullptr);
+    engine::GameObject* button = FindUiNode(home->GetGameObject(), "SquadTestButton");
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->ActiveSelf());
+    button->GetComponent<engine::ui::Button>()->onClick.Invoke();
+    ASSERT_TRUE(FrameUntil([&] { return Controller()->CurrentScreen() == ScreenId::PartyTest; }));
+    auto* screen = dynamic_cast<PartyMenu*>(Controller()->GetMenuById(ScreenId::PartyTest));
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->_userListText->GetText(), "NOT CONNECTED");
+    for (int i = 0; i < 16; ++i) screen->OnDebugEvent(online::PartyEventType::Chat, std::to_string(i));
+    screen->OnDebugEvent(online::PartyEventType::State, "{}");  // refreshes the members, not logged
+    ASSERT_EQ(screen->Logs().size(), 15u);
+    EXPECT_EQ(screen->Logs().front().substr(screen->Logs().front().size() - 2), "15");
+    EXPECT_EQ(screen->Logs().back().substr(screen->Logs().back().size() - 1), "1");
 }
 
 }  // namespace
