@@ -68,6 +68,7 @@
 #include "online/client/ISkyrendClientService.h"
 #include "presentation/pawns/NameTagView.h"
 #include "ui/layout/UiLayoutBuilder.h"
+#include "ui/layout/UiLayouts.h"
 
 namespace skyrend::hud {
 
@@ -113,15 +114,21 @@ void MakeChatLines(ChatMenuController& chat, engine::GameObject* history,
     };
 }
 
-// The chat's emoji by id: its label, as no emoji has a picture yet; none for an id without one.
-std::shared_ptr<const AnimatedEmoji> ChatEmoji(std::int32_t emojiID) {
-    static const std::vector<std::shared_ptr<const AnimatedEmoji>> emojis = [] {
-        std::vector<std::shared_ptr<const AnimatedEmoji>> made;
-        for (std::int32_t id = 1; const std::optional<std::string_view> label = EmojiLabel(id); ++id)
-            made.push_back(
-                std::make_shared<const AnimatedEmoji>(AnimatedEmoji{id, nullptr, std::string(*label)}));
-        return made;
-    }();
+// The chat's emojis in id order: each one's picture from the skin (its label where the skin has none).
+std::vector<std::shared_ptr<const AnimatedEmoji>> ChatEmojis(const HudLayouts* layouts) {
+    std::vector<std::shared_ptr<const AnimatedEmoji>> made;
+    const auto& sprites = layouts != nullptr ? layouts->Layouts().Services().Sprites : nullptr;
+    for (std::int32_t id = 1; const std::optional<std::string_view> label = EmojiLabel(id); ++id) {
+        std::shared_ptr<engine::Sprite> picture =
+            sprites ? sprites(EmojiSpriteAtlas, EmojiSpriteNames[static_cast<std::size_t>(id) - 1]) : nullptr;
+        made.push_back(std::make_shared<const AnimatedEmoji>(
+            AnimatedEmoji{id, std::move(picture), std::string(*label)}));
+    }
+    return made;
+}
+
+std::shared_ptr<const AnimatedEmoji> ChatEmoji(
+    const std::vector<std::shared_ptr<const AnimatedEmoji>>& emojis, std::int32_t emojiID) {
     if (emojiID < 1 || static_cast<std::size_t>(emojiID) > emojis.size()) return nullptr;
     return emojis[static_cast<std::size_t>(emojiID) - 1];
 }
@@ -286,15 +293,21 @@ void GameplayHudInstaller::InstallBindings(zarvo::IContainer& container) {
                                              return &bar;
                                          });
     // Emojis the server relays pop up over their senders' pilots.
-    zarvo::BindMade<AnimatedEmojiController>(container, [client, chat = o.Chat](zarvo::IContainer& c) {
+    zarvo::BindMade<AnimatedEmojiController>(container, [client, chat = o.Chat,
+                                                         emojis = ChatEmojis(o.Layouts.get())](
+                                                            zarvo::IContainer& c) {
         auto controller = std::make_shared<AnimatedEmojiController>();
         controller->EmojiMessageReceived = c.Get<online::EmojiMessageReceivedSignal>();
         controller->Senders = ClientEmojiSenders(client);
         controller->GameSettings = c.Get<app::GameSettings>();
+        controller->Pictures = [emojis](std::int32_t emojiID) -> std::shared_ptr<engine::Sprite> {
+            const auto emoji = ChatEmoji(emojis, emojiID);
+            return emoji ? emoji->DefaultSprite : nullptr;
+        };
         // Each emoji is also a line of the chat's history.
-        controller->ChatLine = [chat](const online::EmojiMessageReceivedInfo& info) {
+        controller->ChatLine = [chat, emojis](const online::EmojiMessageReceivedInfo& info) {
             if (ChatMenuController* live = engine::AliveOrNull(chat))
-                live->AddEmojiEntry(info.Player, info.Alias, ChatEmoji(info.EmojiID), info.UserID);
+                live->AddEmojiEntry(info.Player, info.Alias, ChatEmoji(emojis, info.EmojiID), info.UserID);
         };
         return controller;
     }).NonLazy();

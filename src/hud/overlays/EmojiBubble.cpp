@@ -36,7 +36,13 @@ void EmojiChatBubble::SetEmoji(std::optional<std::int32_t> emojiID) {
         return;
     }
     _emoji = emojiID;
-    if (Label != nullptr && engine::IsAlive(Label)) Label->SetText(std::string(*label));
+    std::shared_ptr<engine::Sprite> picture = Pictures ? Pictures(*emojiID) : nullptr;
+    if (Picture != nullptr && engine::IsAlive(Picture)) {
+        Picture->sprite = picture;
+        Picture->GetGameObject().SetActive(picture != nullptr);
+    }
+    if (Label != nullptr && engine::IsAlive(Label))
+        Label->SetText(picture ? std::string() : std::string(*label));
     if (Bubble != nullptr && engine::IsAlive(Bubble)) Bubble->SetActive(true);
     if (_closeRoutine) _closeRoutine->Stop();
     _closeRoutine.emplace(ZarvoStartCoroutine(CloseRoutine()));
@@ -73,10 +79,16 @@ EmojiChatBubble& EmojiChatBubble::Build(engine::Transform& parent, engine::Vecto
     bubble.AddComponent<engine::ui::Image>().color = {0.98f, 0.96f, 0.9f, 0.95f};
     engine::ui::Text& label = app::bootui::Label(bubble, "Emoji", BubbleSize, {}, 40);
     label.color = {0.1f, 0.1f, 0.12f, 1.0f};
+    engine::GameObject& picture =
+        app::bootui::Child(bubble, "Picture", {0.5f, 0.5f}, {BubbleSize.y, BubbleSize.y}, {});
+    auto& image = picture.AddComponent<engine::ui::Image>();
+    image.preserveAspect = true;
+    picture.SetActive(false);
     bubble.SetActive(false);
     auto& view = root.AddComponent<EmojiChatBubble>();
     view.Bubble = &bubble;
     view.Label = &label;
+    view.Picture = &image;
     return view;
 }
 
@@ -118,7 +130,9 @@ void AnimatedEmojiController::OnEmojiMessageReceived(online::EmojiMessageReceive
     if (bubble == nullptr) {
         const engine::Vector3 offset =
             GameSettings ? GameSettings->GameplayUISettings().EmojiPositionOffset() : engine::Vector3{};
-        bubble = &EmojiChatBubble::Build(sender->GetTransform(), offset);
+        EmojiChatBubble& made = EmojiChatBubble::Build(sender->GetTransform(), offset);
+        made.Pictures = Pictures;
+        bubble = &made;
     }
     bubble->SetEmoji(info.EmojiID);
 }

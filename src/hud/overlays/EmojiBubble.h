@@ -15,7 +15,9 @@
 #include "engine/GameObject.h"
 #include "engine/Math.h"
 #include "engine/Routine.h"
+#include "engine/Sprite.h"
 #include "engine/Transform.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "foundation/di/IDisposable.h"
 #include "foundation/di/Lifecycle.h"
@@ -32,6 +34,10 @@ namespace skyrend::hud {
 // The picker's emojis, ids 1 to 4, as the picker and the bubble show them.
 inline constexpr std::array<std::string_view, 4> EmojiLabels{"GG", "WOW", "OOPS", "NICE"};
 std::optional<std::string_view> EmojiLabel(std::int32_t emojiID);
+// Their pictures, in the same order, in the skin atlas.
+inline constexpr std::string_view EmojiSpriteAtlas = "Skin";
+inline constexpr std::array<std::string_view, 4> EmojiSpriteNames{"EmojiGG", "EmojiWow", "EmojiOops",
+                                                                  "EmojiNice"};
 
 class EmojiChatBubble final : public zarvo::ZarvoBehaviour, public presentation::IEmojiChatBubble {
 public:
@@ -39,7 +45,10 @@ public:
 
     // Designer references.
     engine::GameObject* Bubble = nullptr;  // shown while an emoji is up
-    engine::ui::Text* Label = nullptr;
+    engine::ui::Text* Label = nullptr;     // the emoji's word, where it has no picture
+    engine::ui::Image* Picture = nullptr;
+    // The emojis' pictures by id; none: the words show.
+    std::function<std::shared_ptr<engine::Sprite>(std::int32_t)> Pictures;
 
     // A new emoji replaces the shown one and stays the full duration; none, or an id the picker does not
     // have, closes the bubble.
@@ -72,6 +81,8 @@ public:
     std::shared_ptr<online::EmojiMessageReceivedSignal> EmojiMessageReceived;
     EmojiSenderLookup Senders;
     std::shared_ptr<app::GameSettings> GameSettings;  // the bubble's offset over the pawn
+    // The emojis' pictures by id, given to every bubble; none: the bubbles show the words.
+    std::function<std::shared_ptr<engine::Sprite>(std::int32_t)> Pictures;
     // Hears every emoji, whether or not its sender's pawn shows it (the chat's emoji line).
     std::function<void(const online::EmojiMessageReceivedInfo&)> ChatLine;
 

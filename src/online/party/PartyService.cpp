@@ -854,6 +854,27 @@ void PartyService::RejectAskToJoin(std::int32_t userID, bool mute, PartyCallback
                              });
 }
 
+std::optional<data::AskToJoinReceivedData> PartyService::TakeAskToJoin() {
+    if (_incomingAskToJoins.empty()) return std::nullopt;
+    data::AskToJoinReceivedData oldest = std::move(_incomingAskToJoins.front());
+    _incomingAskToJoins.erase(_incomingAskToJoins.begin());
+    return oldest;
+}
+
+std::optional<data::PartyInviteData> PartyService::TakePartyInvite() {
+    std::optional<data::PartyInviteData> invite = std::move(_incomingPartyInvite);
+    _incomingPartyInvite.reset();
+    return invite;
+}
+
+void PartyService::GiveBackAskToJoin(data::AskToJoinReceivedData ask) {
+    _incomingAskToJoins.insert(_incomingAskToJoins.begin(), std::move(ask));
+}
+
+void PartyService::GiveBackPartyInvite(data::PartyInviteData invite) {
+    if (!_incomingPartyInvite) _incomingPartyInvite = std::move(invite);
+}
+
 void PartyService::OnRTNEvent(const std::string& name, const RTNRecord& record) {
     const auto userOf = [](const std::shared_ptr<data::ProfileData>& profile) {
         return profile ? profile->UserID : 0;

@@ -173,6 +173,12 @@ public:
     std::int32_t OutgoingAskToJoin() const { return _outgoingAskToJoin; }
     const std::optional<data::PartyInviteData>& IncomingPartyInvite() const { return _incomingPartyInvite; }
     const std::vector<data::AskToJoinReceivedData>& IncomingAskToJoins() const { return _incomingAskToJoins; }
+    // The response pop-up takes the oldest ask (or, without one, the invite) to answer it, and gives back one
+    // it did not answer: an ask goes to the front again, an invite back into its place.
+    std::optional<data::AskToJoinReceivedData> TakeAskToJoin();
+    std::optional<data::PartyInviteData> TakePartyInvite();
+    void GiveBackAskToJoin(data::AskToJoinReceivedData ask);
+    void GiveBackPartyInvite(data::PartyInviteData invite);
 
     // Member status events.
     void OnMenuChanged(MenuScreen screen);

@@ -5,6 +5,7 @@
 #include "data/caches/ApplicationSignals.h"
 #include "data/caches/PlayerCache.h"
 #include "data/webservices/UserData.h"
+#include "online/party/PartyService.h"
 #include "platform/account/AccountService.h"
 #include "ui/account/AccountPopups.h"
 #include "ui/account/LoginReminder.h"
@@ -152,6 +153,10 @@ void MenusHomeEvents::Initialize() {
     if (PopUpClosedSignal) PopUpClosedSignal->Register(this, &MenusHomeEvents::OnOtherMenuClosed);
     if (TutorialCompletedSignal)
         TutorialCompletedSignal->Register(this, &MenusHomeEvents::OnTutorialCompleted);
+    if (PartyService) {
+        PartyService->PartyInviteReceived.Add(this, &MenusHomeEvents::OnPartyInviteReceived);
+        PartyService->AskToJoinReceived.Add(this, &MenusHomeEvents::OnAskToJoinReceived);
+    }
     // A link's screen is asked for as any screen is; the controller logs one this build has no screen for.
     if (LinkServices)
         LinkServices->Open = [request = RequestActiveMenuSignal](LinkTransition transition, LinkScreen screen,
@@ -175,6 +180,10 @@ void MenusHomeEvents::Dispose() {
     if (PopUpClosedSignal) PopUpClosedSignal->UnRegister(this, &MenusHomeEvents::OnOtherMenuClosed);
     if (TutorialCompletedSignal)
         TutorialCompletedSignal->UnRegister(this, &MenusHomeEvents::OnTutorialCompleted);
+    if (PartyService) {
+        PartyService->PartyInviteReceived.Remove(this, &MenusHomeEvents::OnPartyInviteReceived);
+        PartyService->AskToJoinReceived.Remove(this, &MenusHomeEvents::OnAskToJoinReceived);
+    }
     if (LinkServices) LinkServices->Open = nullptr;
 }
 

@@ -10,6 +10,7 @@
 // frame after the queue reaches it, and wires the deep links' screen jumps to the menus' screen requests
 // while the scene lives.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <typeindex>
@@ -17,6 +18,7 @@
 
 #include "app/audio/MusicSignals.h"
 #include "app/scenes/SceneSignals.h"
+#include "data/webservices/SquadPayloads.h"
 #include "foundation/di/IDisposable.h"
 #include "foundation/di/Lifecycle.h"
 #include "foundation/tickers/ITickable.h"
@@ -32,6 +34,9 @@ class PlayerCache;
 }  // namespace skyrend::data
 namespace skyrend::platform {
 class AccountService;
+}
+namespace skyrend::online {
+class PartyService;
 }
 namespace skyrend::ui {
 
@@ -77,8 +82,13 @@ public:
     bool ReloadApplication() override;
     bool NeedInviteFriends() const override;
     void OpenInviteFriends() override;
-    bool HasPartyResponse() const override { return false; }
-    void OpenPartyResponse() override {}
+    // The squad service holds a request to answer, and the pop-up that answers it; none: no squad.
+    std::function<bool()> PartyResponseWaiting;
+    std::function<void()> OpenPartyResponseMenu;
+    bool HasPartyResponse() const override { return PartyResponseWaiting && PartyResponseWaiting(); }
+    void OpenPartyResponse() override {
+        if (OpenPartyResponseMenu) OpenPartyResponseMenu();
+    }
     // The guests' login reminder; none: never due.
     std::shared_ptr<QXIDLoginController> LoginReminder;
 
@@ -98,6 +108,8 @@ public:
     std::shared_ptr<ui::OtherMenuClosedSignal> PopUpClosedSignal;
     std::shared_ptr<BackendDeepLinkServices> LinkServices;
     std::shared_ptr<MenuTutorialCompletedSignal> TutorialCompletedSignal;
+    // Its invites and asks to join open the response pop-up on the home screen.
+    std::shared_ptr<online::PartyService> PartyService;
 
     explicit MenusHomeEvents(std::unique_ptr<MenuEventController> controller);
     ~MenusHomeEvents() override;
@@ -119,6 +131,8 @@ private:
     void OnMenuRequestSettled(const app::ScreenTransitionType&, const vireo::ScreenId&, const void* const&);
     void OnOtherMenuClosed(const std::type_index&);
     void OnTutorialCompleted(const MenuTutorial&);
+    void OnPartyInviteReceived(data::PartyInviteData) { _controller->OnPartyRequestReceived(); }
+    void OnAskToJoinReceived(data::AskToJoinReceivedData) { _controller->OnPartyRequestReceived(); }
 
     std::unique_ptr<MenuEventController> _controller;
     bool _listening = false;

@@ -22,10 +22,12 @@
 #include "foundation/di/ProjectContext.h"
 #include "foundation/di/SceneContext.h"
 #include "foundation/logging/IZarvoLog.h"
+#include "foundation/util/DevelopmentBuild.h"
 #include "input/UIInputInstaller.h"
 #include "localization/catalogue/Loc.h"
 #include "online/client/GameSignals.h"
 #include "online/client/ISkyrendClientService.h"
+#include "online/party/PartyService.h"
 #include "platform/account/AccountService.h"
 #include "ui/account/LoginReminder.h"
 #include "ui/composition/HomeEvents.h"
@@ -39,6 +41,7 @@
 #include "ui/overlays/DeepLinkServices.h"
 #include "ui/overlays/DeepLinks.h"
 #include "ui/overlays/OtherMenuSystem.h"
+#include "ui/social/SquadComponents.h"
 #include "ui/tutorial/MenuTutorial.h"
 #include "ui/tutorial/MenuTutorialInstaller.h"
 
@@ -112,6 +115,8 @@ void MenusInstaller::InstallBindings(zarvo::IContainer& container) {
     }).NonLazy();
     container.Bind<MenuScreens>().AsSingle(screens);
 
+    // The squad's chat context and emojis.
+    InstallSquadBindings(container);
     // The menu tutorials, made before the home events so that their scripter hears screen changes first.
     InstallMenuTutorials(container, _2dRoot);
     // The home screen's queue of waiting events, with the run's pending deep link.
@@ -125,6 +130,7 @@ void MenusInstaller::InstallBindings(zarvo::IContainer& container) {
         events->QXIDContext = c.Get<app::QXIDContext>();
         events->ApplicationReloadSignal = c.Get<data::ApplicationReloadSignal>();
         events->LoginReminder = c.Get<QXIDLoginController>();
+        WireSquadHomeEvents(*events, c);
         auto home = std::make_shared<MenusHomeEvents>(std::make_unique<MenuEventController>(
             events, c.Get<app::IMessageBox>(), c.Get<DeepLinkContext>(), c.Get<MenuDeepLinks>(),
             c.Get<zarvo::IZarvoLog>(), [&c] {
@@ -138,6 +144,7 @@ void MenusInstaller::InstallBindings(zarvo::IContainer& container) {
         home->PopUpClosedSignal = c.Get<OtherMenuClosedSignal>();
         home->LinkServices = c.Get<BackendDeepLinkServices>();
         home->TutorialCompletedSignal = c.Get<MenuTutorialCompletedSignal>();
+        home->PartyService = c.Get<online::PartyService>();
         home->ListenForRequests();
         return home;
     }).NonLazy();
@@ -150,7 +157,10 @@ void MenusInstaller::MakeScreens() {
     zarvo::IContainer& project = zarvo::ProjectContext::ProjectContainer();
     const std::shared_ptr<UiLayouts> layouts = project.Get<UiLayouts>();
     const std::shared_ptr<zarvo::IZarvoLog> logger = project.Get<zarvo::IZarvoLog>();
-    for (const std::string& name : _menus) {
+    // The squad test screen is made only in development builds.
+    std::vector<std::string> menus = _menus;
+    if (zarvo::IsDevelopmentBuild) menus.emplace_back(PartyTestScreenLayout);
+    for (const std::string& name : menus) {
         engine::GameObject* root =
             layouts && _menusRoot != nullptr ? layouts->Instantiate(name, *_menusRoot) : nullptr;
         MenuView* view = root != nullptr ? root->GetComponent<MenuView>() : nullptr;

@@ -29,6 +29,7 @@
 #include "ui/overlays/OtherMenuSystem.h"
 #include "ui/overlays/OverlayCanvas.h"
 #include "ui/overlays/Spinner.h"
+#include "ui/social/SquadComponents.h"
 
 namespace skyrend::ui {
 
@@ -150,6 +151,7 @@ std::function<bool()> BackendAvailable(const std::shared_ptr<data::IAPIService>&
 void OverlaysInstaller::InstallBindings(zarvo::IContainer& container) {
     container.Bind<OtherMenuOpenedSignal>().AsSingle(std::make_shared<OtherMenuOpenedSignal>());
     container.Bind<OtherMenuClosedSignal>().AsSingle(std::make_shared<OtherMenuClosedSignal>());
+    InstallSquadProjectBindings(container);
     zarvo::BindMade<OverlayLayer>(container, [](zarvo::IContainer& c) {
         return OverlayLayer::Make(c);
     }).NonLazy();

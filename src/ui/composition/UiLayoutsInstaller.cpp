@@ -37,6 +37,7 @@
 #include "ui/showcase/ShowcaseComponents.h"
 #include "ui/social/SocialComponents.h"
 #include "ui/social/SocialScreenComponents.h"
+#include "ui/social/SquadComponents.h"
 #include "ui/store/StoreComponents.h"
 #include "ui/tutorial/MenuTutorialPopups.h"
 #include "ui/widgets/MouseCursor.h"
@@ -129,6 +130,7 @@ void RegisterGameUiComponents(UiComponentRegistry& registry) {
     RegisterSocialComponents(registry);
     RegisterAccountComponents(registry);
     RegisterSocialScreenComponents(registry);
+    RegisterSquadComponents(registry);
     hud::RegisterHudComponents(registry);
 }
 

@@ -5,6 +5,8 @@
 
 #include "engine/GameObject.h"
 #include "engine/Object.h"
+#include "engine/Sprite.h"
+#include "engine/Texture.h"
 #include "game/entities/PawnEntity.h"
 #include "game/netstate/PawnEntityNetState.h"
 #include "hud/overlays/EmojiBubble.h"
@@ -73,6 +75,20 @@ TEST_F(AnimatedEmojiControllerTest, APickedEmojiShowsOverTheSendersPilotAndARepl
     Frames(1.5f);
     EXPECT_FALSE(Shown());
     EXPECT_EQ(Bubble()->Emoji(), std::nullopt);
+}
+
+TEST_F(AnimatedEmojiControllerTest, AnEmojiWithAPictureShowsItInPlaceOfItsWord) {
+    const auto picture = engine::Sprite::Create(std::make_shared<engine::Texture2D>(4, 4), {0, 0, 4, 4});
+    controller.Pictures = [picture](std::int32_t id) { return id == 2 ? picture : nullptr; };
+    Send(2);
+    ASSERT_NE(Bubble(), nullptr);
+    ASSERT_NE(Bubble()->Picture, nullptr);
+    EXPECT_EQ(Bubble()->Picture->sprite, picture);
+    EXPECT_TRUE(Bubble()->Picture->GetGameObject().ActiveSelf());
+    EXPECT_EQ(Bubble()->Label->GetText(), "");
+    Send(4);  // no picture: the word
+    EXPECT_FALSE(Bubble()->Picture->GetGameObject().ActiveSelf());
+    EXPECT_EQ(Bubble()->Label->GetText(), "NICE");
 }
 
 TEST_F(AnimatedEmojiControllerTest, AnUnknownEmojiClosesTheBubbleAndAnUnseenSenderGetsNone) {
