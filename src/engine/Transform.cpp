@@ -38,28 +38,52 @@ bool Transform::IsChildOf(const Transform& ancestor) const {
     return false;
 }
 
+void Transform::InvalidateSubtree() {
+    _worldStale = true;
+    for (Transform* child : _children) child->Invalidate();
+}
+
+void Transform::UpdateWorld() const {
+    if (!_worldStale) return;
+    if (_parent == nullptr) {
+        _worldPosition = _localPosition;
+        _worldRotation = _localRotation;
+        _worldScale = _localScale;
+    } else {
+        _parent->UpdateWorld();
+        _worldPosition = _parent->TransformPoint(_localPosition);
+        _worldRotation = _parent->_worldRotation * _localRotation;
+        _worldScale = Vector3::Scale(_parent->_worldScale, _localScale);
+    }
+    _worldStale = false;
+}
+
 Vector3 Transform::GetPosition() const {
-    return _parent == nullptr ? _localPosition : _parent->TransformPoint(_localPosition);
+    UpdateWorld();
+    return _worldPosition;
 }
 
 void Transform::SetPosition(Vector3 position) {
-    _localPosition = _parent == nullptr ? position : _parent->InverseTransformPoint(position);
+    SetLocalPosition(_parent == nullptr ? position : _parent->InverseTransformPoint(position));
 }
 
 Quaternion Transform::GetRotation() const {
-    return _parent == nullptr ? _localRotation : _parent->GetRotation() * _localRotation;
+    UpdateWorld();
+    return _worldRotation;
 }
 
 void Transform::SetRotation(Quaternion rotation) {
-    _localRotation = _parent == nullptr ? rotation : Quaternion::Inverse(_parent->GetRotation()) * rotation;
+    SetLocalRotation(_parent == nullptr ? rotation : Quaternion::Inverse(_parent->GetRotation()) * rotation);
 }
 
 Vector3 Transform::GetLossyScale() const {
-    return _parent == nullptr ? _localScale : Vector3::Scale(_parent->GetLossyScale(), _localScale);
+    UpdateWorld();
+    return _worldScale;
 }
 
 Vector3 Transform::TransformPoint(Vector3 localPoint) const {
-    return GetRotation() * Vector3::Scale(GetLossyScale(), localPoint) + GetPosition();
+    UpdateWorld();
+    return _worldRotation * Vector3::Scale(_worldScale, localPoint) + _worldPosition;
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 worldPoint) const {

@@ -3,6 +3,8 @@
 // World values combine the parent chain: position = parent rotation * (parent scale * local
 // position) + parent position; rotation = parent rotation * local rotation; scale is the
 // product of the local scales (exact for uniform scales, which is what 2D objects use).
+// The world values are kept once computed, until this transform's or an ancestor's local values or
+// parent change (main thread only, as every scene object).
 
 #include <cstddef>
 #include <vector>
@@ -36,13 +38,22 @@ public:
     void SetAsLastSibling();
 
     Vector3 GetLocalPosition() const { return _localPosition; }
-    void SetLocalPosition(Vector3 position) { _localPosition = position; }
+    void SetLocalPosition(Vector3 position) {
+        _localPosition = position;
+        Invalidate();
+    }
     Quaternion GetLocalRotation() const { return _localRotation; }
-    void SetLocalRotation(Quaternion rotation) { _localRotation = rotation; }
+    void SetLocalRotation(Quaternion rotation) {
+        _localRotation = rotation;
+        Invalidate();
+    }
     Vector3 GetLocalScale() const { return _localScale; }
-    void SetLocalScale(Vector3 scale) { _localScale = scale; }
+    void SetLocalScale(Vector3 scale) {
+        _localScale = scale;
+        Invalidate();
+    }
     Vector3 GetLocalEulerAngles() const { return _localRotation.EulerAngles(); }
-    void SetLocalEulerAngles(Vector3 degrees) { _localRotation = Quaternion::Euler(degrees); }
+    void SetLocalEulerAngles(Vector3 degrees) { SetLocalRotation(Quaternion::Euler(degrees)); }
 
     Vector3 GetPosition() const;
     void SetPosition(Vector3 position);
@@ -60,11 +71,23 @@ private:
     friend class GameObject;
     friend class detail::World;
 
+    // Marks the world values of this transform and its descendants to be computed again. A transform whose
+    // values are stale has stale descendants too, so the walk stops there.
+    void Invalidate() {
+        if (!_worldStale) InvalidateSubtree();
+    }
+    void InvalidateSubtree();
+    void UpdateWorld() const;
+
     Transform* _parent = nullptr;
     std::vector<Transform*> _children;
     Vector3 _localPosition{};
     Quaternion _localRotation{};
     Vector3 _localScale = Vector3::One();
+    mutable Vector3 _worldPosition{};
+    mutable Quaternion _worldRotation{};
+    mutable Vector3 _worldScale = Vector3::One();
+    mutable bool _worldStale = true;
 };
 
 }  // namespace engine

@@ -246,6 +246,7 @@ bool World::SetParent(Transform& child, Transform* parent, bool worldPositionSta
         RemoveRoot(gameObject);
     }
     child._parent = parent;
+    child.Invalidate();
     UpdateActiveInHierarchy(objects.Items());  // the descendants' values hold while the root's does
     if (parent != nullptr) {
         parent->_children.push_back(&child);
@@ -258,7 +259,8 @@ bool World::SetParent(Transform& child, Transform* parent, bool worldPositionSta
     if (worldPositionStays) {
         child.SetPosition(position);
         child.SetRotation(rotation);
-        child._localScale = parent == nullptr ? scale : Vector3::InverseScale(scale, parent->GetLossyScale());
+        child.SetLocalScale(parent == nullptr ? scale
+                                              : Vector3::InverseScale(scale, parent->GetLossyScale()));
     }
 
     if (!wasActive && willBeActive) {

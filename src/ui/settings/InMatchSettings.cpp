@@ -111,6 +111,8 @@ void GameplaySettingsView::PullInject(zarvo::IContainer& container) {
                 if (const auto held = weak.lock()) held->Announce(option, value);
             };
         }
+    // The rename screen is one of the menus': a match's panel has no rename button.
+    if (engine::GameObject* rename = FindUiNode(*Panel, "Tabs/Gameplay/Rename")) rename->SetActive(false);
     if (engine::GameObject* close = FindUiNode(*Panel, "CloseButton"))
         if ((_close = close->GetComponent<engine::ui::Button>()) != nullptr)
             _closeToken = _close->onClick.Add([this] { Show(false); });

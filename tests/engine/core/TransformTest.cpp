@@ -86,6 +86,35 @@ TEST_F(TransformTest, ReparentingKeepsWorldOrLocalPlacement) {
     EXPECT_EQ(&keepsLocal.GetRoot(), &parent);
 }
 
+TEST_F(TransformTest, WorldValuesReadOnceFollowEveryLaterChangeUpTheChain) {
+    // Read first, so each level holds world values; then every kind of change above must reach the leaf.
+    Transform& root = GameObject::Create("Root").GetTransform();
+    Transform& arm = GameObject::Create("Arm").GetTransform();
+    Transform& hand = GameObject::Create("Hand").GetTransform();
+    arm.SetParent(&root, false);
+    hand.SetParent(&arm, false);
+    arm.SetLocalPosition({1, 0, 0});
+    hand.SetLocalPosition({1, 0, 0});
+    ExpectNear(hand.GetPosition(), {2, 0, 0});
+
+    root.SetLocalPosition({10, 0, 0});
+    ExpectNear(hand.GetPosition(), {12, 0, 0});
+    root.SetLocalEulerAngles({0, 0, 90});
+    ExpectNear(hand.GetPosition(), {10, 2, 0});
+    arm.SetLocalScale({3, 3, 3});
+    ExpectNear(hand.GetPosition(), {10, 4, 0});
+    ExpectNear(hand.GetLossyScale(), {3, 3, 3});
+    root.SetRotation(Quaternion::Identity());
+    ExpectNear(hand.GetPosition(), {14, 0, 0});
+
+    Transform& other = GameObject::Create("Other").GetTransform();
+    other.SetLocalPosition({0, -5, 0});
+    arm.SetParent(&other, false);  // the arm keeps its local placement under its new parent
+    ExpectNear(hand.GetPosition(), {4, -5, 0});
+    other.SetPosition({0, 0, 0});
+    ExpectNear(hand.GetPosition(), {4, 0, 0});
+}
+
 TEST_F(TransformTest, CyclesAndDeadParentsAreRefused) {
     LogCapture log;
     Transform& root = GameObject::Create("Root").GetTransform();
