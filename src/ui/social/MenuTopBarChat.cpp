@@ -66,18 +66,11 @@ void MenuTopBarChat::OnDestroy() {
 void MenuTopBarChat::Listen(bool on) {
     if (on == _listening) return;
     _listening = on;
-    const auto hook = [on, this](auto& signal, auto method) {
-        if (!signal) return;
-        if (on)
-            signal->Register(this, method);
-        else
-            signal->UnRegister(this, method);
-    };
-    hook(PartyConnectionStateChanged, &MenuTopBarChat::OnPartyConnectionStateChanged);
-    hook(SquadChatMessageReceived, &MenuTopBarChat::OnSquadChatMessageReceived);
-    hook(HistoryMessageReceivedEvent, &MenuTopBarChat::OnSquadChatHistoryReceived);
-    hook(MenuChangedSignal, &MenuTopBarChat::OnMenuChanged);
-    hook(ApplicationPausedSignal, &MenuTopBarChat::OnApplicationPaused);
+    ListenTo(PartyConnectionStateChanged, this, &MenuTopBarChat::OnPartyConnectionStateChanged, on);
+    ListenTo(SquadChatMessageReceived, this, &MenuTopBarChat::OnSquadChatMessageReceived, on);
+    ListenTo(HistoryMessageReceivedEvent, this, &MenuTopBarChat::OnSquadChatHistoryReceived, on);
+    ListenTo(MenuChangedSignal, this, &MenuTopBarChat::OnMenuChanged, on);
+    ListenTo(ApplicationPausedSignal, this, &MenuTopBarChat::OnApplicationPaused, on);
 }
 
 bool MenuTopBarChat::ChatButtonShown() const {

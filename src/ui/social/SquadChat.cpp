@@ -265,21 +265,14 @@ void SquadChatController::Dispose() {
 void SquadChatController::Listen(bool on) {
     if (on == _listening) return;
     _listening = on;
-    const auto hook = [on, this](auto& signal, auto method) {
-        if (!signal) return;
-        if (on)
-            signal->Register(this, method);
-        else
-            signal->UnRegister(this, method);
-    };
-    hook(SquadChatMessageReceived, &SquadChatController::OnSquadChatMessageReceived);
-    hook(ToggleSquadChatVisibilitySignal, &SquadChatController::OnSquadChatVisibilityToggled);
-    hook(HistoryMessageReceivedEvent, &SquadChatController::OnChatHistoryReceived);
-    hook(MenuChangedSignal, &SquadChatController::OnMenuChanged);
-    hook(PartyConnectionStateChanged, &SquadChatController::OnPartyConnectionStateChanged);
-    hook(DebugSquadChatSignal, &SquadChatController::OnSquadChatDebugCommandReceived);
-    hook(ApplicationPausedSignal, &SquadChatController::OnApplicationPaused);
-    hook(MatcherStateChanged, &SquadChatController::OnMatcherStateChanged);
+    ListenTo(SquadChatMessageReceived, this, &SquadChatController::OnSquadChatMessageReceived, on);
+    ListenTo(ToggleSquadChatVisibilitySignal, this, &SquadChatController::OnSquadChatVisibilityToggled, on);
+    ListenTo(HistoryMessageReceivedEvent, this, &SquadChatController::OnChatHistoryReceived, on);
+    ListenTo(MenuChangedSignal, this, &SquadChatController::OnMenuChanged, on);
+    ListenTo(PartyConnectionStateChanged, this, &SquadChatController::OnPartyConnectionStateChanged, on);
+    ListenTo(DebugSquadChatSignal, this, &SquadChatController::OnSquadChatDebugCommandReceived, on);
+    ListenTo(ApplicationPausedSignal, this, &SquadChatController::OnApplicationPaused, on);
+    ListenTo(MatcherStateChanged, this, &SquadChatController::OnMatcherStateChanged, on);
 }
 
 bool SquadChatController::Visible() const {

@@ -59,6 +59,16 @@ class IZarvoLog;
 
 namespace skyrend::ui {
 
+// Registers `owner`'s `method` on `signal` (`on`), or takes it off; nothing without a signal.
+template <class Signal, class Owner, class Method>
+void ListenTo(const std::shared_ptr<Signal>& signal, Owner* owner, Method method, bool on) {
+    if (!signal) return;
+    if (on)
+        signal->Register(owner, method);
+    else
+        signal->UnRegister(owner, method);
+}
+
 class AnimatedEmoji;
 class AnimatedEmojiFactory;
 
