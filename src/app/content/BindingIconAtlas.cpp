@@ -163,23 +163,6 @@ BindingGlyph BindingIconAtlas::GetSpriteAndText(const BindingKey& key) const {
 }
 
 std::string BindingIconAtlas::GetHumanReadableTextForKey(int keyCode) {
-    switch (static_cast<KeyCode>(keyCode)) {
-        case KeyCode::RightShift:
-            return "R-Shift";
-        case KeyCode::LeftShift:
-            return "L-Shift";
-        case KeyCode::RightControl:
-            return "R-Control";
-        case KeyCode::LeftControl:
-            return "L-Control";
-        case KeyCode::RightAlt:
-            return "R-Alt";
-        case KeyCode::LeftAlt:
-            return "L-Alt";
-        default:
-            break;
-    }
-    // Digits without "Alpha", keypad keys as "Num", every other key its code's name.
     return std::string(engine::KeyDisplayName(static_cast<KeyCode>(keyCode)));
 }
 

@@ -84,8 +84,8 @@ public:
     // Arrow keys, mouse buttons 0 to 2, 4 and 5 and the wheel give their icon; a keyboard key its readable
     // text, on the empty key cap when that text is one character.
     BindingGlyph GetSpriteAndText(const BindingKey& key) const;
-    // The key's name as shown to players: "1" to "9" and "0" for the top-row digits, "L-Shift" and the like
-    // for the modifiers, "Num7" for the keypad's 7, else the key code's name.
+    // The key's name as shown to players (engine::KeyDisplayName): "1" for the top-row 1, "L-Shift" and the
+    // like for the modifiers, "Num7" for the keypad's 7, else the key code's name.
     static std::string GetHumanReadableTextForKey(int keyCode);
 
 private:

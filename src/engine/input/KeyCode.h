@@ -126,8 +126,8 @@ inline constexpr int MouseButtonCount = 7;
 
 // The code's own name ("Alpha7", "Keypad5", "LeftShift"); empty for a number that is no key.
 std::string_view KeyCodeName(KeyCode key);
-// The name shown to players: digits without "Alpha" ("7"), keypad keys as "Num" ("Num5"),
-// every other key its code name.
+// The name shown to players: digits without "Alpha" ("7"), keypad keys as "Num" ("Num5"), the modifiers
+// short with their side ("L-Shift", "R-Alt"), every other key its code name.
 std::string_view KeyDisplayName(KeyCode key);
 // Inverse of KeyCodeName.
 std::optional<KeyCode> ParseKeyCode(std::string_view name);

@@ -65,7 +65,7 @@ void SliderField(LayoutOf<T>& t, const std::string& key, DescriptiveSlider* T::*
     });
 }
 
-// {"ACTION": "path/of/row"}: each row's button and its "Key" label.
+// {"ACTION": "path/of/row"}: each row's button, its "Key" label and its "KeyIcon" glyph.
 void BindersField(LayoutOf<SettingsControlsView>& t, std::string key,
                   std::map<std::string, KeyBinderRow, std::less<>> SettingsControlsView::*rows) {
     t.CustomLinked(std::move(key), "any",
@@ -76,9 +76,11 @@ void BindersField(LayoutOf<SettingsControlsView>& t, std::string key,
                            engine::GameObject* node = context.Node(path.get<std::string>());
                            KeyBinderRow& row = (view.*rows)[action];
                            row.Button = At<engine::ui::Button>(node);
-                           if (node != nullptr)
-                               if (engine::GameObject* label = FindUiNode(*node, "Key"))
-                                   row.Label = At<engine::ui::Text>(label);
+                           if (node == nullptr) continue;
+                           if (engine::GameObject* label = FindUiNode(*node, "Key"))
+                               row.Label = At<engine::ui::Text>(label);
+                           if (engine::GameObject* icon = FindUiNode(*node, "KeyIcon"))
+                               row.Icon = At<engine::ui::Image>(icon);
                        }
                    });
 }
@@ -195,6 +197,7 @@ void DescribeControls(LayoutOf<SettingsControlsView>& t) {
     t.Inject(&V::AdaptiveController);
     t.Inject(&V::AimAssist);
     t.Inject(&V::TouchDedicatedJetpackChanged);
+    t.Inject(&V::Atlas);
     SelectSoundField(t, &V::Select);
     UiInput(t, &V::Input);
 }

@@ -331,7 +331,18 @@ void AudioSettingsView::OnDestroy() {
 std::string KeyLabel(const input::Key& key) {
     if (key.MouseScrollWheel) return key.MouseScrollUpDirection ? "Wheel Up" : "Wheel Down";
     if (key.NoKeyBound()) return {};
-    return std::string(engine::KeyCodeName(static_cast<engine::KeyCode>(key.Button)));
+    return std::string(engine::KeyDisplayName(static_cast<engine::KeyCode>(key.Button)));
+}
+
+app::BindingGlyph DesktopGlyph(const app::BindingIconAtlas* atlas, const input::Key& key) {
+    if (key.NoKeyBound() && !key.MouseScrollWheel) return {};
+    app::BindingGlyph glyph;
+    if (atlas != nullptr)
+        glyph = atlas->GetSpriteAndText(
+            app::BindingKey{key.Button, key.MouseScrollWheel, key.MouseScrollUpDirection});
+    // Before the atlas arrives a mouse glyph has no picture: name the control instead.
+    if (!glyph.Icon && glyph.Text.empty()) glyph.Text = KeyLabel(key);
+    return glyph;
 }
 
 void SettingsControlsView::SetUp() {
@@ -359,6 +370,7 @@ void SettingsControlsView::SetUp() {
     rebind.GamepadActive = GamepadActive;
     rebind.Translate = [](std::string_view term) { return Text(term); };
     rebind.GamepadBindingsChanged = [this] {
+        RefreshBinders();
         if (GamePadIconSettingChanged)
             GamePadIconSettingChanged->Fire(UserSettings->ControllerSetttings.GamepadIconSetting);
     };
@@ -373,6 +385,7 @@ void SettingsControlsView::SetUp() {
     parts.MouseSensitivityChanged = MouseSensitivityChanged;
     parts.GamepadIconsChanged = [this] {
         RefreshLegend();
+        RefreshBinders();
         if (GamePadIconSettingChanged)
             GamePadIconSettingChanged->Fire(UserSettings->ControllerSetttings.GamepadIconSetting);
     };
@@ -459,16 +472,21 @@ void SettingsControlsView::FollowGamepad(bool connected) {
     _gamepadShown = connected;
     for (engine::GameObject* row : ControllerRows) SetActive(row, connected);
     SetActive(TouchAimAssistRow, !connected);
-    if (changed) RefreshLegend();
+    if (!changed) return;
+    RefreshLegend();
+    RefreshBinders();
+}
+
+bool SettingsControlsView::PlayStationChosen() const {
+    const engine::Gamepad* pad = Input != nullptr ? Input->CurrentGamepad() : nullptr;
+    return IconSetFor(UserSettings->ControllerSetttings.GamepadIconSetting,
+                      pad != nullptr && pad->Family() == engine::GamepadFamily::PlayStation) ==
+           app::IconSet::PlayStation;
 }
 
 void SettingsControlsView::RefreshLegend() {
     if (!UserSettings) return;
-    const data::GamePadIconSetting setting = UserSettings->ControllerSetttings.GamepadIconSetting;
-    const engine::Gamepad* pad = Input != nullptr ? Input->CurrentGamepad() : nullptr;
-    const bool playStation = setting == data::GamePadIconSetting::PlayStation ||
-                             (setting == data::GamePadIconSetting::AutoDetect && pad != nullptr &&
-                              pad->Family() == engine::GamepadFamily::PlayStation);
+    const bool playStation = PlayStationChosen();
     // Each legend belongs to the controller layout, shown only with a gamepad.
     const bool connected = GamepadConnected();
     SetActive(PlayStationLegend, connected && playStation);
@@ -480,15 +498,21 @@ void SettingsControlsView::RefreshBinders() {
     const input::DesktopButtons buttons = _rebinder->Buttons();
     for (auto& [action, row] : DesktopBinders) {
         const input::Key* key = buttons.GetKey(action);
-        if (row.Label != nullptr) row.Label->SetText(key != nullptr ? KeyLabel(*key) : std::string());
+        ShowBindingGlyph(row.Icon, row.Label,
+                         key != nullptr ? DesktopGlyph(Atlas.get(), *key) : app::BindingGlyph{});
     }
     engine::InputActionMap* map = _rebinder->GamepadMap();
+    const app::IconSet set =
+        UserSettings && PlayStationChosen() ? app::IconSet::PlayStation : app::IconSet::Xbox;
     for (auto& [action, row] : GamepadBinders) {
         const engine::InputAction* found = map != nullptr ? map->FindAction(action) : nullptr;
-        std::string text;
-        if (found != nullptr && !found->Bindings().empty())
-            text = engine::InputPathToHumanReadable(found->Bindings().front().EffectivePath());
-        if (row.Label != nullptr) row.Label->SetText(std::move(text));
+        app::BindingGlyph glyph;
+        if (found != nullptr && !found->Bindings().empty()) {
+            const std::string path = found->Bindings().front().EffectivePath();
+            if (Atlas) glyph = Atlas->GetSpriteAndText(set, path);
+            if (!glyph.Icon && glyph.Text.empty()) glyph.Text = engine::InputPathToHumanReadable(path);
+        }
+        ShowBindingGlyph(row.Icon, row.Label, glyph);
     }
 }
 

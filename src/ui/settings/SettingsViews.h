@@ -37,6 +37,7 @@ class InputSystem;
 }  // namespace engine
 namespace engine::ui {
 class Button;
+class Image;
 class Slider;
 class Text;
 class UIInputController;
@@ -212,15 +213,19 @@ private:
     std::vector<std::pair<DescriptiveSlider*, engine::EventToken>> _releaseTokens;
 };
 
-// A binder row: its button opens the prompt, its label shows the binding.
+// A binder row: its button opens the prompt, its label and icon show the binding's glyph.
 struct KeyBinderRow {
     engine::ui::Button* Button = nullptr;
     engine::ui::Text* Label = nullptr;
+    engine::ui::Image* Icon = nullptr;
     engine::EventToken Token = 0;
 };
 
-// The text of a desktop binding: the key's name, the wheel's direction, or nothing when unbound.
+// The text of a desktop binding without the glyph atlas: the key's name as players read it, the wheel's
+// direction, or nothing when unbound.
 std::string KeyLabel(const input::Key& key);
+// The glyph of a desktop binding: the atlas's icon and text; without an atlas, KeyLabel's text.
+app::BindingGlyph DesktopGlyph(const app::BindingIconAtlas* atlas, const input::Key& key);
 
 class SettingsControlsView final : public zarvo::ZarvoBehaviour {
 public:
@@ -260,6 +265,7 @@ public:
     std::shared_ptr<input::AdaptiveControllerSignal> AdaptiveController;
     std::shared_ptr<input::AimAssistSignal> AimAssist;
     std::shared_ptr<input::TouchDedicatedJetpackChangedSignal> TouchDedicatedJetpackChanged;
+    std::shared_ptr<app::BindingIconAtlas> Atlas;
     // Bound in a match's scene only.
     std::shared_ptr<input::MouseSensitivityChangedSignal> MouseSensitivityChanged;
     std::shared_ptr<input::KeyBindingChangedSignal> KeyBindingChanged;
@@ -287,6 +293,7 @@ private:
     bool GamepadConnected() const;
     void FollowGamepad(bool connected);
     void RefreshLegend();
+    bool PlayStationChosen() const;
     void ShowPrompt();
 
     std::unique_ptr<input::KeyRebinder> _rebinder;

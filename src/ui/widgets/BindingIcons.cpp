@@ -81,15 +81,19 @@ void BindingIconUI::Refresh() {
                         : app::BindingGlyph{});
 }
 
+void ShowBindingGlyph(engine::ui::Image* image, engine::ui::Text* text, const app::BindingGlyph& glyph) {
+    if (image != nullptr) {
+        image->SetEnabled(glyph.Icon != nullptr);
+        if (glyph.Icon) image->sprite = glyph.Icon;
+    }
+    if (text != nullptr) {
+        text->SetEnabled(!glyph.Text.empty());
+        text->SetText(glyph.Text);
+    }
+}
+
 void BindingIconUI::Show(const app::BindingGlyph& glyph) {
-    if (Image != nullptr) {
-        Image->SetEnabled(glyph.Icon != nullptr);
-        if (glyph.Icon) Image->sprite = glyph.Icon;
-    }
-    if (Text != nullptr) {
-        Text->SetEnabled(!glyph.Text.empty());
-        if (!glyph.Text.empty()) Text->SetText(glyph.Text);
-    }
+    ShowBindingGlyph(Image, Text, glyph);
 }
 
 void GamepadBindingText::Initialize() {

@@ -38,6 +38,9 @@ class GamePadIconSettingChangedSignal : public zarvo::Signal<data::GamePadIconSe
 // The glyph style: the setting's, or for AutoDetect the connected pad's family (Xbox without a pad).
 app::IconSet IconSetFor(data::GamePadIconSetting setting, bool playStationPadConnected);
 
+// The image enabled only with an icon, the label only with a text; each given what it shows.
+void ShowBindingGlyph(engine::ui::Image* image, engine::ui::Text* text, const app::BindingGlyph& glyph);
+
 class BindingIconUI final : public zarvo::ZarvoBehaviour {
 public:
     // Designer data.

@@ -48,7 +48,8 @@ TEST(KeyCodeTest, NamesAndDisplayNames) {
     EXPECT_EQ(KeyCodeName(KeyCode::Alpha7), "Alpha7");
     EXPECT_EQ(KeyDisplayName(KeyCode::Alpha7), "7");
     EXPECT_EQ(KeyDisplayName(KeyCode::Keypad5), "Num5");
-    EXPECT_EQ(KeyDisplayName(KeyCode::LeftShift), "LeftShift");
+    EXPECT_EQ(KeyDisplayName(KeyCode::LeftShift), "L-Shift");
+    EXPECT_EQ(KeyDisplayName(KeyCode::RightAlt), "R-Alt");
     EXPECT_EQ(KeyCodeName(static_cast<KeyCode>(200)), "");
     EXPECT_FALSE(IsKeyCode(200));
     EXPECT_FALSE(ParseKeyCode("Alpha10").has_value());

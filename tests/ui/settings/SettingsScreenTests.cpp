@@ -18,6 +18,7 @@
 #include "app/audio/AudioService.h"
 #include "app/audio/ISoundPlayer.h"
 #include "app/audio/PublishedAudio.h"
+#include "app/content/BindingIconAtlas.h"
 #include "app/scenes/SceneNames.h"
 #include "app/scenes/SceneSignals.h"
 #include "data/caches/PlayerCache.h"
@@ -28,11 +29,13 @@
 #include "engine/GameObject.h"
 #include "engine/SceneManager.h"
 #include "engine/Screen.h"
+#include "engine/Sprite.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/input/InputActions.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/KeyCode.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -420,6 +423,47 @@ TEST_F(SettingsScreens, RebindsThroughThePromptDesktopKeysWithTheirToastAndGamep
     EXPECT_EQ(prompts, (std::vector<bool>{true, false, true, false, true, false}));
     iconSignal->UnRegister(&icons, &Icons::On);
     promptSignal->UnRegister(&trace, &Trace::On);
+}
+
+// The binder rows show what players read: the atlas's glyph (a key cap under a one-character key, the
+// mouse's picture, the pad's button in the chosen style) and names like "1" rather than the key codes'.
+TEST_F(SettingsScreens, TheBinderRowsShowTheControlsGlyphs) {
+    const SettingTabType tab = SettingTabType::Controls;
+    Push(S::Settings, &tab);
+    auto* view = engine::FindObjectOfType<SettingsControlsView>();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(At<engine::ui::Text>("Tabs/Controls/Emoji1/Key")->GetText(), "1") << "before any atlas";
+
+    auto sprites = std::make_shared<engine::SpriteAtlas>();
+    for (const char* name : {"Key", "MouseLeft", "PadSquare_RightTrigger"}) {
+        auto sprite = std::make_shared<engine::Sprite>();
+        sprite->name = name;
+        sprites->Add(std::move(sprite));
+    }
+    view->Atlas = std::make_shared<app::BindingIconAtlas>(sprites, nullptr);
+    _settings->ControllerSetttings.GamepadIconSetting = data::GamePadIconSetting::PlayStation;
+    _input.QueueGamepadConnected(1, "Pad", engine::GamepadFamily::Xbox, 0);
+    Frame();
+
+    const struct {
+        const char* row;
+        const char* icon;  // "" for none
+        const char* text;
+    } rows[] = {
+        {"Emoji1", "Key", "1"},
+        {"MoveUp", "Key", "W"},
+        {"Boost", "", "Space"},
+        {"Fire", "MouseLeft", ""},
+        {"PadFire", "PadSquare_RightTrigger", "RT"},
+    };
+    for (const auto& c : rows) {
+        const std::string row = std::string("Tabs/Controls/") + c.row;
+        auto* icon = At<engine::ui::Image>((row + "/KeyIcon").c_str());
+        auto* text = At<engine::ui::Text>((row + "/Key").c_str());
+        ASSERT_TRUE(icon && text) << c.row;
+        EXPECT_EQ(icon->IsEnabled() && icon->sprite ? icon->sprite->name : std::string(), c.icon) << c.row;
+        EXPECT_EQ(text->IsEnabled() ? text->GetText() : std::string(), c.text) << c.row;
+    }
 }
 
 TEST_F(SettingsScreens, TheTouchLayoutEditorOpensFromTheControlsTabAndTakesTheMouseAsTheFinger) {
