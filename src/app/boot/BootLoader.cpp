@@ -19,6 +19,7 @@
 #include "data/staticdata/Map.h"
 #include "data/storage/IStorageService.h"
 #include "data/webservices/ErrorResponseExtensions.h"
+#include "data/webservices/UserData.h"
 #include "engine/Application.h"
 #include "engine/Screen.h"
 #include "engine/Time.h"
@@ -48,6 +49,16 @@ bool MentionsVersion(const std::shared_ptr<data::ErrorResponse>& error) {
 }
 
 }  // namespace
+
+void AddSeasonEntry(data::UserData& user, std::int32_t seasonID) {
+    if (!user.Seasons) user.Seasons.emplace();
+    auto& seasons = *user.Seasons;
+    for (const auto& season : seasons)
+        if (season && season->ID == seasonID) return;
+    auto entry = std::make_shared<data::PlayerSeasonData>();
+    entry->ID = seasonID;
+    seasons.push_back(std::move(entry));
+}
 
 BootLoader::BootLoader(BootLoaderDependencies dependencies) : _d(std::move(dependencies)) {
     const bool invalidSettings = !_d.BuildSettings || _d.BuildSettings->Invalid();
@@ -191,7 +202,10 @@ engine::Routine BootLoader::BootSequence() {
 
     if (BootView* view = LiveView()) view->ToggleLoginPanel(false);
     if (OfflineMode()) {
-        _d.PlayerCache->UpdateUserData(_d.UserSettings->LastLoggedUserData);
+        const std::shared_ptr<data::UserData> user = _d.UserSettings->LastLoggedUserData;
+        if (const auto config = _d.DataService->GameConfig(); user && config)
+            AddSeasonEntry(*user, config->SeasonID);
+        _d.PlayerCache->UpdateUserData(user);
         _isInitialized = true;
     } else {
         _appReloadDelay = Now() + MaxAppReloadDelay;

@@ -46,6 +46,7 @@ class IStorageService;
 class PlayerCache;
 class SaveUserSettingsSignal;
 class UserSettingsData;
+struct UserData;
 }  // namespace skyrend::data
 namespace skyrend::online {
 class ArenaCache;
@@ -113,6 +114,10 @@ struct BootLoaderDependencies {
     // The shipped playground arenas of development targets; none when empty.
     std::string PlaygroundFolder;
 };
+
+// An offline start's record gets an entry of the current season, at no progress, when it has none (a
+// backend opens it for the player online).
+void AddSeasonEntry(data::UserData& user, std::int32_t seasonID);
 
 class BootLoader : public IBootLoader {
 public:

@@ -29,6 +29,7 @@
 #include "data/webservices/ClientAPIService.h"
 #include "data/webservices/HttpTransport.h"
 #include "data/webservices/OfflineAPIService.h"
+#include "data/webservices/UserData.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Screen.h"
@@ -696,6 +697,23 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The whole offline start over the real client API service and its offline transport: the stored static
 // data of an earlier online run, the shipped arenas, no network and no backend.
+// The current season is added once; the record's own seasons and progress stay as they were.
+TEST(AddSeasonEntryTest, AddsTheCurrentSeasonOnlyWhenTheRecordHasNone) {
+    data::UserData user;
+    auto old = std::make_shared<data::PlayerSeasonData>();
+    old->ID = 4;
+    old->ProgressAmount = 250;
+    user.Seasons.emplace().push_back(old);
+    AddSeasonEntry(user, 5);
+    AddSeasonEntry(user, 5);
+    AddSeasonEntry(user, 4);
+    ASSERT_EQ(user.Seasons->size(), 2u);
+    EXPECT_EQ(user.Seasons->at(0), old);
+    EXPECT_EQ(old->ProgressAmount, 250);
+    EXPECT_EQ(user.Seasons->at(1)->ID, 5);
+    EXPECT_EQ(user.Seasons->at(1)->ProgressAmount, 0);
+}
+
 TEST_F(BootRig, OfflineTheBootRunsFromTheStoredDataToTheHomeScreen) {
     nlohmann::json stored = {{"success", true}, {"data", content.Document}};
     content.folder.Write("AppData/StaticData.json", stored.dump());
@@ -731,6 +749,11 @@ TEST_F(BootRig, OfflineTheBootRunsFromTheStoredDataToTheHomeScreen) {
     EXPECT_EQ(client->ClientAuthenticationPayload().UserID, 77);
     ASSERT_TRUE(playerCache->UserData);
     EXPECT_EQ(playerCache->UserData->Profile->TotalGames, 3);
+    const auto config = dataService->GameConfig();
+    ASSERT_TRUE(config && playerCache->UserData->Seasons);
+    ASSERT_EQ(playerCache->UserData->Seasons->size(), 1u) << "the current season, for the home's shard meter";
+    EXPECT_EQ(playerCache->UserData->Seasons->front()->ID, config->SeasonID);
+    EXPECT_FALSE(log->Contains("No Season progress"));
     EXPECT_TRUE(telemetry->Calls.empty()) << "no telemetry, presence or notifications offline";
     EXPECT_FALSE(resourceSettings->DownloadRemainingAssets);
     EXPECT_TRUE(log->Contains("Maps loaded from local cache"));
