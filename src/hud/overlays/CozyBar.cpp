@@ -14,6 +14,7 @@
 #include "foundation/util/UIUtilities.h"
 #include "game/entities/PlayerEntity.h"
 #include "localization/catalogue/Loc.h"
+#include "localization/texts/TermPicks.h"
 #include "online/client/ISkyrendClientService.h"
 
 namespace skyrend::hud {
@@ -165,17 +166,13 @@ void CozyBarGamepadHoldIndicator::Awake() {
     ZarvoBehaviour::Awake();
     SetFill(0.0f);
     const std::string text = Loc::TranslateOrKey(HoldToStartTerm);
-    const std::size_t marker = text.find(GlyphMarker);
-    const bool twoParts = marker != std::string::npos &&
-                          text.find(GlyphMarker, marker + GlyphMarker.size()) == std::string::npos;
-    if (!twoParts) {
+    const auto parts = localization::TermPicks::SplitHoldToStart(text);
+    if (!parts) {
         LogError("Malformed localization for Cozy Bar hold to start text: {0}", text);
         return;
     }
-    std::string second = text.substr(marker + GlyphMarker.size());
-    second.erase(0, second.find_first_not_of(" \t\n\r\f\v"));
-    if (HoldToStartText1 != nullptr) HoldToStartText1->SetText(text.substr(0, marker));
-    if (HoldToStartText2 != nullptr) HoldToStartText2->SetText(std::move(second));
+    if (HoldToStartText1 != nullptr) HoldToStartText1->SetText(parts->first);
+    if (HoldToStartText2 != nullptr) HoldToStartText2->SetText(parts->second);
 }
 
 void CozyBarGamepadHoldIndicator::Update() {

@@ -108,7 +108,6 @@ public:
 class CozyBarGamepadHoldIndicator final : public zarvo::ZarvoBehaviour {
 public:
     static constexpr const char* HoldToStartTerm = "gameplay.holdtostart";
-    static constexpr std::string_view GlyphMarker = "{[0]}";  // where the button's glyph sits
 
     // Designer references, all optional.
     engine::GameObject* Container = nullptr;

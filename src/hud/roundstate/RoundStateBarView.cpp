@@ -1,6 +1,7 @@
 #include "hud/roundstate/RoundStateBarView.h"
 
 #include "localization/catalogue/Loc.h"
+#include "localization/texts/TermPicks.h"
 
 namespace skyrend::hud {
 
@@ -135,9 +136,8 @@ void RoundStateBarView::UpdateFreeForAll() {
 void RoundStateBarView::OnRoundChanged(std::int32_t round) {
     const RoundScores scores = Scores();
     if (round < 1 || _gameState != game::GameState::Starting || round >= scores.MaxRounds) return;
-    const char* title = scores.TeamOneScore > scores.TeamTwoScore   ? "outro.alphawins"
-                        : scores.TeamTwoScore > scores.TeamOneScore ? "outro.bravowins"
-                                                                    : "outro.draw";
+    const std::string_view title =
+        localization::TermPicks::OutroKey(scores.TeamOneScore, scores.TeamTwoScore);
     if (TeamCountdown == nullptr) return;
     TeamCountdown->Init(Loc::TranslateOrKey(title), Loc::TranslateOrKey("countdown.roundover"), true, false);
     TeamCountdown->Show();

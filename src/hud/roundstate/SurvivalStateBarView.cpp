@@ -9,6 +9,7 @@
 #include "engine/Time.h"
 #include "foundation/logging/IZarvoLog.h"
 #include "localization/catalogue/Loc.h"
+#include "localization/texts/TermPicks.h"
 
 namespace skyrend::hud {
 
@@ -28,19 +29,7 @@ std::string ToWaveTypeString(game::WaveType type) {
 }
 
 std::string VariantText(game::WaveVariant variants) {
-    static constexpr std::array<std::pair<game::WaveVariant, const char*>, 4> Names{{
-        {game::WaveVariant::IncendiaryWeapons, "mutators/variant.Incendiary"},
-        {game::WaveVariant::Goo, "mutators/variant.Gooey"},
-        {game::WaveVariant::Fast, "mutators/variant.Speedy"},
-        {game::WaveVariant::Stunning, "mutators/variant.Stunning"},
-    }};
-    std::string text;
-    for (const auto& [flag, term] : Names) {
-        if ((static_cast<std::int32_t>(variants) & static_cast<std::int32_t>(flag)) == 0) continue;
-        if (!text.empty()) text += "  ";
-        text += Loc::TranslateOrKey(term);
-    }
-    return text;
+    return localization::TermPicks::WaveVariantsText(static_cast<std::int32_t>(variants));
 }
 
 using S = SurvivalStateBarView;

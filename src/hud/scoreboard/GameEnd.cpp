@@ -10,6 +10,7 @@
 #include "foundation/util/UIUtilities.h"
 #include "game/core/GameTeam.h"
 #include "localization/catalogue/Loc.h"
+#include "localization/texts/TermPicks.h"
 
 namespace skyrend::hud {
 
@@ -48,9 +49,8 @@ GameEnd::Outcome GameEnd::Decide(const ScoreboardSnapshot& match, double lastTim
         const std::int32_t enemy = onTeam1 ? match.Team2Score : match.Team1Score;
         outcome.FriendlyScore = Number(friendly);
         outcome.EnemyScore = Number(enemy);
-        outcome.Results = Loc::TranslateOrKey(match.Team1Score > match.Team2Score   ? "outro.alphawins"
-                                              : match.Team2Score > match.Team1Score ? "outro.bravowins"
-                                                                                    : "outro.draw");
+        outcome.Results =
+            Loc::TranslateOrKey(localization::TermPicks::OutroKey(match.Team1Score, match.Team2Score));
         outcome.Kind = friendly == enemy ? Result::Draw : friendly > enemy ? Result::Victory : Result::Defeat;
         return outcome;
     }

@@ -3,7 +3,6 @@
 #include <array>
 #include <span>
 
-#include "foundation/logging/GlobalLogger.h"
 #include "localization/catalogue/Loc.h"
 #include "localization/catalogue/LocKeys.h"
 
@@ -74,12 +73,8 @@ std::optional<std::pair<std::string, std::string>> TermPicks::SplitHoldToStart(s
     constexpr std::string_view placeholder = "{[0]}";
     const std::size_t at = text.find(placeholder);
     if (at == std::string_view::npos ||
-        text.find(placeholder, at + placeholder.size()) != std::string_view::npos) {
-        if (auto* log = zarvo::GlobalLogger::Get()) {
-            log->LogError("Malformed localization for Cozy Bar hold to start text: {0}", std::string(text));
-        }
+        text.find(placeholder, at + placeholder.size()) != std::string_view::npos)
         return std::nullopt;
-    }
     std::string_view after = text.substr(at + placeholder.size());
     while (!after.empty() && after.front() == ' ') after.remove_prefix(1);
     return std::pair<std::string, std::string>(std::string(text.substr(0, at)), std::string(after));

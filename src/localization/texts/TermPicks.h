@@ -29,7 +29,7 @@ struct TermPicks {
     // blanks; empty when no flag is set.
     static std::string WaveVariantsText(std::int32_t flags);
     // The hold-to-start prompt cut at its one "{[0]}" into the text before and after (blanks at the
-    // start of the second part dropped); none, with the error logged, for any other text.
+    // start of the second part dropped); none for any other text.
     static std::optional<std::pair<std::string, std::string>> SplitHoldToStart(std::string_view text);
     // The season pass pop-up's extra text: the season's description key with "content" appended. The
     // one key that is ever built from another.

@@ -36,7 +36,12 @@ MatchmakingStatus ReadMatchmakingStatus(const online::MatcherService& matcher, d
 
 MatchmakingSearchModel::MatchmakingSearchModel(Services services, std::vector<std::string> tips,
                                                float tipSeconds)
-    : _services(std::move(services)), _tips(std::move(tips)), _tipSeconds(tipSeconds) {}
+    : _services(std::move(services)),
+      _tips(std::move(tips),
+            [random = _services.Random](std::size_t maxInclusive) {
+                return random ? static_cast<std::size_t>(random(static_cast<int>(maxInclusive))) : 0;
+            }),
+      _tipSeconds(tipSeconds) {}
 
 MatchmakingSearchModel::~MatchmakingSearchModel() {
     Dispose();
@@ -139,19 +144,11 @@ void MatchmakingSearchModel::PressExit() {
 
 void MatchmakingSearchModel::ChangeTip(double now) {
     _lastTipTime = now;
-    const int count = static_cast<int>(_tips.size());
-    if (count == 0) return;
-    int index = 0;
-    if (count >= 2) {
-        index = _services.Random ? _services.Random(count - 2) : 0;
-        if (index >= _lastTipIndex) ++index;
-        _lastTipIndex = index;
-    }
-    Tip = Translate(_tips[static_cast<std::size_t>(index)]);
+    if (const std::optional<std::string_view> key = _tips.Next()) Tip = Translate(std::string(*key));
 }
 
 void MatchmakingSearchModel::Tick(double now, const MatchmakingStatus& status, bool gamepadExit) {
-    if (!_active || _tips.empty() || _tipSeconds == 0.0f) return;
+    if (!_active || _tips.Keys().empty() || _tipSeconds == 0.0f) return;
     if (now > _lastTipTime + _tipSeconds) ChangeTip(now);
     TipPhase = static_cast<float>((now - _lastTipTime) / _tipSeconds);
     if (gamepadExit && !_isExitButtonDisabled) PressExit();

@@ -6,11 +6,11 @@
 
 #include <cstdint>
 #include <functional>
-#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "localization/texts/TipPicker.h"
 #include "online/matchmaking/MatcherSignals.h"
 
 namespace zarvo {
@@ -99,10 +99,9 @@ private:
     std::string Translate(const std::string& key) const;
 
     Services _services;
-    std::vector<std::string> _tips;
+    localization::TipPicker _tips;
     float _tipSeconds;
     double _lastTipTime = 0.0;
-    int _lastTipIndex = std::numeric_limits<std::int32_t>::max();
     std::int32_t _lastMatchmakingTimeShown = 0;
     bool _isRestoringAlreadyMatchedTicket = false;
     bool _hasPlayedMatchFoundSound = false;

@@ -17,6 +17,7 @@
 #include "foundation/util/ILocalization.h"
 #include "foundation/util/LUTUtility.h"
 #include "foundation/util/UIUtilities.h"
+#include "localization/texts/TermPicks.h"
 
 namespace skyrend::ui {
 
@@ -146,9 +147,8 @@ std::string ChallengeDescriptionFormatter::GetConditionString(const std::string&
         case ChallengeConditionType::PickUpType:
             return ConstructConditionList(
                 condition->Values, [&](std::int32_t value) -> std::optional<std::string> {
-                    static constexpr std::array<const char*, 3> PowerUps{
-                        "game.doubledamage", "game.invisibility", "game.perkcharge"};
-                    if (value >= 0 && value < 3) return Translate(PowerUps[static_cast<std::size_t>(value)]);
+                    if (const auto key = localization::TermPicks::PowerUpKey(value))
+                        return Translate(std::string(*key));
                     LogError("Invalid powerup ID " + std::to_string(value) + " for challenge with ID " + id);
                     return std::string();
                 });

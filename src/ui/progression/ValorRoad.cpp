@@ -33,6 +33,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/logging/IZarvoLog.h"
 #include "foundation/util/ILocalization.h"
+#include "localization/texts/TermPicks.h"
 #include "netcode/service/IBlockingMessage.h"
 #include "online/client/GameSignals.h"
 #include "ui/animationevents/AnimationEvents.h"
@@ -266,17 +267,9 @@ void ValorRoadEntry::SetColorTheme(ColorTheme theme) {
 }
 
 std::string ValorRoadEntry::GetPackTitleFromSize(std::int32_t packSize, zarvo::IZarvoLog* log) {
-    switch (packSize) {
-        case 0:
-            return "pack.tier1";
-        case 1:
-            return "pack.tier2";
-        case 2:
-            return "pack.tier3";
-        default:
-            if (log != nullptr) log->LogError("Unsupported packSize: {0}", packSize);
-            return {};
-    }
+    if (const auto key = localization::TermPicks::PackTitleKey(packSize)) return std::string(*key);
+    if (log != nullptr) log->LogError("Unsupported packSize: {0}", packSize);
+    return {};
 }
 
 ValorRoadEntry::UnlockText ValorRoadEntry::UnlockTextOf(StoreBundleItemType type, std::int32_t itemID,

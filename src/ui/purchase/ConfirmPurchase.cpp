@@ -26,6 +26,7 @@
 #include "foundation/util/ColorExtensions.h"
 #include "foundation/util/CustomColors.h"
 #include "foundation/util/ILocalization.h"
+#include "localization/texts/TermPicks.h"
 #include "online/client/GameSignals.h"
 #include "ui/purchase/PurchaseHelper.h"
 #include "ui/showcase/ItemSpriteLoader.h"
@@ -314,8 +315,8 @@ void ConfirmPurchaseEntry::FillPack(const data::StoreBundleItemData& item) {
                     break;
                 }
     }
-    static constexpr const char* Titles[] = {"pack.tier1", "pack.tier2", "pack.tier3"};
-    SetText(_nameHeader, size >= 0 && size < 3 ? T(Titles[size]) : std::string());
+    const auto title = localization::TermPicks::PackTitleKey(size);
+    SetText(_nameHeader, title ? T(std::string(*title)) : std::string());
     if (pack == nullptr) {
         if (zarvo::IZarvoLog* log = Logger())
             log->LogError("Invalid Pack Bundle ID: Defaulting to Small Pack", {});

@@ -12,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/util/CustomColors.h"
 #include "foundation/util/ILocalization.h"
+#include "localization/texts/TermPicks.h"
 #include "online/client/GameSignals.h"
 #include "online/client/ISkyrendClientService.h"
 #include "ui/showcase/MenuAvatar.h"
@@ -28,19 +29,6 @@ using zarvo::GameModeType;
 std::string Translate(const zarvo::ILocalization* localization, std::string_view key,
                       const std::vector<std::string>& parameters = {}) {
     return localization != nullptr ? localization->Translate(key, parameters) : std::string(key);
-}
-
-std::string_view OrdinalTerm(std::int32_t place) {
-    switch (place) {
-        case 1:
-            return "ordinal_first";
-        case 2:
-            return "ordinal_second";
-        case 3:
-            return "ordinal_third";
-        default:
-            return "ordinal_other";
-    }
 }
 
 void SetLabel(engine::ui::Text* label, const std::string& text) {
@@ -98,7 +86,8 @@ Podium BuildPodium(const FinishedMatch& match, std::size_t slots, const zarvo::I
         entry.LocalName = player.IsOwner;
         entry.ScoreLine = killsTerm + ": " + std::to_string(ffa ? player.Kills : player.Score);
         const std::string placement =
-            std::to_string(entry.Place) + Translate(localization, OrdinalTerm(entry.Place));
+            std::to_string(entry.Place) +
+            Translate(localization, localization::TermPicks::OrdinalKey(entry.Place));
         if (j >= 1) {
             entry.ShowPlacement = entry.ShowScorebacking = !podium.TeamMode;
             entry.PlacementText = placement;

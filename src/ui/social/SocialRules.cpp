@@ -5,6 +5,8 @@
 #include "data/webservices/ClanData.h"
 #include "data/webservices/ProfileData.h"
 #include "data/webservices/UserPresenceData.h"
+#include "localization/catalogue/LocKeys.h"
+#include "localization/texts/TermPicks.h"
 
 namespace skyrend::ui {
 
@@ -17,7 +19,8 @@ SocialRules::Status SocialRules::PlayerStatus(const data::UserPresenceData* pres
     if (!hasClock) return {};
     // The difference is taken in 32 bits, as the row's text always was.
     const auto seconds = static_cast<std::int32_t>(static_cast<std::uint32_t>(serverNow - lastLogin));
-    if (seconds >= 1 && seconds < LastOnlineLimitSeconds) return {StatusKind::LastOnline, seconds};
+    if (localization::TermPicks::OfflineStatusKey(seconds) == Loc::Key::playerstatus_lastonline)
+        return {StatusKind::LastOnline, seconds};
     return {StatusKind::Offline, 0};
 }
 

@@ -28,8 +28,6 @@ struct SocialRules {
     static constexpr std::int32_t ClanMinimumLevel = 5;
     static constexpr std::size_t SuggestedLimit = 10;
     static constexpr std::size_t MinPlayerSearchChars = 3;
-    // Under 60 days a last login reads as "last online ..."; from then on as offline.
-    static constexpr std::int32_t LastOnlineLimitSeconds = 5'184'000;
 
     // --- rows ---
     enum class StatusKind { Empty, InBattle, Online, LastOnline, Offline };

@@ -37,6 +37,7 @@
 #include "hud/scoreboard/ScoreboardControllerV2.h"
 #include "hud/state/HudStateTestSupport.h"
 #include "localization/catalogue/Loc.h"
+#include "localization/texts/TermPicks.h"
 #include "netcode/service/VireoSignals.h"
 #include "online/client/GameSignals.h"
 #include "presentation/pawns/NameTagView.h"
@@ -215,12 +216,10 @@ TEST_F(ComposedHudTest, TheCozyBarCarriesItsGamepadHoldPrompt) {
     bar->CozyBar->Show("title", "subtitle");
     Frames(2);
     const std::string term(Loc::Translate(CozyBarGamepadHoldIndicator::HoldToStartTerm).value_or(""));
-    const std::size_t marker = term.find(CozyBarGamepadHoldIndicator::GlyphMarker);
-    ASSERT_NE(marker, std::string::npos) << term;
-    EXPECT_EQ(prompt->HoldToStartText1->GetText(), term.substr(0, marker));
-    EXPECT_EQ(
-        prompt->HoldToStartText2->GetText(),
-        term.substr(term.find_first_not_of(' ', marker + CozyBarGamepadHoldIndicator::GlyphMarker.size())));
+    const auto parts = localization::TermPicks::SplitHoldToStart(term);
+    ASSERT_TRUE(parts) << term;
+    EXPECT_EQ(prompt->HoldToStartText1->GetText(), parts->first);
+    EXPECT_EQ(prompt->HoldToStartText2->GetText(), parts->second);
     EXPECT_EQ(prompt->RadialImage->GetFillAmount(), 0.0f);
     EXPECT_FALSE(prompt->Container->ActiveSelf()) << "no gamepad";
     EXPECT_TRUE(prompt->PointerHint->ActiveSelf());

@@ -60,12 +60,9 @@ TEST_F(TermPicksTexts, HoldToStartCutsAtItsOnePlaceholder) {
     ASSERT_TRUE(parts.has_value());
     EXPECT_EQ(parts->first, "Hold ");
     EXPECT_EQ(parts->second, "to start");
-    EXPECT_TRUE(log.Lines().empty());
     for (const std::string_view malformed : {"Hold to start", "Hold {[0]} or {[0]}"}) {
         EXPECT_EQ(TermPicks::SplitHoldToStart(malformed), std::nullopt);
     }
-    ASSERT_EQ(log.Lines().size(), 2u);
-    EXPECT_EQ(log.Lines()[0], "Error: Malformed localization for Cozy Bar hold to start text: Hold to start");
 }
 
 class LanguageChoiceTest : public LocalizationFixture {};

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <string>
+#include <vector>
 
 #include "localization/LocalizationFixture.h"
 #include "localization/texts/TipPicker.h"
@@ -22,6 +24,24 @@ TEST(TipPicker, NeverRepeatsThePreviousPickAndReachesEveryTip) {
         }
         EXPECT_EQ(seen.size(), 3u);
     }
+}
+
+// Each draw is among one position fewer than the list, the last pick's skipped: the first can never give
+// the last key, and a draw at or past the last pick moves one on.
+TEST(TipPicker, DrawsAmongAllButOnePositionAndSkipsTheLastPick) {
+    std::vector<std::size_t> limits;
+    std::vector<std::size_t> draws = {1, 1, 0, 0, 7};
+    TipPicker picker({"a", "b", "c"}, [&](std::size_t maxInclusive) {
+        limits.push_back(maxInclusive);
+        const std::size_t draw = draws.front();
+        draws.erase(draws.begin());
+        return draw;
+    });
+    std::vector<std::string> picks;
+    for (int i = 0; i < 5; ++i) picks.emplace_back(*picker.Next());
+    EXPECT_EQ(picks, (std::vector<std::string>{"b", "c", "a", "b", "c"}))
+        << "a draw past the range is held in it";
+    EXPECT_EQ(limits, (std::vector<std::size_t>{1, 1, 1, 1, 1}));
 }
 
 TEST(TipPicker, OneTipRepeatsAndNoTipsGiveNone) {
