@@ -26,6 +26,7 @@
 #include "foundation/logging/IZarvoLog.h"
 #include "foundation/util/ILocalization.h"
 #include "foundation/util/PlatformUtility.h"
+#include "input/Haptics.h"
 #include "netcode/service/IBlockingMessage.h"
 #include "netcode/service/IReachabilityVerifier.h"
 #include "netcode/service/ISceneLoader.h"
@@ -83,7 +84,8 @@ void BootServicesInstaller::InstallBindings(zarvo::IContainer& container) {
         parts.Attribution = std::make_shared<platform::NoAttribution>();
         parts.Push = std::make_shared<platform::NoPushNotifications>();
         engine::ui::UiSystem* ui = engine::ui::UiSystem::Current();
-        parts.Haptics = std::make_shared<platform::GamepadHaptics>(ui != nullptr ? ui->Input() : nullptr);
+        parts.Haptics =
+            std::make_shared<input::GamepadHaptics>(ui != nullptr ? ui->Input() : nullptr, nullptr);
         auto services = std::make_shared<platform::ThirdPartyServices>(std::move(parts));
         services->Initialize();
         return services;

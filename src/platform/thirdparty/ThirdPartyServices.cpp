@@ -12,11 +12,6 @@
 
 namespace skyrend::platform {
 
-void GamepadHaptics::Pulse(engine::HapticStrength strength) {
-    if (_input == nullptr) return;
-    if (engine::Gamepad* pad = _input->CurrentGamepad()) pad->PlayHaptic(strength);
-}
-
 ThirdPartyServices::ThirdPartyServices(Parts parts) : _p(std::move(parts)) {}
 
 ThirdPartyServices::~ThirdPartyServices() {
@@ -81,7 +76,7 @@ bool ThirdPartyServices::HapticsOn() const {
 }
 
 void ThirdPartyServices::Vibrate(engine::HapticStrength strength) {
-    if (HapticsOn()) _p.Haptics->Pulse(strength);
+    if (HapticsOn()) _p.Haptics->Vibrate(strength);
 }
 
 void ThirdPartyServices::OnPawnDamaged(game::PlayerEntity* const&, game::PlayerEntity* const& instigator,

@@ -12,6 +12,7 @@
 
 #include "engine/input/InputSystem.h"
 #include "foundation/signals/Signal.h"
+#include "input/Haptics.h"
 
 namespace zarvo {
 class IZarvoLog;
@@ -51,12 +52,6 @@ public:
     virtual void SetTag(const std::string& key, const std::string& value) = 0;
 };
 
-class IHaptics {
-public:
-    virtual ~IHaptics() = default;
-    virtual void Pulse(engine::HapticStrength strength) = 0;
-};
-
 // The desktop's stand-ins.
 class NoAttribution final : public IAttribution {
 public:
@@ -67,16 +62,6 @@ public:
     void Start(const std::string&) override {}
     std::string SubscriptionID() const override { return {}; }
     void SetTag(const std::string&, const std::string&) override {}
-};
-
-// A pulse on the gamepad used last (SDL's rumble in a window); nothing without one.
-class GamepadHaptics final : public IHaptics {
-public:
-    explicit GamepadHaptics(engine::InputSystem* input) : _input(input) {}
-    void Pulse(engine::HapticStrength strength) override;
-
-private:
-    engine::InputSystem* _input;
 };
 
 class ThirdPartyServices {
@@ -93,7 +78,7 @@ public:
         std::shared_ptr<data::UserSettingsData> UserSettings;
         std::shared_ptr<IAttribution> Attribution;
         std::shared_ptr<IPushNotifications> Push;
-        std::shared_ptr<IHaptics> Haptics;
+        std::shared_ptr<input::IHaptics> Haptics;
     };
 
     explicit ThirdPartyServices(Parts parts);

@@ -25,6 +25,7 @@
 #include "localization/package/ILocalizationPackage.h"
 #include "netcode/service/IBlockingMessage.h"
 #include "platform/account/AccountService.h"
+#include "platform/thirdparty/ThirdPartyServices.h"
 #include "ui/account/AccountComponents.h"
 #include "ui/account/AccountPopups.h"
 #include "ui/layout/UiDeclaration.h"
@@ -198,6 +199,7 @@ void DescribeControls(LayoutOf<SettingsControlsView>& t) {
     t.Inject(&V::AimAssist);
     t.Inject(&V::TouchDedicatedJetpackChanged);
     t.Inject(&V::Atlas);
+    t.Inject(&V::ThirdParty);
     SelectSoundField(t, &V::Select);
     UiInput(t, &V::Input);
 }

@@ -25,6 +25,7 @@
 #include "foundation/util/CustomColors.h"
 #include "localization/catalogue/Loc.h"
 #include "netcode/service/IBlockingMessage.h"
+#include "platform/thirdparty/ThirdPartyServices.h"
 #include "ui/layout/UiLayouts.h"
 #include "ui/overlays/MenuToast.h"
 #include "ui/widgets/IteratingListView.h"
@@ -383,6 +384,9 @@ void SettingsControlsView::SetUp() {
     parts.AimAssist = AimAssist;
     parts.TouchDedicatedJetpackChanged = TouchDedicatedJetpackChanged;
     parts.MouseSensitivityChanged = MouseSensitivityChanged;
+    parts.HapticPulse = [weak = std::weak_ptr<platform::ThirdPartyServices>(ThirdParty)] {
+        if (const auto services = weak.lock()) services->Vibrate(engine::HapticStrength::Medium);
+    };
     parts.GamepadIconsChanged = [this] {
         RefreshLegend();
         RefreshBinders();

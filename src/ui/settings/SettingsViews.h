@@ -50,6 +50,9 @@ class IZarvoLog;
 namespace vireo {
 class IBlockingMessage;
 }
+namespace skyrend::platform {
+class ThirdPartyServices;
+}
 namespace skyrend::data {
 class SaveUserSettingsSignal;
 class SettingsFileState;
@@ -266,6 +269,8 @@ public:
     std::shared_ptr<input::AimAssistSignal> AimAssist;
     std::shared_ptr<input::TouchDedicatedJetpackChangedSignal> TouchDedicatedJetpackChanged;
     std::shared_ptr<app::BindingIconAtlas> Atlas;
+    // Its pulse answers the haptics switched on.
+    std::shared_ptr<platform::ThirdPartyServices> ThirdParty;
     // Bound in a match's scene only.
     std::shared_ptr<input::MouseSensitivityChangedSignal> MouseSensitivityChanged;
     std::shared_ptr<input::KeyBindingChangedSignal> KeyBindingChanged;

@@ -40,9 +40,9 @@ public:
     void Save() override {}
 };
 
-struct Pulses final : IHaptics {
+struct Pulses final : input::IHaptics {
     std::vector<engine::HapticStrength> Played;
-    void Pulse(engine::HapticStrength strength) override { Played.push_back(strength); }
+    void Vibrate(engine::HapticStrength strength) override { Played.push_back(strength); }
 };
 
 struct Push final : IPushNotifications {

@@ -466,6 +466,29 @@ TEST_F(SettingsScreens, TheBinderRowsShowTheControlsGlyphs) {
     }
 }
 
+// Turning vibration on answers with one medium pulse on the pad; turning it off gives none.
+TEST_F(SettingsScreens, SwitchingHapticsOnPulsesThePad) {
+    struct Rumbles final : engine::IGamepadHaptics {
+        std::vector<float> Strong;
+        void Rumble(int, const engine::HapticPulse& pulse) override { Strong.push_back(pulse.lowFrequency); }
+    } rumbles;
+    _input.SetHaptics(&rumbles);
+    _input.QueueGamepadConnected(1, "Pad", engine::GamepadFamily::Xbox, 0);
+    const SettingTabType tab = SettingTabType::Controls;
+    Push(S::Settings, &tab);
+    auto* haptics = At<IteratingListView>("Tabs/Controls/Haptics/Picker");
+    ASSERT_NE(haptics, nullptr);
+    ASSERT_TRUE(_settings->ControllerSetttings.Haptics);
+    haptics->MovePrevious();
+    EXPECT_FALSE(_settings->ControllerSetttings.Haptics);
+    EXPECT_TRUE(rumbles.Strong.empty());
+    haptics->MoveNext();
+    EXPECT_TRUE(_settings->ControllerSetttings.Haptics);
+    EXPECT_EQ(rumbles.Strong,
+              std::vector<float>{engine::HapticPulseFor(engine::HapticStrength::Medium).lowFrequency});
+    _input.SetHaptics(nullptr);
+}
+
 TEST_F(SettingsScreens, TheTouchLayoutEditorOpensFromTheControlsTabAndTakesTheMouseAsTheFinger) {
     // The editor saves into the signed-in account's entry.
     const auto cache = _project.Get<data::PlayerCache>();
