@@ -7,7 +7,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/audio/AudioEventLibrary.h"
 #include "app/audio/AudioService.h"
+#include "app/audio/ISoundPlayer.h"
 #include "app/boot/BootLoader.h"
 #include "app/boot/MessageBox.h"
 #include "app/content/AssetBundleService.h"
@@ -302,6 +304,9 @@ void ApplicationStateInstaller::InstallBindings(zarvo::IContainer& container) {
         p.ReturnSquadToMainMenu = [&c] {
             if (const auto party = c.Get<online::PartyService>())
                 party->UpdatePartyStatus(online::PartyMemberStatus::MainMenu, true);
+        };
+        p.PlayWelcome = [&c] {
+            PlayWelcomeVoiceOver(c.Get<AudioEventLibrary>().get(), c.Get<ISoundPlayer>().get());
         };
         auto service = std::make_shared<ApplicationService>(std::move(p));
         _service = service;

@@ -1,5 +1,7 @@
 #include "app/lifecycle/ApplicationService.h"
 
+#include "app/audio/AudioEventLibrary.h"
+#include "app/audio/ISoundPlayer.h"
 #include "app/boot/MessageBox.h"
 #include "data/caches/ApplicationSignals.h"
 #include "data/caches/UserSettingsData.h"
@@ -109,6 +111,11 @@ void ApplicationService::OnStatusChanged(const vireo::ReachabilityStatus& status
     ShowFatal("fatal.internet.title", _p.Localization
                                           ? _p.Localization->Translate("fatal.internet.description")
                                           : std::string("fatal.internet.description"));
+}
+
+void PlayWelcomeVoiceOver(const AudioEventLibrary* events, ISoundPlayer* player) {
+    if (events == nullptr || player == nullptr) return;
+    if (const auto welcome = events->Find("WelcomeVO")) player->PlayUnplaced(*welcome, false);
 }
 
 void ApplicationService::OnSceneChanged(const std::string& oldScene, const std::string& newScene) {

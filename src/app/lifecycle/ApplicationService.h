@@ -46,6 +46,13 @@ class UserSettingsData;
 
 namespace skyrend::app {
 
+class AudioEventLibrary;
+class ISoundPlayer;
+
+// The shipped welcome voice-over ("WelcomeVO") through the sound player, unplaced; nothing when either is
+// missing or the event is not shipped.
+void PlayWelcomeVoiceOver(const AudioEventLibrary* events, ISoundPlayer* player);
+
 class IMessageBox;
 
 class ApplicationService final : public zarvo::IInitialize,

@@ -2,10 +2,16 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "BuildPaths.h"
+#include "app/audio/AudioEventLibrary.h"
 #include "app/boot/MessageBox.h"
 #include "app/lifecycle/ApplicationService.h"
 #include "data/caches/ApplicationSignals.h"
@@ -15,6 +21,7 @@
 #include "netcode/service/ISceneLoader.h"
 #include "netcode/service/VireoSignals.h"
 #include "support/RecordingLog.h"
+#include "support/RecordingSounds.h"
 
 namespace skyrend::app {
 namespace {
@@ -201,6 +208,22 @@ TEST_F(ApplicationServiceTest, TheInternetBoxShowsOutsideAMatchForEveryBadStatus
     scenes->Enter("Gameplay", "Menus");
     EXPECT_TRUE(box->Shown());
     EXPECT_TRUE(log->Contains("Internet Status Change: Offline"));
+}
+
+// The welcome is the shipped voice-over event, played unplaced on the normal output.
+TEST(WelcomeVoiceOverTest, TheShippedEventPlaysUnplaced) {
+    nlohmann::json published;
+    std::ifstream(std::filesystem::path(SKYREND_PUBLISHED_CONTENT_DIR) / "Audio" / "AudioEvents.json") >>
+        published;
+    const AudioEventLibrary events(published);
+    test::RecordingSounds sounds;
+    PlayWelcomeVoiceOver(&events, nullptr);
+    PlayWelcomeVoiceOver(nullptr, &sounds);
+    PlayWelcomeVoiceOver(&events, &sounds);
+    EXPECT_EQ(sounds.Lines(), std::vector<std::string>{"play WelcomeVO"});
+    const AudioEventLibrary none;
+    PlayWelcomeVoiceOver(&none, &sounds);
+    EXPECT_EQ(sounds.Lines().size(), 1u);
 }
 
 TEST_F(ApplicationServiceTest, TheWelcomePlaysOnlyWhenTheMenusOpenStraightAfterTheBoot) {
