@@ -10,6 +10,7 @@
 #include "app/audio/AudioEventLibrary.h"
 #include "app/audio/AudioService.h"
 #include "app/audio/ISoundPlayer.h"
+#include "app/audio/PublishedAudio.h"
 #include "app/boot/BootLoader.h"
 #include "app/boot/MessageBox.h"
 #include "app/content/AssetBundleService.h"
@@ -45,6 +46,7 @@
 #include "engine/Console.h"
 #include "engine/Engine.h"
 #include "engine/Resources.h"
+#include "engine/audio/AudioSystem.h"
 #include "foundation/di/BindHelpers.h"
 #include "foundation/logging/EngineLogger.h"
 #include "foundation/logging/FilePaths.h"
@@ -59,6 +61,7 @@
 #include "input/DesktopInputDevice.h"
 #include "input/InputDeviceSettings.h"
 #include "netcode/client/GameClient.h"
+#include "netcode/service/IBlockingMessage.h"
 #include "netcode/service/IGameplaySettings.h"
 #include "netcode/service/IReachabilityVerifier.h"
 #include "netcode/service/ISceneLoader.h"
@@ -306,7 +309,13 @@ void ApplicationStateInstaller::InstallBindings(zarvo::IContainer& container) {
                 party->UpdatePartyStatus(online::PartyMemberStatus::MainMenu, true);
         };
         p.PlayWelcome = [&c] {
-            PlayWelcomeVoiceOver(c.Get<AudioEventLibrary>().get(), c.Get<ISoundPlayer>().get());
+            const engine::AudioSystem* audio = EngineAudio();
+            const auto events = c.Get<AudioEventLibrary>();
+            const auto player = c.Get<ISoundPlayer>();
+            const auto notice = c.Get<vireo::IBlockingMessage>();
+            const auto localization = c.Get<zarvo::ILocalization>();
+            WelcomeToTheMenus({events.get(), player.get(), audio == nullptr || audio->IsSilent(),
+                               notice.get(), localization.get()});
         };
         auto service = std::make_shared<ApplicationService>(std::move(p));
         _service = service;

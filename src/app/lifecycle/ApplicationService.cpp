@@ -8,12 +8,16 @@
 #include "foundation/logging/IZarvoLog.h"
 #include "foundation/util/CallbackDispatcher.h"
 #include "foundation/util/ILocalization.h"
+#include "netcode/service/IBlockingMessage.h"
 #include "netcode/service/ISceneLoader.h"
 #include "netcode/service/VireoSignals.h"
 
 namespace skyrend::app {
 
 namespace {
+
+// How long the notice of a silent game stays.
+constexpr float NoticeSeconds = 5.0f;
 
 const char* StatusName(vireo::ReachabilityStatus status) {
     switch (status) {
@@ -116,6 +120,15 @@ void ApplicationService::OnStatusChanged(const vireo::ReachabilityStatus& status
 void PlayWelcomeVoiceOver(const AudioEventLibrary* events, ISoundPlayer* player) {
     if (events == nullptr || player == nullptr) return;
     if (const auto welcome = events->Find("WelcomeVO")) player->PlayUnplaced(*welcome, false);
+}
+
+void WelcomeToTheMenus(const MenusWelcome& welcome) {
+    if (!welcome.Silent) return PlayWelcomeVoiceOver(welcome.Events, welcome.Player);
+    if (welcome.Notice == nullptr) return;
+    constexpr const char* NoSoundDevice = "settings.nosounddevice";
+    welcome.Notice->Display(
+        welcome.Localization ? welcome.Localization->Translate(NoSoundDevice) : std::string(NoSoundDevice),
+        NoticeSeconds);
 }
 
 void ApplicationService::OnSceneChanged(const std::string& oldScene, const std::string& newScene) {

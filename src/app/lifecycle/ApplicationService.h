@@ -36,6 +36,7 @@ class ILocalization;
 }  // namespace zarvo
 namespace vireo {
 class DisconnectedSignal;
+class IBlockingMessage;
 class ISceneLoader;
 }  // namespace vireo
 namespace skyrend::data {
@@ -52,6 +53,15 @@ class ISoundPlayer;
 // The shipped welcome voice-over ("WelcomeVO") through the sound player, unplaced; nothing when either is
 // missing or the event is not shipped.
 void PlayWelcomeVoiceOver(const AudioEventLibrary* events, ISoundPlayer* player);
+// The menus' welcome: the voice-over, or, without a sound device, the notice that the game plays silent.
+struct MenusWelcome {
+    const AudioEventLibrary* Events = nullptr;
+    ISoundPlayer* Player = nullptr;
+    bool Silent = false;
+    vireo::IBlockingMessage* Notice = nullptr;
+    const zarvo::ILocalization* Localization = nullptr;
+};
+void WelcomeToTheMenus(const MenusWelcome& welcome);
 
 class IMessageBox;
 

@@ -18,6 +18,7 @@
 #include "data/caches/UserSettingsData.h"
 #include "foundation/util/CallbackDispatcher.h"
 #include "foundation/util/InMemoryLocalization.h"
+#include "netcode/service/IBlockingMessage.h"
 #include "netcode/service/ISceneLoader.h"
 #include "netcode/service/VireoSignals.h"
 #include "support/RecordingLog.h"
@@ -210,20 +211,33 @@ TEST_F(ApplicationServiceTest, TheInternetBoxShowsOutsideAMatchForEveryBadStatus
     EXPECT_TRUE(log->Contains("Internet Status Change: Offline"));
 }
 
-// The welcome is the shipped voice-over event, played unplaced on the normal output.
-TEST(WelcomeVoiceOverTest, TheShippedEventPlaysUnplaced) {
+// The welcome is the shipped voice-over event, played unplaced on the normal output; a game without a sound
+// device says so instead.
+TEST(MenusWelcomeTest, TheShippedVoiceOverOrWithoutASoundDeviceTheNotice) {
     nlohmann::json published;
     std::ifstream(std::filesystem::path(SKYREND_PUBLISHED_CONTENT_DIR) / "Audio" / "AudioEvents.json") >>
         published;
     const AudioEventLibrary events(published);
-    test::RecordingSounds sounds;
-    PlayWelcomeVoiceOver(&events, nullptr);
-    PlayWelcomeVoiceOver(nullptr, &sounds);
-    PlayWelcomeVoiceOver(&events, &sounds);
-    EXPECT_EQ(sounds.Lines(), std::vector<std::string>{"play WelcomeVO"});
     const AudioEventLibrary none;
-    PlayWelcomeVoiceOver(&none, &sounds);
-    EXPECT_EQ(sounds.Lines().size(), 1u);
+    test::RecordingSounds sounds;
+    struct Notices final : vireo::IBlockingMessage {
+        std::vector<std::string> Shown;
+        void Display(const std::string& text, float) override { Shown.push_back(text); }
+    } notices;
+    zarvo::InMemoryLocalization localization;
+    localization.SetTerm("settings.nosounddevice", "No sound here");
+
+    WelcomeToTheMenus({&events, nullptr, false, &notices, &localization});
+    WelcomeToTheMenus({nullptr, &sounds, false, &notices, &localization});
+    WelcomeToTheMenus({&none, &sounds, false, &notices, &localization});
+    EXPECT_TRUE(sounds.Lines().empty());
+    WelcomeToTheMenus({&events, &sounds, false, &notices, &localization});
+    EXPECT_EQ(sounds.Lines(), std::vector<std::string>{"play WelcomeVO"});
+    EXPECT_TRUE(notices.Shown.empty());
+
+    WelcomeToTheMenus({&events, &sounds, true, &notices, &localization});
+    EXPECT_EQ(sounds.Lines().size(), 1u) << "nothing to play on";
+    EXPECT_EQ(notices.Shown, std::vector<std::string>{"No sound here"});
 }
 
 TEST_F(ApplicationServiceTest, TheWelcomePlaysOnlyWhenTheMenusOpenStraightAfterTheBoot) {
