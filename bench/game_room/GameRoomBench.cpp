@@ -2,19 +2,24 @@
 // and its snapshots (one spectator): the CPU the process spends per simulated second of the match (30 room
 // steps with their snapshots). Then the long soak: ten simulated minutes of each mode that plays on each
 // shipped arena, with what the match produced as counters; a room that throws fails its run. And the
-// heap allocations of the core's hit queries in that room, counted by this binary's operator new.
+// heap allocations of the core's hit queries in that room, counted by this binary's operator new. And how
+// the bots of a 16-bot team match fight: kills, shots and the share of their lives spent moving and with a
+// target.
 
 #include <benchmark/benchmark.h>
 
 #include <sched.h>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
 #include "CountingAllocator.h"
 #include "CpuClock.h"
+#include "game/ai/BotPlayerEntity.h"
 #include "game/core/HitQueries.h"
 #include "game/entities/IMoveableEntity.h"
+#include "game/entities/PawnEntity.h"
 #include "game/soak/MatchSoak.h"
 
 namespace skyrend::game::soak {
@@ -154,6 +159,57 @@ void BM_HitQueryAllocations(benchmark::State& state) {
     state.counters["hits"] = double(hitsFound);
 }
 BENCHMARK(BM_HitQueryAllocations)->Iterations(300)->Unit(benchmark::kMillisecond);
+
+// Three minutes of a seeded 16-bot team match in play, from the start: what the bots did. A bot's live pawn
+// counts as moving above one unit a second, and as targeting while its AI holds a target.
+void BM_TeamDeathmatch16BotsFight(benchmark::State& state) {
+    constexpr double Minutes = 3.0;
+    constexpr float MovingSpeed = 1.0f;
+    std::int64_t liveSteps = 0;
+    std::int64_t movingSteps = 0;
+    std::int64_t targetingSteps = 0;
+    std::size_t bots = 0;
+    SoakResult result;
+    for (auto _ : state) {
+        MatchSoak soak(SoakSettings{.MapID = SkylineMapID, .ModeID = TDMModeID, .TeamSize = 8, .Seed = 7});
+        if (!StartPlaying(soak, state)) return;
+        soak.Advance(Minutes * 60.0, [&](SkyrendGameCore& core) {
+            bots = core.Bots.size();
+            for (PlayerEntity* player : core.Bots) {
+                auto* bot = dynamic_cast<BotPlayerEntity*>(player);
+                const auto* pawn =
+                    bot != nullptr ? dynamic_cast<const PawnEntity*>(bot->ControlledEntity()) : nullptr;
+                if (pawn == nullptr || !pawn->IsAlive()) continue;
+                ++liveSteps;
+                if (pawn->Velocity().SquareMagnitude() > MovingSpeed * MovingSpeed) ++movingSteps;
+                if (const AIEngine* engine = bot->Engine(); engine != nullptr && engine->Target() != nullptr)
+                    ++targetingSteps;
+            }
+        });
+        result = soak.Result();
+    }
+    if (result.Exceptions > 0 || bots == 0) {
+        state.SkipWithError(result.LogLines.empty() ? "the room threw or held no bots"
+                                                    : result.LogLines.front().c_str());
+        return;
+    }
+    std::int64_t kills = 0;
+    std::int64_t shots = 0;
+    std::int64_t hits = 0;
+    for (const PlayerResult& player : result.Players) {
+        kills += player.Kills;
+        shots += player.ShotsFired;
+        hits += player.Hits;
+    }
+    const double live = std::max<double>(1.0, double(liveSteps));
+    state.counters["kills_per_bot_per_min"] = double(kills) / double(bots) / Minutes;
+    state.counters["shots_fired"] = double(shots);
+    state.counters["hits"] = double(hits);
+    state.counters["moving_fraction"] = double(movingSteps) / live;
+    state.counters["targeting_fraction"] = double(targetingSteps) / live;
+    state.counters["bots"] = double(bots);
+}
+BENCHMARK(BM_TeamDeathmatch16BotsFight)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 struct LongCase {
     const char* Name;

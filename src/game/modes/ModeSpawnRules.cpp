@@ -155,6 +155,25 @@ const PlayerSpawnAnchor* ModeSpawnRules::GetSpawnPoint(SkyrendGameCore& core, Pl
         core.Logger().LogError("Map has no spawns! Players will be unable to spawn correctly");
         return nullptr;
     }
+    if (const PlayerSpawnAnchor* best = LightestAccepted(core, player, filter, weight)) return best;
+    // Every anchor the mode would give is held; a shared one of the player's side (the weight keeps it off
+    // the busiest) beats a random one, which may stand among the enemy.
+    _acceptOccupied = true;
+    const PlayerSpawnAnchor* shared = LightestAccepted(core, player, filter, weight);
+    _acceptOccupied = false;
+    if (shared != nullptr) return shared;
+    core.Logger().LogWarning(
+        "Failed to locate a spawn point for player {0} (team: {1}). Were they all occupied?\nSelecting a "
+        "random "
+        "spawn point as a fallback.",
+        player.PlayerName, static_cast<std::int32_t>(player.Team));
+    return _spawnAnchors[static_cast<std::size_t>(
+        core.RNG().Next(static_cast<std::int32_t>(_spawnAnchors.size())))];
+}
+
+const PlayerSpawnAnchor* ModeSpawnRules::LightestAccepted(SkyrendGameCore& core, PlayerEntity& player,
+                                                          const SpawnFilter& filter,
+                                                          const SpawnWeight& weight) {
     const double inProgress = core.GameMode() != nullptr ? core.GameMode()->TimeInProgress() : 0.0;
     const PlayerSpawnAnchor* best = nullptr;
     float bestWeight = 0.0f;
@@ -167,14 +186,7 @@ const PlayerSpawnAnchor* ModeSpawnRules::GetSpawnPoint(SkyrendGameCore& core, Pl
             bestWeight = w;
         }
     }
-    if (best != nullptr) return best;
-    core.Logger().LogWarning(
-        "Failed to locate a spawn point for player {0} (team: {1}). Were they all occupied?\nSelecting a "
-        "random "
-        "spawn point as a fallback.",
-        player.PlayerName, static_cast<std::int32_t>(player.Team));
-    return _spawnAnchors[static_cast<std::size_t>(
-        core.RNG().Next(static_cast<std::int32_t>(_spawnAnchors.size())))];
+    return best;
 }
 
 const PlayerSpawnAnchor* ModeSpawnRules::GetSpawnPointByName(std::string_view name) const {
@@ -185,7 +197,9 @@ const PlayerSpawnAnchor* ModeSpawnRules::GetSpawnPointByName(std::string_view na
 }
 
 bool ModeSpawnRules::FilterSpawnPoint(SkyrendGameCore& core, const PlayerSpawnAnchor& anchor) const {
-    if (HitQueries(core).CheckCircle(anchor.Position.X, anchor.Position.Y, SpawnClearRadius)) return false;
+    if (!_acceptOccupied &&
+        HitQueries(core).CheckCircle(anchor.Position.X, anchor.Position.Y, SpawnClearRadius))
+        return false;
     const bool submerged = core.Session != nullptr && core.Session->MutatorType == MutatorType::Submerged;
     if (submerged && core.GameMode() != nullptr && anchor.Position.Y < core.GameMode()->SubmergedHeight())
         return false;

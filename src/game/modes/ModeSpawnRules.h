@@ -57,8 +57,10 @@ public:
     // the arena props.
     void Initialize(SkyrendGameCore& core);
 
-    // The accepted anchor of lowest weight (the first on a tie); a random anchor when none is accepted; none
-    // (logged) when the arena has no spawn anchors.
+    // The accepted anchor of lowest weight (the first on a tie). When every anchor the filter would take is
+    // held by a pawn (a team larger than its anchors, all spawning at once), the lightest of those, shared;
+    // a random anchor (logged) when the filter takes none even free; none (logged) when the arena has no
+    // spawn anchors.
     const PlayerSpawnAnchor* GetSpawnPoint(SkyrendGameCore& core, PlayerEntity& player,
                                            const SpawnFilter& filter = {}, const SpawnWeight& weight = {});
     const PlayerSpawnAnchor* GetSpawnPointByName(std::string_view name) const;
@@ -81,10 +83,14 @@ public:
 
 private:
     double InitialSpawnTime(SkyrendGameCore& core, const ItemSpawnAnchor& anchor) const;
+    const PlayerSpawnAnchor* LightestAccepted(SkyrendGameCore& core, PlayerEntity& player,
+                                              const SpawnFilter& filter, const SpawnWeight& weight);
 
     std::vector<PlayerSpawnAnchor*> _spawnAnchors;
     std::vector<ItemSpawnAnchor*> _itemSpawnAnchors;
     std::vector<ItemSpawner> _itemSpawners;
+    // Set during GetSpawnPoint's second pass: the base filter then takes anchors that a pawn holds.
+    bool _acceptOccupied = false;
 };
 
 }  // namespace skyrend::game

@@ -133,6 +133,20 @@ TEST_F(SpawnChoice, ASentryOffThePlayersSideWeighsLikeAnEnemy) {
     }
 }
 
+// A side larger than its anchors spawning at once (four a side on three team anchors): the last one shares
+// the lightest of its side's anchors, quietly, rather than a random anchor that may stand among the enemy.
+TEST_F(SpawnChoice, EveryAcceptedAnchorHeldSharesTheLightestOne) {
+    const auto ownSide = [this](PlayerEntity&, const PlayerSpawnAnchor& anchor, double) {
+        return anchor.Position.X <= 0.0f && rules.FilterSpawnPoint(*world.Core, anchor);
+    };
+    world.MakePawn(mate, {-60.0f, 0.5f});
+    world.MakePawn(enemy, {0.0f, 0.5f});
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(X(rules.GetSpawnPoint(*world.Core, player, ownSide)), -60.0f);
+    EXPECT_FALSE(world.Log.Contains("Failed to locate a spawn point"));
+    // The held anchors stay refused when a free one is left.
+    EXPECT_EQ(X(rules.GetSpawnPoint(*world.Core, player)), 60.0f);
+}
+
 TEST_F(SpawnChoice, AllOccupiedFallsBackToARandomAnchorAndNoAnchorsGiveNone) {
     const auto accept = [](PlayerEntity&, const PlayerSpawnAnchor&, double) { return false; };
     EXPECT_NE(rules.GetSpawnPoint(*world.Core, player, accept), nullptr);

@@ -116,6 +116,7 @@ struct PlayerResult {
     std::string Name;
     GameTeam Team = GameTeam::None;
     std::int32_t Kills = 0, Deaths = 0, Score = 0;
+    std::int32_t ShotsFired = 0, Hits = 0;
     bool operator==(const PlayerResult&) const = default;
 };
 
@@ -420,8 +421,8 @@ private:
         _result.Players.clear();
         _result.Kills = 0;
         for (const PlayerEntity* player : core->Players()) {
-            _result.Players.push_back(
-                {player->PlayerName, player->Team, player->Kills, player->Deaths, player->Score});
+            _result.Players.push_back({player->PlayerName, player->Team, player->Kills, player->Deaths,
+                                       player->Score, player->TotalShotsFired, player->TotalHits});
             _result.Kills += player->Kills;
         }
         _result.BotCount = static_cast<std::int32_t>(core->Bots.size());

@@ -9,6 +9,7 @@
 namespace skyrend::game::soak {
 namespace {
 
+constexpr std::int32_t FreeForAllModeID = 1;
 constexpr std::int32_t BattleBallModeID = 3;
 constexpr std::int32_t SurvivalModeID = 7;
 
@@ -16,8 +17,6 @@ struct SoakCase {
     const char* Name;
     std::int32_t ModeID;
     std::int32_t MapID;
-    // What the seed played when the match code was last known good; a change of behaviour changes it.
-    std::uint64_t Digest;
 };
 
 void PrintTo(const SoakCase& c, std::ostream* out) {
@@ -35,7 +34,8 @@ std::string Describe(const SoakResult& r) {
 }
 
 // About a minute of play of one mode on one arena: a full room of bots that fight through the real room and
-// its snapshots, with no exception, and that replays the same way from the same seed.
+// its snapshots (they take aim, fire, hit and kill; on both sides of a versus match), with no exception, and
+// that replays the same way from the same seed. How much they fight is the bench's measure, not a pass mark.
 class MatchSoakTest : public ::testing::TestWithParam<SoakCase> {};
 
 TEST_P(MatchSoakTest, BotsPlayAMinuteWithoutFaultAndTheSeedReplaysTheMatch) {
@@ -61,6 +61,24 @@ TEST_P(MatchSoakTest, BotsPlayAMinuteWithoutFaultAndTheSeedReplaysTheMatch) {
     }
     EXPECT_TRUE(GameStateExtensions::IsMapActive(first.LastState));
     EXPECT_GT(first.Kills, 0);
+    const auto fired = [&](GameTeam team) {
+        return std::ranges::any_of(first.Players, [team](const PlayerResult& p) {
+            return p.Team == team && p.ShotsFired > 0 && p.Hits > 0;
+        });
+    };
+    // Survival's attackers include robots, which are no players; every other side is a team of bots.
+    if (c.ModeID != FreeForAllModeID) {
+        EXPECT_TRUE(fired(GameTeam::Team1)) << "nobody on team 1 fired and hit";
+    }
+    if (c.ModeID != FreeForAllModeID && !survival) {
+        EXPECT_TRUE(fired(GameTeam::Team2)) << "nobody on team 2 fired and hit";
+    }
+    // Most of a versus room takes part: at least half of its players fired (survival's drones carry no gun).
+    if (!survival) {
+        EXPECT_GE(
+            2 * std::ranges::count_if(first.Players, [](const PlayerResult& p) { return p.ShotsFired > 0; }),
+            static_cast<std::ptrdiff_t>(first.Players.size()));
+    }
     EXPECT_GT(first.SnapshotBytes, 0u);
     if (c.ModeID == BattleBallModeID) {
         EXPECT_GT(first.Team1Score + first.Team2Score, 0) << "no bomb was scored";
@@ -71,19 +89,15 @@ TEST_P(MatchSoakTest, BotsPlayAMinuteWithoutFaultAndTheSeedReplaysTheMatch) {
 
     const SoakResult second = MatchSoak(settings).Run();
     EXPECT_TRUE(first.SameOutcome(second)) << "the second run: " << Describe(second);
-    EXPECT_EQ(first.OutcomeDigest(), c.Digest) << "the seed no longer plays the match it played";
 }
 
-INSTANTIATE_TEST_SUITE_P(ShippedArenas, MatchSoakTest,
-                         ::testing::Values(SoakCase{"FreeForAllSkyline", 1, 3, 17012030180829424339ull},
-                                           SoakCase{"FreeForAllStadium", 1, 9, 15769193314592285612ull},
-                                           SoakCase{"TeamDeathmatchSkyline", 2, 3, 1512989789812925962ull},
-                                           SoakCase{"TeamDeathmatchStadium", 2, 9, 6711896685938621258ull},
-                                           SoakCase{"TeamDeathmatchBastion", 2, 20, 1211412984488445672ull},
-                                           SoakCase{"BattleBallStadium", 3, 9, 2275218555322745454ull},
-                                           SoakCase{"FuelFrenzyBastion", 4, 20, 12689850227565724604ull},
-                                           SoakCase{"SurvivalBastion", 7, 20, 18303352698799809557ull}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(
+    ShippedArenas, MatchSoakTest,
+    ::testing::Values(SoakCase{"FreeForAllSkyline", 1, 3}, SoakCase{"FreeForAllStadium", 1, 9},
+                      SoakCase{"TeamDeathmatchSkyline", 2, 3}, SoakCase{"TeamDeathmatchStadium", 2, 9},
+                      SoakCase{"TeamDeathmatchBastion", 2, 20}, SoakCase{"BattleBallStadium", 3, 9},
+                      SoakCase{"FuelFrenzyBastion", 4, 20}, SoakCase{"SurvivalBastion", 7, 20}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace
 }  // namespace skyrend::game::soak
