@@ -49,6 +49,7 @@
 #include "hud/scoreboard/ScoreboardComponents.h"
 #include "hud/state/InGameRespawn.h"
 #include "ui/layout/UiDeclaration.h"
+#include "ui/widgets/BindingIcons.h"
 
 namespace skyrend::hud {
 
@@ -496,6 +497,7 @@ void DescribeHudParts(LayoutOf<LayoutParts<GameplayHudParts>>& t) {
 }  // namespace
 
 void RegisterHudComponents(ui::UiComponentRegistry& registry) {
+    ui::RegisterBindingIconComponents(registry);
     registry.Declare<LayoutParts<GameplayHudParts>>("GameplayHudParts", &DescribeHudParts);
     registry.Declare<FFRoundStateBar>("FFRoundStateBar", &DescribeRoundBar);
     registry.Declare<RoundStateBarView>("RoundStateBarView", &DescribeScoreBar);

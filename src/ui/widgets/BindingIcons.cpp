@@ -8,8 +8,10 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
 #include "input/GamepadBindingPaths.h"
 #include "localization/catalogue/Loc.h"
+#include "ui/layout/UiDeclaration.h"
 
 namespace skyrend::ui {
 
@@ -43,10 +45,26 @@ void BindingIconUI::Dispose() {
             zarvo::Listener<data::GamePadIconSetting>(this, &BindingIconUI::OnIconSettingChanged));
     if (InputController != nullptr) InputController->ActiveInputChanged.Remove(_inputToken);
     _inputToken = 0;
+    _isInitialized = false;
 }
 
 void BindingIconUI::OnEnable() {
     if (_isInitialized) Refresh();
+}
+
+void BindingIconUI::OnDestroy() {
+    if (_isInitialized) Dispose();
+    ZarvoBehaviour::OnDestroy();
+}
+
+void BindingIconUI::UseSavedGamepadBindings(const engine::InputSystem& input) {
+    _savedGamepadActions = engine::CreateGameplayActionMap(input);
+    // Read for the glyphs only: the match's own map takes the input.
+    _savedGamepadActions->Disable();
+    if (UserSettingsData && UserSettingsData->ControllerSetttings.GamepadActionJson)
+        _savedGamepadActions->LoadBindingOverridesFromJson(
+            *UserSettingsData->ControllerSetttings.GamepadActionJson);
+    GamepadActions = _savedGamepadActions.get();
 }
 
 void BindingIconUI::RefreshIfShown() {
@@ -125,6 +143,41 @@ void GamepadBindingText::Refresh() {
     }
     if (Root != nullptr) Root->SetActive(!name.empty());
     if (!name.empty() && Text != nullptr) Text->SetText(name);
+}
+
+void RegisterBindingIconComponents(UiComponentRegistry& registry) {
+    registry.Declare<BindingIconUI>("BindingIconUI", [](LayoutOf<BindingIconUI>& t) {
+        using A = input::BindingIconAction;
+        std::vector<std::pair<std::string, A>> actions;
+        for (const A action :
+             {A::MenuAccept, A::MenuBack, A::MenuTabLeft, A::MenuTabRight, A::MenuHome, A::GameplayUltimate,
+              A::GameplayFire, A::GameplayBoost, A::GameplayMenu, A::GameplaySelect, A::GameplayScoreboard,
+              A::GameplayFireSecondary, A::GameplayEmoji, A::GameplayStartMatch, A::GameplayJetpackAlt})
+            actions.emplace_back(std::string(input::BindingIconActionName(action)), action);
+        t.Field("Image", &BindingIconUI::Image);
+        t.Field("Text", &BindingIconUI::Text);
+        t.Field("AdditionalElementsToHide", &BindingIconUI::AdditionalElementsToHide);
+        t.Field("ShowForGamepad", &BindingIconUI::ShowForGamepad);
+        t.Field("ShowForPC", &BindingIconUI::ShowForPC);
+        t.Field("AlwaysShowGamepadIcon", &BindingIconUI::AlwaysShowGamepadIcon);
+        t.Enum("Type", &BindingIconUI::Type, std::move(actions)).Required();
+        t.Inject(&BindingIconUI::UserSettingsData);
+        t.Inject(&BindingIconUI::IconSettingChanged);
+        t.Inject(&BindingIconUI::Atlas);
+        t.OnLinked([](BindingIconUI& hint, UiBuildContext& context) {
+            if (const auto controller = context.Injected<engine::ui::UIInputController>())
+                hint.InputController = controller.get();
+            engine::ui::UiSystem* ui = engine::ui::UiSystem::Current();
+            if (const engine::InputSystem* input = ui != nullptr ? ui->Input() : nullptr) {
+                hint.PlayStationPadConnected = [input] {
+                    const engine::Gamepad* pad = input->CurrentGamepad();
+                    return pad != nullptr && pad->Family() == engine::GamepadFamily::PlayStation;
+                };
+                hint.UseSavedGamepadBindings(*input);
+            }
+            hint.Initialize();
+        });
+    });
 }
 
 }  // namespace skyrend::ui

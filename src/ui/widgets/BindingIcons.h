@@ -4,7 +4,8 @@
 // desktop's, and follows changes of the active input and of the icon setting. GamepadBindingText shows the
 // localised name of the action bound to one gamepad control, and hides its root when nothing is bound
 // there. The gameplay glyphs follow the user's rebinding: their path is the effective path of the
-// gamepad action's first binding.
+// gamepad action's first binding. Both are declared layout components (RegisterBindingIconComponents), for
+// the HUD's layouts and the menus' alike.
 
 #include <functional>
 #include <memory>
@@ -32,11 +33,17 @@ class UIInputController;
 
 namespace skyrend::ui {
 
+class UiComponentRegistry;
+
 // Fired with the new style when the user changes the gamepad icon setting.
 class GamePadIconSettingChangedSignal : public zarvo::Signal<data::GamePadIconSetting> {};
 
 // The glyph style: the setting's, or for AutoDetect the connected pad's family (Xbox without a pad).
 app::IconSet IconSetFor(data::GamePadIconSetting setting, bool playStationPadConnected);
+
+// BindingIconUI as a layout component: its fields, the project's services, and set up once built with the
+// user's saved gamepad bindings.
+void RegisterBindingIconComponents(UiComponentRegistry& registry);
 
 // The image enabled only with an icon, the label only with a text; each given what it shows.
 void ShowBindingGlyph(engine::ui::Image* image, engine::ui::Text* text, const app::BindingGlyph& glyph);
@@ -65,9 +72,12 @@ public:
     void Dispose();
     void Refresh();
     void OnIconSettingChanged(const data::GamePadIconSetting&) { RefreshIfShown(); }
+    // The gamepad glyphs from the defaults with the user's saved overrides, in a map of its own.
+    void UseSavedGamepadBindings(const engine::InputSystem& input);
 
 protected:
     void OnEnable() override;
+    void OnDestroy() override;
 
 private:
     void RefreshIfShown();
@@ -75,6 +85,7 @@ private:
 
     bool _isInitialized = false;
     engine::EventToken _inputToken = 0;
+    std::unique_ptr<engine::InputActionMap> _savedGamepadActions;
 };
 
 class GamepadBindingText final : public zarvo::ZarvoBehaviour {

@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -25,10 +26,13 @@
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
+#include "engine/Sprite.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/input/InputSystem.h"
 #include "engine/screenshot/LookProbes.h"
 #include "engine/screenshot/ScreenshotSupport.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "foundation/di/ProjectContext.h"
 #include "game/core/GameState.h"
@@ -41,6 +45,7 @@
 #include "support/EngineTestSupport.h"
 #include "support/online/ComposedSteppedFrames.h"
 #include "ui/home/LocalMatchStart.h"
+#include "ui/widgets/BindingIcons.h"
 
 namespace skyrend::app {
 namespace {
@@ -118,6 +123,22 @@ TEST_F(PlayScreenshotTest, PlayInTheMenusStartsAnOfflineMatchThatIsDrawn) {
     EXPECT_GT(std::abs(eye.x) + std::abs(eye.y), 0.5f) << "the camera has left the world origin";
     const std::vector<std::uint8_t> picture = Capture(window);
     Save(picture, "offline-match.png");
+    // The weapon and dodge buttons show the desktop's glyphs: the mouse buttons' pictures, the dodge key's
+    // name.
+    std::map<input::BindingIconAction, const ui::BindingIconUI*> hints;
+    for (const ui::BindingIconUI* hint : engine::FindObjectsOfType<ui::BindingIconUI>())
+        hints[hint->Type] = hint;
+    const auto icon = [&](input::BindingIconAction action) {
+        const ui::BindingIconUI* hint = hints[action];
+        return hint && hint->Image && hint->Image->IsEnabled() && hint->Image->sprite
+                   ? hint->Image->sprite->name
+                   : std::string("<none>");
+    };
+    EXPECT_EQ(icon(input::BindingIconAction::GameplayFire), "MouseLeft");
+    EXPECT_EQ(icon(input::BindingIconAction::GameplayFireSecondary), "MouseRight");
+    const ui::BindingIconUI* dodge = hints[input::BindingIconAction::GameplayBoost];
+    ASSERT_TRUE(dodge && dodge->Text);
+    EXPECT_EQ(dodge->Text->GetText(), "Space");
     // The arena's look shares the picture out: no one colour covers more than 35 % of it.
     EXPECT_LE(LargestColourShare(picture), 0.35) << "of the match picture";
 }

@@ -130,6 +130,22 @@ TEST(BindingIconUI, GlyphsFollowTheRebindingTheIconStyleAndTheDesktopKeys) {
     EXPECT_EQ(h.Shown(), "PadRound_RightTrigger RT");
 }
 
+// A hint without the match's gamepad map reads the user's saved bindings: the defaults with the overrides.
+TEST(BindingIconUI, TheSavedGamepadBindingsStandInForTheMatchsMap) {
+    Hint h;
+    h.hint.Type = BindingIconAction::GameplayFire;
+    h.settings->ControllerSetttings.GamepadActionJson =
+        R"({"bindings":[{"action":"FirePrimary","index":0,"path":"<Gamepad>/buttonSouth"}]})";
+    h.hint.UseSavedGamepadBindings(h.input);
+    h.hint.Initialize();
+    h.UseGamepad();
+    EXPECT_EQ(h.Shown(), "PadRound_South") << "the saved override of the right trigger";
+    h.settings->ControllerSetttings.GamepadActionJson.reset();
+    h.hint.UseSavedGamepadBindings(h.input);
+    h.hint.Refresh();
+    EXPECT_EQ(h.Shown(), "PadRound_RightTrigger RT") << "the default";
+}
+
 TEST(GamepadBindingText, NamesTheActionBoundToItsControlOrHidesItsRoot) {
     Hint h;
     engine::GameObject& root = engine::GameObject::Create("Root");
