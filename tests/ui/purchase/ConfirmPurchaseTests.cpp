@@ -43,6 +43,7 @@
 #include "ui/menus/MenuController.h"
 #include "ui/overlays/BlockingMessage.h"
 #include "ui/purchase/ConfirmPurchase.h"
+#include "ui/purchase/PurchaseHelper.h"
 
 namespace skyrend::ui {
 namespace {
@@ -218,7 +219,7 @@ TEST_F(ComposedConfirmation, TheBackButtonLeavesWithoutBuying) {
     EXPECT_EQ(Controller()->CurrentScreen(), ScreenId::Home);
 }
 
-TEST_F(ComposedConfirmation, TheShippedPacksAreTitledByTheirSize) {
+TEST_F(ComposedConfirmation, TheShippedPacksAreTitledAndOpenedByTheirSize) {
     const auto data = _project.Get<data::IDataService>();
     ASSERT_TRUE(data);
     skyrend::test::RecordingLog log;
@@ -226,11 +227,15 @@ TEST_F(ComposedConfirmation, TheShippedPacksAreTitledByTheirSize) {
     const struct {
         int bundle;
         const char* title;
-    } cases[] = {{10, "Small Pack"}, {11, "Medium Pack"}, {12, "Large Pack"}};
+        PackDisplaySize size;  // what the rewards screen opens after the purchase
+    } cases[] = {{35, "Small Pack", PackDisplaySize::Small},
+                 {36, "Medium Pack", PackDisplaySize::Medium},
+                 {37, "Large Pack", PackDisplaySize::Large}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.bundle);
         const auto bundle = data->GetStoreBundleData(c.bundle);
         ASSERT_TRUE(bundle);
+        EXPECT_EQ(PurchaseHelper::GetPackSize(*bundle), c.size);
         ConfirmPurchaseMenu* screen = Open({bundle, false});
         ASSERT_NE(screen, nullptr);
         Frames(50);
