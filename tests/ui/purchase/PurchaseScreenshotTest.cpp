@@ -17,9 +17,11 @@
 #include "app/audio/PublishedAudio.h"
 #include "app/scenes/SceneNames.h"
 #include "apps/screenshot/WindowSteps.h"
+#include "data/caches/PlayerCache.h"
 #include "data/staticdata/IDataService.h"
 #include "data/staticdata/StoreBundleData.h"
 #include "data/staticdata/Weapon.h"
+#include "data/webservices/UserData.h"
 #include "engine/GameObject.h"
 #include "engine/SceneManager.h"
 #include "engine/animation/AnimationSlot.h"
@@ -36,8 +38,10 @@
 #include "skyrend/composition/Composition.h"
 #include "support/EngineTestSupport.h"
 #include "support/menus/MenusWindow.h"
+#include "ui/composition/OverlaysInstaller.h"
 #include "ui/layout/UiLayoutBuilder.h"
 #include "ui/menus/MenuController.h"
+#include "ui/overlays/BlockingMessage.h"
 #include "ui/purchase/ConfirmPurchase.h"
 
 namespace skyrend::ui {
@@ -177,8 +181,9 @@ TEST_F(PurchaseScreensTest, TheTopBarsBalancesAndTheConfirmationCarousel) {
 }
 
 // The info button of a weapon's entry opens its stats over the card and closes them again; an entry of
-// gold has no stats and no button; the screen's back button leads back.
-TEST_F(PurchaseScreensTest, AWeaponsInfoPanelShowsItsStatsAndTheBackButtonLeaves) {
+// gold has no stats and no button; the screen's back button leads back; too little gold is said over the
+// store.
+TEST_F(PurchaseScreensTest, AWeaponsInfoPanelTheBackButtonAndTooLittleGoldAnswer) {
     app::StepUntil(
         window, [] { return false; }, 0.5);
     const auto data = zarvo::ProjectContext::ProjectContainer().Get<data::IDataService>();
@@ -223,6 +228,26 @@ TEST_F(PurchaseScreensTest, AWeaponsInfoPanelShowsItsStatsAndTheBackButtonLeaves
     EXPECT_TRUE(app::StepUntil(
         window, [] { return Showing(ScreenId::Home); }, 5))
         << "back leaves the confirmation";
+
+    // Buying with too little gold says so over the store, which opens at its gold.
+    auto& project = zarvo::ProjectContext::ProjectContainer();
+    const auto cache = project.Get<data::PlayerCache>();
+    ASSERT_TRUE(cache && cache->UserData && cache->UserData->Profile);
+    cache->UserData->Profile->Gold = 299;
+    screen = Confirm(72, 300, 0, {{0, int(Type::Paragon), 50}});
+    ASSERT_NE(screen, nullptr);
+    Press(NodeOf(*screen, "Buy"));
+    ASSERT_TRUE(app::StepUntil(
+        window, [] { return Showing(ScreenId::Store); }, 5))
+        << "the store opens";
+    const auto layer = project.Get<OverlayLayer>();
+    ASSERT_TRUE(layer && layer->Message && layer->Message->TextRef);
+    const std::vector<std::uint8_t> refused = Capture(window);
+    Save(refused, "purchase-4-too-little-gold.png");
+    EXPECT_EQ(layer->Message->TextRef->GetText(), "You don't have enough Gold.");
+    EXPECT_GE(Near(refused, layer->Message->TextRef->GetGameObject(), layer->Message->TextRef->color, 0.2f),
+              3)
+        << "the toast is drawn over the store";
 }
 
 }  // namespace
