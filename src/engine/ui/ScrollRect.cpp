@@ -263,8 +263,10 @@ void ScrollRect::OnScroll(PointerEventData& e) {
         return;
     }
     const float step = WheelStep(Platform::Name()) * scrollSensitivity;
-    // Wheel up shows what lies above (vertical) or to the left (horizontal).
-    const float delta = AxisIndex() == 1 ? -e.scrollDelta.y * step : e.scrollDelta.x * step;
+    // Wheel up shows what lies above (vertical) or to the left (horizontal); a row that only scrolls
+    // sideways takes the plain wheel, which has no sideways part, as its own.
+    const float sideways = e.scrollDelta.x != 0.0f ? e.scrollDelta.x : e.scrollDelta.y;
+    const float delta = AxisIndex() == 1 ? -e.scrollDelta.y * step : sideways * step;
     float position = Position() + delta;
     if (movementType == MovementType::Clamped || movementType == MovementType::Elastic) {
         position += Offset(position - Position());

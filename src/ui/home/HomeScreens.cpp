@@ -368,6 +368,17 @@ void DynamicSessionParametersView::SetDefaultSessionParameters(const data::GameM
     ShowEditor();
 }
 
+void DynamicSessionParametersView::RestoreParameters(const nlohmann::json& record) {
+    if (!Editor) return;
+    if (_fillBotsButton != nullptr) Editor->FillBots = _fillBotsButton->IsToggled();
+    if (_pauseOnDisconnectButton != nullptr)
+        Editor->PauseOnDisconnect = _pauseOnDisconnectButton->IsToggled();
+    Editor->Restore(record);
+    if (_fillBotsButton != nullptr) _fillBotsButton->SetToggle(Editor->FillBots);
+    if (_pauseOnDisconnectButton != nullptr) _pauseOnDisconnectButton->SetToggle(Editor->PauseOnDisconnect);
+    ShowEditor();
+}
+
 void DynamicSessionParametersView::SetInteractable(bool isInteractable) {
     for (IteratingListView* view : {_durationView, _powerupView, _objectiveView})
         if (view != nullptr) view->SetInteractable(isInteractable);
@@ -425,9 +436,13 @@ void LoopbackMenu::Initialize() {
         }
         // The stored mode with its defaults; a stale one falls back to team deathmatch, else the first (the
         // first mode's defaults are not applied on the way).
-        int stored = IndexOfID(_gameModes, std::int32_t(BuildSettings->LoopbackGameMode));
-        if (stored < 0) stored = IndexOfID(_gameModes, DefaultGameModeID);
+        const int kept = IndexOfID(_gameModes, std::int32_t(BuildSettings->LoopbackGameMode));
+        const int stored = kept >= 0 ? kept : IndexOfID(_gameModes, DefaultGameModeID);
         _modeSelector->Init([this](int at) { OnModeChanged(at); }, std::max(0, stored), std::move(names));
+        // The match settings the last create stored were made for the kept mode: shown over its defaults,
+        // so the menus built again after a match keep them.
+        if (kept >= 0 && _sessionParametersView != nullptr && BuildSettings->DynamicSessionParameters)
+            _sessionParametersView->RestoreParameters(*BuildSettings->DynamicSessionParameters);
     }
 }
 

@@ -217,6 +217,8 @@ public:
 
     void SetMutators(const std::vector<std::shared_ptr<const data::Mutator>>& mutators);
     void SetDefaultSessionParameters(const data::GameMode* mode);
+    // Shows the choices of a stored record (as StoreParameters writes it) over the current ones.
+    void RestoreParameters(const nlohmann::json& record);
     void SetInteractable(bool isInteractable);
     // The pickers' choices as the record the match server applies.
     game::DynamicSessionParameters Parameters() const;

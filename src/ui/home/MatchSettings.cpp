@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <utility>
 
 #include "data/staticdata/GameMode.h"
@@ -149,6 +150,36 @@ game::DynamicSessionParameters MatchSettingsEditor::Parameters() const {
     parameters.FillBots = FillBots;
     parameters.PauseOnDisconnect = PauseOnDisconnect;
     return parameters;
+}
+
+void MatchSettingsEditor::Restore(const nlohmann::json& record) {
+    if (!record.is_object()) return;
+    const auto number = [&](const char* key) -> std::optional<std::int32_t> {
+        const auto found = record.find(key);
+        if (found == record.end() || !found->is_number_integer()) return std::nullopt;
+        return found->get<std::int32_t>();
+    };
+    const auto flag = [&](const char* key, bool& value) {
+        const auto found = record.find(key);
+        if (found != record.end() && found->is_boolean()) value = found->get<bool>();
+    };
+    const auto select = [](int& index, int found) {
+        if (found >= 0) index = found;
+    };
+    if (const auto seconds = number("DurationSeconds"))
+        select(DurationIndex, IndexOf(DurationOptions, *seconds));
+    if (const auto powerups = number("PowerupSetting");
+        powerups && *powerups >= 0 && std::size_t(*powerups) < PowerupTerms.size())
+        PowerupIndex = *powerups;
+    if (const auto goal = number("GoalLimit")) select(ObjectiveIndex, IndexOf(_objectiveOptions, *goal));
+    if (const auto cap = number("FuelCap")) select(FuelCapIndex, IndexOf(FuelCapOptions, *cap));
+    if (const auto mutator = number("MutatorType")) {
+        const auto at = std::find(_mutatorOptions.begin(), _mutatorOptions.end(),
+                                  static_cast<game::MutatorType>(*mutator));
+        if (at != _mutatorOptions.end()) MutatorIndex = int(at - _mutatorOptions.begin());
+    }
+    flag("FillBots", FillBots);
+    flag("PauseOnDisconnect", PauseOnDisconnect);
 }
 
 std::vector<std::string> MatchSettingsEditor::DurationTexts() const {

@@ -51,6 +51,9 @@ public:
     // Pre-sets duration or fuel cap, pickups and objective from the mode; mutator, fill bots and pause stay.
     void SetDefaultSessionParameters(const data::GameMode* mode);
     game::DynamicSessionParameters Parameters() const;
+    // Selects what a stored record (SessionParametersJson) holds; a field missing, of another type or
+    // naming no option keeps the current choice.
+    void Restore(const nlohmann::json& record);
 
     // The pickers' texts and choices, for the view that mirrors them.
     std::vector<std::string> DurationTexts() const;

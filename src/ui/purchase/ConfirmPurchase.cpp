@@ -28,6 +28,7 @@
 #include "foundation/util/ILocalization.h"
 #include "localization/texts/TermPicks.h"
 #include "online/client/GameSignals.h"
+#include "ui/armory/WeaponStatsView.h"
 #include "ui/purchase/PurchaseHelper.h"
 #include "ui/showcase/ItemSpriteLoader.h"
 #include "ui/widgets/PressedButton.h"
@@ -119,8 +120,12 @@ void ConfirmPurchaseEntry::PopulateEntry(const data::StoreBundleItemData& item,
                                          std::shared_ptr<const data::StoreBundleData> bundle) {
     _entryItem = item;
     _bundle = std::move(bundle);
+    _currentlyHandlingWeapon.reset();
+    _currentlyHandlingPerk.reset();
     SetActive(_packCountObject, false);
     Fill(item);
+    const bool stats = _currentlyHandlingWeapon || _currentlyHandlingPerk;
+    if (_additionalInfoButton != nullptr) _additionalInfoButton->GetGameObject().SetActive(stats);
 }
 
 void ConfirmPurchaseEntry::Fill(const data::StoreBundleItemData& item) {
@@ -150,6 +155,7 @@ void ConfirmPurchaseEntry::Fill(const data::StoreBundleItemData& item) {
             if (!weapon) return;
             const auto type = data->GetWeaponType(weapon->WeaponTypeID);
             _itemRarity = weapon->RarityID;
+            _currentlyHandlingWeapon = weapon;
             SetText(_categoryHeader, T("store.weaponmod", {type ? T(type->Name) : std::string()}));
             SetText(_nameHeader, Colored(T(weapon->Name), weapon->RarityID));
             SetText(_itemAdditionalDetailsText, T("valorroad.loreweapon"));
@@ -163,6 +169,7 @@ void ConfirmPurchaseEntry::Fill(const data::StoreBundleItemData& item) {
                 layout("NewWeapon");
                 SetText(_categoryHeader, T("valorroad.newweapon"));
                 const auto base = data ? data->GetBaseWeapon(item.ItemID) : nullptr;
+                _currentlyHandlingWeapon = base;
                 if (type)
                     SetText(_nameHeader, Colored(T(type->Name), base ? base->RarityID : type->RarityID));
                 SetText(_itemAdditionalDetailsText, base ? T(base->Description) : std::string());
@@ -174,6 +181,8 @@ void ConfirmPurchaseEntry::Fill(const data::StoreBundleItemData& item) {
             SetText(_categoryHeader, T("store.blueprints"));
             SetText(_itemAdditionalDetailsText, T("valorroad.loreweapontypepurchase"));
             if (!type) return;
+            // A type's blueprints show the stats of the weapon they make.
+            _currentlyHandlingWeapon = data->GetBaseWeapon(item.ItemID);
             SetText(_nameHeader, Colored(T(type->Name), type->RarityID));
             SetText(_amountHeader, "<color=#" + RarityHex(type->RarityID) + "><sprite name=\"" +
                                        BlueprintSprite + "\" tint=1/></color>+" + amount);
@@ -189,6 +198,7 @@ void ConfirmPurchaseEntry::Fill(const data::StoreBundleItemData& item) {
             layout(offer ? "NewPerk" : "Perks");
             SetText(_categoryHeader, T(offer ? "valorroad.newperk" : "store.blueprints"));
             if (!perk) return;
+            _currentlyHandlingPerk = perk;
             SetText(_nameHeader, Colored(T(perk->Name), perk->RarityID));
             if (offer) {
                 SetText(_itemAdditionalDetailsText, T(perk->Description));
@@ -425,8 +435,11 @@ void ConfirmPurchaseEntry::OnAdditionalInfoButtonPressed() {
         return;
     }
     _isShowingAdditionalInfo = false;
+    // The panel is left to the animator's hide; without one it closes here.
     if (_entryAnimator != nullptr)
         _entryAnimator->SetBool(engine::Animator::StringToHash("StatsShow"), false);
+    else
+        _additionalInfoObject->SetActive(false);
 }
 
 void ConfirmPurchaseEntry::OnPointerDown() {
@@ -445,6 +458,20 @@ void ConfirmPurchaseEntry::SetShowingAdditionalInfo(bool show) {
     _idleSpinTimer = Now() + _delayToIdleSpin;
     _angle = 0.0f;
     Turn(0.0f);
+    ShowStats();
+}
+
+void ConfirmPurchaseEntry::ShowStats() {
+    const bool weapon = _currentlyHandlingWeapon != nullptr;
+    const bool perk = !weapon && _currentlyHandlingPerk != nullptr;
+    if (_weaponStatsView != nullptr) {
+        _weaponStatsView->GetGameObject().SetActive(weapon);
+        if (weapon) _weaponStatsView->SetWeapon(_currentlyHandlingWeapon, 0, false, false);
+    }
+    if (_perkStatsView != nullptr) {
+        _perkStatsView->GetGameObject().SetActive(perk);
+        if (perk) _perkStatsView->SetPerk(_currentlyHandlingPerk);
+    }
 }
 
 void ConfirmPurchaseEntry::ClearEntry() {
@@ -456,6 +483,9 @@ void ConfirmPurchaseEntry::ClearEntry() {
     _itemRarity = 0;
     _entryItem.reset();
     _bundle.reset();
+    _currentlyHandlingWeapon.reset();
+    _currentlyHandlingPerk.reset();
+    SetActive(_additionalInfoObject, false);
     _layout.clear();
     SetActive(_blueprintSliderBaseObject, false);
     SetActive(_packCountObject, false);

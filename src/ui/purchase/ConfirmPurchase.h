@@ -47,6 +47,8 @@ class ILocalization;
 namespace skyrend::data {
 class IDataService;
 class PlayerCache;
+class Weapon;
+struct Perk;
 }  // namespace skyrend::data
 namespace skyrend::online {
 class ShowStoreCoinFountainSignal;
@@ -56,9 +58,11 @@ namespace skyrend::ui {
 
 class IPurchaseRoutes;
 class ItemSpriteLoader;
+class PerkStatsView;
 class PressedButton;
 class PurchaseHelper;
 class SpinnerTarget;
+class WeaponStatsView;
 
 enum class ScreenPosition : std::int32_t { Left = 0, Center = 1, Right = 2 };
 
@@ -84,7 +88,10 @@ public:
     engine::ui::Text* _itemAdditionalDetailsText = nullptr;
     engine::Color _additionalDetailsDefaultTextColor = engine::Color::White();
     engine::GameObject* _additionalInfoObject = nullptr;
+    // The info button shows only for an item whose stats the panel holds: a weapon's or a perk's.
     PressedButton* _additionalInfoButton = nullptr;
+    WeaponStatsView* _weaponStatsView = nullptr;
+    PerkStatsView* _perkStatsView = nullptr;
     engine::Animator* _entryAnimator = nullptr;
     // The item's picture and its loader; the picture is what the entry turns.
     engine::ui::Image* _itemImage = nullptr;
@@ -141,6 +148,9 @@ public:
     const std::optional<data::StoreBundleItemData>& Item() const { return _entryItem; }
     // The blueprint bars: owned now and after the purchase, as fractions of what is needed.
     float CurrentBlueprints() const { return _currentBlueprints; }
+    // The records whose stats the info panel shows; at most one is set.
+    const std::shared_ptr<const data::Weapon>& HandledWeapon() const { return _currentlyHandlingWeapon; }
+    const std::shared_ptr<const data::Perk>& HandledPerk() const { return _currentlyHandlingPerk; }
     float ProspectiveBlueprints() const { return _prospectiveBlueprints; }
 
     // A pack cycle item's size (3, 4 → 0, 5 → 1, 6 → 2); any other logs and gives 0.
@@ -165,8 +175,12 @@ private:
     void ShowPicture(data::StoreBundleItemType type, std::int32_t id);
     void Turn(float degrees);
 
+    void ShowStats();
+
     std::optional<data::StoreBundleItemData> _entryItem;
     std::shared_ptr<const data::StoreBundleData> _bundle;
+    std::shared_ptr<const data::Weapon> _currentlyHandlingWeapon;
+    std::shared_ptr<const data::Perk> _currentlyHandlingPerk;
     std::string _layout;
     bool _showing = false;
     std::int32_t _itemRarity = 0;

@@ -26,6 +26,7 @@
 #include "foundation/util/CustomColors.h"
 #include "foundation/util/ILocalization.h"
 #include "online/client/GameSignals.h"
+#include "ui/armory/WeaponStatsView.h"
 #include "ui/composition/OverlaysInstaller.h"
 #include "ui/layout/UiLayoutBuilder.h"
 #include "ui/menus/MenuComponents.h"
@@ -112,6 +113,8 @@ void DescribeConfirmPurchaseEntry(LayoutOf<ConfirmPurchaseEntry>& t) {
     });
     t.Field("Info", &ConfirmPurchaseEntry::_additionalInfoObject);
     t.Field("InfoButton", &ConfirmPurchaseEntry::_additionalInfoButton);
+    t.Field("WeaponStats", &ConfirmPurchaseEntry::_weaponStatsView);
+    t.Field("PerkStats", &ConfirmPurchaseEntry::_perkStatsView);
     t.Field("Picture", &ConfirmPurchaseEntry::_itemImage);
     t.Field("Sprites", &ConfirmPurchaseEntry::_itemSprites);
     t.Field("BlueprintBar", &ConfirmPurchaseEntry::_blueprintSliderBaseObject);

@@ -126,7 +126,6 @@ void PurchaseHelper::Purchase(const StoreBundle& bundle, SpinnerTarget* spinnerT
                               PurchaseCallback callback) {
     if (!bundle || _inFlight) return;
     _callback = std::move(callback);
-    if (!Available()) return;
     zarvo::CurrencyType currency = zarvo::CurrencyType::shards;
     const data::ProfileData* profile =
         PlayerCache && PlayerCache->UserData ? PlayerCache->UserData->Profile.get() : nullptr;
@@ -147,6 +146,8 @@ void PurchaseHelper::Purchase(const StoreBundle& bundle, SpinnerTarget* spinnerT
             }
         }
     }
+    // The balance is known locally, so too little of it is said before whether the service answers.
+    if (!Available()) return;
     Send(currency, bundle->ID, spinnerTarget);
 }
 

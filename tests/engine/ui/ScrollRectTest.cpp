@@ -120,6 +120,23 @@ TEST_F(ScrollRectTest, WheelStepsBy32PerNotchAndStopsAtTheEdges) {
     EXPECT_NEAR(Y(), 0.0f, 1e-3f);
 }
 
+TEST_F(ScrollRectTest, ASidewaysRowTakesThePlainWheel) {
+    // The content turned into a 1000-wide row hanging from the view's left edge.
+    scroll.axis = ScrollRect::Axis::Horizontal;
+    content.SetAnchors({0, 0}, {0, 1});
+    content.SetPivot({0, 0.5f});
+    content.SetSizeDelta({1000, 0});
+    content.SetAnchoredPosition({0, 0});
+    ui.Input().QueueMousePosition({640, 360});
+    ui.Frame();
+    ui.Input().QueueMouseWheel({0, -2});  // two notches down: further along the row
+    ui.Frame();
+    EXPECT_NEAR(content.GetAnchoredPosition().x, -64.0f, 1e-3f);
+    ui.Input().QueueMouseWheel({1, -2});  // a sideways wheel keeps its own direction
+    ui.Frame();
+    EXPECT_NEAR(content.GetAnchoredPosition().x, -32.0f, 1e-3f);
+}
+
 TEST_F(ScrollRectTest, AnAutoHidingScrollbarShowsOnlyWhileTheContentOverflows) {
     GameObject& bar = GameObject::Create("bar");
     scroll.scrollbar = &bar;

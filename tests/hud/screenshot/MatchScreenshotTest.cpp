@@ -58,11 +58,13 @@
 #include "hud/feed/ScreenFlash.h"
 #include "hud/feed/ScrollingKillLog.h"
 #include "hud/overlays/HealthBarMeter.h"
+#include "hud/overlays/PlayerCard.h"
 #include "hud/roundstate/ModeIntroView.h"
 #include "hud/roundstate/RoundStateBarView.h"
 #include "hud/scoreboard/GameEnd.h"
 #include "hud/scoreboard/ScoreboardHeader.h"
 #include "hud/scoreboard/ScoreboardViewV2.h"
+#include "hud/state/InGameRespawn.h"
 #include "localization/catalogue/Loc.h"
 #include "online/client/SkyrendClientService.h"
 #include "presentation/pawns/PawnFacade.h"
@@ -530,6 +532,61 @@ TEST_F(RoundHudScreenshotTest, TheModeIntroTheRoundClockCountingDownAndATypedCha
     Save(sent, "round-chat-line.png");
     ExpectTextDrawn(sent, *line->ChatText, "the chat line");
     EXPECT_EQ(errors.Lines(), std::vector<std::string>{});
+}
+
+// A death explained: while the local pilot is dead the HUD names the killer (a bot's weapon) and the kill log
+// holds the death; after the wait the respawn prompt shows and stays until the player clicks.
+TEST_F(MatchScreenshotTest, ADeathNamesTheKillerAndThenAsksForTheClickThatRespawns) {
+    auto ui = std::make_unique<engine::ui::UiSystem>();
+    ui->SetInput(&input);
+    OPEN_WINDOW_OR_SKIP(window, std::move(ui), &animation);
+    PlayFromTheBoot(
+        window, {{"DurationSeconds", 120}, {"MutatorType", static_cast<int>(game::MutatorType::Instagib)}});
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(StepUntil(
+        window, [] { return InState(game::GameState::Skirmish) && LocalPawn() != nullptr; }, 60));
+    ClientService()->OnCozyBarPressed();
+    const auto fight = [&] { player->Fight(engine::Time::UnscaledTime()); };
+    ASSERT_TRUE(StepUntil(
+        window, [] { return InState(game::GameState::Progress) && LocalPawn() && LocalPawn()->IsAlive(); },
+        40, fight));
+    InGameRespawn* respawn = Any<InGameRespawn>();
+    PlayerCardView* card = Any<PlayerCardView>();
+    ScrollingKillLog* killLog = Any<ScrollingKillLog>();
+    ASSERT_TRUE(respawn && card && killLog);
+
+    // Fights until killed by another pilot, standing still in the open once a while has passed.
+    const float start = engine::Time::UnscaledTime();
+    const auto killedByAnother = [] {
+        game::PawnEntity* pawn = LocalPawn();
+        return pawn != nullptr && !pawn->IsAlive() && pawn->Killer() != nullptr &&
+               pawn->Killer() != Core()->LocalPlayer();
+    };
+    ASSERT_TRUE(StepUntil(window, killedByAnother, 90, [&] {
+        if (engine::Time::UnscaledTime() - start < 10.0f)
+            fight();
+        else
+            player->Release();
+    })) << "a bot kills the local pilot";
+    player->Release();
+    StepUntil(
+        window, [] { return false; }, 0.5);
+    const std::vector<std::uint8_t> dead = Capture(window);
+    Save(dead, "match-death-killer.png");
+    EXPECT_TRUE(card->Visible()) << "the killer's card shows";
+    if (card->Visible()) ExpectTextDrawn(dead, *card->NameText, "the killer's name");
+    EXPECT_FALSE(respawn->RespawnTextObject->ActiveInHierarchy()) << "no prompt during the wait";
+
+    ASSERT_TRUE(StepUntil(
+        window, [&] { return respawn->RespawnTextObject->ActiveInHierarchy(); }, 5))
+        << "the prompt comes after the wait";
+    StepUntil(
+        window, [] { return false; }, 1.0);
+    const std::vector<std::uint8_t> prompt = Capture(window);
+    Save(prompt, "match-death-prompt.png");
+    EXPECT_TRUE(respawn->RespawnTextObject->ActiveInHierarchy()) << "the prompt waits for the click";
+    if (auto* text = respawn->RespawnTextObject->GetComponentInChildren<engine::ui::Text>(true))
+        ExpectTextDrawn(prompt, *text, "the prompt");
 }
 
 TEST_F(MatchScreenshotTest, AScriptedMatchAgainstBotsRunsFromTheSpawnThroughKillsAndRespawnsToTheHandOver) {

@@ -30,6 +30,7 @@
 #include "support/EngineTestSupport.h"
 #include "support/HeadlessUiEngine.h"
 #include "ui/composition/MenusInstaller.h"
+#include "ui/home/HomeScreens.h"
 #include "ui/home/LocalMatchStart.h"
 #include "ui/layout/UiLayoutDocument.h"
 #include "ui/layout/UiLayouts.h"
@@ -277,6 +278,55 @@ TEST_F(ComposedMenus, AStaleStoredLocalGameFallsBackToTheDefaultModeAndMap) {
     EXPECT_EQ(value("Panel/Settings/Objective"), "50") << "its defaults";
     // No arena read: the default map is not one a match can be made on, so the stored choice stays.
     EXPECT_EQ(build->LoopbackMap, data::LoopbackMap(77));
+}
+
+TEST_F(ComposedMenus, TheLocalGameKeepsItsChoicesWhenTheMenusAreBuiltAgain) {
+    const auto build = _project.Get<data::BuildSettings>();
+    ASSERT_TRUE(build);
+    const auto local = [&] {
+        LoadMenusScene();
+        const auto controller = Controller();
+        return controller ? controller->GetMenuById(S::Loopback) : nullptr;
+    };
+    const auto picker = [](MenuView* screen, const char* path) {
+        return FindUiNode(screen->GetGameObject(), path)->GetComponent<IteratingListView>();
+    };
+    const auto bots = [](MenuView* screen) {
+        return FindUiNode(screen->GetGameObject(), "Panel/Settings/FillBots")->GetComponent<ToggleButton>();
+    };
+    MenuView* first = local();
+    ASSERT_NE(first, nullptr);
+    picker(first, "Panel/Mode")->SetIterator(0, false);  // free for all
+    picker(first, "Panel/Settings/Duration")->SetIterator(2, false);
+    picker(first, "Panel/Settings/Objective")->SetIterator(0, false);
+    picker(first, "Panel/Settings/Mutator")->SetIterator(1, false);
+    bots(first)->SetToggle(true);
+    const std::string mode = picker(first, "Panel/Mode")->TextRef->GetText();
+    const std::string objective = picker(first, "Panel/Settings/Objective")->TextRef->GetText();
+    const std::string mutator = picker(first, "Panel/Settings/Mutator")->TextRef->GetText();
+    ASSERT_NE(mutator, "None");
+    static_cast<LoopbackMenu*>(first)->StoreParameters();
+    ASSERT_TRUE(build->DynamicSessionParameters);
+    const nlohmann::json stored = *build->DynamicSessionParameters;
+    EXPECT_EQ(stored.value("DurationSeconds", 0), 180);
+    EXPECT_EQ(stored.value("FillBots", false), true);
+
+    // As after a match: the menus scene is built again.
+    MenuView* again = local();
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again, first);
+    EXPECT_EQ(picker(again, "Panel/Mode")->TextRef->GetText(), mode);
+    EXPECT_EQ(picker(again, "Panel/Settings/Duration")->TextRef->GetText(), "3:00");
+    EXPECT_EQ(picker(again, "Panel/Settings/Objective")->TextRef->GetText(), objective);
+    EXPECT_EQ(picker(again, "Panel/Settings/Mutator")->TextRef->GetText(), mutator);
+    EXPECT_TRUE(bots(again)->IsToggled());
+    static_cast<LoopbackMenu*>(again)->StoreParameters();
+    EXPECT_EQ(*build->DynamicSessionParameters, stored) << "a create stores the same settings again";
+
+    // Another mode chosen now takes that mode's defaults; the bots stay.
+    picker(again, "Panel/Mode")->SetIterator(1, false);
+    EXPECT_EQ(picker(again, "Panel/Settings/Objective")->TextRef->GetText(), "50");
+    EXPECT_TRUE(bots(again)->IsToggled());
 }
 
 TEST_F(ComposedMenus, TheGamesBuildersMatchTheComponentTableExactly) {

@@ -43,6 +43,7 @@
 #include "ui/menus/MenuController.h"
 #include "ui/overlays/BlockingMessage.h"
 #include "ui/purchase/ConfirmPurchase.h"
+#include "ui/purchase/PurchaseHelper.h"
 
 namespace skyrend::ui {
 namespace {
@@ -172,16 +173,80 @@ TEST_F(ComposedConfirmation, ABundleItCannotLayOutClosesTheScreen) {
     }
 }
 
-TEST_F(ComposedConfirmation, OfflineTheBuyButtonSaysTheServiceIsNotAvailable) {
+TEST_F(ComposedConfirmation, TheBuyButtonSaysTooLittleCurrencyOrOfflineThatTheServiceIsNotAvailable) {
+    const auto cache = _project.Get<data::PlayerCache>();
+    ASSERT_TRUE(cache);
+    if (!cache->UserData) cache->UpdateUserData(std::make_shared<data::UserData>());
+    if (!cache->UserData->Profile) cache->UserData->Profile = std::make_shared<data::ProfileData>();
+    const auto layer = _project.Get<OverlayLayer>();
+    ASSERT_TRUE(layer && layer->Message && layer->Message->TextRef);
+    const struct {
+        const char* name;
+        int gold;
+        const char* toast;
+        ScreenId after;
+    } cases[] = {
+        {"enough gold, offline", 1000, "This service is not available right now.",
+         ScreenId::PurchaseConfirmation},
+        {"too little gold: the store opens at its gold", 499, "You don't have enough Gold.", ScreenId::Store},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        cache->UserData->Profile->Gold = c.gold;
+        ConfirmPurchaseMenu* screen = Open({Bundle(500, 0, 0, ThreeItems), false});
+        ASSERT_NE(screen, nullptr);
+        Frames(50);
+        FindUiNode(screen->GetGameObject(), "Buy")->GetComponent<engine::ui::Button>()->onClick.Invoke();
+        Frames(3);
+        EXPECT_TRUE(layer->Message->GetGameObject().ActiveInHierarchy()) << "the toast shows";
+        EXPECT_EQ(layer->Message->TextRef->GetText(), c.toast);
+        EXPECT_EQ(Controller()->CurrentScreen(), c.after);
+        _project.Get<app::RequestActiveMenuSignal>()->Fire(app::ScreenTransitionType::PopToRoot,
+                                                           ScreenId::Back, nullptr);
+        Frames(30);
+    }
+}
+
+TEST_F(ComposedConfirmation, TheBackButtonLeavesWithoutBuying) {
     ConfirmPurchaseMenu* screen = Open({Bundle(500, 0, 0, ThreeItems), false});
     ASSERT_NE(screen, nullptr);
     Frames(50);
-    FindUiNode(screen->GetGameObject(), "Buy")->GetComponent<engine::ui::Button>()->onClick.Invoke();
-    Frame();
-    const auto layer = _project.Get<OverlayLayer>();
-    ASSERT_TRUE(layer && layer->Message && layer->Message->TextRef);
-    EXPECT_EQ(layer->Message->TextRef->GetText(), "This service is not available right now.");
-    EXPECT_EQ(Controller()->CurrentScreen(), ScreenId::PurchaseConfirmation) << "the screen stays";
+    engine::GameObject* back = FindUiNode(screen->GetGameObject(), "BackButton");
+    ASSERT_NE(back, nullptr);
+    EXPECT_TRUE(back->ActiveInHierarchy());
+    back->GetComponent<engine::ui::Button>()->onClick.Invoke();
+    Frames(30);
+    EXPECT_EQ(Controller()->CurrentScreen(), ScreenId::Home);
+}
+
+TEST_F(ComposedConfirmation, TheShippedPacksAreTitledAndOpenedByTheirSize) {
+    const auto data = _project.Get<data::IDataService>();
+    ASSERT_TRUE(data);
+    skyrend::test::RecordingLog log;
+    zarvo::GlobalLogger::Set(&log);
+    const struct {
+        int bundle;
+        const char* title;
+        PackDisplaySize size;  // what the rewards screen opens after the purchase
+    } cases[] = {{35, "Small Pack", PackDisplaySize::Small},
+                 {36, "Medium Pack", PackDisplaySize::Medium},
+                 {37, "Large Pack", PackDisplaySize::Large}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bundle);
+        const auto bundle = data->GetStoreBundleData(c.bundle);
+        ASSERT_TRUE(bundle);
+        EXPECT_EQ(PurchaseHelper::GetPackSize(*bundle), c.size);
+        ConfirmPurchaseMenu* screen = Open({bundle, false});
+        ASSERT_NE(screen, nullptr);
+        Frames(50);
+        EXPECT_EQ(skyrend::test::TextAt(screen->GetGameObject(), "Carousel/Large0/Name"), c.title);
+        _project.Get<app::RequestActiveMenuSignal>()->Fire(app::ScreenTransitionType::Pop, ScreenId::Back,
+                                                           nullptr);
+        Frames(30);
+    }
+    zarvo::GlobalLogger::ClearIfCurrent(&log);
+    for (const std::string& line : log.Lines())
+        EXPECT_EQ(line.find("Invalid pack"), std::string::npos) << line;
 }
 
 TEST(ConfirmPurchaseMenu, ThePriceLabelShowsTheBundlesOwnPrice) {

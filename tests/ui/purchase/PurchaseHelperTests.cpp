@@ -251,17 +251,22 @@ TEST(PurchaseHelper, StoreClicksOpenTheConfirmationOrBuyAtOnceWhenItIsSkipped) {
     EXPECT_EQ(p.fountains.size(), 1u);
 }
 
-TEST(PurchaseHelper, OfflineNothingIsSentAndTheToastSaysTheServiceIsNotAvailable) {
+TEST(PurchaseHelper, OfflineNothingIsSentAndTheToastSaysTooLittleCurrencyOrThatTheServiceIsNotAvailable) {
     PurchaseRig p(Bundles());
     p.online = false;
-    p.Balance(0, 0);  // not the balance's refusal: nothing can be bought offline
+    p.Balance(1000, 1000);
     p.helper.Purchase(p.Find(10), nullptr, nullptr);
     p.helper.ClaimFreeItem(p.Find(40), nullptr, nullptr);
+    // Too little of the price's currency is said first, offline too, and the store opens at its bundles.
+    p.Balance(99, 5000);
+    p.helper.Purchase(p.Find(10), nullptr, nullptr);
     p.Step(3);
     EXPECT_TRUE(p.server.Requests().empty());
     EXPECT_EQ(p.toasts->Shown, (std::vector<std::string>{"This service is not available right now.",
-                                                         "This service is not available right now."}));
-    EXPECT_EQ(p.completions, (std::vector<bool>{false, false}));
+                                                         "This service is not available right now.",
+                                                         "You don't have enough Gold."}));
+    EXPECT_EQ(p.routes->Asked, std::vector<std::string>{"store 2"});
+    EXPECT_EQ(p.completions, (std::vector<bool>{false, false, false}));
     EXPECT_TRUE(p.spins.empty());
     EXPECT_FALSE(p.helper.InFlight());
 }

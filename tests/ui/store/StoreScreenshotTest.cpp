@@ -184,6 +184,53 @@ TEST_F(StoreScreenshotTest, TheStoreFilledFromTheServerShowsItsCategoriesTilesAn
     ASSERT_NE(tabs, nullptr);
     EXPECT_GT(ShareInHue(shot, *tabs, 215.0f) + ShareInHue(shot, *tabs, 30.0f), 0.3f) << "the tab is drawn";
 
+    // The plain wheel over the row takes it along to its last tile, which then stands whole in the view.
+    {
+        auto* viewport = Node("MenusRoot/SafeArea/Menus/StoreScreen/Scroll/Viewport")
+                             ->GetComponent<engine::ui::RectTransform>();
+        ASSERT_NE(viewport, nullptr);
+        const auto right = [](const GameObject& object) {
+            return object.GetComponent<engine::ui::RectTransform>()->GetWorldCorners()[2].x;
+        };
+        const GameObject* last = nullptr;
+        for (std::int32_t id : {1, 2, 3, 4, 5})
+            if (ui::StoreCategoryView* view = store->CategoryView(id))
+                for (auto kind : {ui::StoreEntry::EntryType::Small, ui::StoreEntry::EntryType::Large})
+                    for (ui::StoreEntry* tile : view->Entries(kind))
+                        if (tile->GetGameObject().ActiveInHierarchy() &&
+                            (last == nullptr || right(tile->GetGameObject()) > right(*last)))
+                            last = &tile->GetGameObject();
+        ASSERT_NE(last, nullptr);
+        ASSERT_GT(right(*last), viewport->GetWorldCorners()[2].x + 1.0f) << "the last tile starts cut off";
+        const auto corners = viewport->GetWorldCorners();
+        int width = 0;
+        int height = 0;
+        SDL_GetWindowSize(SDL_GL_GetCurrentWindow(), &width, &height);
+        const Uint32 id = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
+        SDL_Event motion{};
+        motion.type = SDL_MOUSEMOTION;
+        motion.motion.windowID = id;
+        motion.motion.x = int((corners[0].x + corners[2].x) / 2);
+        motion.motion.y = height - int((corners[0].y + corners[2].y) / 2);
+        ASSERT_EQ(SDL_PushEvent(&motion), 1) << SDL_GetError();
+        for (int notch = 0; notch < 120; ++notch) {
+            SDL_Event wheel{};
+            wheel.type = SDL_MOUSEWHEEL;
+            wheel.wheel.windowID = id;
+            wheel.wheel.y = -1;  // towards the player: further along
+            wheel.wheel.preciseY = -1.0f;
+            ASSERT_EQ(SDL_PushEvent(&wheel), 1) << SDL_GetError();
+            window.engine->Step(1.0f / 60.0f);
+        }
+        StepUntil(
+            window, [] { return false; }, 0.5);
+        EXPECT_LE(right(*last), viewport->GetWorldCorners()[2].x + 1.0f) << "the last tile is in view";
+        Save(Capture(window), "store-wheeled-to-the-end.png");
+        store->ScrollToFront();
+        StepUntil(
+            window, [] { return false; }, 1.0);
+    }
+
     // Offline, the free daily item's claim says the service is not available.
     const auto layer = project.Get<ui::OverlayLayer>();
     ASSERT_TRUE(layer && layer->Message);

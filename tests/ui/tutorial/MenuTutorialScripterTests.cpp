@@ -55,6 +55,7 @@
 #include "ui/overlays/EnterAliasName.h"
 #include "ui/overlays/OtherMenuSystem.h"
 #include "ui/purchase/CurrencyView.h"
+#include "ui/purchase/PurchaseHelper.h"
 #include "ui/store/StoreEntry.h"
 #include "ui/tutorial/MenuTutorial.h"
 #include "ui/tutorial/MenuTutorialPopups.h"
@@ -76,6 +77,14 @@ protected:
         user->Profile->PlayShards = 4;
         user->TutorialList = std::move(tutorials);
         _cache->UserData = user;
+    }
+
+    // The offline game data, changed by `edit` (its "storebundles" array), for the run's data service.
+    void ConfigureShippedStore(const std::function<void(nlohmann::json& bundles)>& edit) {
+        std::ifstream in(std::string(SKYREND_CONTENT_DIR) + "/StaticData/StaticData.json");
+        nlohmann::json document = nlohmann::json::parse(in);
+        edit(document.at("storebundles"));
+        _project.Get<data::IDataService>()->Configure(data::ParseRecord<data::StaticData>(document.dump()));
     }
 
     void Open() {
@@ -461,6 +470,15 @@ TEST_F(ComposedTutorials, TheDailyItemPopupOpensTheFreeItemNoticeWhoseOkClosesIt
 
 TEST_F(ComposedTutorials, CollectDailyItemScrollsTheStoreToTheFreeItemLiftsItAndEndsOnTheNextScreen) {
     ASSERT_TRUE(_cache);
+    // A tile under the free item's bundle id: the offline game data has no daily deals.
+    ConfigureShippedStore([](nlohmann::json& bundles) {
+        for (const nlohmann::json& bundle : nlohmann::json(bundles))
+            if (bundle.at("id") == PurchaseHelper::SmallPackBundleID) {
+                nlohmann::json free = bundle;
+                free["id"] = MenuTutorialScripter::FreeItemBundleID;
+                bundles.push_back(free);
+            }
+    });
     SignIn({"CollectDailyItemTutorial"});
     Open();
     ASSERT_FALSE(_scripter->IsActive()) << "it plays in the store";
@@ -507,16 +525,7 @@ TEST_F(ComposedTutorials, CollectDailyItemScrollsTheStoreToTheFreeItemLiftsItAnd
 // The pack flow up to the purchase, which the offline game cannot make: its failure reloads, unrecorded.
 TEST_F(ComposedTutorials, BuyParagonPackLiftsThePackAndTheBalanceAndItsOfflinePurchaseReloads) {
     ASSERT_TRUE(_cache);
-    // The offline game data with a pack sold under the tutorial's bundle id.
-    std::ifstream in(std::string(SKYREND_CONTENT_DIR) + "/StaticData/StaticData.json");
-    nlohmann::json document = nlohmann::json::parse(in);
-    for (const auto& bundle : nlohmann::json(document.at("storebundles")))
-        if (bundle.at("id") == 12) {
-            nlohmann::json pack = bundle;
-            pack["id"] = MenuTutorialScripter::BusterPackBundleID;
-            document["storebundles"].push_back(pack);
-        }
-    _project.Get<data::IDataService>()->Configure(data::ParseRecord<data::StaticData>(document.dump()));
+    // The offline game data sells its medium pack under the tutorial's bundle id.
     SignIn({"BuyParagonPackTutorial"});
     _cache->UserData->Profile->TotalGames = 2;
     _cache->UserData->Profile->Paragon = 500;
@@ -631,7 +640,14 @@ TEST_F(ComposedTutorials, TheNamePopupCompletesOnceNamedAndAStoreThatNeverScroll
     EXPECT_EQ(_steps, std::vector<int>{16});
     EXPECT_EQ(Completed(), std::vector<std::string>{"EnterNameTutorial"});
 
-    // The offline store has no pack tile to scroll to.
+    // A store without the pack's tile to scroll to.
+    ConfigureShippedStore([](nlohmann::json& bundles) {
+        bundles.erase(std::remove_if(bundles.begin(), bundles.end(),
+                                     [](const nlohmann::json& bundle) {
+                                         return bundle.at("id") == MenuTutorialScripter::BusterPackBundleID;
+                                     }),
+                      bundles.end());
+    });
     Go(app::ScreenTransitionType::Push, S::Store);
     FramesUntil([] { return false; }, 1.0f);  // the store settles
     MenuTutorial pack;
