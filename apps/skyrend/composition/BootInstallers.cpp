@@ -144,6 +144,8 @@ void BootServicesInstaller::InstallBindings(zarvo::IContainer& container) {
         return telemetry;
     }).NonLazy();
     zarvo::BindAlias<ITelemetryService, platform::TelemetryService>(container);
+    // The scene loader's load events go to it too (SCENE:START, SCENE:END).
+    zarvo::BindAlias<ISceneTelemetry, platform::TelemetryService>(container);
     // Local reminders: shown while the game runs, through the desktop's notifications where there are any.
     zarvo::BindMade<platform::ILocalNotificationManager,
                     platform::DesktopNotificationManager>(container, [](zarvo::IContainer&) {

@@ -63,6 +63,7 @@
 #include "online/client/ArenaCache.h"
 #include "online/client/LoopbackService.h"
 #include "online/client/SkyrendClientService.h"
+#include "platform/telemetry/TelemetryService.h"
 #include "skyrend/composition/BootInstallers.h"
 #include "skyrend/composition/Composition.h"
 #include "skyrend/composition/MessageBoxOverlay.h"
@@ -585,6 +586,13 @@ TEST_F(CompositionProject, TheSettingsApplierChangesTheEnginesDisplay) {
     EXPECT_EQ(engine::Screen::TargetFrameRate(), 45);
     EXPECT_FALSE(engine::Screen::VSync());
     EXPECT_FLOAT_EQ(engine::Screen::RenderScale(), 0.5f);
+}
+
+// The scene loader reports its loads to the telemetry service, not to the log-only stand-in.
+TEST_F(CompositionProject, SceneLoadsReachTheTelemetryService) {
+    const auto scenes = project.Get<ISceneTelemetry>();
+    ASSERT_TRUE(scenes);
+    EXPECT_EQ(scenes.get(), static_cast<ISceneTelemetry*>(project.Get<platform::TelemetryService>().get()));
 }
 
 // The lifecycle service is made with the project and runs the worker threads' hand-overs every frame.
