@@ -25,6 +25,14 @@ inline std::filesystem::path Sources() {
     return SKYREND_SOURCE_CONTENT_DIR;
 }
 
+// The number of shipped arena files of one kind: ".json" sources or ".dat" compiled files.
+inline int ShippedArenaCount(const std::string& extension) {
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(Sources() / "Arena"))
+        count += entry.path().extension() == extension;
+    return count;
+}
+
 inline nlohmann::json Read(const std::filesystem::path& path) {
     std::ifstream in(path);
     EXPECT_TRUE(in.good()) << path;

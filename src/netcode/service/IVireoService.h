@@ -46,6 +46,10 @@ public:
     virtual void ConnectWithServerID(const std::string& serverID) = 0;
     virtual void ConnectWithServerCode(const std::string& serverCode) = 0;
     virtual void ConnectViaMatchmaking(std::int32_t playlistID) = 0;
+    // The failure reason (a term) of a loopback game whose map the loopback server cannot host.
+    static constexpr const char* MapOfflineKey = "matchmaking.fail.mapoffline";
+    // Connects to a local game on the loopback server with the build settings' map and mode; a map the
+    // server cannot host fails the connect with MapOfflineKey and starts nothing.
     virtual void ConnectToLoopback() = 0;
     virtual void ConnectToSkillz(const std::string& matchID, const std::optional<std::string>& ip,
                                  const std::optional<std::string>& port,

@@ -374,10 +374,17 @@ void VireoService::ConnectToLoopback() {
     std::int32_t map = std::int32_t(build.LoopbackMap);
     if (build.LoopbackMap == skyrend::data::LoopbackMap::Random) {
         std::optional<std::int32_t> drawn = DrawLoopbackMap();
-        if (!drawn)
-            return FailConnect(
-                "No map to draw for the loopback game: game mode 2 lists none the loopback server can host");
+        if (!drawn) {
+            if (_logger)
+                _logger->LogWarning(
+                    "No map to draw for the loopback game: game mode 2 lists none the loopback server can "
+                    "host");
+            return FailConnect(MapOfflineKey);
+        }
         map = *drawn;
+    } else if (_loopbackService && !_loopbackService->CanHostMap(map)) {
+        if (_logger) _logger->LogWarning("The loopback server cannot host map {0}", {std::to_string(map)});
+        return FailConnect(MapOfflineKey);
     }
     const RoomParameters parameters{{"Playlist", 0},
                                     {"GameMode", std::int32_t(build.LoopbackGameMode)},
@@ -540,7 +547,9 @@ void VireoService::OnConnectionFailed(ConnectionStatus status, const std::string
         _logger->LogError("Failed to connect to game server: {0}: {1}", std::string(ToString(status)),
                           message);
     if (BlockingMessage) {
-        const char* key = message == CustomInProgressKey ? CustomInProgressKey : ConnectServerFailedKey;
+        const char* key = message == CustomInProgressKey ? CustomInProgressKey
+                          : message == MapOfflineKey     ? MapOfflineKey
+                                                         : ConnectServerFailedKey;
         BlockingMessage->Display(Localization ? Localization->Translate(key) : std::string(key),
                                  FailureMessageSeconds);
     }

@@ -31,7 +31,10 @@ namespace {
 
 using nlohmann::json;
 
-constexpr std::array<std::string_view, 3> ShippedArenas{"Bastion", "Skyline", "Stadium"};
+constexpr std::string_view ShippedArenas[] = {
+    "Bastion",  "Skyline", "Stadium",   "Outpost",  "Foundry",  "Canyon", "Reactor", "Harbor",
+    "Training", "Citadel", "Colosseum", "Refinery", "Pipeline", "Dojo",   "Rooftop",
+};
 
 constexpr const char* RecordSuffix = "Visuals";
 // The backdrop reaches this many arena sizes past the bounds on every side, so a view zoomed out past

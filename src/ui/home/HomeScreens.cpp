@@ -408,13 +408,9 @@ void LoopbackMenu::Initialize() {
     MenuView::Initialize();
     if (!DataService || !BuildSettings) return;
     if (_mapSelector != nullptr) {
-        _mapNames.clear();
-        _mapIDs.clear();
+        _staticMaps.clear();
         if (const auto maps = DataService->Maps()) {
-            for (const auto& map : *maps) {
-                _mapNames.push_back(map->Asset);
-                _mapIDs.push_back(map->ID);
-            }
+            for (const auto& map : *maps) _staticMaps.emplace_back(map->ID, map->Asset);
         }
         FillMaps();
     }
@@ -447,21 +443,24 @@ void LoopbackMenu::Initialize() {
 }
 
 void LoopbackMenu::FillMaps() {
-    auto stored = std::find(_mapIDs.begin(), _mapIDs.end(), std::int32_t(BuildSettings->LoopbackMap));
-    // No stored map: the default map when a match can be made on it, else the first one that can, so
-    // that create starts one. While there is none (the arenas not read yet) the stored choice stays, and
-    // the server's own draw says why it fails.
-    if (stored == _mapIDs.end()) {
-        const auto fallback = std::find(_mapIDs.begin(), _mapIDs.end(), DefaultMapID);
-        if (fallback != _mapIDs.end() && (!CanHostMap || CanHostMap(DefaultMapID))) stored = fallback;
+    // Only the maps a match can be made on are offered (offline: those whose arena ships).
+    _mapNames.clear();
+    _mapIDs.clear();
+    for (const auto& [id, asset] : _staticMaps) {
+        if (CanHostMap && !CanHostMap(id)) continue;
+        _mapIDs.push_back(id);
+        _mapNames.push_back(asset);
     }
-    if (stored == _mapIDs.end() && CanHostMap) {
-        stored = std::find_if(_mapIDs.begin(), _mapIDs.end(), CanHostMap);
-        if (stored == _mapIDs.end()) {
-            _mapSelector->Init(nullptr, 0, _mapNames);
-            _mapsPending = true;
-            return;
-        }
+    auto stored = std::find(_mapIDs.begin(), _mapIDs.end(), std::int32_t(BuildSettings->LoopbackMap));
+    // A stored map not offered: the default map, else the first offered one, so that create starts a match.
+    // While none is offered (the arenas not read yet) the picker shows none and the stored choice stays;
+    // the start then says that the map cannot be played offline.
+    if (stored == _mapIDs.end()) stored = std::find(_mapIDs.begin(), _mapIDs.end(), DefaultMapID);
+    if (stored == _mapIDs.end() && _mapIDs.empty() && CanHostMap) {
+        _mapSelector->Init(nullptr, 0, _mapNames);
+        if (_mapSelector->TextRef != nullptr) _mapSelector->TextRef->SetText("");
+        _mapsPending = true;
+        return;
     }
     _mapsPending = false;
     const int index = stored != _mapIDs.end() ? int(stored - _mapIDs.begin()) : 0;

@@ -246,7 +246,8 @@ public:
     std::shared_ptr<data::IDataService> DataService;
     std::shared_ptr<data::BuildSettings> BuildSettings;
     std::shared_ptr<zarvo::ILocalization> Localization;
-    // Whether the in-process server can make a room on a map (offline: whether its arena ships).
+    // Whether the in-process server can make a room on a map (offline: whether its arena ships); the
+    // screen offers only those maps.
     std::function<bool(std::int32_t mapID)> CanHostMap;
 
     // Create: writes the match settings into the build settings, then the start reads them.
@@ -266,6 +267,8 @@ private:
     void OnModeChanged(int index);
 
     std::vector<std::shared_ptr<const data::GameMode>> _gameModes;
+    // Every static map (id, asset), and the ones offered.
+    std::vector<std::pair<std::int32_t, std::string>> _staticMaps;
     std::vector<std::string> _mapNames;
     std::vector<std::int32_t> _mapIDs;
     // No map could be hosted at set-up: looked for again when the screen comes in.

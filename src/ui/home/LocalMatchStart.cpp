@@ -75,8 +75,9 @@ void LocalMatchStart::Fail(const std::string& reason) {
     _starting = false;
     Show(PlayText);
     if (_box) {
-        _box->Show(Term(FailedTitle), Term(FailedText), app::MessageBoxType::Confirm, Term(FailedButton),
-                   std::nullopt, nullptr, nullptr, false);
+        const bool map = reason == MapOfflineText;
+        _box->Show(Term(map ? MapOfflineTitle : FailedTitle), Term(map ? MapOfflineText : FailedText),
+                   app::MessageBoxType::Confirm, Term(FailedButton), std::nullopt, nullptr, nullptr, false);
     }
 }
 

@@ -3,20 +3,21 @@
 // flow), on the local game screen's create button and the end of round's offline play again. The scene
 // loader takes over once the room names its map. A press while a start is under way is ignored. A start
 // that fails (the connection fails, or the server lets the player go before the match began) says so in
-// the message box and makes it pressable again. Matchmaking is the home screen's play flow
-// (HomeActionModel), not this.
+// the message box and makes it pressable again; a map the in-process server cannot host says so ("This map
+// cannot be played offline") instead of naming a connection problem. Matchmaking is the home screen's play
+// flow (HomeActionModel), not this.
 
 #include <memory>
 #include <string>
 
 #include "foundation/di/ZarvoBehaviour.h"
 #include "netcode/client/ConnectionStatus.h"
+#include "netcode/service/IVireoService.h"
 
 namespace engine::ui {
 class Text;
 }
 namespace vireo {
-class IVireoService;
 class ConnectionFailedSignal;
 class DisconnectedSignal;
 }  // namespace vireo
@@ -37,6 +38,9 @@ public:
     static constexpr const char* FailedTitle = "general.connectiontitle";
     static constexpr const char* FailedText = "matchmaking.fail.connectserver";
     static constexpr const char* FailedButton = "fatal.buttonaction";
+    // The terms of the box of a map that cannot be played offline.
+    static constexpr const char* MapOfflineTitle = "matchmaking.fail.mapofflinetitle";
+    static constexpr const char* MapOfflineText = vireo::IVireoService::MapOfflineKey;
 
     // The label that shows the button's state; may be null.
     engine::ui::Text* Label = nullptr;

@@ -2,6 +2,7 @@
 // Helpers of the arena tests: an independent bit packer that spells out expected file bytes field by field,
 // scene-info builders for small fixtures, and access to the shipped arena files.
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstdlib>
@@ -115,9 +116,16 @@ inline std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// The shipped arenas: asset name and what each is for.
+// The asset names of the shipped arena files (content/Arena/*.dat), in name order.
 inline const std::vector<std::string>& ShippedArenaNames() {
-    static const std::vector<std::string> names = {"Skyline", "Stadium", "Bastion"};
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> found;
+        for (const auto& entry : std::filesystem::directory_iterator(ContentDir() / "Arena")) {
+            if (entry.path().extension() == ".dat") found.push_back(entry.path().stem().string());
+        }
+        std::sort(found.begin(), found.end());
+        return found;
+    }();
     return names;
 }
 

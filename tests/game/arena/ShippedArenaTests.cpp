@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -163,24 +165,69 @@ protected:
     }
 };
 
-TEST_F(ShippedArenaModes, StadiumHasBombSpawnsAndACapturePointNearEachTeamsSpawns) {
-    Load("Stadium");
-    std::vector<SceneAnchor*> bombs;
-    arena.FindAnchorsWithTag("BombSpawn", bombs);
-    EXPECT_GE(bombs.size(), 1u);
-    std::vector<BombCaptureAnchor*> points;
-    arena.FindAnchorsOfType(points);
-    ASSERT_EQ(points.size(), 2u);
-    std::sort(points.begin(), points.end(), [](auto* l, auto* r) { return l->Position.X < r->Position.X; });
-    // The leftmost capture point is Team1's; battle ball spawns a team within 18 units of its own point.
-    for (const auto& [team, point] :
-         {std::pair{GameTeam::Team1, points[0]}, std::pair{GameTeam::Team2, points[1]}}) {
-        const std::vector<PlayerSpawnAnchor*> spawns = Spawns(arena, team);
-        ASSERT_FALSE(spawns.empty());
-        for (const PlayerSpawnAnchor* spawn : spawns) {
-            EXPECT_LT((spawn->Position - point->Position).Magnitude(), 18.0f) << spawn->Name;
+// What each mode looks up in its arena, checked on every map the static data lists for the mode (survival
+// has its own test below).
+TEST_F(ShippedArenaModes, EveryMapCarriesWhatTheModesItOffersLookUp) {
+    std::ifstream in(test::ContentDir() / "StaticData" / "StaticData.json");
+    ASSERT_TRUE(in);
+    const nlohmann::json data = nlohmann::json::parse(in);
+    std::map<std::int32_t, std::string> assets;
+    for (const nlohmann::json& map : data.at("maps"))
+        assets[map.at("id").get<std::int32_t>()] = map.at("asset");
+    int checked = 0;
+    for (const nlohmann::json& mode : data.at("gamemodes")) {
+        const std::string key = mode.at("key");
+        if (key == "SV") continue;
+        std::stringstream list(mode.at("map_list").get<std::string>());
+        for (std::string id; std::getline(list, id, ',');) {
+            const std::string& asset = assets.at(std::stoi(id));
+            SCOPED_TRACE(key + " on " + asset);
+            const fs::path file = test::ContentDir() / "Arena" / (asset + ".dat");
+            ASSERT_TRUE(fs::exists(file)) << "no arena for a map the mode lists";
+            Arena shipped(log);
+            shipped.LoadSceneInfo(test::ReadBytes(file));
+            shipped.PrepareArena();
+            ++checked;
+            std::vector<PlayerSpawnAnchor*> all;
+            shipped.FindAnchorsOfType(all);
+            // Room for the offline room's pilots to spawn apart (battle ball's three a team near its point).
+            EXPECT_GE(all.size(), 6u);
+            if (mode.at("is_teambased").get<bool>()) {
+                EXPECT_GE(Spawns(shipped, GameTeam::Team1).size(), 3u);
+                EXPECT_GE(Spawns(shipped, GameTeam::Team2).size(), 3u);
+            }
+            if (key == "FF") {
+                // Fuel frenzy spawns a team on its own points only.
+                EXPECT_GE(Spawns(shipped, GameTeam::Team1).size(), 4u);
+                EXPECT_GE(Spawns(shipped, GameTeam::Team2).size(), 4u);
+                std::vector<SceneAnchor*> fuel;
+                shipped.FindAnchorsWithTag("FuelSpawn", fuel);
+                EXPECT_EQ(fuel.size(), 1u);
+            }
+            if (key == "BB") {
+                std::vector<SceneAnchor*> bombs;
+                shipped.FindAnchorsWithTag("BombSpawn", bombs);
+                EXPECT_GE(bombs.size(), 1u);
+                std::vector<BombCaptureAnchor*> points;
+                shipped.FindAnchorsOfType(points);
+                ASSERT_EQ(points.size(), 2u);
+                std::sort(points.begin(), points.end(),
+                          [](auto* l, auto* r) { return l->Position.X < r->Position.X; });
+                // The leftmost capture point is Team1's; battle ball spawns a team within 18 units of its
+                // own point.
+                for (const auto& [team, point] :
+                     {std::pair{GameTeam::Team1, points[0]}, std::pair{GameTeam::Team2, points[1]}}) {
+                    const std::vector<PlayerSpawnAnchor*> spawns = Spawns(shipped, team);
+                    ASSERT_FALSE(spawns.empty());
+                    for (const PlayerSpawnAnchor* spawn : spawns) {
+                        EXPECT_LT((spawn->Position - point->Position).Magnitude(), 18.0f) << spawn->Name;
+                    }
+                }
+            }
         }
     }
+    EXPECT_GT(checked, 20);
+    EXPECT_TRUE(log.Entries().empty());
 }
 
 TEST_F(ShippedArenaModes, BastionHasTheSurvivalBaseWithRoomToMoveAndAFuelSpawner) {

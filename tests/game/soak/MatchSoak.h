@@ -40,11 +40,13 @@
 
 namespace skyrend::game::soak {
 
-// What the room logs: every level counted (the room's exceptions among them), the first few error and
-// exception lines kept for the failure message; everything else is dropped, so a long match costs no memory.
+// What the room logs: every level counted (the room's exceptions among them), the first few warning, error
+// and exception lines kept for the failure message; everything else is dropped, so a long match costs no
+// memory.
 using SoakLog = skyrend::test::RecordingLog;
 inline std::shared_ptr<SoakLog> MakeSoakLog() {
-    return std::make_shared<SoakLog>(zarvo::LogLevel::Error | zarvo::LogLevel::Exception, 20);
+    return std::make_shared<SoakLog>(
+        zarvo::LogLevel::Warning | zarvo::LogLevel::Error | zarvo::LogLevel::Exception, 20);
 }
 
 // A spectator without transport: counts the snapshot bytes it is sent and acknowledges each snapshot at the
@@ -313,7 +315,9 @@ public:
         _result.Exceptions = _log->Count(zarvo::LogLevel::Exception);
         _result.LogLines.clear();
         for (const SoakLog::Entry& entry : _log->Entries()) {
-            const char* kind = entry.Level == zarvo::LogLevel::Error ? "error: " : "exception: ";
+            const char* kind = entry.Level == zarvo::LogLevel::Error     ? "error: "
+                               : entry.Level == zarvo::LogLevel::Warning ? "warning: "
+                                                                         : "exception: ";
             _result.LogLines.push_back(kind + entry.Text);
         }
         return _result;

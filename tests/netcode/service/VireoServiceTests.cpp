@@ -177,6 +177,14 @@ public:
     }
 };
 
+// A loopback server that hosts only `hostable`, with a token to hand out.
+std::shared_ptr<PickyLoopback> PickyLoopbackOn(std::vector<std::int32_t> hostable) {
+    auto loopback = std::make_shared<PickyLoopback>();
+    loopback->Hostable = std::move(hostable);
+    loopback->Token = connection::test::MakeToken({V4("127.0.0.1")}, 4242);
+    return loopback;
+}
+
 std::shared_ptr<skyrend::data::DataService> TeamModeOnMaps(const std::string& maps) {
     auto document = std::make_shared<skyrend::data::StaticData>();
     auto mode = std::make_shared<skyrend::data::GameMode>();
@@ -194,9 +202,7 @@ TEST_F(VireoServiceTest, ARandomLoopbackMapIsDrawnOnlyAmongTheMapsTheServerCanHo
         std::vector<std::int32_t> Drawn;  // empty: no start, a failed connect
     };
     for (const Case& c : {Case{{8}, {8}}, Case{{3, 8}, {3, 8}}, Case{{}, {}}}) {
-        auto loopback = std::make_shared<PickyLoopback>();
-        loopback->Hostable = c.Hostable;
-        loopback->Token = connection::test::MakeToken({V4("127.0.0.1")}, 4242);
+        const auto loopback = PickyLoopbackOn(c.Hostable);
         RigOptions options;
         options.Loopback = loopback;
         ServiceRig rig(options);
@@ -220,11 +226,32 @@ TEST_F(VireoServiceTest, ARandomLoopbackMapIsDrawnOnlyAmongTheMapsTheServerCanHo
     }
 }
 
+TEST_F(VireoServiceTest, ALoopbackMapTheServerCannotHostStartsNothingAndFailsWithTheMapOfflineTerm) {
+    struct Case {
+        skyrend::data::LoopbackMap Map;
+        std::vector<std::int32_t> Hostable;
+    };
+    // A stored map without an arena, and a random draw with none to draw from.
+    for (const Case& c :
+         {Case{skyrend::data::LoopbackMap(6), {3}}, Case{skyrend::data::LoopbackMap::Random, {}}}) {
+        const auto loopback = PickyLoopbackOn(c.Hostable);
+        RigOptions options;
+        options.Loopback = loopback;
+        ServiceRig rig(options);
+        rig.service->DataService = TeamModeOnMaps("3,6");
+        rig.buildSettings->LoopbackMap = c.Map;
+        rig.service->ConnectToLoopback();
+        EXPECT_TRUE(loopback->Starts.empty());
+        EXPECT_EQ(rig.recorder.FailMessages, std::vector<std::string>{IVireoService::MapOfflineKey});
+        ASSERT_EQ(rig.blockingMessage->Shown.size(), 1u);
+        EXPECT_EQ(rig.blockingMessage->Shown[0].first, IVireoService::MapOfflineKey);
+        EXPECT_EQ(rig.client->Status(), ConnectionStatus::Disconnected) << "no connection was begun";
+    }
+}
+
 TEST_F(VireoServiceTest, ALoopbackServerThatDoesNotStartFailsTheConnectWithoutAskingForAToken) {
-    auto loopback = std::make_shared<PickyLoopback>();
-    loopback->Hostable = {3};
+    const auto loopback = PickyLoopbackOn({3});
     loopback->Refuses = true;
-    loopback->Token = connection::test::MakeToken({V4("127.0.0.1")}, 4242);
     RigOptions options;
     options.Loopback = loopback;
     ServiceRig rig(options);

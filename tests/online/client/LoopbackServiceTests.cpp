@@ -199,7 +199,7 @@ TEST_F(LoopbackServiceTest, NobodySignedInMakesNoTokenInsteadOfThrowing) {
 TEST_F(LoopbackServiceTest, OnlyMapsWithAStoredArenaCanBeHosted) {
     EXPECT_TRUE(service->CanHostMap(3));
     for (const auto& map : *content.data->Maps()) EXPECT_TRUE(service->CanHostMap(map->ID)) << map->ID;
-    EXPECT_FALSE(service->CanHostMap(6)) << "a shipped map without an arena file";
+    EXPECT_FALSE(service->CanHostMap(99)) << "a map without an arena file";
     EXPECT_FALSE(service->CanHostMap(-1));
 }
 

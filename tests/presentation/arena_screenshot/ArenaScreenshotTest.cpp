@@ -164,7 +164,8 @@ TEST_P(ArenaScreenshotTest, TheWholeArenaShowsItsPlatformsSkyAndParallax) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedArenas, ArenaScreenshotTest,
-                         ::testing::Values("Bastion", "Skyline", "Stadium"),
+                         ::testing::ValuesIn(std::vector<std::string>(ArenaSceneNames().begin(),
+                                                                      ArenaSceneNames().end())),
                          [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
 
 }  // namespace

@@ -249,7 +249,8 @@ TEST_P(ArenaSceneLoadTest, ParallaxLayersFollowTheCameraByTheRestOfTheirFactor) 
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedArenas, ArenaSceneLoadTest,
-                         ::testing::Values("Bastion", "Skyline", "Stadium"),
+                         ::testing::ValuesIn(std::vector<std::string>(ArenaSceneNames().begin(),
+                                                                      ArenaSceneNames().end())),
                          [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
 
 // The record of a small arena "Test": one platform, no layers.

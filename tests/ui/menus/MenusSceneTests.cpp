@@ -18,6 +18,8 @@
 #include "app/scenes/SceneNames.h"
 #include "data/caches/AccruedPlayerStats.h"
 #include "data/settings/BuildSettings.h"
+#include "data/staticdata/IDataService.h"
+#include "data/storage/IStorageService.h"
 #include "engine/GameObject.h"
 #include "engine/SceneManager.h"
 #include "engine/input/InputSystem.h"
@@ -25,6 +27,8 @@
 #include "engine/ui/Text.h"
 #include "foundation/di/ProjectContext.h"
 #include "foundation/di/SceneContext.h"
+#include "netcode/service/ILoopbackService.h"
+#include "online/client/ArenaCache.h"
 #include "skyrend/composition/Composition.h"
 #include "support/ComposedMenus.h"
 #include "support/EngineTestSupport.h"
@@ -327,6 +331,65 @@ TEST_F(ComposedMenus, TheLocalGameKeepsItsChoicesWhenTheMenusAreBuiltAgain) {
     picker(again, "Panel/Mode")->SetIterator(1, false);
     EXPECT_EQ(picker(again, "Panel/Settings/Objective")->TextRef->GetText(), "50");
     EXPECT_TRUE(bots(again)->IsToggled());
+}
+
+// A map without an arena (here one the static data names and no arena file has): the local game screen
+// does not offer it, and a start on it anyway (a stale stored choice) says why instead of naming a
+// connection problem, with no server started.
+TEST_F(ComposedMenus, TheLocalGameOffersOnlyMapsWithAnArenaAndOneWithoutSaysItCannotBePlayedOffline) {
+    constexpr std::int32_t Uncharted = 300;
+    const auto data = _project.Get<data::IDataService>();
+    const auto storage = _project.Get<data::IStorageService>();
+    const auto arenas = _project.Get<online::ArenaCache>();
+    const auto loopback = _project.Get<vireo::ILoopbackService>();
+    ASSERT_TRUE(data && storage && arenas && loopback);
+    auto map = std::make_shared<data::Map>();
+    map->ID = Uncharted;
+    map->Asset = "Uncharted";
+    data->AddMap(Uncharted, map);
+    std::ifstream in(std::filesystem::path(SKYREND_CONTENT_DIR) / "Arena" / "Skyline.dat", std::ios::binary);
+    const std::vector<std::uint8_t> skyline{std::istreambuf_iterator<char>(in), {}};
+    ASSERT_FALSE(skyline.empty());
+    ASSERT_TRUE(
+        storage->WriteBytes(skyline, data::LocationDirectory::AppData, "Arena/Skyline.dat").IsSuccess());
+    arenas->LoadArenas(*data, *storage);
+    ASSERT_TRUE(loopback->CanHostMap(3));
+    ASSERT_FALSE(loopback->CanHostMap(Uncharted));
+
+    LoadMenusScene();
+    const auto controller = Controller();
+    ASSERT_TRUE(controller);
+    MenuView* local = controller->GetMenuById(S::Loopback);
+    ASSERT_NE(local, nullptr);
+    auto* picker = FindUiNode(local->GetGameObject(), "Panel/Map")->GetComponent<IteratingListView>();
+    ASSERT_NE(picker, nullptr);
+    std::vector<std::string> offered;
+    for (int i = 0; i < picker->IteratorCount(); ++i) {
+        picker->SetIterator(i, true);
+        offered.push_back(picker->TextRef->GetText());
+    }
+    EXPECT_NE(std::find(offered.begin(), offered.end(), "Skyline"), offered.end());
+    EXPECT_EQ(std::find(offered.begin(), offered.end(), "Uncharted"), offered.end());
+    for (const std::string& asset : offered) {
+        const auto row = std::find_if(data->Maps()->begin(), data->Maps()->end(),
+                                      [&](const auto& m) { return m->Asset == asset; });
+        ASSERT_NE(row, data->Maps()->end());
+        EXPECT_TRUE(loopback->CanHostMap((*row)->ID)) << asset << " is offered without an arena";
+    }
+
+    const auto build = _project.Get<data::BuildSettings>();
+    const auto box = _project.Get<app::MessageBox>();
+    ASSERT_TRUE(build && box);
+    build->LoopbackMap = data::LoopbackMap(Uncharted);
+    engine::GameObject* create = FindUiNode(local->GetGameObject(), "CreateButton");
+    create->GetComponent<engine::ui::Button>()->onClick.Invoke();
+    ASSERT_TRUE(box->Shown());
+    EXPECT_EQ(box->Current()->Title, "Map Unavailable");
+    EXPECT_EQ(box->Current()->Description, "This map cannot be played offline");
+    EXPECT_FALSE(loopback->IsRunning());
+    auto* play = create->GetComponent<ui::LocalMatchStart>();
+    ASSERT_NE(play, nullptr);
+    EXPECT_FALSE(play->Starting()) << "the create button can be pressed again";
 }
 
 TEST_F(ComposedMenus, TheGamesBuildersMatchTheComponentTableExactly) {
