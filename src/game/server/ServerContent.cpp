@@ -1,5 +1,7 @@
 #include "game/server/ServerContent.h"
 
+#include <algorithm>
+#include <array>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -121,6 +123,18 @@ std::shared_ptr<ArenaCache> ServerContent::LoadArenas(const std::filesystem::pat
         (*cache)[map->ID] = std::move(arena);
     }
     return cache;
+}
+
+namespace {
+
+// The game modes RegisterEntityTemplates registers, by their templates' names.
+constexpr std::array<std::string_view, 8> GameModeTemplates{
+    "FreeForAll", "TeamDeathmatch", "FuelFrenzy", "Duel", "Infected", "Practice", "BattleBall", "Survival"};
+
+}  // namespace
+
+bool ServerContent::HostsGameMode(std::string_view asset) {
+    return std::find(GameModeTemplates.begin(), GameModeTemplates.end(), asset) != GameModeTemplates.end();
 }
 
 void ServerContent::RegisterEntityTemplates(vireo::EntityTable& table) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
+#include <string_view>
 
 #include "data/staticdata/DataService.h"
 #include "foundation/logging/IZarvoLog.h"
@@ -37,6 +38,9 @@ public:
     // templates (pickups, cloak ring, flame, projectile and bomb). Raises what RegisterProjectileTemplates
     // raises for a manifest projectile without a valid flame.
     static void RegisterEntityTemplates(vireo::EntityTable& table);
+    // Whether RegisterEntityTemplates gives a game mode of this asset name (a record naming another cannot
+    // start a room).
+    static bool HostsGameMode(std::string_view asset);
 };
 
 }  // namespace skyrend::game

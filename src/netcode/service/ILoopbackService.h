@@ -23,6 +23,11 @@ public:
         (void)mapID;
         return true;
     }
+    // Whether a room on this server can run the game mode of this static id (the server has its template).
+    virtual bool CanHostMode(std::int32_t modeID) const {
+        (void)modeID;
+        return true;
+    }
     // A token for the running server; none (logged) when none runs.
     virtual std::optional<connection::ConnectTokenBytes> GetConnectToken(bool offline) = 0;
 };

@@ -223,6 +223,11 @@ bool SkyrendLoopbackService::CanHostMap(std::int32_t mapID) const {
     return _arenaCache && _arenaCache->Cache()->contains(mapID);
 }
 
+bool SkyrendLoopbackService::CanHostMode(std::int32_t modeID) const {
+    const auto mode = _dataService ? _dataService->GetGameMode(modeID) : nullptr;
+    return mode && game::ServerContent::HostsGameMode(mode->Asset);
+}
+
 std::optional<vireo::connection::ConnectTokenBytes> SkyrendLoopbackService::GetConnectToken(bool offline) {
     if (!_server || !_tokenFactory || !_listenAddressv4) {
         _logger->LogError(

@@ -82,6 +82,7 @@ public:
     // No match left to join: the server is gone or stopping, or each of its rooms has finished its match.
     bool MatchOver() const;
     bool CanHostMap(std::int32_t mapID) const override;
+    bool CanHostMode(std::int32_t modeID) const override;
     // `playlistID` is not used. `privateKey` seals this run's tokens. A server whose match is over is
     // stopped first (a shutdown the user triggered); one still playing is kept and nothing starts.
     void Start(std::int32_t playlistID, const vireo::RoomParameters& parameters, bool forceOfflineMode,

@@ -179,8 +179,10 @@ void DescribeLoopbackScreen(LayoutOf<LoopbackMenu>& t) {
     t.Inject(&LoopbackMenu::BuildSettings);
     t.Inject(&LoopbackMenu::Localization);
     t.OnBuild([](LoopbackMenu& view, UiBuildContext& context) {
-        if (const auto loopback = context.Injected<vireo::ILoopbackService>())
+        if (const auto loopback = context.Injected<vireo::ILoopbackService>()) {
             view.CanHostMap = [loopback](std::int32_t map) { return loopback->CanHostMap(map); };
+            view.CanHostMode = [loopback](std::int32_t mode) { return loopback->CanHostMode(mode); };
+        }
     });
     t.Field("Map", &LoopbackMenu::_mapSelector);
     t.Field("Mode", &LoopbackMenu::_modeSelector);

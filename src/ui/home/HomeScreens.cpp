@@ -425,7 +425,8 @@ void LoopbackMenu::Initialize() {
         std::vector<std::string> names;
         if (const auto modes = DataService->GameModes()) {
             for (const auto& mode : *modes) {
-                if (mode->ID <= 0) continue;
+                // A mode the in-process server has no template for could not start.
+                if (mode->ID <= 0 || (CanHostMode && !CanHostMode(mode->ID))) continue;
                 _gameModes.push_back(mode);
                 names.push_back(Localization ? Localization->Translate(mode->Name) : mode->Name);
             }

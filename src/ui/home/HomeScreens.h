@@ -249,6 +249,7 @@ public:
     // Whether the in-process server can make a room on a map (offline: whether its arena ships); the
     // screen offers only those maps.
     std::function<bool(std::int32_t mapID)> CanHostMap;
+    std::function<bool(std::int32_t modeID)> CanHostMode;
 
     // Create: writes the match settings into the build settings, then the start reads them.
     void StoreParameters();

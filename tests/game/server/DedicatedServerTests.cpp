@@ -32,6 +32,7 @@
 #include "game/entities/UpgradePickup.h"
 #include "game/entities/WaveContinuePickup.h"
 #include "game/entities/WeaponPickup.h"
+#include "game/modes/IGameMode.h"
 #include "game/server/DedicatedServerSettings.h"
 #include "game/server/RoomTestSupport.h"
 #include "game/server/ServerContent.h"
@@ -226,6 +227,26 @@ TEST(ServerContentTest, RegistersATemplateOfEveryKindTheMatchEntitiesInstantiate
     ServerContent::RegisterEntityTemplates(withManifest);
     EXPECT_EQ(withManifest.FindByName<ProjectileEntity>(ProjectileTemplateName)->FlameEntityTemplate,
               "manifest-flame");
+}
+
+// A shipped game-mode record starts a room exactly when the templates hold a game mode of its asset (the
+// tutorial's record names none).
+TEST(ServerContentTest, HostsTheShippedGameModesWhoseTemplateIsRegistered) {
+    vireo::EntityTable table;
+    ServerContent::RegisterEntityTemplates(table);
+    nlohmann::json shipped;
+    std::ifstream(std::filesystem::path(SKYREND_CONTENT_DIR) / "StaticData" / "StaticData.json") >> shipped;
+    ASSERT_TRUE(shipped.contains("gamemodes"));
+    int hosted = 0;
+    for (const nlohmann::json& mode : shipped["gamemodes"]) {
+        const std::string asset = mode.at("asset").get<std::string>();
+        const bool registered = dynamic_cast<const IGameMode*>(table.FindByName(asset)) != nullptr;
+        EXPECT_EQ(ServerContent::HostsGameMode(asset), registered) << asset;
+        hosted += registered ? 1 : 0;
+    }
+    EXPECT_EQ(hosted, 8);
+    EXPECT_FALSE(ServerContent::HostsGameMode("Tutorial"));
+    EXPECT_FALSE(ServerContent::HostsGameMode("Pawn")) << "a template that is no game mode";
 }
 
 nlohmann::json ProcessSettings() {

@@ -27,10 +27,11 @@ struct ModeExpectation {
 };
 
 // Free for all, team deathmatch, duel and infected have the bots fight from the start of play; battle ball,
-// fuel frenzy and practice score by objectives or against dummies that a human brings into the match. The
-// bots fight too little yet to kill within 30 s on most arenas (a few kills in three minutes of team
-// deathmatch), so no mode expects kills until their targeting is mended. The tutorial mode has no match
-// mode of its own (its static row names an asset no mode registers), so its room is refused.
+// fuel frenzy and practice score by objectives or against dummies that a human brings into the match. A
+// room without humans gives its bots the valor 0 of the tutorial difficulty, whose bots hold their fire
+// most of the time: a kill within 30 s is rare on most arenas, so no mode expects one here (the bot soak
+// and the room benchmark measure their fighting over longer matches). The tutorial mode has no match mode
+// of its own (its static row names an asset no mode registers), so its room is refused.
 constexpr ModeExpectation Expectations[] = {
     {"FFA", true, false},  {"TDM", true, false},   {"BB", true, false},  {"FF", true, false},
     {"DUEL", true, false}, {"FTUE", false, false}, {"INF", true, false}, {"PR", true, false},

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -390,6 +391,26 @@ TEST_F(ComposedMenus, TheLocalGameOffersOnlyMapsWithAnArenaAndOneWithoutSaysItCa
     auto* play = create->GetComponent<ui::LocalMatchStart>();
     ASSERT_NE(play, nullptr);
     EXPECT_FALSE(play->Starting()) << "the create button can be pressed again";
+}
+
+// Every mode the local game offers is one the in-process server runs: the tutorial's record, which names no
+// game mode the server has, is not among them.
+TEST_F(ComposedMenus, TheLocalGameOffersOnlyTheModesTheServerRuns) {
+    LoadMenusScene();
+    const auto controller = Controller();
+    ASSERT_TRUE(controller);
+    MenuView* screen = controller->GetMenuById(S::Loopback);
+    ASSERT_NE(screen, nullptr);
+    auto* modes = FindUiNode(screen->GetGameObject(), "Panel/Mode")->GetComponent<IteratingListView>();
+    ASSERT_NE(modes, nullptr);
+    std::vector<std::string> offered;
+    for (int i = 0; i < modes->IteratorCount(); ++i) {
+        modes->SetIterator(i, false);
+        offered.push_back(modes->TextRef->GetText());
+    }
+    EXPECT_EQ(offered.size(), 8u);
+    EXPECT_EQ(std::count(offered.begin(), offered.end(), "Tutorial"), 0);
+    EXPECT_EQ(std::count(offered.begin(), offered.end(), "Practice"), 1);
 }
 
 TEST_F(ComposedMenus, TheGamesBuildersMatchTheComponentTableExactly) {
