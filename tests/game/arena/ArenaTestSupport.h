@@ -117,7 +117,8 @@ inline std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& path) {
 
 // The shipped arenas: asset name and what each is for.
 inline const std::vector<std::string>& ShippedArenaNames() {
-    static const std::vector<std::string> names = {"Skyline", "Stadium", "Bastion"};
+    static const std::vector<std::string> names = {"Skyline", "Stadium", "Bastion",
+                                                   "Bunker",  "Crater",  "Fortress"};
     return names;
 }
 

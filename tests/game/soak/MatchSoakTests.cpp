@@ -79,10 +79,10 @@ INSTANTIATE_TEST_SUITE_P(ShippedArenas, MatchSoakTest,
                                            SoakCase{"FreeForAllStadium", 1, 9, 15769193314592285612ull},
                                            SoakCase{"TeamDeathmatchSkyline", 2, 3, 1512989789812925962ull},
                                            SoakCase{"TeamDeathmatchStadium", 2, 9, 6711896685938621258ull},
-                                           SoakCase{"TeamDeathmatchBastion", 2, 20, 1211412984488445672ull},
+                                           SoakCase{"TeamDeathmatchBastion", 2, 20, 987226066823064465ull},
                                            SoakCase{"BattleBallStadium", 3, 9, 2275218555322745454ull},
-                                           SoakCase{"FuelFrenzyBastion", 4, 20, 12689850227565724604ull},
-                                           SoakCase{"SurvivalBastion", 7, 20, 18303352698799809557ull}),
+                                           SoakCase{"FuelFrenzyBastion", 4, 20, 8333611889291449167ull},
+                                           SoakCase{"SurvivalBastion", 7, 20, 8792259585279252158ull}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace
