@@ -31,7 +31,8 @@ namespace {
 
 using nlohmann::json;
 
-constexpr std::array<std::string_view, 3> ShippedArenas{"Bastion", "Skyline", "Stadium"};
+constexpr std::array<std::string_view, 6> ShippedArenas{"Bastion", "Skyline", "Stadium",
+                                                        "Bunker",  "Crater",  "Fortress"};
 
 constexpr const char* RecordSuffix = "Visuals";
 // The backdrop reaches this many arena sizes past the bounds on every side, so a view zoomed out past

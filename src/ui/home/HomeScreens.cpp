@@ -397,14 +397,7 @@ void LoopbackMenu::Initialize() {
     MenuView::Initialize();
     if (!DataService || !BuildSettings) return;
     if (_mapSelector != nullptr) {
-        _mapNames.clear();
-        _mapIDs.clear();
-        if (const auto maps = DataService->Maps()) {
-            for (const auto& map : *maps) {
-                _mapNames.push_back(map->Asset);
-                _mapIDs.push_back(map->ID);
-            }
-        }
+        ListMaps(BuildSettings->LoopbackGameMode == data::LoopbackGameMode::Survival);
         FillMaps();
     }
     if (_sessionParametersView != nullptr) {
@@ -428,6 +421,25 @@ void LoopbackMenu::Initialize() {
         int stored = IndexOfID(_gameModes, std::int32_t(BuildSettings->LoopbackGameMode));
         if (stored < 0) stored = IndexOfID(_gameModes, DefaultGameModeID);
         _modeSelector->Init([this](int at) { OnModeChanged(at); }, std::max(0, stored), std::move(names));
+    }
+}
+
+void LoopbackMenu::ListMaps(bool survival) {
+    _survivalMaps = survival;
+    _mapNames.clear();
+    _mapIDs.clear();
+    const auto maps = DataService->Maps();
+    if (!maps) return;
+    const auto stages = DataService->Stages();
+    // Survival is played on a stage: only the maps a stage names can make its room.
+    const auto hasStage = [&stages](std::int32_t mapID) {
+        return stages && std::any_of(stages->begin(), stages->end(),
+                                     [mapID](const auto& stage) { return stage && stage->MapID == mapID; });
+    };
+    for (const auto& map : *maps) {
+        if (survival && !hasStage(map->ID)) continue;
+        _mapNames.push_back(map->Asset);
+        _mapIDs.push_back(map->ID);
     }
 }
 
@@ -467,6 +479,11 @@ void LoopbackMenu::OnModeChanged(int index) {
     const auto& mode = _gameModes[std::size_t(index)];
     BuildSettings->LoopbackGameMode = data::LoopbackGameMode(mode->ID);
     if (_sessionParametersView != nullptr) _sessionParametersView->SetDefaultSessionParameters(mode.get());
+    const bool survival = BuildSettings->LoopbackGameMode == data::LoopbackGameMode::Survival;
+    if (_mapSelector != nullptr && survival != _survivalMaps) {
+        ListMaps(survival);
+        FillMaps();
+    }
 }
 
 void LoopbackMenu::StoreParameters() {

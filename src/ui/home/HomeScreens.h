@@ -259,6 +259,8 @@ protected:
     void OnMenuTransitionIn(const void* context) override;
 
 private:
+    // The maps offered: all of the static data's, or with `survival` only those a survival stage names.
+    void ListMaps(bool survival);
     void FillMaps();
     void OnMapChanged(int index);
     void OnModeChanged(int index);
@@ -268,6 +270,7 @@ private:
     std::vector<std::int32_t> _mapIDs;
     // No map could be hosted at set-up: looked for again when the screen comes in.
     bool _mapsPending = false;
+    bool _survivalMaps = false;
 };
 
 class PlayModeMenu : public MenuView {

@@ -249,7 +249,7 @@ TEST_P(ArenaSceneLoadTest, ParallaxLayersFollowTheCameraByTheRestOfTheirFactor) 
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedArenas, ArenaSceneLoadTest,
-                         ::testing::Values("Bastion", "Skyline", "Stadium"),
+                         ::testing::Values("Bastion", "Skyline", "Stadium", "Bunker", "Crater", "Fortress"),
                          [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
 
 // The record of a small arena "Test": one platform, no layers.
