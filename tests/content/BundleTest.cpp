@@ -158,7 +158,7 @@ TEST(BundleTest, TheOfflineFolderIsAContentFolderAndTheServerServesTheArenas) {
         EXPECT_TRUE(mapAssets.contains(entry.path().stem().string())) << entry.path();
         EXPECT_TRUE(Bytes(Generated() / "Server" / "Maps" / entry.path().filename()) == Bytes(entry.path()));
     }
-    EXPECT_EQ(served, 3);
+    EXPECT_EQ(served, ShippedArenaCount());
 }
 
 TEST(BundleTest, EveryArenaHasABundleWithItsPlatformsAndParallaxLayersOverTheSharedProps) {
@@ -224,7 +224,7 @@ TEST(BundleTest, EveryArenaHasABundleWithItsPlatformsAndParallaxLayersOverTheSha
             EXPECT_TRUE(sprites->Find(layer.at("_sprite").at("_assetName").get<std::string>())) << layer;
         }
     }
-    EXPECT_EQ(arenas, 3);
+    EXPECT_EQ(arenas, ShippedArenaCount());
 }
 
 }  // namespace

@@ -25,6 +25,14 @@ inline std::filesystem::path Sources() {
     return SKYREND_SOURCE_CONTENT_DIR;
 }
 
+// The arena sources of content/Arena: one shipped arena each.
+inline int ShippedArenaCount() {
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(Sources() / "Arena"))
+        count += entry.path().extension() == ".json" ? 1 : 0;
+    return count;
+}
+
 inline nlohmann::json Read(const std::filesystem::path& path) {
     std::ifstream in(path);
     EXPECT_TRUE(in.good()) << path;

@@ -252,7 +252,8 @@ TEST(ResolveTest, TheArenaAtlasesHoldTheLayersTheirLooksDrawAndNothingMore) {
             EXPECT_TRUE(wanted.contains(key.second)) << key.second;
         }
     }
-    EXPECT_EQ(wanted.size(), 9u) << "three atlases per arena: its layers, its sky and its surfaces";
+    EXPECT_EQ(wanted.size(), 3u * std::size_t(ShippedArenaCount()))
+        << "three atlases per arena: its layers, its sky and its surfaces";
     ExpectExactly(published, wanted);
 }
 

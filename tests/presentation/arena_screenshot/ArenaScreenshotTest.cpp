@@ -164,7 +164,7 @@ TEST_P(ArenaScreenshotTest, TheWholeArenaShowsItsPlatformsSkyAndParallax) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedArenas, ArenaScreenshotTest,
-                         ::testing::Values("Bastion", "Skyline", "Stadium"),
+                         ::testing::Values("Bastion", "Skyline", "Stadium", "Bunker", "Crater", "Fortress"),
                          [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
 
 }  // namespace
