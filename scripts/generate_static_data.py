@@ -284,7 +284,7 @@ GAME_MODES = [
     (4, "FF", "FuelFrenzy", 1, 8, 10, "Points", "11,12", True),
     (5, "DUEL", "Duel", 3, 3, 5, "Kills", "13,14", True),
     (6, "FTUE", "Tutorial", 1, 3, 10, "Kills", "7", False),
-    (7, "SV", "Survival", 1, 0, 0, "Points", "20,21,22,23", True),
+    (7, "SV", "Survival", 1, 0, 50, "Points", "20,21,22,23", True),
     (8, "INF", "Infected", 1, 5, 0, "Kills", "2,3,5", True),
     (9, "PR", "Practice", 1, 0, 0, "Kills", "7", False),
 ]

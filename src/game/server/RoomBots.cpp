@@ -212,7 +212,11 @@ BotPlayerEntity* RoomBots::CreateBot() {
 BotPlayerEntity* RoomBots::CreateBot(const PlayerSpawnAnchor* spawnPoint, BotConfig config) {
     SkyrendGameCore* core = Core();
     if (core == nullptr) return nullptr;
-    if (config.Team == GameTeam::None) config.Team = core->AutoAssignTeam();
+    if (config.Team == GameTeam::None) {
+        // A PvE mode makes its own enemies: a bot that fills the room stands with the humans.
+        const IGameMode* mode = core->GameMode();
+        config.Team = mode != nullptr && mode->IsPvE() ? GameTeam::Team1 : core->AutoAssignTeam();
+    }
     const bool custom = IsCustom();
     BotPlayerEntity* bot = CreatePooledBot(
         [&](const data::BotData& identity) {

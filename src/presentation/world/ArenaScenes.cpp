@@ -32,8 +32,8 @@ namespace {
 using nlohmann::json;
 
 constexpr std::string_view ShippedArenas[] = {
-    "Bastion",  "Skyline", "Stadium",   "Outpost",  "Foundry",  "Canyon", "Reactor", "Harbor",
-    "Training", "Citadel", "Colosseum", "Refinery", "Pipeline", "Dojo",   "Rooftop",
+    "Bastion", "Skyline",   "Stadium",  "Outpost",  "Foundry", "Canyon",  "Reactor", "Harbor", "Training",
+    "Citadel", "Colosseum", "Refinery", "Pipeline", "Dojo",    "Rooftop", "Bunker",  "Crater", "Fortress",
 };
 
 constexpr const char* RecordSuffix = "Visuals";

@@ -408,10 +408,7 @@ void LoopbackMenu::Initialize() {
     MenuView::Initialize();
     if (!DataService || !BuildSettings) return;
     if (_mapSelector != nullptr) {
-        _staticMaps.clear();
-        if (const auto maps = DataService->Maps()) {
-            for (const auto& map : *maps) _staticMaps.emplace_back(map->ID, map->Asset);
-        }
+        ListMaps(BuildSettings->LoopbackGameMode == data::LoopbackGameMode::Survival);
         FillMaps();
     }
     if (_sessionParametersView != nullptr) {
@@ -440,6 +437,23 @@ void LoopbackMenu::Initialize() {
         // so the menus built again after a match keep them.
         if (kept >= 0 && _sessionParametersView != nullptr && BuildSettings->DynamicSessionParameters)
             _sessionParametersView->RestoreParameters(*BuildSettings->DynamicSessionParameters);
+    }
+}
+
+void LoopbackMenu::ListMaps(bool survival) {
+    _survivalMaps = survival;
+    _staticMaps.clear();
+    const auto maps = DataService->Maps();
+    if (!maps) return;
+    const auto stages = DataService->Stages();
+    // Survival is played on a stage: only the maps a stage names can make its room.
+    const auto hasStage = [&stages](std::int32_t mapID) {
+        return stages && std::any_of(stages->begin(), stages->end(),
+                                     [mapID](const auto& stage) { return stage && stage->MapID == mapID; });
+    };
+    for (const auto& map : *maps) {
+        if (survival && !hasStage(map->ID)) continue;
+        _staticMaps.emplace_back(map->ID, map->Asset);
     }
 }
 
@@ -482,6 +496,11 @@ void LoopbackMenu::OnModeChanged(int index) {
     const auto& mode = _gameModes[std::size_t(index)];
     BuildSettings->LoopbackGameMode = data::LoopbackGameMode(mode->ID);
     if (_sessionParametersView != nullptr) _sessionParametersView->SetDefaultSessionParameters(mode.get());
+    const bool survival = BuildSettings->LoopbackGameMode == data::LoopbackGameMode::Survival;
+    if (_mapSelector != nullptr && survival != _survivalMaps) {
+        ListMaps(survival);
+        FillMaps();
+    }
 }
 
 void LoopbackMenu::StoreParameters() {

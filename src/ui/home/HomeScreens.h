@@ -263,17 +263,21 @@ protected:
     void OnMenuTransitionIn(const void* context) override;
 
 private:
+    // The maps to offer (those hosted of them): all of the static data's, or with `survival` only those a
+    // survival stage names.
+    void ListMaps(bool survival);
     void FillMaps();
     void OnMapChanged(int index);
     void OnModeChanged(int index);
 
     std::vector<std::shared_ptr<const data::GameMode>> _gameModes;
-    // Every static map (id, asset), and the ones offered.
+    // The listed static maps (id, asset), and the ones offered.
     std::vector<std::pair<std::int32_t, std::string>> _staticMaps;
     std::vector<std::string> _mapNames;
     std::vector<std::int32_t> _mapIDs;
     // No map could be hosted at set-up: looked for again when the screen comes in.
     bool _mapsPending = false;
+    bool _survivalMaps = false;
 };
 
 class PlayModeMenu : public MenuView {

@@ -29,7 +29,8 @@ using home::Translate;
 
 }  // namespace
 
-SurvivalStageRow ComputeSurvivalStage(const data::Stage& stage, const std::string& previousName,
+SurvivalStageRow ComputeSurvivalStage(const data::Stage& stage,
+                                      const std::optional<std::string>& previousName,
                                       const std::vector<std::shared_ptr<const data::StageReward>>& rewards,
                                       const data::UserData* user, const SurvivalSquad& squad,
                                       std::size_t rewardSlots, const zarvo::ILocalization* localization) {
@@ -42,17 +43,19 @@ SurvivalStageRow ComputeSurvivalStage(const data::Stage& stage, const std::strin
                 break;
             }
     const std::int32_t best = progress ? progress->HighestWave : 0;
-    if (progress) {
+    const bool open = progress || !previousName;
+    const std::string previous = previousName.value_or(std::string());
+    if (open) {
         row.WavesText = Translate(localization, "survival.wavessurvived", {std::to_string(best)});
         row.LockShown = false;
         row.Pressable = true;
     } else {
-        row.WavesText = Translate(localization, "survival.stagelocked", {previousName});
+        row.WavesText = Translate(localization, "survival.stagelocked", {previous});
     }
     if (squad.InParty) {
         if (progress && squad.LowestStageUnlocked < stage.ID) {
             row.LockShown = false;
-            row.LockedText = Translate(localization, "survival.stagepartylocked", {previousName});
+            row.LockedText = Translate(localization, "survival.stagepartylocked", {previous});
             row.Pressable = false;
         } else if (!squad.CanControlPlayMode) {
             row.LockShown = false;
@@ -116,8 +119,8 @@ void SurvivalMenu::RefreshAll() {
         const std::vector<std::shared_ptr<const data::StageReward>> rewards = RewardsOf(stage);
         if (rewards.size() != _stageEntries[i].Rewards.size() && Log)
             Log->LogError("The rewards on the client don't match the amount of rewards from the server!");
-        const std::string previous =
-            i > 0 ? Translate(Localization.get(), _stages[i - 1]->Name) : std::string();
+        const std::optional<std::string> previous =
+            i > 0 ? std::optional(Translate(Localization.get(), _stages[i - 1]->Name)) : std::nullopt;
         _rows[i] = ComputeSurvivalStage(stage, previous, rewards, user, squad,
                                         _stageEntries[i].Rewards.size(), Localization.get());
         StageEntry& entry = _stageEntries[i];

@@ -61,9 +61,11 @@ struct SurvivalSquad {
     std::int32_t LowestStageUnlocked = 0;
 };
 
-// The row of `stage` (previous stage name translated, "" for the first) for a player's data and squad, with
-// `rewardSlots` reward entries.
-SurvivalStageRow ComputeSurvivalStage(const data::Stage& stage, const std::string& previousName,
+// The row of `stage` (the previous stage's name translated; none for the first stage, which has no stage
+// to survive first and is open to every player) for a player's data and squad, with `rewardSlots` reward
+// entries.
+SurvivalStageRow ComputeSurvivalStage(const data::Stage& stage,
+                                      const std::optional<std::string>& previousName,
                                       const std::vector<std::shared_ptr<const data::StageReward>>& rewards,
                                       const data::UserData* user, const SurvivalSquad& squad,
                                       std::size_t rewardSlots, const zarvo::ILocalization* localization);

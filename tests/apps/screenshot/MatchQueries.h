@@ -1,6 +1,6 @@
 #pragma once
-// What the window tests read of a running offline match: the client service, the local pilot's pawn and the
-// gameplay scene's camera.
+// What the window tests read of a running offline match: the client service, the local pilot's pawn, the
+// gameplay scene's camera, the match's state and whether the menus are back.
 
 #include <memory>
 
@@ -10,6 +10,7 @@
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
 #include "foundation/di/ProjectContext.h"
+#include "game/core/GameState.h"
 #include "game/core/SkyrendGameCore.h"
 #include "game/entities/PawnEntity.h"
 #include "game/entities/PlayerEntity.h"
@@ -38,6 +39,19 @@ inline engine::Camera* GameplayCamera() {
         if (auto* camera = object->GetComponent<engine::Camera>()) return camera;
     }
     return nullptr;
+}
+
+// The client's match is in `state`.
+inline bool InState(game::GameState state) {
+    const auto service = ClientService();
+    return service && service->GameModeState() == static_cast<std::int32_t>(state);
+}
+
+// The menus are up and no match scene is open or loading.
+inline bool InMenus() {
+    return engine::SceneManager::GetSceneByName(scenes::Menus) != nullptr &&
+           engine::SceneManager::GetSceneByName(scenes::Gameplay) == nullptr &&
+           engine::SceneManager::GetSceneByName(scenes::LoadingScreen) == nullptr;
 }
 
 }  // namespace skyrend::app

@@ -143,17 +143,6 @@ TEST_F(PlayScreenshotTest, PlayInTheMenusStartsAnOfflineMatchThatIsDrawn) {
     EXPECT_LE(LargestColourShare(picture), 0.35) << "of the match picture";
 }
 
-bool InState(game::GameState state) {
-    const auto service = ClientService();
-    return service && service->GameModeState() == static_cast<std::int32_t>(state);
-}
-
-bool InMenus() {
-    return SceneManager::GetSceneByName(scenes::Menus) != nullptr &&
-           SceneManager::GetSceneByName(scenes::Gameplay) == nullptr &&
-           SceneManager::GetSceneByName(scenes::LoadingScreen) == nullptr;
-}
-
 // Two matches in a row: a suite of its own, so that it runs beside the first.
 class PlayAgainScreenshotTest : public PlayScreenshotTest {};
 

@@ -230,31 +230,54 @@ TEST_F(ShippedArenaModes, EveryMapCarriesWhatTheModesItOffersLookUp) {
     EXPECT_TRUE(log.Entries().empty());
 }
 
-TEST_F(ShippedArenaModes, BastionHasTheSurvivalBaseWithRoomToMoveAndAFuelSpawner) {
+TEST_F(ShippedArenaModes, BastionHasAFuelSpawnerAndAnUpdraft) {
     Load("Bastion");
-    std::vector<SceneAnchor*> base;
-    arena.FindAnchorsWithTag("SurvivalBase", base);
-    ASSERT_EQ(base.size(), 1u);
     std::vector<SceneAnchor*> fuel;
     arena.FindAnchorsWithTag("FuelSpawn", fuel);
     EXPECT_EQ(fuel.size(), 1u);
-    // Survival moves the base to item anchors with ground 3 units below, 20 to 60 units from the base.
-    std::vector<ItemSpawnAnchor*> items;
-    arena.FindAnchorsOfType(items);
-    int basePoints = 0;
-    for (const ItemSpawnAnchor* item : items) {
-        RayHit2D hit;
-        const float distance = (item->Position - base[0]->Position).Magnitude();
-        if (arena.Raycast(item->Position, item->Position + Vector2D(0, -3), -1, hit) && distance > 20 &&
-            distance < 60) {
-            ++basePoints;
-        }
-    }
-    EXPECT_GE(basePoints, 3);
     std::vector<VolumeAnchor*> volumes;
     arena.FindAnchorsOfType(volumes);
     EXPECT_FALSE(volumes.empty());
 }
+
+// The arenas of the survival stages: the base, the points it moves to between waves, and spawn points
+// around each place it stands, since survival spawns everyone 10 to 30 units from the base.
+class SurvivalStageArena : public ShippedArenaModes, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(SurvivalStageArena, HasTheBaseWithRoomToMoveAndSpawnPointsAroundEachOfItsPlaces) {
+    Load(GetParam());
+    std::vector<SceneAnchor*> base;
+    arena.FindAnchorsWithTag("SurvivalBase", base);
+    ASSERT_EQ(base.size(), 1u);
+    const Vector2D start = base[0]->Position;
+    std::vector<PlayerSpawnAnchor*> spawns;
+    arena.FindAnchorsOfType(spawns);
+    const auto spawnsAround = [&](Vector2D place) {
+        return std::ranges::count_if(spawns, [&](const PlayerSpawnAnchor* spawn) {
+            const float d = (spawn->Position - place).Magnitude();
+            return d > 10 && d < 30;
+        });
+    };
+    // The local game's eight pilots spawn at once in the warm-up.
+    EXPECT_GE(spawnsAround(start), 8);
+    // The base moves to item anchors with ground 3 units below, 20 to 60 units from where it stands.
+    std::vector<ItemSpawnAnchor*> items;
+    arena.FindAnchorsOfType(items);
+    int moves = 0;
+    for (const ItemSpawnAnchor* item : items) {
+        RayHit2D hit;
+        if (!arena.Raycast(item->Position, item->Position + Vector2D(0, -3), -1, hit)) continue;
+        const Vector2D place = hit.Point + Vector2D(0, 1.75f);
+        const float distance = (place - start).Magnitude();
+        if (distance > 20 && distance < 60) ++moves;
+        EXPECT_GE(spawnsAround(place), 2) << item->Name;
+    }
+    EXPECT_GE(moves, 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stages, SurvivalStageArena,
+                         ::testing::Values("Bastion", "Bunker", "Crater", "Fortress"),
+                         [](const auto& info) { return info.param; });
 
 TEST_F(ShippedArenaModes, SkylineHasSpawnsForEveryTeamAndABridgeShotsPassThrough) {
     Load("Skyline");

@@ -134,6 +134,8 @@ struct SoakResult {
     bool PilotsLeft = false;  // every pilot handed its pawn to a stand-in in play and left
     std::uint64_t SnapshotBytes = 0;
     int Exceptions = 0;
+    int Errors = 0;
+    int Warnings = 0;
     std::vector<std::string> LogLines;
 
     // What one seed must reproduce.
@@ -171,8 +173,11 @@ struct SoakResult {
 struct SoakSettings {
     std::int32_t MapID = 0;
     std::int32_t ModeID = 0;
-    std::int32_t TeamSize = 4;  // the room holds twice this many players
-    std::int32_t Pilots = 0;    // clients that join Team1 before the start and leave to stand-ins in play
+    std::int32_t TeamSize = 4;   // the room holds twice this many players
+    std::int32_t Pilots = 0;     // clients that join Team1 before the start and leave to stand-ins in play
+    bool PilotsStay = false;     // the pilots play on as the room's humans, as the local game's player does
+    bool FillBots = false;       // the match setting that fills the room with bots before the start
+    double WarmUpSeconds = 0.0;  // the warm-up played before the host starts the match
     std::int32_t Seed = 1;
     double SimulatedSeconds = 60.0;
 };
@@ -240,6 +245,7 @@ public:
                          {"GameMode", _settings.ModeID},
                          {"Map", _settings.MapID},
                          {"PlayerCount", 2 * _settings.TeamSize}};
+        if (_settings.FillBots) info.Criteria.push_back({"FillBots", 1});
         if (!_server->CreateRoom(info)) return false;
         _room = std::dynamic_pointer_cast<SkyrendRoom>(_server->Server().Rooms().back());
         if (!_room || !_clock->WaitParked()) return false;
@@ -251,12 +257,20 @@ public:
         if (_spectator->Room() != _room.get()) return false;
         if (!JoinPilots()) return false;
         // A custom room does not fill itself: its bots come in, then the host starts the match.
-        return OnRoomThread([](SkyrendGameCore& core, RoomBots& bots) {
-            bots.FillBots();
+        const auto begin = [](SkyrendGameCore& core) {
             if (core.GameMode() != nullptr && core.GameMode()->State() == GameState::Skirmish) {
                 core.GameMode()->BeginStarting();
             }
-        });
+        };
+        if (_settings.WarmUpSeconds <= 0.0) {
+            return OnRoomThread([&](SkyrendGameCore& core, RoomBots& bots) {
+                bots.FillBots();
+                begin(core);
+            });
+        }
+        if (!OnRoomThread([](SkyrendGameCore&, RoomBots& bots) { bots.FillBots(); })) return false;
+        Advance(_settings.WarmUpSeconds, _warmUpStep);
+        return OnRoomThread([&](SkyrendGameCore& core, RoomBots&) { begin(core); });
     }
 
     // Runs `work` on the room's thread in the next step; false when the room no longer ran it.
@@ -291,12 +305,14 @@ public:
 
     // Starts the room and plays the settings' seconds (the pilots leave within them, once play has begun).
     SoakResult Run(const std::function<void(SkyrendGameCore&)>& everyStep = {}) {
+        _warmUpStep = everyStep;
         if (!Start()) {
             _result.RoomEndedEarly = true;
             return Result();
         }
         const double started = _simulated;
-        while (!_pilots.empty() && !_ended && _simulated - started < _settings.SimulatedSeconds - Step / 2) {
+        while (!_settings.PilotsStay && !_pilots.empty() && !_ended &&
+               _simulated - started < _settings.SimulatedSeconds - Step / 2) {
             if (PilotsInPlay()) {
                 _result.PilotsLeft = LeavePilots();
                 break;
@@ -313,6 +329,8 @@ public:
         _result.RoomEndedEarly = _result.RoomEndedEarly || _ended;
         _result.SnapshotBytes = _spectator ? _spectator->BytesSent.load() : 0;
         _result.Exceptions = _log->Count(zarvo::LogLevel::Exception);
+        _result.Warnings = _log->Count(zarvo::LogLevel::Warning);
+        _result.Errors = _log->Count(zarvo::LogLevel::Error);
         _result.LogLines.clear();
         for (const SoakLog::Entry& entry : _log->Entries()) {
             const char* kind = entry.Level == zarvo::LogLevel::Error     ? "error: "
@@ -433,6 +451,7 @@ private:
     }
 
     SoakSettings _settings;
+    std::function<void(SkyrendGameCore&)> _warmUpStep;
     std::shared_ptr<SoakLog> _log = MakeSoakLog();
     std::shared_ptr<server_test::FakeAPIService> _api = std::make_shared<server_test::FakeAPIService>();
     std::shared_ptr<vireo::test::ManualRoomClock> _clock = std::make_shared<vireo::test::ManualRoomClock>();

@@ -8,15 +8,20 @@
 
 #include <chrono>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "app/boot/MessageBox.h"
 #include "app/scenes/SceneNames.h"
 #include "app/scenes/SceneSignals.h"
 #include "data/caches/PlayerCache.h"
+#include "data/settings/BuildSettings.h"
+#include "data/staticdata/GameMode.h"
 #include "data/staticdata/IDataService.h"
+#include "data/staticdata/Map.h"
 #include "data/staticdata/Mutator.h"
 #include "data/staticdata/NewsData.h"
+#include "data/staticdata/Stage.h"
 #include "data/webservices/RemoteUserPreferences.h"
 #include "data/webservices/UserData.h"
 #include "engine/GameObject.h"
@@ -546,6 +551,42 @@ TEST_F(ComposedLobby, TheCustomGamesMatchSettingsOfferTheReachableMutatorsAndAre
     Click(root, "Create/CreateButton");
     EXPECT_EQ(controller->CurrentScreen(), S::Home);
     EXPECT_EQ(cache->GetCustomGameModeSelection()["SessionParameters"], chosen);
+}
+
+// The local game offers survival only where a survival stage is played: choosing it leaves the stages'
+// maps in the map picker, and another mode brings every map back.
+TEST_F(ComposedLobby, TheLocalGameOffersSurvivalOnlyOnTheStagesMaps) {
+    const auto data = _project.Get<data::IDataService>();
+    const auto build = _project.Get<data::BuildSettings>();
+    ASSERT_TRUE(data && build);
+    auto* local = LoadMenus<LoopbackMenu>(S::Loopback);
+    ASSERT_NE(local, nullptr);
+    ASSERT_TRUE(local->_modeSelector && local->_mapSelector);
+    std::set<std::string> stageMaps;
+    for (const auto& stage : *data->Stages()) stageMaps.insert(data->GetMap(stage->MapID)->Asset);
+    const auto modeAt = [&](std::int32_t id) {
+        const auto& modes = local->GameModes();
+        return int(std::find_if(modes.begin(), modes.end(), [id](const auto& m) { return m->ID == id; }) -
+                   modes.begin());
+    };
+    // The picker shows the maps' asset names.
+    const auto offeredMaps = [&] {
+        std::set<std::string> offered;
+        for (int i = 0; i < local->_mapSelector->IteratorCount(); ++i) {
+            local->_mapSelector->SetIterator(i, true);
+            offered.insert(local->_mapSelector->TextRef->GetText());
+        }
+        return offered;
+    };
+    local->_modeSelector->SetIterator(modeAt(std::int32_t(data::LoopbackGameMode::Survival)), false);
+    EXPECT_EQ(offeredMaps(), stageMaps);
+    local->_modeSelector->SetIterator(modeAt(std::int32_t(data::LoopbackGameMode::TeamDeathmatch)), false);
+    EXPECT_EQ(local->_mapSelector->IteratorCount(), int(data->Maps()->size()));
+    // The shipped survival mode's goal is one its match settings offer.
+    const auto goals = MatchSettingsEditor::GetObjectiveOptions(game::GameModeType::Survival);
+    const auto survival = data->GetGameMode(std::int32_t(data::LoopbackGameMode::Survival));
+    ASSERT_TRUE(survival);
+    EXPECT_NE(std::find(goals.begin(), goals.end(), survival->GoalLimit), goals.end());
 }
 
 // The survival screen: after a collection every entry shows what the updated player cache holds, not

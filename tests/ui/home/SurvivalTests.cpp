@@ -129,5 +129,24 @@ TEST(SurvivalStageRows, LockTextsSquadRulesSliderAndRewardStates) {
         ComputeSurvivalStage(stage, "One", {rewards[0]}, Player(2, 7, 0).get(), {}, 2, &echo).RewardsKnown);
 }
 
+// The first stage has no stage before it to survive: a new player, with no stage data at all, may play it,
+// and its entry never asks to survive a stage without a name.
+TEST(SurvivalStageRows, TheFirstStageIsOpenToANewPlayer) {
+    data::Stage first;
+    first.ID = 1;
+    first.WavesToAdvance = 10;
+    struct Echo final : zarvo::ILocalization {
+        std::string Translate(std::string_view key, const std::vector<std::string>& p) const override {
+            return std::string(key) + (p.empty() ? "" : "(" + p[0] + ")");
+        }
+    } echo;
+    for (const auto& user : {Player(0, 0, 0), std::shared_ptr<data::UserData>()}) {
+        const SurvivalStageRow row = ComputeSurvivalStage(first, std::nullopt, {}, user.get(), {}, 2, &echo);
+        EXPECT_TRUE(row.Pressable);
+        EXPECT_FALSE(row.LockShown);
+        EXPECT_EQ(row.WavesText, "survival.wavessurvived(0)");
+    }
+}
+
 }  // namespace
 }  // namespace skyrend::ui
