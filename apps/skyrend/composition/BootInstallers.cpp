@@ -8,6 +8,7 @@
 #include "app/content/IVisualEffectService.h"
 #include "app/content/ResourceService.h"
 #include "app/content/TestSettingsRecords.h"
+#include "app/scenes/SceneLoaderInstaller.h"
 #include "app/scenes/SceneSignals.h"
 #include "data/caches/PlayerCache.h"
 #include "data/caches/ServerTime.h"
@@ -144,8 +145,11 @@ void BootServicesInstaller::InstallBindings(zarvo::IContainer& container) {
         return telemetry;
     }).NonLazy();
     zarvo::BindAlias<ITelemetryService, platform::TelemetryService>(container);
-    // The scene loader's load events go to it too (SCENE:START, SCENE:END).
-    zarvo::BindAlias<ISceneTelemetry, platform::TelemetryService>(container);
+    // The scene loader's load events go to it too (SCENE:START, SCENE:END), looked up at each load: the
+    // scene loader's installer asks for its telemetry before the signals the service hears are bound.
+    container.Bind<ISceneTelemetry>().AsSingle(std::make_shared<ForwardingSceneTelemetry>([&container] {
+        return std::shared_ptr<ISceneTelemetry>(container.Get<platform::TelemetryService>());
+    }));
     // Local reminders: shown while the game runs, through the desktop's notifications where there are any.
     zarvo::BindMade<platform::ILocalNotificationManager,
                     platform::DesktopNotificationManager>(container, [](zarvo::IContainer&) {

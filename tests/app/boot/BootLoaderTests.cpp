@@ -568,7 +568,8 @@ TEST_F(BootRig, MissingArenaFilesAreFetchedFromTheContentServerAndStored) {
 
     RunToUserData();
     backend->AnswerInitialize();
-    for (int i = 0; i < 400 && scenes->Menus.empty(); ++i) {
+    // Every shipped map's arena comes over the local server: a wait bounded for a loaded machine.
+    for (int i = 0; i < 4000 && scenes->Menus.empty(); ++i) {
         Frame();
         if (matcher->State == MatcherState::Restoring) matcher->State = MatcherState::Idle;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));

@@ -24,6 +24,7 @@
 #include "app/lifecycle/ApplicationService.h"
 #include "app/scenes/AppScenes.h"
 #include "app/scenes/SceneLoader.h"
+#include "app/scenes/SceneLoaderInstaller.h"
 #include "app/scenes/SceneNames.h"
 #include "app/settings/SettingsApplier.h"
 #include "data/caches/ApplicationSignals.h"
@@ -495,7 +496,7 @@ TEST_F(CompositionProject, PlayInTheMenusStartsTheOfflineMatchOnceAndAFailureMak
     requesting->Register(&counter, &Counter::On);
 
     // Before the boot has read the stored arenas there is no map to play: the press fails at once, and the
-    // message box says so.
+    // message box says the map cannot be played offline.
     const auto box = project.Get<MessageBox>();
     ASSERT_TRUE(box);
     play->Press();
@@ -504,9 +505,8 @@ TEST_F(CompositionProject, PlayInTheMenusStartsTheOfflineMatchOnceAndAFailureMak
     EXPECT_EQ(play->Label->GetText(), ui::LocalMatchStart::PlayText);
     const auto localization = project.Get<zarvo::ILocalization>();
     ASSERT_TRUE(box->Shown());
-    EXPECT_EQ(box->Current()->Title, localization->Translate(ui::LocalMatchStart::FailedTitle));
-    EXPECT_EQ(box->Current()->Description, localization->Translate(ui::LocalMatchStart::FailedText));
-    EXPECT_EQ(box->Current()->Description, "Could not connect to the game server.");
+    EXPECT_EQ(box->Current()->Title, localization->Translate(ui::LocalMatchStart::MapOfflineTitle));
+    EXPECT_EQ(box->Current()->Description, "This map cannot be played offline");
     ASSERT_NE(box->View(), nullptr) << "drawn over the menus";
     box->Confirm();
 
@@ -590,9 +590,15 @@ TEST_F(CompositionProject, TheSettingsApplierChangesTheEnginesDisplay) {
 
 // The scene loader reports its loads to the telemetry service, not to the log-only stand-in.
 TEST_F(CompositionProject, SceneLoadsReachTheTelemetryService) {
-    const auto scenes = project.Get<ISceneTelemetry>();
-    ASSERT_TRUE(scenes);
-    EXPECT_EQ(scenes.get(), static_cast<ISceneTelemetry*>(project.Get<platform::TelemetryService>().get()));
+    EXPECT_TRUE(std::dynamic_pointer_cast<ForwardingSceneTelemetry>(project.Get<ISceneTelemetry>()));
+    const auto telemetry = project.Get<platform::TelemetryService>();
+    ASSERT_TRUE(telemetry);
+    testing::internal::CaptureStderr();
+    telemetry->OnUserAuthenticated(5);
+    project.Get<SceneLoader>()->LoadScene(scenes::Menus, engine::LoadSceneMode::Single);
+    for (int frame = 0; frame < 5; ++frame) engine.Step(1.0f / 60.0f);
+    const std::string written = testing::internal::GetCapturedStderr();
+    EXPECT_NE(written.find("SCENE"), std::string::npos) << written;
 }
 
 // The lifecycle service is made with the project and runs the worker threads' hand-overs every frame.

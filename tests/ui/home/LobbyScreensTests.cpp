@@ -578,6 +578,8 @@ TEST_F(ComposedLobby, TheLocalGameOffersSurvivalOnlyOnTheStagesMaps) {
         }
         return offered;
     };
+    // Every map taken as hostable (no arena is read here): the stage rule alone.
+    local->CanHostMap = nullptr;
     local->_modeSelector->SetIterator(modeAt(std::int32_t(data::LoopbackGameMode::Survival)), false);
     EXPECT_EQ(offeredMaps(), stageMaps);
     local->_modeSelector->SetIterator(modeAt(std::int32_t(data::LoopbackGameMode::TeamDeathmatch)), false);
