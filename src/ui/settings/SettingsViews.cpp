@@ -482,9 +482,7 @@ void SettingsControlsView::FollowGamepad(bool connected) {
 }
 
 bool SettingsControlsView::PlayStationChosen() const {
-    const engine::Gamepad* pad = Input != nullptr ? Input->CurrentGamepad() : nullptr;
-    return IconSetFor(UserSettings->ControllerSetttings.GamepadIconSetting,
-                      pad != nullptr && pad->Family() == engine::GamepadFamily::PlayStation) ==
+    return IconSetFor(UserSettings->ControllerSetttings.GamepadIconSetting, PlayStationPadConnected(Input)) ==
            app::IconSet::PlayStation;
 }
 

@@ -28,6 +28,11 @@ app::IconSet IconSetFor(data::GamePadIconSetting setting, bool playStationPadCon
     return app::IconSet::Xbox;
 }
 
+bool PlayStationPadConnected(const engine::InputSystem* input) {
+    const engine::Gamepad* pad = input != nullptr ? input->CurrentGamepad() : nullptr;
+    return pad != nullptr && pad->Family() == engine::GamepadFamily::PlayStation;
+}
+
 void BindingIconUI::Initialize() {
     _isInitialized = true;
     if (IconSettingChanged)
@@ -169,10 +174,7 @@ void RegisterBindingIconComponents(UiComponentRegistry& registry) {
                 hint.InputController = controller.get();
             engine::ui::UiSystem* ui = engine::ui::UiSystem::Current();
             if (const engine::InputSystem* input = ui != nullptr ? ui->Input() : nullptr) {
-                hint.PlayStationPadConnected = [input] {
-                    const engine::Gamepad* pad = input->CurrentGamepad();
-                    return pad != nullptr && pad->Family() == engine::GamepadFamily::PlayStation;
-                };
+                hint.PlayStationPadConnected = [input] { return PlayStationPadConnected(input); };
                 hint.UseSavedGamepadBindings(*input);
             }
             hint.Initialize();

@@ -40,6 +40,8 @@ class GamePadIconSettingChangedSignal : public zarvo::Signal<data::GamePadIconSe
 
 // The glyph style: the setting's, or for AutoDetect the connected pad's family (Xbox without a pad).
 app::IconSet IconSetFor(data::GamePadIconSetting setting, bool playStationPadConnected);
+// Whether the input's current gamepad is of the PlayStation family (false without an input or a pad).
+bool PlayStationPadConnected(const engine::InputSystem* input);
 
 // BindingIconUI as a layout component: its fields, the project's services, and set up once built with the
 // user's saved gamepad bindings.
