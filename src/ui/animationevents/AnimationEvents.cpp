@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <random>
 
 #include "engine/Console.h"
 #include "engine/GameObject.h"
+#include "engine/Renderer.h"
 #include "engine/Transform.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
@@ -299,6 +301,47 @@ const AnimationEventTable<AE_DisableSelf>& AE_DisableSelf::Events() {
 
 void AE_DisableSelf::Disable(const engine::AnimationEvent&) {
     GetGameObject().SetActive(false);
+}
+
+void AE_LerpMaterialProperty::Start() {
+    if (_renderer == nullptr)
+        engine::Console::LogWarning("No renderer assigned to AE_LerpMaterialProperty component");
+}
+
+void AE_LerpMaterialProperty::Update() {
+    if (_renderer == nullptr || _materialAttrubute.empty()) return;
+    _renderer->GetPropertyBlock(_materialPropertyBlock);
+    _materialPropertyBlock.SetFloat(_materialAttrubute,
+                                    _startValue + (_endValue - _startValue) * Clamp01(value));
+    _renderer->SetPropertyBlock(_materialPropertyBlock);
+}
+
+void AE_PlayRandomAnimation::Start() {
+    if (_animator == nullptr) return;
+    _watched = engine::ObjectRef<engine::Animator>(_animator);
+    const int state = engine::Animator::StringToHash(_state);
+    engine::ObjectRef<AE_PlayRandomAnimation> self(this);
+    _token = _animator->AddStateEnteredHandler([self, state](int entered) {
+        if (AE_PlayRandomAnimation* behaviour = self.Get(); behaviour != nullptr && entered == state)
+            behaviour->OnStateEnter();
+    });
+}
+
+void AE_PlayRandomAnimation::OnStateEnter() {
+    if (_animator == nullptr) return;
+    static thread_local std::minstd_rand generator{std::random_device{}()};
+    const auto random =
+        Random ? Random : [] { return std::uniform_real_distribution<float>(0.0f, 1.0f)(generator); };
+    const auto pick = Pick ? Pick : [](std::int32_t count) {
+        return std::uniform_int_distribution<std::int32_t>(1, std::max(1, count))(generator);
+    };
+    _animator->SetFloat(_parameter, PickRandomAnimation(_threshold, _animCount, random, pick));
+}
+
+void AE_PlayRandomAnimation::OnDestroy() {
+    if (engine::Animator* animator = _watched.Get(); animator != nullptr && _token != 0)
+        animator->RemoveStateEnteredHandler(_token);
+    ZarvoBehaviour::OnDestroy();
 }
 
 float PickRandomAnimation(float threshold, std::int32_t animCount, const std::function<float()>& random,

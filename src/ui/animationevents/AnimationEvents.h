@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/Material.h"
 #include "engine/Math.h"
 #include "engine/ObjectRef.h"
 #include "engine/animation/Animator.h"
@@ -26,6 +27,7 @@
 
 namespace engine {
 class GameObject;
+class Renderer;
 class Sprite;
 class Transform;
 }  // namespace engine
@@ -252,6 +254,47 @@ class AE_DisableSelf final : public zarvo::ZarvoBehaviour {
 public:
     static const AnimationEventTable<AE_DisableSelf>& Events();
     void Disable(const engine::AnimationEvent& event);
+};
+
+// One float property of a renderer between two ends at `value`, written into the renderer's own property
+// block every frame, so the shared material stays as it is.
+class AE_LerpMaterialProperty final : public zarvo::ZarvoBehaviour {
+public:
+    engine::Renderer* _renderer = nullptr;
+    std::string _materialAttrubute;
+    float _startValue = 0.0f;
+    float _endValue = 0.0f;
+    float value = 0.0f;
+
+protected:
+    void Start() override;
+    void Update() override;
+
+private:
+    engine::MaterialPropertyBlock _materialPropertyBlock;
+};
+
+// Each time `_animator` enters the state `_state`, sets its float `_parameter` to a random variant: 1 to
+// `_animCount` for a draw at or below `_threshold`, else 0. `Random` and `Pick` may be replaced.
+class AE_PlayRandomAnimation final : public zarvo::ZarvoBehaviour {
+public:
+    engine::Animator* _animator = nullptr;
+    std::string _state;
+    std::string _parameter;
+    std::int32_t _animCount = 1;
+    float _threshold = 1.0f;
+    std::function<float()> Random;
+    std::function<std::int32_t(std::int32_t)> Pick;
+
+    void OnStateEnter();
+
+protected:
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    engine::ObjectRef<engine::Animator> _watched;
+    int _token = 0;
 };
 
 // Picks a random animation variant when a state is entered: r ≤ threshold picks 1..count, else 0.

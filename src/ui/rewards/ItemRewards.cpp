@@ -465,4 +465,42 @@ std::int32_t ItemRewardsFlow::BlueprintBaseline(StoreBundleItemType type, std::i
     return 0;
 }
 
+bool ItemRewardsFlow::HasCompleteBlueprintReward() const {
+    return std::any_of(_rewardItems.begin(), _rewardItems.end(),
+                       [this](const PackItemData& reward) { return IsCompleteBlueprintReward(reward); });
+}
+
+OfferChoice DecideOffer(bool shardPack, bool anyCompleteBlueprintReward, const OfferFacts& facts) {
+    if (!shardPack || anyCompleteBlueprintReward) return {};
+    if (facts.VideoAvailable) return {.State = OfferButtonState::VideoReward, .Slot = std::nullopt};
+    if (!facts.LiveSpecialOffers.empty()) {
+        for (const data::DynamicStoreSlotData& slot : facts.LiveSpecialOffers) {
+            switch (slot.ItemType) {
+                case StoreBundleItemType::WeaponType:
+                case StoreBundleItemType::PerkBlueprint:
+                case StoreBundleItemType::Pack:
+                case StoreBundleItemType::AvatarType:
+                    return {.State = OfferButtonState::Featured, .Slot = slot};
+                default:
+                    break;
+            }
+        }
+        return {};
+    }
+    if (facts.Shards < facts.PlayShardsPrice)
+        return {.State = OfferButtonState::GenericPacks, .Slot = std::nullopt};
+    return {};
+}
+
+std::vector<data::DynamicStoreSlotData> LiveSpecialOffers(
+    const std::vector<data::DynamicStoreSlotData>& slots, const std::vector<std::int32_t>& specialBundleIDs,
+    std::int64_t now) {
+    std::vector<data::DynamicStoreSlotData> live;
+    for (const data::DynamicStoreSlotData& slot : slots)
+        if (slot.ExpirationDate > now && std::find(specialBundleIDs.begin(), specialBundleIDs.end(),
+                                                   slot.BundleID) != specialBundleIDs.end())
+            live.push_back(slot);
+    return live;
+}
+
 }  // namespace skyrend::ui

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "data/staticdata/StoreBundleData.h"
+#include "data/webservices/DynamicStoreSlotData.h"
 #include "data/webservices/PackItemData.h"
 
 namespace zarvo {
@@ -65,6 +66,31 @@ bool IsBlueprintType(data::StoreBundleItemType type);
 bool IsSpecialOffer(const data::StoreBundleData* bundle);
 // The kind an opened pack of that display size is reported as; Shard (logged) for a size without one.
 app::TelemetryPackType ToTelemetryPackType(PackDisplaySize size, zarvo::IZarvoLog* logger);
+
+// What the second button beside the continue button offers after a shard pack.
+enum class OfferButtonState : std::int32_t { None = 0, VideoReward = 1, Featured = 2, GenericPacks = 3 };
+
+struct OfferChoice {
+    OfferButtonState State = OfferButtonState::None;
+    std::optional<data::DynamicStoreSlotData> Slot;  // the featured special offer
+};
+
+// What the offer is chosen from.
+struct OfferFacts {
+    bool VideoAvailable = false;  // a rewarded video can be shown and its placement is not capped
+    std::vector<data::DynamicStoreSlotData> LiveSpecialOffers;
+    std::int32_t Shards = 0;
+    std::int32_t PlayShardsPrice = 0;  // shards of the play-shards bundle; 0 when unknown
+};
+
+// No offer unless the rewards came from a shard pack without a complete-blueprint reward; then a video,
+// else the first live special offer of a weapon type, perk, pack or pilot type (none when no live offer
+// qualifies), else with no live offers more packs while the player's shards are short of a play.
+OfferChoice DecideOffer(bool shardPack, bool anyCompleteBlueprintReward, const OfferFacts& facts);
+// The player's personal store slots, in order, that hold a special-offer bundle and expire after `now`.
+std::vector<data::DynamicStoreSlotData> LiveSpecialOffers(
+    const std::vector<data::DynamicStoreSlotData>& slots, const std::vector<std::int32_t>& specialBundleIDs,
+    std::int64_t now);
 
 // The display side of the flow: the screen's labels, pictures and animators.
 class IRewardPresenter {
@@ -139,6 +165,9 @@ public:
     bool IntroPending() const { return _introAt.has_value(); }
     bool Left() const { return _left; }
     bool IsChallengeReward() const { return _isChallengeReward; }
+    bool IsShardPack() const { return _isShardPack; }
+    // Some reward of the current group is a complete-blueprint reward.
+    bool HasCompleteBlueprintReward() const;
     // The blueprint count of a (type, id) before the shown rewards, raised as each is shown.
     std::int32_t BlueprintBaseline(data::StoreBundleItemType type, std::int32_t id) const;
     // The count the shown blueprint reward starts its bar from, and where it ends.

@@ -5,16 +5,23 @@
 
 #include "app/scenes/SceneSignals.h"
 #include "data/caches/PlayerCache.h"
+#include "data/caches/ServerTime.h"
 #include "data/staticdata/AvatarType.h"
 #include "data/staticdata/Badge.h"
+#include "data/staticdata/GameConfig.h"
 #include "data/staticdata/IDataService.h"
 #include "data/staticdata/JetTrailData.h"
 #include "data/staticdata/Mutator.h"
+#include "data/staticdata/Pack.h"
 #include "data/staticdata/Perk.h"
 #include "data/staticdata/WeaponType.h"
+#include "data/webservices/ClientAPIService.h"
 #include "data/webservices/PlayerAvatarData.h"
 #include "data/webservices/PlayerItemData.h"
 #include "data/webservices/PlayerWeaponData.h"
+#include "data/webservices/ProfileData.h"
+#include "data/webservices/StoreResponses.h"
+#include "data/webservices/UserData.h"
 #include "effects/ParticleAttractor.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
@@ -24,10 +31,12 @@
 #include "engine/ui/Text.h"
 #include "foundation/util/CustomColors.h"
 #include "foundation/util/ILocalization.h"
+#include "netcode/service/IBlockingMessage.h"
 #include "ui/rewards/BlueprintComplete.h"
 #include "ui/rewards/PackOpening.h"
 #include "ui/showcase/ItemSpriteLoader.h"
 #include "ui/showcase/MenuVisuals.h"
+#include "ui/store/StorePurchases.h"
 
 namespace skyrend::ui {
 
@@ -134,6 +143,13 @@ void RewardsMenu::Initialize() {
         _advanceToken = _skipAdvanceButton->onClick.Add([this] { OnAdvanceButtonPressed(); });
     if (_summaryContinueButton != nullptr)
         _continueToken = _summaryContinueButton->onClick.Add([this] { OnContinueButtonPressed(); });
+    if (_summaryContinueButtonBlue != nullptr)
+        _continueBlueToken = _summaryContinueButtonBlue->onClick.Add([this] { OnContinueButtonPressed(); });
+    if (_offerButton != nullptr) _offerToken = _offerButton->onClick.Add([this] { OnOfferButtonPressed(); });
+    if (AdService) {
+        AdService->RewardedAdSucceeded.Register(this, &RewardsMenu::OnRewardedAdSucceeded);
+        AdService->RewardedAdFailed.Register(this, &RewardsMenu::OnRewardedAdFailed);
+    }
 }
 
 void RewardsMenu::MakeFlow() {
@@ -184,6 +200,13 @@ void RewardsMenu::OnDestroy() {
         _skipAdvanceButton->onClick.Remove(_advanceToken);
     if (_summaryContinueButton != nullptr && _continueToken != 0)
         _summaryContinueButton->onClick.Remove(_continueToken);
+    if (_summaryContinueButtonBlue != nullptr && _continueBlueToken != 0)
+        _summaryContinueButtonBlue->onClick.Remove(_continueBlueToken);
+    if (_offerButton != nullptr && _offerToken != 0) _offerButton->onClick.Remove(_offerToken);
+    if (AdService) {
+        AdService->RewardedAdSucceeded.UnRegister(this, &RewardsMenu::OnRewardedAdSucceeded);
+        AdService->RewardedAdFailed.UnRegister(this, &RewardsMenu::OnRewardedAdFailed);
+    }
     _flow.reset();
     MenuView::OnDestroy();
 }
@@ -341,7 +364,165 @@ void RewardsMenu::HideSummary() {
 }
 
 void RewardsMenu::ShowContinueButton(bool show) {
-    if (_summaryContinueButton != nullptr) _summaryContinueButton->GetGameObject().SetActive(show);
+    _offer = show && _flow
+                 ? DecideOffer(_flow->IsShardPack(), _flow->HasCompleteBlueprintReward(), CurrentOfferFacts())
+                 : OfferChoice{};
+    const bool offered = _offer.State != OfferButtonState::None;
+    if (_summaryContinueButton != nullptr)
+        _summaryContinueButton->GetGameObject().SetActive(show && !offered);
+    if (_summaryContinueButtonBlue != nullptr)
+        _summaryContinueButtonBlue->GetGameObject().SetActive(show && offered);
+    if (_offerButton != nullptr) _offerButton->GetGameObject().SetActive(show && offered);
+    if (offered) SetOfferButtonState(_offer);
+}
+
+OfferFacts RewardsMenu::CurrentOfferFacts() const {
+    OfferFacts facts;
+    facts.VideoAvailable =
+        AdService && AdService->CanShowRewardedVideo() && !AdService->IsRewardedVideoPlacementCapped();
+    const data::UserData* user = PlayerCache ? PlayerCache->UserData.get() : nullptr;
+    if (user != nullptr && user->Profile) facts.Shards = user->Profile->Shards;
+    if (!Data) return facts;
+    std::vector<std::int32_t> specialBundles;
+    if (const auto bundles = Data->StoreBundles())
+        for (const auto& bundle : *bundles)
+            if (bundle && IsSpecialOffer(bundle.get())) specialBundles.push_back(bundle->ID);
+    std::int64_t now = 0;
+    if (ServerTime && !ServerTime->TryGetServerTime(now)) now = 0;
+    if (user != nullptr && user->DynamicStoreSlots) {
+        std::vector<data::DynamicStoreSlotData> slots;
+        for (const auto& slot : *user->DynamicStoreSlots)
+            if (slot) slots.push_back(*slot);
+        facts.LiveSpecialOffers = LiveSpecialOffers(slots, specialBundles, now);
+    }
+    if (const auto config = Data->GameConfig())
+        if (const auto playShards = Data->GetStoreBundleData(config->PlayShardsBundleID))
+            facts.PlayShardsPrice = playShards->PriceShards;
+    return facts;
+}
+
+void RewardsMenu::SetOfferButtonState(const OfferChoice& offer) {
+    for (engine::GameObject* object :
+         {_offerDiscountObject, _offerVideoReward, _offerPackBuster, _offerPackMegaton})
+        SetShown(object, false);
+    for (ItemSpriteLoader* icon : {_offerPilotIcon, _offerWeaponIcon, _offerPerkIcon})
+        if (icon != nullptr) icon->GetGameObject().SetActive(false);
+    _offerButtonAction = nullptr;
+    const auto caption = [this](std::string_view term) {
+        if (_offerText != nullptr) _offerText->SetText(Translate(term));
+    };
+    const auto picture = [](ItemSpriteLoader* icon, T type, std::int32_t id) {
+        if (icon == nullptr) return;
+        icon->GetGameObject().SetActive(true);
+        if (auto* image = icon->GetGameObject().GetComponent<engine::ui::Image>(); image != nullptr)
+            icon->LoadSprite(image, type, id, false);
+    };
+    switch (offer.State) {
+        case OfferButtonState::None:
+            return;
+        case OfferButtonState::GenericPacks:
+            SetShown(_offerPackBuster, true);
+            caption("offer.morepacks");
+            _offerButtonAction = [this] {
+                _packsContext.ScrollCategoryID = 4;
+                if (RequestActiveMenuSignal)
+                    RequestActiveMenuSignal->Fire(ScreenTransitionType::PopToRoot, ScreenId::Store,
+                                                  &_packsContext);
+            };
+            return;
+        case OfferButtonState::VideoReward:
+            SetShown(_offerVideoReward, true);
+            caption("store.freepack");
+            _offerButtonAction = [this] {
+                if (!AdService) return;
+                _videoRequested = true;
+                AdService->ShowRewardedVideo();
+            };
+            return;
+        case OfferButtonState::Featured:
+            break;
+    }
+    if (!offer.Slot) return;
+    const data::DynamicStoreSlotData& slot = *offer.Slot;
+    const auto bundle = Data ? Data->GetStoreBundleData(slot.BundleID) : nullptr;
+    if (slot.OfferDetails && !slot.OfferDetails->DiscountText.empty()) {
+        SetShown(_offerDiscountObject, true);
+        std::string text =
+            slot.OfferDetails->DiscountValue + " " + Translate(slot.OfferDetails->DiscountText);
+        std::transform(text.begin(), text.end(), text.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+        if (_offerDiscountText != nullptr) _offerDiscountText->SetText(std::move(text));
+    }
+    switch (slot.ItemType) {
+        case T::WeaponType:
+            caption("valorroad.newweapon");
+            picture(_offerWeaponIcon, T::WeaponType, slot.ItemID);
+            break;
+        case T::PerkBlueprint:
+            caption("valorroad.newperk");
+            picture(_offerPerkIcon, T::PerkBlueprint, slot.ItemID);
+            break;
+        case T::Pack: {
+            const auto pack = Data ? Data->GetPack(slot.ItemID) : nullptr;
+            SetShown(_offerPackMegaton, pack && pack->Size == 2);
+            SetShown(_offerPackBuster, pack && pack->Size == 1);
+            caption("offer.morepacks");
+            break;
+        }
+        case T::AvatarType:
+            caption("valorroad.newpilot");
+            picture(_offerPilotIcon, T::AvatarType, slot.ItemID);
+            break;
+        default:
+            break;
+    }
+    _offerButtonAction = [this, bundle] {
+        _featuredContext = ConfirmPurchaseContext{};
+        _featuredContext.BundleData = bundle;
+        if (RequestActiveMenuSignal)
+            RequestActiveMenuSignal->Fire(ScreenTransitionType::Push, ScreenId::PurchaseConfirmation,
+                                          &_featuredContext);
+    };
+}
+
+void RewardsMenu::OnOfferButtonPressed() {
+    // The action may outlive the visit the continue ends.
+    const std::function<void()> action = _offerButtonAction;
+    OnContinueButtonPressed();
+    if (action) action();
+}
+
+void RewardsMenu::OnRewardedAdSucceeded() {
+    // Only a video this screen asked for is redeemed here; the store redeems its own.
+    if (!_videoRequested) return;
+    _videoRequested = false;
+    if (!ClientAPIService) return;
+    engine::ObjectRef<RewardsMenu> self(this);
+    ClientAPIService->RedeemAd([self](const data::RedeemAdResponse& response) {
+        if (RewardsMenu* screen = self.Get()) screen->OnAdRedeemed(response);
+    });
+}
+
+void RewardsMenu::OnRewardedAdFailed() {
+    if (!_videoRequested) return;
+    _videoRequested = false;
+    if (BlockingMessage) BlockingMessage->Display(Translate("rewardedvideo.failed"), 1.5f);
+}
+
+void RewardsMenu::OnAdRedeemed(const data::RedeemAdResponse& response) {
+    if (!response.Success() || !response.Rewards || response.Rewards->empty()) {
+        if (BlockingMessage) BlockingMessage->Display(Translate("rewardedvideo.failed"), 1.5f);
+        return;
+    }
+    _videoRewards = RewardsMenuContext{};
+    _videoRewards.Size = PackDisplaySize::Small;
+    _videoRewards.Rewards = response.Rewards->front().PackItems.value_or(std::vector<data::PackItemData>{});
+    _videoRewards.PackGroupings = std::vector<std::int32_t>{1};
+    if (Data)
+        if (const auto config = Data->GameConfig())
+            _videoRewards.Bundle = Data->GetStoreBundleData(config->RewardVideoBundleID);
+    if (RequestActiveMenuSignal)
+        RequestActiveMenuSignal->Fire(ScreenTransitionType::Push, ScreenId::ItemRewards, &_videoRewards);
 }
 
 void RewardsMenu::SetAdvanceInteractable(bool interactable) {

@@ -4,8 +4,10 @@
 // header labels with the rarity-coloured name, the reward's picture (the menus' item pictures,
 // ItemSpriteLoader; ready when the sprite has arrived, a placeholder when there is no picture to load),
 // the reveal, ring and summary animators, the pack opening (its animator's rarity trigger held for the
-// size's length), the summary grid of picture and amount entries, and the continue button. When the
-// visit ends it pops back with the hand-back context, which it keeps alive.
+// size's length), the summary grid of picture and amount entries, and the continue button. After a shard
+// pack a second button may stand beside a blue continue button: a free video pack, a featured special offer
+// or more packs in the store; it first continues, then opens its offer. When the visit ends it pops back
+// with the hand-back context, which it keeps alive.
 
 #include <array>
 #include <cstdint>
@@ -18,7 +20,9 @@
 #include "engine/Event.h"
 #include "engine/ObjectRef.h"
 #include "ui/menus/MenuView.h"
+#include "ui/purchase/PurchaseContexts.h"
 #include "ui/rewards/ItemRewards.h"
+#include "ui/store/StoreContext.h"
 
 namespace engine {
 class Animator;
@@ -34,15 +38,22 @@ class CustomColors;
 class ILocalization;
 }  // namespace zarvo
 namespace skyrend::data {
+class ClientAPIService;
 class IDataService;
 class PlayerCache;
+class RedeemAdResponse;
+class ServerTime;
 }  // namespace skyrend::data
+namespace vireo {
+class IBlockingMessage;
+}
 namespace skyrend::presentation {
 class ParticleAttractor;
 }
 
 namespace skyrend::ui {
 
+class IAdService;
 class IMenuItems;
 class ItemSpriteLoader;
 
@@ -76,6 +87,17 @@ public:
     engine::GameObject* _packOpening = nullptr;
     engine::ui::Button* _skipAdvanceButton = nullptr;
     engine::ui::Button* _summaryContinueButton = nullptr;
+    engine::ui::Button* _summaryContinueButtonBlue = nullptr;  // shown instead while an offer is shown
+    engine::ui::Button* _offerButton = nullptr;
+    engine::ui::Text* _offerText = nullptr;
+    engine::ui::Text* _offerDiscountText = nullptr;
+    engine::GameObject* _offerDiscountObject = nullptr;
+    engine::GameObject* _offerVideoReward = nullptr;
+    engine::GameObject* _offerPackBuster = nullptr;
+    engine::GameObject* _offerPackMegaton = nullptr;
+    ItemSpriteLoader* _offerPilotIcon = nullptr;
+    ItemSpriteLoader* _offerWeaponIcon = nullptr;
+    ItemSpriteLoader* _offerPerkIcon = nullptr;
     engine::GameObject* _summary = nullptr;
     std::vector<engine::GameObject*> _summaryItemRows;
     std::vector<SummaryEntry> _summaryEntries;  // SummaryItemsPerRow a row, in row order
@@ -94,6 +116,11 @@ public:
     // Hears the opened packs and the tap-through and leaving tutorial steps.
     std::shared_ptr<app::ITelemetryService> TelemetryService;
     std::shared_ptr<IMenuItems> Items;
+    // The offer after a shard pack: the rewarded video, its redemption, the live special offers.
+    std::shared_ptr<IAdService> AdService;
+    std::shared_ptr<data::ClientAPIService> ClientAPIService;
+    std::shared_ptr<data::ServerTime> ServerTime;
+    std::shared_ptr<::vireo::IBlockingMessage> BlockingMessage;
     // Seconds of the frame clock; the engine's unscaled time when unset.
     std::function<double()> Clock;
 
@@ -101,6 +128,9 @@ public:
     const RewardsMenuContext& HandBack() const { return _handBack; }
     void OnAdvanceButtonPressed();
     void OnContinueButtonPressed();
+    // Continues, then opens the offer shown.
+    void OnOfferButtonPressed();
+    const OfferChoice& Offer() const { return _offer; }
 
     // IRewardPresenter
     void ShowReward(const data::PackItemData& reward, data::StoreBundleItemType displayType,
@@ -128,12 +158,27 @@ private:
     std::string Translate(std::string_view key, const std::vector<std::string>& parameters = {}) const;
     std::string CountText(const data::PackItemData& reward, data::StoreBundleItemType type) const;
     void MakeFlow();
+    OfferFacts CurrentOfferFacts() const;
+    void SetOfferButtonState(const OfferChoice& offer);
+    void OnRewardedAdSucceeded();
+    void OnRewardedAdFailed();
+    void OnAdRedeemed(const data::RedeemAdResponse& response);
 
     std::unique_ptr<ItemRewardsFlow> _flow;
     RewardsMenuContext _handBack;
     bool _awaitingPicture = false;
     engine::EventToken _advanceToken = 0;
     engine::EventToken _continueToken = 0;
+    engine::EventToken _continueBlueToken = 0;
+    engine::EventToken _offerToken = 0;
+    OfferChoice _offer;
+    std::function<void()> _offerButtonAction;
+    // A video this screen asked for: only its success is redeemed here.
+    bool _videoRequested = false;
+    // The contexts handed to the screens an offer opens, kept alive while those screens read them.
+    StoreViewTransitionContext _packsContext;
+    ConfirmPurchaseContext _featuredContext;
+    RewardsMenuContext _videoRewards;
     // The blueprint bar's fountain of the reward shown, stopped with the reward.
     presentation::FountainUse _blueprintFountain;
 };

@@ -8,7 +8,9 @@
 #include "app/boot/Telemetry.h"
 #include "app/content/GameSettings.h"
 #include "data/caches/PlayerCache.h"
+#include "data/caches/ServerTime.h"
 #include "data/staticdata/IDataService.h"
+#include "data/webservices/ClientAPIService.h"
 #include "engine/GameObject.h"
 #include "engine/animation/Animator.h"
 #include "engine/ui/Graphic.h"
@@ -19,6 +21,7 @@
 #include "foundation/util/CustomColors.h"
 #include "foundation/util/ILocalization.h"
 #include "hud/overlays/KillStreakView.h"
+#include "netcode/service/IBlockingMessage.h"
 #include "online/client/GameSignals.h"
 #include "online/client/ISkyrendClientService.h"
 #include "ui/layout/UiLayoutBuilder.h"
@@ -34,6 +37,7 @@
 #include "ui/showcase/MenuPilotStage.h"
 #include "ui/showcase/MenuVisuals.h"
 #include "ui/store/StoreComponents.h"
+#include "ui/store/StorePurchases.h"
 
 namespace skyrend::ui {
 
@@ -122,6 +126,10 @@ void DescribeItemRewardsScreen(LayoutOf<RewardsMenu>& t) {
     t.Inject(&RewardsMenu::PlayerCache);
     t.Inject(&RewardsMenu::Items);
     t.Inject(&RewardsMenu::TelemetryService);
+    t.Inject(&RewardsMenu::AdService);
+    t.Inject(&RewardsMenu::ClientAPIService);
+    t.Inject(&RewardsMenu::ServerTime);
+    t.Inject(&RewardsMenu::BlockingMessage);
     t.Field("SummaryBackgroundTrigger", &RewardsMenu::_summaryMenuBackgroundTrigger);
     t.OnBuild([](RewardsMenu& screen, UiBuildContext&) {
         screen._rewardDisplayAnimator =
@@ -159,6 +167,17 @@ void DescribeItemRewardsScreen(LayoutOf<RewardsMenu>& t) {
     t.Field("Picture", &RewardsMenu::_picture);
     t.Field("Advance", &RewardsMenu::_skipAdvanceButton);
     t.Field("Continue", &RewardsMenu::_summaryContinueButton);
+    t.Field("ContinueBlue", &RewardsMenu::_summaryContinueButtonBlue);
+    t.Field("Offer", &RewardsMenu::_offerButton);
+    t.Field("OfferCaption", &RewardsMenu::_offerText);
+    t.Field("OfferDiscount", &RewardsMenu::_offerDiscountObject);
+    t.Field("OfferDiscountText", &RewardsMenu::_offerDiscountText);
+    t.Field("OfferVideo", &RewardsMenu::_offerVideoReward);
+    t.Field("OfferBuster", &RewardsMenu::_offerPackBuster);
+    t.Field("OfferMegaton", &RewardsMenu::_offerPackMegaton);
+    t.Field("OfferPilot", &RewardsMenu::_offerPilotIcon);
+    t.Field("OfferWeapon", &RewardsMenu::_offerWeaponIcon);
+    t.Field("OfferPerk", &RewardsMenu::_offerPerkIcon);
     t.OnLinked([](RewardsMenu& screen, UiBuildContext&) {
         for (engine::GameObject* row : screen._summaryItemRows) {
             if (row == nullptr) continue;

@@ -126,8 +126,13 @@ std::int32_t StoreBundleImageContainer::HeldBlueprints(Type type, std::int32_t i
     return 0;
 }
 
-void StoreBundleImageContainer::LoadItemPicture(Type type, std::int32_t id) {
+void StoreBundleImageContainer::LoadItemPicture(Type type, std::int32_t id, std::string_view missing) {
     if (!engine::IsAlive(_itemLoader) || !engine::IsAlive(_itemImage)) return;
+    // No record to load from: say which, and show no picture.
+    if (!missing.empty() && !_itemLoader->Resolve(type, id, true)) {
+        if (_storeContext->Logger) _storeContext->Logger->LogError(std::string(missing), id);
+        return;
+    }
     // The loader puts what arrives on the image; the image is drawn once it has a sprite (Update).
     _itemImage->sprite = nullptr;
     _itemLoader->LoadSprite(_itemImage, type, id, true);
@@ -255,7 +260,8 @@ void StoreBundleImageContainer::PopulateAsWeaponBlueprint(const data::StoreBundl
                          weaponType->RarityID);
     }
     SetAmount("+" + std::to_string(item.Amount));
-    LoadItemPicture(Type::WeaponType, item.ItemID);
+    LoadItemPicture(Type::WeaponType, item.ItemID,
+                    "Could not find WeaponTypeVisualData for WeaponType with id: {0}");
 }
 
 void StoreBundleImageContainer::PopulateAsPerk(const data::StoreBundleItemData& item) {
@@ -267,7 +273,7 @@ void StoreBundleImageContainer::PopulateAsPerk(const data::StoreBundleItemData& 
                          perk->RarityID);
     }
     SetAmount("+" + std::to_string(item.Amount));
-    LoadItemPicture(Type::PerkBlueprint, item.ItemID);
+    LoadItemPicture(Type::PerkBlueprint, item.ItemID, "Could not find PerkVisualData for Perk with id: {0}");
 }
 
 void StoreBundleImageContainer::PopulateAsAvatarSkin(std::int32_t avatarID) {
@@ -300,7 +306,7 @@ void StoreBundleImageContainer::PopulateAsAvatarType(const data::StoreBundleItem
                          type->RarityID);
     }
     SetAmount("+" + std::to_string(item.Amount));
-    LoadItemPicture(Type::AvatarType, item.ItemID);
+    LoadItemPicture(Type::AvatarType, item.ItemID, "Could not find AvatarVisualData for Avatar with id: {0}");
 }
 
 void StoreBundleImageContainer::PopulateAsWeaponMod(const data::StoreBundleItemData& item) {
@@ -312,7 +318,7 @@ void StoreBundleImageContainer::PopulateAsWeaponMod(const data::StoreBundleItemD
         SetSubtitle(Translate(weapon->Name), weapon->RarityID);
         _itemRarity = weapon->RarityID;
     }
-    LoadItemPicture(Type::Weapon, item.ItemID);
+    LoadItemPicture(Type::Weapon, item.ItemID, "Could not find WeaponVisualData for Weapon with id: {0}");
 }
 
 void StoreBundleImageContainer::PopulateAsCompleteWeapon(const data::StoreBundleItemData& item) {
@@ -339,7 +345,7 @@ void StoreBundleImageContainer::PopulateAsCompletePerk(const data::StoreBundleIt
         SetSubtitle(Translate(perk->Name), perk->RarityID);
         _itemRarity = perk->RarityID;
     }
-    LoadItemPicture(Type::PerkBlueprint, item.ItemID);
+    LoadItemPicture(Type::PerkBlueprint, item.ItemID, "Could not find PerkVisualData for Perk with id: {0}");
 }
 
 void StoreBundleImageContainer::PopulateAsPack(const data::StoreBundleItemData& item,
@@ -384,6 +390,12 @@ void StoreBundleImageContainer::PopulateAsBadge(std::int32_t badgeID) {
     } else {
         SetSubtitle({}, 1);
     }
+    // Badges come from the atlas: without a sprite the picture stays as it was.
+    if (!_storeContext->MenuItems || !_storeContext->MenuItems->BadgeSprite(badgeID)) {
+        if (_storeContext->Logger)
+            _storeContext->Logger->LogError("Could not find sprite for Badge with id: {0}", badgeID);
+        return;
+    }
     LoadItemPicture(Type::Badge, badgeID);
 }
 
@@ -394,7 +406,7 @@ void StoreBundleImageContainer::PopulateAsJet(std::int32_t jetID) {
         SetSubtitle(Translate(jet->Name), jet->RarityID);
         SetRarityFrameColor(RarityColor(jet->RarityID));
     }
-    LoadItemPicture(Type::Jet, jetID);
+    LoadItemPicture(Type::Jet, jetID, "Could not find JetTrailVisualData for Jet with id: {0}");
 }
 
 void StoreBundleImageContainer::PopulateAsShardDoubler(const data::StoreBundleItemData& item) {

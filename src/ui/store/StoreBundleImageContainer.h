@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "data/staticdata/StoreBundleData.h"
 #include "engine/Color.h"
@@ -96,7 +97,8 @@ private:
     void SetAmount(std::string text);
     std::string Translate(const std::string& key, std::vector<std::string> parameters = {}) const;
     engine::Color RarityColor(std::int32_t rarity) const;
-    void LoadItemPicture(data::StoreBundleItemType type, std::int32_t id);
+    // `missing` is logged, with the id, when there is no record to load the picture from.
+    void LoadItemPicture(data::StoreBundleItemType type, std::int32_t id, std::string_view missing = {});
     void LoadArtwork(std::int32_t artworkID);
     // Held blueprints of a weapon type, perk or pilot type; 0 without an entry.
     std::int32_t HeldBlueprints(data::StoreBundleItemType type, std::int32_t id) const;

@@ -462,5 +462,78 @@ TEST_F(FlowTest, WithoutAContextItLeavesAtOnceAndLogs) {
         1);
 }
 
+data::DynamicStoreSlotData Slot(std::int32_t bundle, T type, std::int64_t expires = 2000) {
+    data::DynamicStoreSlotData slot;
+    slot.BundleID = bundle;
+    slot.ItemType = type;
+    slot.ExpirationDate = expires;
+    return slot;
+}
+
+TEST(RewardsOfferTest, AShardPackOffersAVideoThenAQualifyingSpecialOfferThenMorePacksWhileShardsAreShort) {
+    using S = OfferButtonState;
+    const struct {
+        const char* name;
+        bool shardPack, completeBlueprint, video;
+        std::vector<data::DynamicStoreSlotData> live;
+        std::int32_t shards, price;
+        S state;
+        std::int32_t slotBundle;
+    } cases[] = {
+        {"not a shard pack", false, false, true, {}, 0, 50, S::None, 0},
+        {"an unlock was shown", true, true, true, {}, 0, 50, S::None, 0},
+        {"a video first", true, false, true, {Slot(7, T::Pack)}, 0, 50, S::VideoReward, 0},
+        {"the first qualifying live offer",
+         true,
+         false,
+         false,
+         {Slot(6, T::Gold), Slot(7, T::PerkBlueprint), Slot(8, T::Pack)},
+         0,
+         50,
+         S::Featured,
+         7},
+        {"live offers of which none qualifies", true, false, false, {Slot(6, T::Gold)}, 0, 50, S::None, 0},
+        {"no live offers, shards short of a play", true, false, false, {}, 49, 50, S::GenericPacks, 0},
+        {"no live offers, shards enough", true, false, false, {}, 50, 50, S::None, 0},
+    };
+    for (const auto& c : cases) {
+        const OfferFacts facts{.VideoAvailable = c.video,
+                               .LiveSpecialOffers = c.live,
+                               .Shards = c.shards,
+                               .PlayShardsPrice = c.price};
+        const OfferChoice choice = DecideOffer(c.shardPack, c.completeBlueprint, facts);
+        EXPECT_EQ(choice.State, c.state) << c.name;
+        EXPECT_EQ(choice.Slot.has_value(), c.state == S::Featured) << c.name;
+        if (choice.Slot) {
+            EXPECT_EQ(choice.Slot->BundleID, c.slotBundle) << c.name;
+        }
+    }
+}
+
+TEST(RewardsOfferTest, LiveSpecialOffersAreTheUnexpiredSlotsOfSpecialBundlesInTheirOrder) {
+    const std::vector<data::DynamicStoreSlotData> slots = {Slot(9, T::Pack, 2000), Slot(5, T::Pack, 2000),
+                                                           Slot(6, T::Pack, 1000), Slot(7, T::Pack, 1001),
+                                                           Slot(6, T::WeaponType, 3000)};
+    const std::vector<data::DynamicStoreSlotData> live = LiveSpecialOffers(slots, {6, 7, 9}, 1000);
+    std::vector<std::pair<std::int32_t, std::int64_t>> got;
+    for (const auto& slot : live) got.emplace_back(slot.BundleID, slot.ExpirationDate);
+    const std::vector<std::pair<std::int32_t, std::int64_t>> expected = {{9, 2000}, {7, 1001}, {6, 3000}};
+    EXPECT_EQ(got, expected) << "bundle 5 is no special offer; the slot expiring at the server time is over";
+}
+
+TEST_F(FlowTest, TheFlowTellsAShardPackAndWhetherItsGroupHoldsAnUnlock) {
+    RewardsMenuContext context;
+    context.IsShardPack = true;
+    context.Rewards = {Reward(T::Gold, 1), Reward(T::WeaponType, 2, R::Rare, CompletedWeaponAmountCode)};
+    flow.Enter(&context);
+    EXPECT_TRUE(flow.IsShardPack());
+    EXPECT_TRUE(flow.HasCompleteBlueprintReward());
+    RewardsMenuContext plain;
+    plain.Rewards = {Reward(T::Gold, 1)};
+    flow.Enter(&plain);
+    EXPECT_FALSE(flow.IsShardPack());
+    EXPECT_FALSE(flow.HasCompleteBlueprintReward());
+}
+
 }  // namespace
 }  // namespace skyrend::ui

@@ -66,6 +66,7 @@
 #include "ui/showcase/MenuAvatarView.h"
 #include "ui/showcase/MenuPilotStage.h"
 #include "ui/showcase/RecordingPilots.h"
+#include "ui/store/StorePurchases.h"
 
 namespace skyrend::ui {
 namespace {
@@ -328,6 +329,16 @@ protected:
                           : nullptr;
     }
 
+    // The menus open at home; the item rewards screen, on the clock `now`.
+    RewardsMenu* OpenItemRewards(const double& now) {
+        OpenMenus(ScreenId::Home);
+        const auto controller = Controller();
+        auto* screen =
+            controller ? dynamic_cast<RewardsMenu*>(controller->GetMenuById(ScreenId::ItemRewards)) : nullptr;
+        if (screen != nullptr) screen->Clock = [&now] { return now; };
+        return screen;
+    }
+
 public:
     void OnAssetsLoaded() { ++assetsLoaded; }
     void OnRequest(const app::ScreenTransitionType& transition, const ScreenId& screen, const void* const&) {
@@ -456,13 +467,10 @@ TEST_F(ComposedShowcase, WithoutAMatchItLogsWhatWasMissingStillLiftsTheLoadingSc
 // reward (a placeholder where the picture never arrives), moves on by the advance button on its clock and
 // pops back home with the hand-back context.
 TEST_F(ComposedShowcase, TheItemRewardsScreenPlaysAContextThroughAndHandsBackAMajorUnlock) {
-    OpenMenus(ScreenId::Home);
-    const auto controller = Controller();
-    ASSERT_TRUE(controller);
-    auto* screen = dynamic_cast<RewardsMenu*>(controller->GetMenuById(ScreenId::ItemRewards));
-    ASSERT_NE(screen, nullptr);
     double now = 0.0;
-    screen->Clock = [&now] { return now; };
+    RewardsMenu* screen = OpenItemRewards(now);
+    ASSERT_NE(screen, nullptr);
+    const auto controller = Controller();
     RewardsMenuContext context;
     context.Rewards = {{.Type = data::StoreBundleItemType::Badge,
                         .Rarity = zarvo::ItemRarity::Legendary,
@@ -504,6 +512,90 @@ TEST_F(ComposedShowcase, TheItemRewardsScreenPlaysAContextThroughAndHandsBackAMa
     Frame();
     EXPECT_EQ(controller->CurrentScreen(), ScreenId::Home);
     EXPECT_TRUE(screen->HandBack().IsMajorItemUnlock) << "a legendary reward was shown";
+}
+
+// A rewarded-video service with a video ready, counting the videos asked for.
+class ReadyVideo final : public IAdService {
+public:
+    bool CanShowRewardedVideo() const override { return true; }
+    bool IsRewardedVideoPlacementCapped() const override { return false; }
+    void ShowRewardedVideo() override { ++shown; }
+    int shown = 0;
+};
+
+TEST_F(ComposedShowcase, AShardPacksSummaryOffersAFreeVideoPackBesideABlueContinueAndOtherPacksDoNot) {
+    const auto ads = std::make_shared<ReadyVideo>();
+    // In place of the desktop's service, which never has a video.
+    _project.Release<IAdService>();
+    _project.Bind<IAdService>().AsSingle(std::shared_ptr<IAdService>(ads));
+    double now = 0.0;
+    RewardsMenu* screen = OpenItemRewards(now);
+    ASSERT_NE(screen, nullptr);
+    const auto controller = Controller();
+    engine::GameObject& root = screen->GetGameObject();
+    auto bundle = std::make_shared<data::StoreBundleData>();
+    data::StoreBundleItemData pack;
+    pack.ItemTypeID = static_cast<std::int32_t>(data::StoreBundleItemType::Pack);
+    pack.Amount = 1;
+    bundle->Items.push_back(pack);
+    const auto packOf = [&](bool shardPack) {
+        RewardsMenuContext context;
+        context.IsShardPack = shardPack;
+        context.Size = PackDisplaySize::Small;
+        context.Bundle = bundle;
+        context.PackGroupings = std::vector<std::int32_t>{2};
+        for (std::int32_t gold : {100, 200})
+            context.Rewards.push_back({.Type = data::StoreBundleItemType::Gold,
+                                       .Rarity = zarvo::ItemRarity::Common,
+                                       .ID = 0,
+                                       .Amount = gold,
+                                       .RolledType = data::StoreBundleItemType::Invalid,
+                                       .RolledID = 0});
+        return context;
+    };
+    auto* advance = FindUiNode(root, "Advance")->GetComponent<engine::ui::Button>();
+    ASSERT_NE(advance, nullptr);
+    // Through the pack's opening and both rewards to the summary.
+    const auto toSummary = [&](const RewardsMenuContext& context) {
+        _project.Get<app::RequestActiveMenuSignal>()->Fire(app::ScreenTransitionType::Push,
+                                                           ScreenId::ItemRewards, &context);
+        for (int i = 0; i < 20 && !screen->Flow()->InSummary(); ++i) {
+            now += 3.0;
+            Frame();
+            advance->onClick.Invoke();
+            Frame();
+        }
+        return screen->Flow()->InSummary();
+    };
+
+    const RewardsMenuContext plain = packOf(false);
+    ASSERT_TRUE(toSummary(plain));
+    EXPECT_TRUE(ShownAt(root, "ContinueButton"));
+    EXPECT_FALSE(ShownAt(root, "OfferButton"));
+    EXPECT_FALSE(ShownAt(root, "ContinueBlueButton"));
+    FindUiNode(root, "ContinueButton")->GetComponent<engine::ui::Button>()->onClick.Invoke();
+    Frame();
+    EXPECT_EQ(controller->CurrentScreen(), ScreenId::Home);
+
+    const RewardsMenuContext shards = packOf(true);
+    ASSERT_TRUE(toSummary(shards));
+    EXPECT_FALSE(ShownAt(root, "ContinueButton"));
+    EXPECT_TRUE(ShownAt(root, "ContinueBlueButton"));
+    ASSERT_TRUE(ShownAt(root, "OfferButton"));
+    EXPECT_TRUE(ShownAt(root, "OfferButton/Video"));
+    EXPECT_FALSE(ShownAt(root, "OfferButton/Buster"));
+    EXPECT_EQ(TextAt(root, "OfferButton/Caption"), "Free Pack");
+    // The offer continues first (the visit ends), then asks for the video.
+    FindUiNode(root, "OfferButton")->GetComponent<engine::ui::Button>()->onClick.Invoke();
+    Frame();
+    EXPECT_EQ(controller->CurrentScreen(), ScreenId::Home);
+    EXPECT_EQ(ads->shown, 1);
+    // A video that could not be played says so.
+    const auto overlays = _project.Get<OverlayLayer>();
+    ASSERT_TRUE(overlays && overlays->Message);
+    ads->RewardedAdFailed.Fire();
+    Frame();
+    EXPECT_TRUE(overlays->Message->GetGameObject().ActiveInHierarchy());
 }
 
 // A survival stage reward collected from the backend (a local HTTP server with recorded replies): the

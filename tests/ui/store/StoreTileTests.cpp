@@ -1,6 +1,6 @@
 // Store tiles built from the shipped tile layouts: the exact price texts, the claimed free daily tile's
 // turn into its video offer (and a refilled tile losing it), and the doubler tile's copy of its bundle; and a
-// tile's lists of its containers.
+// tile's lists of its containers; what an item without a picture record logs.
 
 #include <memory>
 #include <vector>
@@ -12,11 +12,13 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "support/FakeVisualData.h"
 #include "support/HeadlessUiEngine.h"
 #include "ui/layout/UiLayoutBuilder.h"
 #include "ui/layout/UiLayouts.h"
 #include "ui/overlays/OverlayTestSupport.h"
 #include "ui/showcase/ItemSpriteLoader.h"
+#include "ui/showcase/ShowcaseTestSupport.h"
 #include "ui/store/StoreBundleImageContainer.h"
 #include "ui/store/StoreEntry.h"
 #include "ui/store/StoreTestSupport.h"
@@ -184,6 +186,55 @@ TEST(StoreTiles, ItsContainerListsHoldOnlyContainersAndAContainerFindsItsPicture
     EXPECT_EQ(first->_itemLoader, picture->GetComponent<ItemSpriteLoader>());
     EXPECT_NE(first->_itemLoader, nullptr);
     EXPECT_EQ(second->_itemImage, nullptr);
+}
+
+TEST(StoreTiles, AnItemWithoutItsPictureRecordSaysWhichAndShowsNoPicture) {
+    const struct {
+        Type type;
+        std::int32_t id, amount;
+        const char* error;  // empty: the picture loads
+    } cases[] = {
+        {Type::WeaponType, 2, 5, "Could not find WeaponTypeVisualData for WeaponType with id: 2"},
+        {Type::PerkBlueprint, 6, 3, "Could not find PerkVisualData for Perk with id: 6"},
+        {Type::PerkBlueprint, 6, -1, "Could not find PerkVisualData for Perk with id: 6"},
+        {Type::AvatarType, 3, 2, "Could not find AvatarVisualData for Avatar with id: 3"},
+        {Type::Weapon, 5, 1, "Could not find WeaponVisualData for Weapon with id: 5"},
+        {Type::Jet, 12, 1, "Could not find JetTrailVisualData for Jet with id: 12"},
+        {Type::Badge, 4, 1, "Could not find sprite for Badge with id: 4"},
+        {Type::Weapon, 8, 1, ""},
+        {Type::Jet, 13, 1, ""},
+        {Type::Badge, 1, 1, ""},
+    };
+    for (const auto& c : cases) {
+        TileRig rig;
+        auto visuals = std::make_shared<skyrend::test::FakeVisualData>();
+        auto items = std::make_shared<test::RecordingItems>();
+        visuals->Add(visuals->Weapons, 8);
+        visuals->Add(visuals->JetTrails, 13);
+        items->Badge = c.id == 1 ? items->Badge : nullptr;
+        rig.context->VisualDataService = visuals;
+        rig.context->MenuItems = items;
+        engine::GameObject& object = engine::GameObject::Create("Item");
+        auto& container = object.AddComponent<StoreBundleImageContainer>();
+        engine::GameObject& picture = engine::GameObject::Create("Picture");
+        container._itemImage = &picture.AddComponent<engine::ui::Image>();
+        container._itemLoader = &picture.AddComponent<ItemSpriteLoader>();
+        container._itemLoader->Init(visuals, items);
+        data::StoreBundleData bundle;
+        data::StoreBundleItemData item;
+        item.ItemTypeID = static_cast<std::int32_t>(c.type);
+        item.ItemID = c.id;
+        item.Amount = c.amount;
+        container.Populate(bundle, item, rig.context);
+        const bool loaded = !visuals->LoadNames().empty() || container._itemImage->sprite != nullptr;
+        if (*c.error) {
+            EXPECT_EQ(rig.log->Count(zarvo::LogLevel::Error, c.error), 1) << c.error;
+            EXPECT_FALSE(loaded) << c.error;
+        } else {
+            EXPECT_EQ(rig.log->CountContaining("Could not find"), 0) << static_cast<int>(c.type);
+            EXPECT_TRUE(loaded) << static_cast<int>(c.type);
+        }
+    }
 }
 
 }  // namespace
