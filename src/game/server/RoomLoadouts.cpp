@@ -245,11 +245,12 @@ void RoomLoadouts::InitLoadouts(PlayerEntity& player, const data::ServerUserData
                             Upgraded(data, entry.SecondaryID, Capped(entry.SecondaryUpgradeLevelID, cap))});
         }
     }
-    // Every pawn spawns with the selected loadout: a user without any gets kits dealt for its level and
-    // valor, as a bot of that level would, rather than no weapons and a warning on every spawn.
+    // Every pawn spawns with the selected loadout: a user without any (the offline pilot has none of its
+    // own) gets kits dealt for its level and valor, as a bot of that level would, rather than no weapons
+    // and a warning on every spawn. Dealing is expected, so it is noted, not warned about.
     if (player.Loadouts.empty()) {
-        _game.Logger().LogWarning("User {0} has no loadouts; dealing {1} for level {2}", userData.UserID,
-                                  data::LoadoutData::Count, userData.LevelID);
+        _game.Logger().Log("User {0} has no loadouts; dealing {1} for level {2}", userData.UserID,
+                           data::LoadoutData::Count, userData.LevelID);
         DealRandomKits(player, userData.LevelID, userData.Valor);
     }
     if (_game.Session != nullptr) {

@@ -4,12 +4,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/content/GameSettings.h"
 #include "engine/Resources.h"
 #include "support/EngineTestSupport.h"
+#include "support/PublishedContent.h"
 #include "support/RecordingLog.h"
 
 namespace skyrend::app {
@@ -76,6 +78,22 @@ TEST(GameSettings, TheShippedAssetReads) {
               settings->GameplaySettings().LowDamageAudioThreshhold());
     EXPECT_GT(settings->MenuSettings().EndRoundShowcaseSettings(), 0.0f);
     EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST(GameSettings, EveryShippedArenaHasASpectateRatio) {
+    test::RecordingLog log;
+    const std::optional<GameSettings> settings = LoadGameSettings(log);
+    ASSERT_TRUE(settings);
+    int arenas = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(test::PublishedFolder() / "Arena")) {
+        if (entry.path().extension() != ".json") continue;
+        ++arenas;
+        const std::string map = entry.path().stem().string();
+        engine::test::LogCapture console;
+        EXPECT_GT(settings->CameraSettings().GetArenaSpecateSoundSetting(map), 0.0f) << map;
+        EXPECT_FALSE(console.Contains(engine::LogType::Warning, "No valid ratio")) << map;
+    }
+    EXPECT_GE(arenas, 3);
 }
 
 TEST(GameSettings, FieldsLeftOutTakeTheirDefaults) {

@@ -193,8 +193,8 @@ TEST_F(RoomLoadoutsTest, AUserWithoutLoadoutsIsDealtKitsForItsLevel) {
             << "the rest is the user's";
         human.GetLoadout(human.SelectedLoadoutIndex);
     }
-    EXPECT_EQ(
-        match.World.Log.Count(zarvo::LogLevel::Warning, "User 77 has no loadouts; dealing 3 for level 3"), 2);
+    EXPECT_EQ(match.World.Log.Count(zarvo::LogLevel::Log, "User 77 has no loadouts; dealing 3 for level 3"),
+              2);
     EXPECT_EQ(match.World.Log.CountContaining("Tried to retrieve invalid loadout index"), 0);
 }
 

@@ -29,7 +29,8 @@ TEST(AnimationEventsTest, ALerpedMaterialPropertyGoesIntoTheRenderersBlockClampe
     lerp._materialAttrubute = "_Glow";
     lerp._startValue = 2.0f;
     lerp._endValue = 6.0f;
-    for (const auto& [value, expected] : {std::pair{0.25f, 3.0f}, {1.0f, 6.0f}, {1.5f, 6.0f}, {-1.0f, 2.0f}}) {
+    for (const auto& [value, expected] :
+         {std::pair{0.25f, 3.0f}, {1.0f, 6.0f}, {1.5f, 6.0f}, {-1.0f, 2.0f}}) {
         lerp.value = value;
         engine->Step(1.0f / 60.0f);
         ASSERT_NE(renderer.PropertyBlock(), nullptr);
