@@ -132,8 +132,9 @@ struct Game {
     }
 };
 
-void BM_HomeToMatchStart(benchmark::State& state) {
-    Game game;
+// `throughBoot`: booted as the game boots, so the road loads the map's bundles from the content manifest.
+void HomeToMatchStart(benchmark::State& state, bool throughBoot) {
+    Game game(throughBoot);
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         if (const std::string error = game.StartLocalMatch(); !error.empty()) {
@@ -144,8 +145,15 @@ void BM_HomeToMatchStart(benchmark::State& state) {
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
 }
+void BM_HomeToMatchStart(benchmark::State& state) {
+    HomeToMatchStart(state, false);
+}
+void BM_HomeToMatchStartFromBoot(benchmark::State& state) {
+    HomeToMatchStart(state, true);
+}
 // One start per run: the in-process server plays one match per room.
 BENCHMARK(BM_HomeToMatchStart)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HomeToMatchStartFromBoot)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The resident set (from /proc) and the heap in use (from the allocator), in MB.
 double ResidentMB() {
