@@ -5,6 +5,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+
 #include <memory>
 
 #include "BuildPaths.h"
@@ -82,26 +84,50 @@ void BM_IdleHomeFrameWithThePilot(benchmark::State& state) {
 }
 BENCHMARK(BM_IdleHomeFrameWithThePilot)->Unit(benchmark::kMicrosecond);
 
-void BM_ScreenPushAndPop(benchmark::State& state) {
-    Menus menus;
+// A push of the play mode screen and its pop, each with its frame, over `menus`.
+void ScreenPushAndPop(benchmark::State& state, Menus& menus) {
     const auto requests =
         zarvo::ProjectContext::ProjectContainer().Get<skyrend::app::RequestActiveMenuSignal>();
-    if (!menus.controller || !requests) {
-        state.SkipWithError("no menu controller");
+    if (!menus.controller || !requests || menus.controller->CurrentScreen() != ScreenId::Home) {
+        state.SkipWithError("the menus are not at home");
         return;
     }
     std::int64_t allocations = 0;
+    bool traced = false;
+    int visit = 0;
     for (auto _ : state) {
-        allocations += bench::AllocationsDuring([&] {
+        const std::int64_t made = bench::AllocationsDuring([&] {
             requests->Fire(ScreenTransitionType::Push, ScreenId::PlayMode, nullptr);
             menus.engine->Step(1.0f / 60.0f);
             requests->Fire(ScreenTransitionType::Pop, ScreenId::Back, nullptr);
             menus.engine->Step(1.0f / 60.0f);
         });
+        allocations += made;
+        // Where a visit after the first allocates, once, with SKYREND_TRACE_ALLOCATIONS set.
+        if (made > 0 && ++visit > 2 && !traced && bench::TracingAllocations()) {
+            traced = true;
+            std::fprintf(stderr, "push and pop: %lld allocations\n", static_cast<long long>(made));
+            bench::PrintTracedAllocations(stderr);
+        }
     }
     if (menus.controller->CurrentScreen() != ScreenId::Home) state.SkipWithError("not back home");
     state.counters["allocs_per_push_and_pop"] = double(allocations) / double(state.iterations());
 }
+
+// Straight into the menus scene: a build that reads its layouts from the boot's bundles makes no screens
+// this way, and says so.
+void BM_ScreenPushAndPop(benchmark::State& state) {
+    Menus menus;
+    ScreenPushAndPop(state, menus);
+}
 BENCHMARK(BM_ScreenPushAndPop)->Unit(benchmark::kMicrosecond);
+
+// The same over the menus as the game reaches them, booted from the installed content.
+void BM_ScreenPushAndPopBooted(benchmark::State& state) {
+    engine::test::ScopedEnv content{"SKYREND_CONTENT_DIR", SKYREND_INSTALLED_CONTENT_DIR};
+    Menus menus(true);
+    ScreenPushAndPop(state, menus);
+}
+BENCHMARK(BM_ScreenPushAndPopBooted)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
