@@ -8,6 +8,8 @@
 
 #include <sodium.h>
 
+#include "data/staticdata/GameMode.h"
+#include "data/staticdata/Map.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "engine/PlayerPrefs.h"
@@ -396,18 +398,26 @@ void VireoService::ConnectToLoopback() {
     ConnectLoopback("Connecting to Loopback");
 }
 
+std::int32_t VireoService::PracticeMap() const {
+    if (!DataService || DataService->GetMap(PracticeMapID)) return PracticeMapID;
+    const auto mode = DataService->GetGameMode(PracticeGameMode);
+    if (!mode) return PracticeMapID;
+    const std::string& list = mode->MapList;
+    const std::size_t end = list.find(',');
+    std::int32_t first = 0;
+    const char* begin = list.data();
+    const char* stop = list.data() + (end == std::string::npos ? list.size() : end);
+    const auto [at, error] = std::from_chars(begin, stop, first);
+    return error == std::errc{} && at == stop && first > 0 ? first : PracticeMapID;
+}
+
 void VireoService::ConnectToPractice(const skyrend::data::UserLoadoutData& loadoutOverride,
                                      std::int32_t perkOverrideID) {
     Fire(_signals.RequestingGame);
-    const RoomParameters parameters{{"Playlist", 0},
-                                    {"GameMode", 9},
-                                    {"Map", 99},
-                                    {"PlayerCount", 2},
-                                    {"AreSpectatorsAllowed", 0},
-                                    {"IsPrivate", 1},
-                                    {"AutoFillBots", 1},
-                                    {"NeverLeaveSkirmish", 1},
-                                    {"PerkChargeMultiplier", 200.0f}};
+    const RoomParameters parameters{
+        {"Playlist", 0},     {"GameMode", PracticeGameMode}, {"Map", PracticeMap()},
+        {"PlayerCount", 2},  {"AreSpectatorsAllowed", 0},    {"IsPrivate", 1},
+        {"AutoFillBots", 1}, {"NeverLeaveSkirmish", 1},      {"PerkChargeMultiplier", 200.0f}};
     _loadoutOverride = loadoutOverride;
     _perkOverrideID = perkOverrideID;
     if (!StartLoopback(parameters, false)) return;

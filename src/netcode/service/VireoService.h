@@ -88,6 +88,8 @@ public:
     static constexpr std::int32_t LoopbackPlaylistID = 3;
     static constexpr std::int32_t TDMGameModeID = 2;
     static constexpr std::int32_t SurvivalGameMode = 7;
+    static constexpr std::int32_t PracticeGameMode = 9;
+    static constexpr std::int32_t PracticeMapID = 99;
     static constexpr float FailureMessageSeconds = 1.5f;
     static constexpr const char* CustomInProgressKey = "matchmaking.fail.custominprogress";
     static constexpr const char* ConnectServerFailedKey = "matchmaking.fail.connectserver";
@@ -148,6 +150,9 @@ public:
     void ConnectToLoopback() override;
     void ConnectToSkillz(const std::string& matchID, const std::optional<std::string>& ip,
                          const std::optional<std::string>& port, const RoomParameters& parameters) override;
+    // The practice map: PracticeMapID, or where the static data has no such map, the first map its practice
+    // mode lists (so a practice room always has an arena to stand on).
+    std::int32_t PracticeMap() const;
     void ConnectToPractice(const skyrend::data::UserLoadoutData& loadoutOverride,
                            std::int32_t perkOverrideID) override;
     skyrend::data::ServerUserData CreateOfflineUserData() const override;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "data/staticdata/DataService.h"
+#include "data/staticdata/RecordJson.h"
 #include "data/staticdata/StaticData.h"
 #include "netcode/connection/NetcodePublicConnectToken.h"
 #include "netcode/service/ServiceRig.h"
@@ -106,6 +107,30 @@ TEST_F(VireoServiceTest, AConnectThatCannotMakeItsTokenFailsAtOnceThroughTheFail
         EXPECT_EQ(rig.log->Entries().back().Level, zarvo::LogLevel::Error);
         EXPECT_EQ(rig.log->Entries().back().Text.rfind("Failed to connect to game server: Error: ", 0), 0u);
         EXPECT_TRUE(!rig.log->Contains(Base64(GameServerKey())));
+    }
+}
+
+TEST_F(VireoServiceTest, PracticeStandsOnThePracticeMapOrTheFirstMapItsModeListsWhereThereIsNone) {
+    const struct {
+        const char* name;
+        const char* staticData;
+        std::int32_t map;
+    } cases[] = {
+        {"no static data", nullptr, 99},
+        {"a practice map", R"({"maps": [{"id": 99}, {"id": 7}], "gamemodes": [{"id": 9, "map_list": "7"}]})",
+         99},
+        {"none: the mode's first", R"({"maps": [{"id": 7}], "gamemodes": [{"id": 9, "map_list": "7,13"}]})",
+         7},
+        {"none, and no list", R"({"maps": [{"id": 7}], "gamemodes": [{"id": 9, "map_list": ""}]})", 99},
+    };
+    for (const auto& c : cases) {
+        ServiceRig rig;
+        if (c.staticData != nullptr) {
+            auto data = std::make_shared<skyrend::data::DataService>(rig.log);
+            data->Configure(skyrend::data::ParseRecord<skyrend::data::StaticData>(c.staticData));
+            rig.service->DataService = data;
+        }
+        EXPECT_EQ(rig.service->PracticeMap(), c.map) << c.name;
     }
 }
 

@@ -192,6 +192,21 @@ TEST(LoopbackMatchTeamsTest, ThePlayerAndTheBotsOfTheOfflineRoomPlayFourAgainstF
 
 // A signed-in user whose record holds no loadouts still plays with weapons: the room deals kits, and no
 // spawn or state write looks up a loadout that is not there.
+// The armory's practice try on the shipped data: no map of the practice id ships, so the practice room
+// stands on the practice mode's own map and its pilot spawns with the weapon tried.
+TEST(LoopbackPracticeTest, APracticeTryStartsOnTheShippedPracticeMapWithTheTriedWeapon) {
+    LoopbackMatch match{LoopbackMatchOptions{.Stepped = true}};
+    match.Netcode->ConnectToPractice({1, 3, 2, 0, 0}, 0);
+    const auto armed = [&] {
+        auto* core = match.Service->GameInstance();
+        game::PlayerEntity* local = core != nullptr ? core->LocalPlayer() : nullptr;
+        return local != nullptr && match.LocalPawn() != nullptr && !local->Loadouts.empty() &&
+               local->Loadouts[0].PrimaryWeapon && local->Loadouts[0].PrimaryWeapon->ID == 3;
+    };
+    ASSERT_TRUE(match.FrameUntil(armed, 20)) << ::testing::PrintToString(match.Content.log->Lines());
+    EXPECT_FALSE(match.Content.log->Contains("Could not find map ID"));
+}
+
 TEST(LoopbackMatchWithoutLoadoutsTest, TheRoomDealsKitsToAUserWithoutLoadouts) {
     LoopbackMatch match{LoopbackMatchOptions{.WithLoadouts = false, .Stepped = true}};
     match.Netcode->ConnectToLoopback();

@@ -143,6 +143,7 @@ public:
             Client, Content.log, Settings, Container.Get<vireo::VireoServiceSignals>(), nullptr, nullptr,
             Loopback, Build, nullptr, nullptr, NetworkClock);
         Netcode->PlayerCache = PlayerCache;
+        Netcode->DataService = Content.data;
         Service = std::make_shared<SkyrendClientService>(ClientServiceSignals::Resolve(Container));
         Service->Logger = Content.log;
         Service->Client = std::make_shared<GameClientLink>(Client);
