@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "BareBootView.h"
 #include "BootTestSupport.h"
 #include "app/boot/BootLoader.h"
 #include "app/boot/BootView.h"
@@ -193,7 +194,7 @@ protected:
     std::shared_ptr<IWebRequests> web;
     std::shared_ptr<BootProcessState> process = std::make_shared<BootProcessState>();
     std::shared_ptr<ResourceService> resources;  // none unless a test gives one
-    BootView* view = &BootView::Build();
+    BootView* view = &test::MakeBareBootView();
     std::unique_ptr<BootLoader> loader;
     std::vector<double> reloads;
 };
