@@ -302,7 +302,7 @@ TEST_F(BootRig, TheBootsSaveSignalWritesTheUserSettingsFile) {
     auto record = std::make_shared<UserSettingsFile>(log, content.storage, saveSettings, build, nullptr);
     record->GameplaySettings.ShowGore = false;
     const std::filesystem::path file =
-        content.folder.Path() / "AppData" / UserSettingsFile::FileName(build.get());
+        content.folder.Path() / "PlayerData" / UserSettingsFile::FileName(build.get());
     std::filesystem::remove(file);  // the defaults the new record wrote
     BootLoaderDependencies d = Dependencies();
     d.UserSettings = record;
