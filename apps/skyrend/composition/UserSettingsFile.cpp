@@ -189,25 +189,20 @@ void UserSettingsFile::TakeOverOldPlace() {
     // The file of an earlier version: moved into its place, or, when it cannot be, read and written where it
     // is for this run.
     std::optional<std::vector<std::uint8_t>> bytes;
-    const data::StorageResponse read =
+    data::StorageResponse failed =
         _storage->ReadBytes(bytes, data::LocationDirectory::AppData, _fileName, MaxFileBytes);
-    if (read.IsSuccess() && bytes) {
-        const data::StorageResponse written =
-            _storage->WriteBytes(*bytes, data::LocationDirectory::PlayerData, _fileName);
-        if (written.IsSuccess()) {
+    if (failed.IsSuccess() && bytes) {
+        failed = _storage->WriteBytes(*bytes, data::LocationDirectory::PlayerData, _fileName);
+        if (failed.IsSuccess()) {
             _storage->Delete(data::LocationDirectory::AppData, _fileName);
             if (_logger)
                 _logger->Log("The user settings file {0} moved from AppData to PlayerData", _fileName);
             return;
         }
-        _storage->Delete(data::LocationDirectory::PlayerData, _fileName);
-        if (_logger)
-            _logger->LogWarning("The user settings file {0} stays in AppData this run: {1}", _fileName,
-                                written.ToString());
-    } else if (_logger) {
-        _logger->LogWarning("The user settings file {0} stays in AppData this run: {1}", _fileName,
-                            read.ToString());
     }
+    if (_logger)
+        _logger->LogWarning("The user settings file {0} stays in AppData this run: {1}", _fileName,
+                            failed.ToString());
     _location = data::LocationDirectory::AppData;
 }
 
