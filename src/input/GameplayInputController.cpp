@@ -52,8 +52,11 @@ game::PlayerInputState GameplayInputController::GetInput() const {
     if (_services.Container == nullptr) {
         return {};
     }
-    _activeInputDevice->ProcessPawnInput(_canControlPawn, _services.Container->State);
-    return _services.Container->State;
+    InputStateContainer& container = *_services.Container;
+    const bool wasUsingPerk = container.State.UsePerk;
+    _activeInputDevice->ProcessPawnInput(_canControlPawn, container.State);
+    if (container.State.UsePerk && !wasUsingPerk) ++container.PerkPresses;
+    return container.State;
 }
 
 void GameplayInputController::Tick() {

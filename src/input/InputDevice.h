@@ -2,6 +2,7 @@
 // The contract every gameplay input device fills, the one place the local input lives between
 // simulation steps, and the device tunables.
 
+#include <cstdint>
 #include <memory>
 
 #include "game/entities/PlayerInputState.h"
@@ -27,6 +28,9 @@ public:
 // is the weapon selection and must persist across steps.
 struct InputStateContainer {
     game::PlayerInputState State;
+    // The steps whose state began a perk press (UsePerk after a step without it), so that a reader once
+    // per rendered frame sees a press the steps of one frame began and ended.
+    std::uint32_t PerkPresses = 0;
 };
 
 // The input tunables asset (input/InputDeviceSettings.h reads the project's). Stick units: deflection over

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -125,6 +126,21 @@ TEST_F(GameplayInputControllerTest, GetInputHandsOutACopyOfThePersistentState) {
     EXPECT_FLOAT_EQ(second.Angle, 2.0f);
     EXPECT_TRUE(second.IsSecondary);
     EXPECT_FLOAT_EQ(container.State.Angle, 2.0f);
+}
+
+TEST_F(GameplayInputControllerTest, EachStepThatBeginsAPerkPressIsCountedHoweverShortThePress) {
+    GameplayInputController controller(touch, pad, Services());
+    controller.Initialize();
+    // Several steps may run within one rendered frame: a press they begin and end is still counted.
+    const struct {
+        bool perk;
+        std::uint32_t presses;
+    } steps[] = {{false, 0}, {true, 1}, {true, 1}, {false, 1}, {true, 2}, {false, 2}};
+    for (const auto& step : steps) {
+        touch.HoldPerk = step.perk;
+        EXPECT_EQ(controller.CurrentInput().UsePerk, step.perk);
+        EXPECT_EQ(container.PerkPresses, step.presses);
+    }
 }
 
 TEST_F(GameplayInputControllerTest, TickWritesTheLookAngleUntilRoundOver) {

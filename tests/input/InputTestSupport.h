@@ -22,6 +22,7 @@ struct RecordingDevice final : IInputDevice {
     float AngleToReport = 0.0f;
     std::optional<bool> UiVisible;
     std::vector<bool> ControlSeen;
+    bool HoldPerk = false;  // the perk control, as each step reads it
 
     RecordingDevice(std::string name, std::vector<std::string>& calls)
         : Name(std::move(name)), Calls(&calls) {}
@@ -29,6 +30,7 @@ struct RecordingDevice final : IInputDevice {
     void ProcessPawnInput(bool canControlPawn, game::PlayerInputState& state) override {
         ControlSeen.push_back(canControlPawn);
         state.MoveUp = canControlPawn;
+        state.UsePerk = HoldPerk;
         state.Angle += 1.0f;
     }
     float ProcessLocalPlayerAngle(bool) override {

@@ -43,7 +43,9 @@
 #include "platform/telemetry/TelemetryService.h"
 #include "platform/thirdparty/ThirdPartyServices.h"
 #include "skyrend/composition/ShippedBundleData.h"
+#include "ui/layout/UiLayouts.h"
 #include "ui/menus/ScreenIds.h"
+#include "ui/overlays/BootScreen.h"
 #include "ui/store/AdServices.h"
 
 namespace skyrend::app {
@@ -183,6 +185,10 @@ void BootServicesInstaller::InstallBindings(zarvo::IContainer& container) {
 }
 
 void BootLoaderInstaller::InstallBindings(zarvo::IContainer& container) {
+    // The scene's view, built from its layout once the project (with the run's layouts) is composed.
+    if (View == nullptr) {
+        if (const auto layouts = container.Get<ui::UiLayouts>()) View = ui::BuildBootView(*layouts);
+    }
     if (View == nullptr) throw zarvo::NullReferenceException("Instance cannot be null! Type: BootView");
     BootView* view = View;
     zarvo::BindMade<IBootLoader, BootLoader>(container, [view](zarvo::IContainer& c) {

@@ -4,7 +4,8 @@
 // requests, the per-process boot state and the matcher (a least form that restores nothing while the
 // matchmaking service is not composed). The arena cache it reads comes from the client-service installer,
 // the message box from the application-state installer.
-// BootLoaderInstaller (boot scene) binds the boot loader, non-lazy, then the scene's boot view.
+// BootLoaderInstaller (boot scene) binds the boot loader, non-lazy, then the scene's boot view (the
+// "BootView" layout on a canvas of the scene, built when the scene's container is).
 
 #include <string>
 
@@ -34,7 +35,8 @@ public:
 
 class BootLoaderInstaller : public zarvo::MonoInstaller {
 public:
-    BootView* View = nullptr;  // designer-set: the boot scene's view
+    // The boot scene's view; when none is set, the installer builds it from the run's layouts.
+    BootView* View = nullptr;
     void InstallBindings(zarvo::IContainer& container) override;
 };
 

@@ -171,9 +171,9 @@ void RegisterComposition(SceneExtension extend, MatchClocks clocks) {
     const SceneExtension extension = [extend = std::move(extend)](engine::Scene& scene,
                                                                   engine::GameObject& contextObject) {
         if (scene.GetName() == scenes::Boot) {
-            // Building the boot scene's container builds the boot loader, which starts the boot.
+            // Building the boot scene's container builds the boot view and the boot loader, which starts the
+            // boot.
             auto& installer = contextObject.AddComponent<BootLoaderInstaller>();
-            installer.View = &BootView::Build();
             contextObject.GetComponent<zarvo::SceneContext>()->ListInstaller(&installer);
         }
         if (scene.GetName() == scenes::Menus) ExtendMenusScene(contextObject);

@@ -18,6 +18,7 @@
 #include "foundation/logging/IZarvoLog.h"
 #include "input/InputDevice.h"
 #include "input/KeyBindings.h"
+#include "skyrend/composition/ShippedBundleData.h"
 
 namespace skyrend::app {
 
@@ -109,16 +110,104 @@ UserSettingsFile::UserSettingsFile(std::shared_ptr<zarvo::IZarvoLog> logger,
     const bool demo =
         buildSettings && buildSettings->FeatureSettings && buildSettings->FeatureSettings->DemoMode;
     OfflineMode = demo;
+    if (_storage && demo) CopyDemoData(buildSettings.get());
+    if (!inputSettings && _logger) _logger->LogError("_inputDeviceSettings was not injected!");
     if (_storage) {
+        TakeOverOldPlace();
         ReadFile(buildSettings.get(), now, demo, inputSettings.get());
     } else if (_logger) {
         _logger->LogError("_storageService not found!");
     }
-    if (_saveSignal) _saveSignal->AddListener({this, &UserSettingsFile::Save});
+    if (_saveSignal) {
+        _saveSignal->AddListener({this, &UserSettingsFile::Save});
+    } else if (_logger) {
+        _logger->LogError("_saveUserSettingsSignal not found!");
+    }
 }
 
-bool UserSettingsFile::FileIsThere() {
-    const std::string path = _storage->GenerateFilePath(data::LocationDirectory::AppData, _fileName);
+std::vector<std::string> UserSettingsFile::DemoFiles() {
+    std::vector<std::string> files{"AppData/" + BundlePlatformName(), "AppData/StaticData.dat"};
+    for (const char* arena : {"Tutorial", "Temple", "Snowbase", "Moon", "Magma", "Beach", "District",
+                              "Canyon", "Factory", "Laboratory", "Dunes", "Cauldron"})
+        files.push_back("AppData/Arena/" + std::string(arena) + ".dat");
+    files.push_back("PlayerData/" + std::string(LegacyFileName));
+    files.push_back("AppData/Contents.json");
+    return files;
+}
+
+void UserSettingsFile::CopyDemoData(const data::BuildSettings* buildSettings) {
+    // The persistent folders first (a path's folders are made when it is asked for): AppData, its Arena
+    // and PlayerData.
+    _storage->GenerateFilePath(data::LocationDirectory::AppData, "Arena/" + FileName(buildSettings));
+    const std::filesystem::path to =
+        std::filesystem::path(_storage->GenerateFilePath(data::LocationDirectory::PlayerData, DemoFolder))
+            .parent_path()
+            .parent_path();
+    const std::vector<std::string> files = DemoFiles();
+    const std::filesystem::path from =
+        _storage->GenerateFilePath(data::LocationDirectory::Assets, DemoFolder);
+    if (_logger)
+        _logger->Log("Copying {0} Demo files from {1} to {2}", files.size(), from.string(), to.string());
+    std::error_code error;
+    if (!std::filesystem::is_directory(from, error)) {
+        // A build that packs no demo set: the shipped content seeds the offline start instead.
+        if (_logger) _logger->Log("No demo data is packaged in {0}", from.string());
+        return;
+    }
+    for (const std::string& file : files) {
+        const bool playerData = file.starts_with("PlayerData/");
+        const data::LocationDirectory location =
+            playerData ? data::LocationDirectory::PlayerData : data::LocationDirectory::AppData;
+        std::string name = file.substr(file.find('/') + 1);
+        if (playerData && name == LegacyFileName) name = FileName(buildSettings);
+        if (_storage->FileExist(location, name)) continue;
+        const std::string source = std::string(DemoFolder) + "/" + file;
+        std::optional<std::vector<std::uint8_t>> bytes;
+        const data::StorageResponse read =
+            _storage->ReadBytes(bytes, data::LocationDirectory::Assets, source);
+        if (!read.IsSuccess() || !bytes) {
+            // The demo set of this build lacks it: the start goes on as it would without it.
+            if (_logger) _logger->LogWarning("Demo file {0} not copied: {1}", source, read.ToString());
+            continue;
+        }
+        const data::StorageResponse written = _storage->WriteBytes(*bytes, location, name);
+        if (!_logger) continue;
+        if (written.IsSuccess()) {
+            _logger->Log("Copying {0} to {1}",
+                         _storage->GenerateFilePath(data::LocationDirectory::Assets, source),
+                         _storage->GenerateFilePath(location, name));
+        } else {
+            _logger->LogError("Demo file {0} not copied: {1}", source, written.ToString());
+        }
+    }
+}
+
+void UserSettingsFile::TakeOverOldPlace() {
+    _location = data::LocationDirectory::PlayerData;
+    if (FileIsThere(data::LocationDirectory::PlayerData) || !FileIsThere(data::LocationDirectory::AppData))
+        return;
+    // The file of an earlier version: moved into its place, or, when it cannot be, read and written where it
+    // is for this run.
+    std::optional<std::vector<std::uint8_t>> bytes;
+    data::StorageResponse failed =
+        _storage->ReadBytes(bytes, data::LocationDirectory::AppData, _fileName, MaxFileBytes);
+    if (failed.IsSuccess() && bytes) {
+        failed = _storage->WriteBytes(*bytes, data::LocationDirectory::PlayerData, _fileName);
+        if (failed.IsSuccess()) {
+            _storage->Delete(data::LocationDirectory::AppData, _fileName);
+            if (_logger)
+                _logger->Log("The user settings file {0} moved from AppData to PlayerData", _fileName);
+            return;
+        }
+    }
+    if (_logger)
+        _logger->LogWarning("The user settings file {0} stays in AppData this run: {1}", _fileName,
+                            failed.ToString());
+    _location = data::LocationDirectory::AppData;
+}
+
+bool UserSettingsFile::FileIsThere(data::LocationDirectory location) {
+    const std::string path = _storage->GenerateFilePath(location, _fileName);
     if (path.empty()) return false;
     std::error_code error;
     const std::filesystem::file_status status = std::filesystem::symlink_status(path, error);
@@ -130,24 +219,24 @@ std::string UserSettingsFile::KeepUnreadableBytes(const std::vector<std::uint8_t
                                                   const std::string& name) {
     // Never over an earlier copy: a second one in the same second gets a count.
     std::string free = name;
-    for (int count = 2; _storage->FileExist(data::LocationDirectory::AppData, free); ++count) {
+    for (int count = 2; _storage->FileExist(_location, free); ++count) {
         if (count > 1000) return {};
         free = name + "-" + std::to_string(count);
     }
-    return _storage->WriteBytes(bytes, data::LocationDirectory::AppData, free).IsSuccess() ? free
-                                                                                           : std::string();
+    return _storage->WriteBytes(bytes, _location, free).IsSuccess() ? free : std::string();
 }
 
 void UserSettingsFile::ReadFile(const data::BuildSettings* buildSettings, const Clock& now, bool demoMode,
                                 const input::InputDeviceSettings* inputSettings) {
     std::optional<std::vector<std::uint8_t>> bytes;
-    const data::StorageResponse read =
-        _storage->ReadBytes(bytes, data::LocationDirectory::AppData, _fileName, MaxFileBytes);
+    const data::StorageResponse read = _storage->ReadBytes(bytes, _location, _fileName, MaxFileBytes);
     if (!read.IsSuccess() || !bytes) {
-        if (read.Code() == data::StatusCode::FileNotFound && !FileIsThere()) {
+        if (read.Code() == data::StatusCode::FileNotFound && !FileIsThere(_location)) {
             // A new user: the defaults are the file from now on.
-            if (!Write() && _logger)
-                _logger->LogError("Failed to write default settings to file! Response: {0}", read.ToString());
+            const data::StorageResponse written = Write();
+            if (!written.IsSuccess() && _logger)
+                _logger->LogError("Failed to write default settings to file! Response: {0}",
+                                  written.ToString());
             return;
         }
         _leaveFile = true;
@@ -192,7 +281,7 @@ void UserSettingsFile::ReadFile(const data::BuildSettings* buildSettings, const 
     if (took.HadControls && inputSettings && inputSettings->DesktopButtons)
         AddMissingBindings(ControllerSetttings.DesktopButtons, *inputSettings->DesktopButtons);
     // A token found in clear leaves the file at once.
-    if (TakeTokens()) Write();
+    if (TakeTokens()) WriteOrLog();
 }
 
 bool UserSettingsFile::TakeTokens() {
@@ -226,14 +315,16 @@ void UserSettingsFile::StoreTokens() {
         if (std::find(kept.begin(), kept.end(), key) == kept.end()) _credentials->Remove(key);
 }
 
-bool UserSettingsFile::Write() {
+data::StorageResponse UserSettingsFile::Write() {
     const std::string text = data::WriteUserSettings(*this).dump();
     const std::vector<std::uint8_t> bytes(text.begin(), text.end());
-    const data::StorageResponse written =
-        _storage->WriteBytes(bytes, data::LocationDirectory::AppData, _fileName);
+    return _storage->WriteBytes(bytes, _location, _fileName);
+}
+
+void UserSettingsFile::WriteOrLog() {
+    const data::StorageResponse written = Write();
     if (!written.IsSuccess() && _logger)
         _logger->LogError("The user settings were not saved: {0}", written.ToString());
-    return written.IsSuccess();
 }
 
 UserSettingsFile::~UserSettingsFile() {
@@ -249,7 +340,7 @@ void UserSettingsFile::Save() {
     GameplaySettings.GamePlaySettingsVersion = data::GameplaySettingsData::CurrentVersion;
     ControllerSetttings.Version = data::ControlsSettingData::CurrentVersion;
     StoreTokens();
-    Write();
+    WriteOrLog();
 }
 
 void UserSettingsFile::Dispose() {

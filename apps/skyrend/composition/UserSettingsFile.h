@@ -1,10 +1,15 @@
 #pragma once
-// The one owner of the user settings file "UserSettings_<environment target>.dat" (JSON in the record's
-// field names, data/settings/UserSettingsCodec.h). Built once per process, while the project context is
-// composed; it reads the file with its migrations, writes it on Save, on each firing of the save signal
-// and once more when disposed at quit. Writes are atomic (the storage writes a temporary file, flushes it
-// and renames it over the file), so a crash or a SIGTERM during a save leaves the old file or the new one.
+// The one owner of the user settings file "UserSettings_<environment target>.dat" in PlayerData (JSON in the
+// record's field names, data/settings/UserSettingsCodec.h). Built once per process, while the project
+// context is composed; it reads the file with its migrations, writes it on Save, on each firing of the save
+// signal and once more when disposed at quit. Writes are atomic (the storage writes a temporary file, flushes
+// it and renames it over the file), so a crash or a SIGTERM during a save leaves the old file or the new one.
 //
+// - A file only in AppData (where earlier versions kept it) moves to PlayerData first, the copy in AppData
+//   removed once the new one is written; when it cannot be moved, this run reads and writes it in AppData.
+//   A file in PlayerData wins over one left in AppData, which stays untouched.
+// - A demo build first copies the packaged demo data ("DataFiles" in the application's data) into the
+//   persistent folder, each file only where none is yet.
 // - No file: the defaults, written at once (the only time defaults are written).
 // - A file whose contents are no settings: defaults in memory, after its bytes are kept in
 //   "<file name>.unreadable-<UTC time>" (a name no earlier copy has) and a log line.
@@ -32,6 +37,7 @@
 
 #include "data/caches/SettingsFileState.h"
 #include "data/caches/UserSettingsData.h"
+#include "data/storage/StorageResponse.h"
 #include "foundation/di/IDisposable.h"
 #include "foundation/util/Reflection.h"
 
@@ -79,6 +85,12 @@ public:
     static std::string UnreadableFileName(const data::BuildSettings* buildSettings,
                                           std::chrono::system_clock::time_point at);
 
+    // The packaged demo data's folder (in the application's data) and its files, in copy order, each by its
+    // path under the persistent data folder; "PlayerData/UserSettings.dat" is copied as this environment's
+    // settings file.
+    static constexpr const char* DemoFolder = "DataFiles";
+    static std::vector<std::string> DemoFiles();
+
     void Save() override;
     bool SavesSkipped() const override;
     // At quit: stops listening to the save signal and writes the file a last time.
@@ -90,15 +102,21 @@ public:
     static void Describe(zarvo::TypeBuilder<UserSettingsFile>& t);
 
 private:
+    // A demo build's start: each packaged demo file that is not in the persistent folder yet is copied there.
+    void CopyDemoData(const data::BuildSettings* buildSettings);
+    // A file only in the old place (AppData) moves to PlayerData; when it cannot be moved it is used where it
+    // is for this run.
+    void TakeOverOldPlace();
     void ReadFile(const data::BuildSettings* buildSettings, const Clock& now, bool demoMode,
                   const input::InputDeviceSettings* inputSettings);
-    // Writes the record as it stands; false when the storage refused it.
-    bool Write();
+    // Writes the record as it stands.
+    data::StorageResponse Write();
+    void WriteOrLog();
     // Takes clear tokens into the store (true when one was found) and fills the others from it.
     bool TakeTokens();
     void StoreTokens();
     // Whether the file is there in any form, even one the storage does not read.
-    bool FileIsThere();
+    bool FileIsThere(data::LocationDirectory location);
     // Keeps `bytes` under a name no file has; the name, or empty when they could not be kept.
     std::string KeepUnreadableBytes(const std::vector<std::uint8_t>& bytes, const std::string& name);
 
@@ -107,6 +125,7 @@ private:
     std::shared_ptr<data::SaveUserSettingsSignal> _saveSignal;
     std::shared_ptr<data::ICredentialStore> _credentials;
     std::string _fileName;
+    data::LocationDirectory _location = data::LocationDirectory::PlayerData;
     std::string _tokenPrefix;  // "<environment target>/"
     bool _disposed = false;
     // The file could not be read and is kept as it was: nothing is saved over it.

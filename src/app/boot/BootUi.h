@@ -1,5 +1,5 @@
 #pragma once
-// Layout helpers shared by the boot's views built in code.
+// Layout helpers shared by the views built in code, and the reference space every screen canvas scales from.
 
 #include "engine/GameObject.h"
 #include "engine/Math.h"

@@ -1,8 +1,7 @@
 #pragma once
 // The boot screen: a progress bar with a title and a description label above it, and the login panel
 // (guest and account buttons) shown in the bar's place while the player has to choose how to sign in.
-// Build makes the whole layout under a canvas of its own; the references stay settable so that another
-// layout can be wired to the same view.
+// Its parts are the references its layout ("BootView", content/Ui) sets; the UI layer builds it.
 
 #include <functional>
 #include <string>
@@ -40,9 +39,6 @@ public:
     engine::ui::Button* KestroLoginButton = nullptr;
     engine::GameObject* InputIcons = nullptr;
     SpinnerTarget GuestLoginSpinnerTarget;
-
-    // A canvas named "BootView" with the bar, both labels, the input icons and the login panel (hidden).
-    static BootView& Build();
 
     void UpdateProgress(const std::string& title, const std::string& description, float progress);
     // A text that is not empty hides the input icons.

@@ -14,7 +14,9 @@ using Self = ScreenFlash;
 void GameplayInputRelay::Tick() {
     if (!_input) return;
     const game::PlayerInputState& state = _input->State;
-    const bool pressed = state.UsePerk && !_perkHeld;
+    // A press the input's steps began since the last frame, even one they ended within it.
+    const bool pressed = (state.UsePerk && !_perkHeld) || _input->PerkPresses != _perkPresses;
+    _perkPresses = _input->PerkPresses;
     const bool switched = state.IsSecondary != _secondary;
     _perkHeld = state.UsePerk;
     _secondary = state.IsSecondary;

@@ -31,8 +31,9 @@ enum class GameplayInputType : std::int32_t {
 class GameplayInputSignal : public zarvo::Signal<GameplayInputType> {};
 
 // Announces the local player's input actions from the scene's input state, once per frame: a perk press
-// that finds the perk usable as ActivatePerk (held, it counts once), a weapon switch as SelectPrimary or
-// SelectSecondary. The state the first frame finds is taken as it is.
+// that finds the perk usable as ActivatePerk (held, it counts once; a press the input's steps began and
+// ended within one frame counts too), a weapon switch as SelectPrimary or SelectSecondary. The state the
+// first frame finds is taken as it is.
 class GameplayInputRelay final : public zarvo::ITickable {
 public:
     // `canUsePerk`: the local player can use the perk now; none counts every press.
@@ -48,6 +49,7 @@ private:
     std::function<bool()> _canUsePerk;
     bool _started = false;
     bool _perkHeld = false;
+    std::uint32_t _perkPresses = 0;
     bool _secondary = false;
 };
 

@@ -9,12 +9,17 @@
 
 namespace skyrend::ui {
 
-engine::GameObject& MakeOverlayCanvas(std::string_view name, int sortingOrder) {
+engine::GameObject& MakeScreenCanvas(std::string_view name, int sortingOrder) {
     engine::GameObject& canvas = engine::GameObject::Create(std::string(name));
     engine::ui::EnsureRectTransform(canvas);
     canvas.AddComponent<engine::ui::Canvas>().sortingOrder = sortingOrder;
     app::bootui::ScaleFromReference(canvas);
     canvas.AddComponent<engine::ui::GraphicRaycaster>();
+    return canvas;
+}
+
+engine::GameObject& MakeOverlayCanvas(std::string_view name, int sortingOrder) {
+    engine::GameObject& canvas = MakeScreenCanvas(name, sortingOrder);
     engine::Object::DontDestroyOnLoad(canvas);
     return canvas;
 }

@@ -1,5 +1,6 @@
 #include "ui/overlays/OverlayComponents.h"
 
+#include "app/boot/BootView.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -25,6 +26,22 @@ void DescribeMessageBox(LayoutOf<MessageBoxView>& t) {
     t.Field("Cancel", &MessageBoxView::CancelButton).Required();
     t.Field("CancelLabel", &MessageBoxView::CancelLabel).Required();
     t.Field("Close", &MessageBoxView::CloseButton).Required();
+}
+
+void DescribeBootView(LayoutOf<app::BootView>& t) {
+    using app::BootView;
+    t.Field("Title", &BootView::TitleText);
+    t.Field("Description", &BootView::DescriptionText);
+    t.Field("ProgressBar", &BootView::ProgressBar);
+    t.Field("SliderPanel", &BootView::SliderPanel);
+    t.Field("InputIcons", &BootView::InputIcons);
+    t.Field("LoginPanel", &BootView::LoginPanel);
+    t.Field("GuestLogin", &BootView::GuestLoginButton);
+    t.Field("KestroLogin", &BootView::KestroLoginButton);
+    t.Custom("GuestLoginSpinner", "node",
+             [](BootView& view, const nlohmann::json& value, UiBuildContext& context) {
+                 view.GuestLoginSpinnerTarget.Anchor = UiNodeValue(value, context);
+             });
 }
 
 void DescribeMenuSystem(LayoutOf<OtherMenuSystem>& t) {
@@ -81,6 +98,7 @@ void RegisterOverlayComponents(UiComponentRegistry& registry) {
     registry.Declare<SpinnerBlocker>("SpinnerBlocker", &DescribeBlocker);
     registry.Declare<SpinnerTarget>("SpinnerTarget", &DescribeTarget);
     registry.Declare<StandaloneSpinner>("StandaloneSpinner", &DescribePulse);
+    registry.Declare<app::BootView>("BootView", &DescribeBootView);
 }
 
 }  // namespace skyrend::ui

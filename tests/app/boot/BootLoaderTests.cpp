@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "BareBootView.h"
 #include "BootTestSupport.h"
 #include "app/boot/BootLoader.h"
 #include "app/boot/BootView.h"
@@ -193,7 +194,7 @@ protected:
     std::shared_ptr<IWebRequests> web;
     std::shared_ptr<BootProcessState> process = std::make_shared<BootProcessState>();
     std::shared_ptr<ResourceService> resources;  // none unless a test gives one
-    BootView* view = &BootView::Build();
+    BootView* view = &test::MakeBareBootView();
     std::unique_ptr<BootLoader> loader;
     std::vector<double> reloads;
 };
@@ -301,7 +302,7 @@ TEST_F(BootRig, TheBootsSaveSignalWritesTheUserSettingsFile) {
     auto record = std::make_shared<UserSettingsFile>(log, content.storage, saveSettings, build, nullptr);
     record->GameplaySettings.ShowGore = false;
     const std::filesystem::path file =
-        content.folder.Path() / "AppData" / UserSettingsFile::FileName(build.get());
+        content.folder.Path() / "PlayerData" / UserSettingsFile::FileName(build.get());
     std::filesystem::remove(file);  // the defaults the new record wrote
     BootLoaderDependencies d = Dependencies();
     d.UserSettings = record;

@@ -16,7 +16,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "data/settings/BuildSettings.h"
 #include "data/settings/CredentialStore.h"
+#include "data/settings/FeatureSettings.h"
 #include "data/storage/StorageService.h"
 #include "foundation/util/NamedLock.h"
 #include "input/InputDevice.h"
@@ -46,6 +48,22 @@ private:
     std::string _failing;
 };
 
+// A storage whose writes into one location fail as a full disk would.
+class FailingWrites : public data::StorageService {
+public:
+    FailingWrites(std::filesystem::path root, data::LocationDirectory failing)
+        : StorageService(root, root), _failing(failing) {}
+    data::StorageResponse WriteBytes(std::span<const std::uint8_t> bytes, data::LocationDirectory directory,
+                                     std::string_view fileName) override {
+        if (directory != _failing) return StorageService::WriteBytes(bytes, directory, fileName);
+        return data::StorageResponse(data::StatusCode::Error, "No space left on device",
+                                     std::string(fileName));
+    }
+
+private:
+    data::LocationDirectory _failing;
+};
+
 // The settings record over a real data folder, on a clock the test sets.
 class UserSettingsFileTest : public ::testing::Test {
 protected:
@@ -57,11 +75,16 @@ protected:
     // 2026-03-01 12:00:00 UTC
     std::chrono::system_clock::time_point now{std::chrono::seconds(1772366400)};
 
+    std::shared_ptr<data::SaveUserSettingsSignal> saveSignal =
+        std::make_shared<data::SaveUserSettingsSignal>();
+    std::shared_ptr<input::InputDeviceSettings> inputSettings =
+        std::make_shared<input::InputDeviceSettings>();
+
     std::unique_ptr<UserSettingsFile> Open() {
-        return std::make_unique<UserSettingsFile>(log, storage, nullptr, nullptr, nullptr, nullptr,
+        return std::make_unique<UserSettingsFile>(log, storage, saveSignal, nullptr, inputSettings, nullptr,
                                                   [this] { return now; });
     }
-    std::filesystem::path InAppData(const std::string& name) const { return "AppData/" + name; }
+    std::filesystem::path InPlayerData(const std::string& name) const { return "PlayerData/" + name; }
 };
 
 TEST_F(UserSettingsFileTest, TheControlsAndEachAccountsLayoutComeBackFromTheFile) {
@@ -109,9 +132,149 @@ TEST_F(UserSettingsFileTest, TheControlsAndEachAccountsLayoutComeBackFromTheFile
     EXPECT_EQ(log->Count(zarvo::LogLevel::Error), 0) << ::testing::PrintToString(log->Lines());
 }
 
+// Earlier versions kept the file in AppData: it is taken along, never lost, and a file in its new place wins.
+TEST_F(UserSettingsFileTest, AFileInTheOldPlaceMovesToPlayerDataOrIsUsedWhereItIsAndANewOneWins) {
+    const std::string old = R"({"ControllerSetttings": {"Version": 4, "AimAssist": false}})";
+    const std::string current = R"({"ControllerSetttings": {"Version": 4, "Haptics": false}})";
+    const std::filesystem::path oldFile = std::filesystem::path("AppData") / fileName;
+    struct Case {
+        const char* name;
+        bool newFileToo;
+        bool newPlaceRefusesWrites;
+        bool aimAssist, haptics;     // what the record reads
+        bool oldStays, newHoldsOld;  // where the old bytes are afterwards
+    };
+    const Case cases[] = {
+        {"only in the old place: moved", false, false, false, true, false, true},
+        {"in both places: the new one is read, the old one left", true, false, true, false, true, false},
+        {"only in the old place, which it cannot leave: read there", false, true, false, true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(folder.Path() / "AppData");
+        std::filesystem::remove_all(folder.Path() / "PlayerData");
+        log->Clear();
+        folder.Write(oldFile, old);
+        if (c.newFileToo) folder.Write(InPlayerData(fileName), current);
+        std::shared_ptr<data::StorageService> store = storage;
+        if (c.newPlaceRefusesWrites)
+            store = std::make_shared<FailingWrites>(folder.Path(), data::LocationDirectory::PlayerData);
+        {
+            UserSettingsFile record(log, store, saveSignal, nullptr, inputSettings, nullptr,
+                                    [this] { return now; });
+            EXPECT_EQ(record.ControllerSetttings.AimAssist, c.aimAssist);
+            EXPECT_EQ(record.ControllerSetttings.Haptics, c.haptics);
+            EXPECT_FALSE(record.SavesSkipped());
+            EXPECT_EQ(std::filesystem::exists(folder.Path() / oldFile), c.oldStays);
+            if (c.newHoldsOld) {
+                EXPECT_EQ(folder.Read(InPlayerData(fileName)), old);
+            }
+            record.GameplaySettings.ShowGore = false;
+            record.Save();
+        }
+        // The next start reads the save back from where this run wrote it.
+        UserSettingsFile next(log, store, saveSignal, nullptr, inputSettings, nullptr,
+                              [this] { return now; });
+        EXPECT_FALSE(next.GameplaySettings.ShowGore) << "the save was read back";
+        EXPECT_EQ(next.ControllerSetttings.AimAssist, c.aimAssist);
+        if (c.newFileToo) {
+            EXPECT_EQ(folder.Read(oldFile), old) << "the old file is not touched";
+        }
+        EXPECT_EQ(log->Count(zarvo::LogLevel::Error), 0) << ::testing::PrintToString(log->Lines());
+    }
+}
+
+// The record's own complaints: each missing service by its name, and a new user's defaults that cannot be
+// written with the write's own response.
+TEST_F(UserSettingsFileTest, MissingServicesAndAFailedDefaultWriteAreLoggedAndTheRecordStillWorks) {
+    struct Case {
+        const char* name;
+        bool storage, signal, input;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"no input settings", true, true, false, "_inputDeviceSettings was not injected!"},
+        {"no save signal", true, false, true, "_saveUserSettingsSignal not found!"},
+        {"no storage", false, true, true, "_storageService not found!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log->Clear();
+        UserSettingsFile record(log, c.storage ? storage : nullptr, c.signal ? saveSignal : nullptr, nullptr,
+                                c.input ? inputSettings : nullptr, nullptr, [this] { return now; });
+        EXPECT_EQ(log->Lines(), (std::vector<std::string>{std::string("Error: ") + c.logged}));
+        record.Save();  // in memory at least
+        EXPECT_TRUE(record.ControllerSetttings.AimAssist);
+    }
+
+    log->Clear();
+    const auto full = std::make_shared<FailingWrites>(folder.Path(), data::LocationDirectory::PlayerData);
+    std::filesystem::remove_all(folder.Path() / "PlayerData");
+    UserSettingsFile record(log, full, saveSignal, nullptr, inputSettings, nullptr, [this] { return now; });
+    EXPECT_EQ(log->Lines(),
+              (std::vector<std::string>{"Error: Failed to write default settings to file! Response: "
+                                        "Code: Error Message: No space left on device Path: " +
+                                        fileName}));
+}
+
+// A demo build starts from the packaged demo data: each file copied into the persistent folder where none is
+// yet, the settings file under this environment's name, and what the demo set lacks skipped.
+TEST_F(UserSettingsFileTest, ADemoBuildCopiesThePackagedDemoDataWhereNoFileIsYet) {
+    engine::test::TempDir packaged;
+    const auto demoStorage = std::make_shared<data::StorageService>(folder.Path(), packaged.Path());
+    const std::filesystem::path demo = UserSettingsFile::DemoFolder;
+    packaged.Write(demo / "AppData" / "StaticData.dat", "static data");
+    packaged.Write(demo / "AppData" / "Arena" / "Temple.dat", "temple");
+    packaged.Write(demo / "AppData" / "Arena" / "Moon.dat", "packaged moon");
+    packaged.Write(demo / "PlayerData" / UserSettingsFile::LegacyFileName,
+                   R"({"ControllerSetttings": {"Version": 4, "AimAssist": false}})");
+    folder.Write(std::filesystem::path("AppData") / "Arena" / "Moon.dat", "the player's moon");
+    auto build = std::make_shared<data::BuildSettings>();
+    build->EnvironmentTarget = data::EnvironmentTarget::prod;
+    build->FeatureSettings = std::make_shared<data::FeatureSettings>();
+    build->FeatureSettings->DemoMode = true;
+
+    UserSettingsFile record(log, demoStorage, saveSignal, build, inputSettings, nullptr,
+                            [this] { return now; });
+    EXPECT_FALSE(record.ControllerSetttings.AimAssist) << "the demo's settings file, read as this build's";
+    EXPECT_TRUE(record.OfflineMode);
+    EXPECT_EQ(folder.Read(std::filesystem::path("AppData") / "StaticData.dat"), "static data");
+    EXPECT_EQ(folder.Read(std::filesystem::path("AppData") / "Arena" / "Temple.dat"), "temple");
+    EXPECT_EQ(folder.Read(std::filesystem::path("AppData") / "Arena" / "Moon.dat"), "the player's moon")
+        << "a file already there is kept";
+    EXPECT_TRUE(
+        std::filesystem::exists(folder.Path() / "PlayerData" / UserSettingsFile::FileName(build.get())));
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() / "PlayerData" / UserSettingsFile::LegacyFileName));
+    EXPECT_TRUE(log->Contains("Copying 16 Demo files from " + (packaged.Path() / demo).string() + " to " +
+                              folder.Path().string()))
+        << ::testing::PrintToString(log->Lines());
+    EXPECT_TRUE(log->Contains("Copying " +
+                              (packaged.Path() / demo / "AppData" / "Arena" / "Temple.dat").string() +
+                              " to " + (folder.Path() / "AppData" / "Arena" / "Temple.dat").string()));
+    EXPECT_EQ(log->CountContaining("Copying "), 4) << "the count, and three files: the Moon was there";
+    EXPECT_EQ(log->Count(zarvo::LogLevel::Error), 0) << ::testing::PrintToString(log->Lines());
+    EXPECT_EQ(UserSettingsFile::DemoFiles().size(), 16u);
+
+    // A demo build that packs no demo set says so once and starts as it would.
+    log->Clear();
+    engine::test::TempDir empty;
+    UserSettingsFile unpacked(log, std::make_shared<data::StorageService>(folder.Path(), empty.Path()),
+                              saveSignal, build, inputSettings, nullptr, [this] { return now; });
+    EXPECT_EQ(log->CountContaining("No demo data is packaged in"), 1)
+        << ::testing::PrintToString(log->Lines());
+    EXPECT_EQ(log->CountContaining("not copied"), 0) << "no complaint per file";
+
+    // A build that is no demo copies nothing.
+    std::filesystem::remove(folder.Path() / "AppData" / "StaticData.dat");
+    build->FeatureSettings->DemoMode = false;
+    UserSettingsFile plain(log, demoStorage, saveSignal, build, inputSettings, nullptr,
+                           [this] { return now; });
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() / "AppData" / "StaticData.dat"));
+}
+
 TEST_F(UserSettingsFileTest, AnUnreadableFileGivesDefaultsAnErrorAndIsKeptAside) {
     const std::string garbage = "{\"Controls\": {\"AimAssist\": fal";
-    folder.Write(InAppData(fileName), garbage);
+    folder.Write(InPlayerData(fileName), garbage);
     auto record = Open();
     EXPECT_EQ(record->ControllerSetttings, data::ControlsSettingData{});
     EXPECT_FALSE(record->OfflineMode);
@@ -120,12 +283,12 @@ TEST_F(UserSettingsFileTest, AnUnreadableFileGivesDefaultsAnErrorAndIsKeptAside)
     const std::string kept = UserSettingsFile::UnreadableFileName(nullptr, now);
     EXPECT_EQ(kept, fileName + ".unreadable-20260301T120000Z");
     EXPECT_TRUE(log->Contains(kept));
-    EXPECT_EQ(folder.Read(InAppData(kept)), garbage);
+    EXPECT_EQ(folder.Read(InPlayerData(kept)), garbage);
     // Saving now replaces the broken file; the kept bytes stay.
     record->ControllerSetttings.AimAssist = false;
     record->Save();
     EXPECT_FALSE(Open()->ControllerSetttings.AimAssist);
-    EXPECT_EQ(folder.Read(InAppData(kept)), garbage);
+    EXPECT_EQ(folder.Read(InPlayerData(kept)), garbage);
 }
 
 TEST_F(UserSettingsFileTest, EachUnreadableFileKeepsItsOwnCopy) {
@@ -145,29 +308,29 @@ TEST_F(UserSettingsFileTest, EachUnreadableFileKeepsItsOwnCopy) {
     const auto start = now;
     for (const Start& s : starts) {
         now = start + s.after;
-        folder.Write(InAppData(fileName), s.bytes);
+        folder.Write(InPlayerData(fileName), s.bytes);
         Open()->Save();
     }
-    for (const Start& s : starts) EXPECT_EQ(folder.Read(InAppData(s.keptIn)), s.bytes) << s.keptIn;
+    for (const Start& s : starts) EXPECT_EQ(folder.Read(InPlayerData(s.keptIn)), s.bytes) << s.keptIn;
 }
 
 TEST_F(UserSettingsFileTest, EntriesThatAreNotTakenAreNamedAndTheFileIsKeptBeforeASaveDropsThem) {
     const std::string damaged =
         R"({"Users": [{"ID": 4, "SeenMessages": ["news"]}, {"ID": "5", "SeenMessages": ["old"]}],)"
         R"( "RememberedProfiles": [{"ID": "m1"}, {"ID": 7}]})";
-    folder.Write(InAppData(fileName), damaged);
+    folder.Write(InPlayerData(fileName), damaged);
     auto record = Open();
     EXPECT_EQ(record->IndividualUserSettings.size(), 1u);
     EXPECT_EQ(record->RememberedProfiles.size(), 1u);
     const std::string kept = UserSettingsFile::UnreadableFileName(nullptr, now);
-    EXPECT_EQ(folder.Read(InAppData(kept)), damaged);
+    EXPECT_EQ(folder.Read(InPlayerData(kept)), damaged);
     EXPECT_EQ(log->CountContaining("has entries that are not taken"), 1)
         << ::testing::PrintToString(log->Lines());
     for (const char* entry : {"Users[1]", "RememberedProfiles[1]", kept.c_str()})
         EXPECT_TRUE(log->Contains(entry)) << entry;
     EXPECT_FALSE(record->SavesSkipped());
     record->Save();
-    EXPECT_EQ(folder.Read(InAppData(kept)), damaged) << "the kept bytes stay";
+    EXPECT_EQ(folder.Read(InPlayerData(kept)), damaged) << "the kept bytes stay";
 
     // The saved file reads whole: nothing more is kept or named.
     log->Clear();
@@ -175,12 +338,12 @@ TEST_F(UserSettingsFileTest, EntriesThatAreNotTakenAreNamedAndTheFileIsKeptBefor
     Open();
     EXPECT_FALSE(log->Contains("not taken"));
     EXPECT_FALSE(std::filesystem::exists(folder.Path() /
-                                         InAppData(UserSettingsFile::UnreadableFileName(nullptr, now))));
+                                         InPlayerData(UserSettingsFile::UnreadableFileName(nullptr, now))));
 }
 
 TEST_F(UserSettingsFileTest, AFileThatCannotBeReadIsLoggedAndNeverWrittenOver) {
     const std::string good = R"({"OfflineMode": true, "Controls": {"Version": 4, "AimAssist": false}})";
-    const std::filesystem::path file = folder.Path() / InAppData(fileName);
+    const std::filesystem::path file = folder.Path() / InPlayerData(fileName);
     struct Case {
         const char* Name;
         std::function<void()> Make;
@@ -188,38 +351,38 @@ TEST_F(UserSettingsFileTest, AFileThatCannotBeReadIsLoggedAndNeverWrittenOver) {
         bool ReadsFail = false;
     };
     const std::vector<Case> cases = {
-        {"a folder in its place", [&] { folder.Write(InAppData(fileName) / "inside", good); },
+        {"a folder in its place", [&] { folder.Write(InPlayerData(fileName) / "inside", good); },
          "Cannot read the user settings file"},
-        {"a read error", [&] { folder.Write(InAppData(fileName), good); }, "Input/output error", true},
+        {"a read error", [&] { folder.Write(InPlayerData(fileName), good); }, "Input/output error", true},
         {"larger than a settings file can be",
          [&] {
-             folder.Write(InAppData(fileName), good);
+             folder.Write(InPlayerData(fileName), good);
              std::filesystem::resize_file(file, UserSettingsFile::MaxFileBytes + 1);  // sparse: no disk used
          },
          "File too large to read"},
         {"no settings, and no place to keep its bytes",
          [&] {
-             folder.Write(InAppData(fileName), "{broken");
-             folder.Write(InAppData(UserSettingsFile::UnreadableFileName(nullptr, now)) / "inside", "x");
+             folder.Write(InPlayerData(fileName), "{broken");
+             folder.Write(InPlayerData(UserSettingsFile::UnreadableFileName(nullptr, now)) / "inside", "x");
          },
          "its bytes could not be kept"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
-        std::filesystem::remove_all(folder.Path() / "AppData");
+        std::filesystem::remove_all(folder.Path() / "PlayerData");
         log->Clear();
         c.Make();
         const auto snapshot = [&] {
             return std::filesystem::is_directory(file)
-                       ? folder.Read(InAppData(fileName) / "inside")
+                       ? folder.Read(InPlayerData(fileName) / "inside")
                        : std::to_string(std::filesystem::file_size(file)) + ":" +
-                             folder.Read(InAppData(fileName)).substr(0, 64);
+                             folder.Read(InPlayerData(fileName)).substr(0, 64);
         };
         const std::string before = snapshot();
         auto signal = std::make_shared<data::SaveUserSettingsSignal>();
         std::shared_ptr<data::StorageService> reads = storage;
         if (c.ReadsFail) reads = std::make_shared<FailingReads>(folder.Path(), fileName);
-        UserSettingsFile record(log, reads, signal, nullptr, nullptr, nullptr, [this] { return now; });
+        UserSettingsFile record(log, reads, signal, nullptr, inputSettings, nullptr, [this] { return now; });
         EXPECT_EQ(record.ControllerSetttings, data::ControlsSettingData{}) << "the defaults";
         EXPECT_FALSE(record.OfflineMode);
         EXPECT_TRUE(record.SavesSkipped()) << "the settings screen tells the player";
@@ -237,7 +400,7 @@ TEST_F(UserSettingsFileTest, AFileThatCannotBeReadIsLoggedAndNeverWrittenOver) {
 
 TEST_F(UserSettingsFileTest, AFileAnotherProcessHoldsLockedIsLeftAsItIsAndTheRecordRunsOnDefaults) {
     const std::string good = R"({"ControllerSetttings": {"Version": 4, "AimAssist": false}})";
-    folder.Write(InAppData(fileName), good);
+    folder.Write(InPlayerData(fileName), good);
     // The lock files live in the working folder.
     const std::filesystem::path before = std::filesystem::current_path();
     std::filesystem::current_path(folder.Path());
@@ -253,7 +416,7 @@ TEST_F(UserSettingsFileTest, AFileAnotherProcessHoldsLockedIsLeftAsItIsAndTheRec
         record.Save();
     }
     std::filesystem::current_path(before);
-    EXPECT_EQ(folder.Read(InAppData(fileName)), good) << "never written over";
+    EXPECT_EQ(folder.Read(InPlayerData(fileName)), good) << "never written over";
 }
 
 TEST_F(UserSettingsFileTest, AValueOfTheWrongTypeKeepsItsDefaultAndTheRestLoads) {
@@ -276,7 +439,7 @@ TEST_F(UserSettingsFileTest, AValueOfTheWrongTypeKeepsItsDefaultAndTheRestLoads)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.document);
         log->Clear();
-        folder.Write(InAppData(fileName), c.document);
+        folder.Write(InPlayerData(fileName), c.document);
         auto record = Open();
         EXPECT_TRUE(record->ControllerSetttings.AimAssist) << "the default";
         EXPECT_TRUE(record->ControllerSetttings.TouchDedicatedJetpack) << "the good value beside it";
@@ -303,7 +466,7 @@ TEST_F(UserSettingsFileTest, ControlsOfAnOlderFormatGetHapticsAndAimAssistBackOn
         {"", true}, {R"("Version": 0,)", true}, {R"("Version": 3,)", true}, {R"("Version": 4,)", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.version);
-        folder.Write(InAppData(fileName),
+        folder.Write(InPlayerData(fileName),
                      std::string(R"({"Controls": {)") + c.version +
                          R"("AimAssist": false, "Haptics": false, "AdaptiveJoystick": false}})");
         const auto record = Open();
@@ -327,7 +490,7 @@ TEST_F(UserSettingsFileTest, AGamepadIconSetOrOverrideTextOfTheWrongKindIsWarned
     for (const Case& c : cases) {
         SCOPED_TRACE(c.controls);
         log->Clear();
-        folder.Write(InAppData(fileName), std::string(R"({"Controls": )") + c.controls + "}");
+        folder.Write(InPlayerData(fileName), std::string(R"({"Controls": )") + c.controls + "}");
         const auto record = Open();
         EXPECT_EQ(record->ControllerSetttings.GamepadIconSetting, data::GamePadIconSetting::AutoDetect);
         EXPECT_EQ(record->ControllerSetttings.GamepadActionJson, std::nullopt);
@@ -344,7 +507,7 @@ TEST_F(UserSettingsFileTest, TheDamageNumbersChoiceIsKeptInTheFileAndAWrongValue
     }
     EXPECT_FALSE(Open()->GameplaySettings.ShowDamageNumbers);
 
-    folder.Write(InAppData(fileName), R"({"Gameplay": {"DamageNumbers": "off"}})");
+    folder.Write(InPlayerData(fileName), R"({"Gameplay": {"DamageNumbers": "off"}})");
     EXPECT_TRUE(Open()->GameplaySettings.ShowDamageNumbers);
     EXPECT_TRUE(log->Contains("DamageNumbers")) << ::testing::PrintToString(log->Lines());
 }
@@ -360,7 +523,7 @@ TEST_F(UserSettingsFileTest, TheDisplayChoicesOverThePilotsStartOnAndAreKeptInTh
                                      {"ShowDecals", &data::GameplaySettingsData::ShowDecals}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
-        folder.Write(InAppData(fileName), "{}");
+        folder.Write(InPlayerData(fileName), "{}");
         EXPECT_TRUE(Open()->GameplaySettings.*c.Field) << "a new user sees them";
         {
             auto record = Open();
@@ -392,12 +555,13 @@ TEST_F(UserSettingsFileTest, DesktopActionsTheFileLeavesOutTakeTheAssetsBindings
     };
 
     EXPECT_TRUE(bindings(false).empty()) << "without an asset the input keeps its own";
-    std::filesystem::remove(folder.Path() / InAppData(fileName));  // the defaults written for that new user
+    std::filesystem::remove(folder.Path() /
+                            InPlayerData(fileName));  // the defaults written for that new user
     EXPECT_EQ(bindings(true), defaults->ToSaved()) << "a new user starts with the asset's";
 
     // The user moved fire to K and took the boost's key away: both stay; the rest are the asset's.
     folder.Write(
-        InAppData(fileName),
+        InPlayerData(fileName),
         nlohmann::json{{"Controls",
                         {{"DesktopButtons",
                           {{{"Action", "FIRE"}, {"Button", KeyK}}, {{"Action", "BOOST"}, {"Button", 0}}}}}}}
@@ -414,11 +578,11 @@ TEST_F(UserSettingsFileTest, DesktopActionsTheFileLeavesOutTakeTheAssetsBindings
 }
 
 TEST_F(UserSettingsFileTest, DefaultsAreWrittenOnlyWhenThereIsNoFileAndTheLastWriteComesAtQuit) {
-    const std::filesystem::path file = folder.Path() / InAppData(fileName);
+    const std::filesystem::path file = folder.Path() / InPlayerData(fileName);
     {
         auto record = Open();
         ASSERT_TRUE(std::filesystem::exists(file)) << "a new user's defaults are the file at once";
-        const auto written = nlohmann::json::parse(folder.Read(InAppData(fileName)));
+        const auto written = nlohmann::json::parse(folder.Read(InPlayerData(fileName)));
         EXPECT_EQ(written["GameplaySettingsData"]["GamePlaySettingsVersion"], 0) << "not stamped yet";
         EXPECT_EQ(written["ControllerSetttings"]["Version"], 0);
     }
@@ -426,21 +590,21 @@ TEST_F(UserSettingsFileTest, DefaultsAreWrittenOnlyWhenThereIsNoFileAndTheLastWr
     UserSettingsFile record(log, storage, signal, nullptr, nullptr, nullptr, [this] { return now; });
     record.FavoritedCheats = {"/sv_god"};
     record.Dispose();
-    const auto quit = nlohmann::json::parse(folder.Read(InAppData(fileName)));
+    const auto quit = nlohmann::json::parse(folder.Read(InPlayerData(fileName)));
     EXPECT_EQ(quit["FavoritedCheats"], nlohmann::json::array({"/sv_god"})) << "written at quit";
     EXPECT_EQ(quit["GameplaySettingsData"]["GamePlaySettingsVersion"],
               data::GameplaySettingsData::CurrentVersion);
     EXPECT_EQ(quit["ControllerSetttings"]["Version"], data::ControlsSettingData::CurrentVersion);
     record.FavoritedCheats.clear();
     signal->Fire();
-    EXPECT_EQ(nlohmann::json::parse(folder.Read(InAppData(fileName)))["FavoritedCheats"].size(), 1u)
+    EXPECT_EQ(nlohmann::json::parse(folder.Read(InPlayerData(fileName)))["FavoritedCheats"].size(), 1u)
         << "no longer listening after quit";
 }
 
 TEST_F(UserSettingsFileTest, MoveDownAndTheEmojiKeysBoundToNoKeyAreRefilledOtherUnboundKeysStay) {
     auto asset = std::make_shared<input::InputDeviceSettings>();
     asset->DesktopButtons = std::make_shared<input::DesktopButtons>(input::DesktopButtons::Defaults());
-    folder.Write(InAppData(fileName),
+    folder.Write(InPlayerData(fileName),
                  nlohmann::json{{"ControllerSetttings",
                                  {{"Version", 4},
                                   {"DesktopButtons",
@@ -462,9 +626,10 @@ TEST_F(UserSettingsFileTest, LoginTokensLiveInTheCredentialStoreAndAClearOneLeav
     const auto credentials =
         std::make_shared<data::FileCredentialStore>(folder.Path() / "AppData" / "Credentials.json", log);
     const auto open = [&] {
-        return std::make_unique<UserSettingsFile>(log, storage, nullptr, nullptr, nullptr, credentials);
+        return std::make_unique<UserSettingsFile>(log, storage, saveSignal, nullptr, inputSettings,
+                                                  credentials);
     };
-    folder.Write(InAppData(fileName),
+    folder.Write(InPlayerData(fileName),
                  R"({"LoggedInProfile": {"ID": "m1", "Token": "clear-token-1"},
                      "RememberedProfiles": [{"ID": "m1", "Token": "clear-token-1"}, {"ID": "m2"}]})");
     credentials->Store(UserSettingsFile::TokenKey(nullptr, "m2"), "stored-token-2");
@@ -472,7 +637,7 @@ TEST_F(UserSettingsFileTest, LoginTokensLiveInTheCredentialStoreAndAClearOneLeav
         const auto record = open();
         EXPECT_EQ(record->LoggedInProfile->Token, "clear-token-1");
         EXPECT_EQ(record->RememberedProfiles.at(1).Token, "stored-token-2") << "filled from the store";
-        EXPECT_EQ(folder.Read(InAppData(fileName)).find("clear-token"), std::string::npos)
+        EXPECT_EQ(folder.Read(InPlayerData(fileName)).find("clear-token"), std::string::npos)
             << "rewritten at once";
         EXPECT_EQ(credentials->Load(UserSettingsFile::TokenKey(nullptr, "m1")), "clear-token-1");
     }

@@ -98,7 +98,7 @@ protected:
     }
     void WriteOfflineSetting(bool offline) { WriteUserSettings({{"OfflineMode", offline}}); }
     void WriteUserSettings(const nlohmann::json& settings) {
-        data.Write(std::filesystem::path("AppData") /
+        data.Write(std::filesystem::path("PlayerData") /
                        UserSettingsFile::FileName(data::BuildSettings::FromJson(ShippedBuild()).get()),
                    settings.dump());
     }
@@ -437,7 +437,7 @@ TEST_F(CompositionProject, AVolumeSetThroughTheAudioServiceIsTheRecordsAndIsSave
     EXPECT_EQ(settings->AudioSettings->MusicVolume, 0.0f);
     settings->Save();
     nlohmann::json file;
-    std::ifstream(data.Path() / "AppData" /
+    std::ifstream(data.Path() / "PlayerData" /
                   UserSettingsFile::FileName(project.Build<data::BuildSettings>().get())) >>
         file;
     EXPECT_EQ(file["AudioSettingsData"]["MusicVolume"], 0.0);

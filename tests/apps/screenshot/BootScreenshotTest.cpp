@@ -1,8 +1,8 @@
 // The game's own boot in a real window: composed as the entry composes it, from the shipped content into a
-// fresh data folder, offline. The boot's progress screen and the first frame of the menus are drawn, written
-// as PNG for a person to look at, and checked: the progress bar sits inside the window with its fill at the
-// boot's first progress, the title is drawn whole above it in English (the term's text, not its key), and
-// the menus show over their background.
+// fresh data folder, offline; and its progress screen built alone from the shipped layout. The boot's
+// progress screen and the first frame of the menus are drawn, written as PNG for a person to look at, and
+// checked: the progress bar sits inside the window with its fill at the boot's first progress, the title is
+// drawn whole above it in English (the term's text, not its key), and the menus show over their background.
 
 #include <gtest/gtest.h>
 
@@ -30,10 +30,14 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
+#include "foundation/di/Container.h"
 #include "foundation/di/ProjectContext.h"
 #include "localization/package/LocalizationPackage.h"
 #include "skyrend/composition/Composition.h"
 #include "support/EngineTestSupport.h"
+#include "ui/composition/OverlaysInstaller.h"
+#include "ui/layout/UiLayouts.h"
+#include "ui/overlays/BootScreen.h"
 
 namespace skyrend::app {
 namespace {
@@ -141,9 +145,11 @@ void ExpectProgressScreen(const std::vector<std::uint8_t>& picture, float progre
 }
 
 TEST(BootScreenshotTest, TheFirstStepFillsATenthOfTheBarUnderTheWholeTitle) {
-    OPEN_WINDOW_OR_SKIP(window, std::make_unique<ui::UiSystem>());
-    BootView& view = BootView::Build();
-    view.UpdateProgress("Connecting", "", 0.1f);
+    OPEN_WINDOW_OR_SKIP(window, std::make_unique<engine::ui::UiSystem>());
+    zarvo::Container none;  // the shipped layouts, with no services around them
+    BootView* view = skyrend::ui::BuildBootView(*skyrend::ui::OverlayLayouts(none));
+    ASSERT_NE(view, nullptr) << "the boot screen's layout";
+    view->UpdateProgress("Connecting", "", 0.1f);
     const std::vector<std::uint8_t> picture = Capture(window);
     Save(picture, "boot-progress-first-step.png");
     ExpectProgressScreen(picture, 0.1f);
@@ -152,21 +158,26 @@ TEST(BootScreenshotTest, TheFirstStepFillsATenthOfTheBarUnderTheWholeTitle) {
 TEST(BootScreenshotTest, TheOfflineBootShowsItsProgressThenReachesTheMenus) {
     engine::test::TempDir data;
     engine::test::ScopedEnv dataEnv{"SKYREND_DATA_DIR", data.Path().string()};
-    OPEN_WINDOW_OR_SKIP(window, std::make_unique<ui::UiSystem>());  // as the entry configures it
+    OPEN_WINDOW_OR_SKIP(window, std::make_unique<engine::ui::UiSystem>());  // as the entry configures it
     RegisterComposition();
     SceneManager::LoadScene("Boot");
     // The first frame that shows progress (offline the boot passes its first steps within one frame). What
     // a frame draws is the state its routines leave, so the bar's value is read after the captured frame.
+    // The view is built with the scene's container, as the boot loader is: in the first frame after the
+    // scene, the frame that first draws it.
     std::vector<std::uint8_t> boot;
     float progress = 0.0f;
     std::string title;
+    const BootView* view = nullptr;
     for (int i = 0; i < 10 && progress <= 0.0f; ++i) {
         boot = Capture(window);
-        const BootView* view = FindObjectOfType<BootView>();
-        ASSERT_NE(view, nullptr);
+        view = FindObjectOfType<BootView>();
+        if (view == nullptr) continue;
         progress = view->ProgressBar->value();
         title = view->TitleText->GetText();
     }
+    ASSERT_NE(view, nullptr) << "the boot screen";
+    EXPECT_EQ(view->GetGameObject().GetScene().GetName(), "Boot") << "an object of the boot scene";
     Save(boot, "boot-progress.png");
     EXPECT_GT(PixelsOverBackground(boot), 200) << "the progress bar and its labels";
     ASSERT_GT(progress, 0.0f);
@@ -192,7 +203,7 @@ TEST(BootScreenshotTest, TheOfflineBootShowsItsProgressThenReachesTheMenus) {
 // pass `test`.
 int CountIn(const std::vector<std::uint8_t>& pixels, const GameObject& object,
             const std::function<bool(Rgb)>& test) {
-    const auto corners = object.GetComponent<ui::RectTransform>()->GetWorldCorners();
+    const auto corners = object.GetComponent<engine::ui::RectTransform>()->GetWorldCorners();
     int count = 0;
     for (int y = std::max(0, int(corners[0].y)); y < std::min(Height, int(corners[2].y)); ++y) {
         for (int x = std::max(0, int(corners[0].x)); x < std::min(Width, int(corners[2].x)); ++x)
@@ -236,12 +247,16 @@ TEST(BootScreenshotTest, ADamagedBundleEndsTheOfflineBootOnTheUnreadableContentB
     engine::test::ScopedEnv dataEnv{"SKYREND_DATA_DIR", data.Path().string()};
     engine::test::ScopedEnv contentEnv{"SKYREND_CONTENT_DIR", (content.Path() / "Offline").string()};
     InputSystem input;  // the window's keys, outliving the engine as in the game
-    auto ui = std::make_unique<ui::UiSystem>();
+    auto ui = std::make_unique<engine::ui::UiSystem>();
     ui->SetInput(&input);
     OPEN_WINDOW_OR_SKIP(window, std::move(ui));
     window.sdl->AttachInput(input);
     RegisterComposition();
     SceneManager::LoadScene("Boot");
+    // The project as the boot scene composes it: asked for before the scene is there, it would hear the
+    // scene's load uncounted.
+    ASSERT_TRUE(StepUntil(
+        window, [] { return zarvo::ProjectContext::Ready(); }, 30));
     auto& project = zarvo::ProjectContext::ProjectContainer();
     const auto box = project.Get<MessageBox>();
     const auto state = project.Get<BootProcessState>();
@@ -267,7 +282,7 @@ TEST(BootScreenshotTest, ADamagedBundleEndsTheOfflineBootOnTheUnreadableContentB
     ASSERT_NE(view, nullptr);
     // Probes: the title and the text are drawn in their colours on the box's panel, the one button in its
     // colour with its label, and the cancel and close buttons are not there.
-    const auto textOf = [](const ui::Text& text) {
+    const auto textOf = [](const engine::ui::Text& text) {
         return [colour = text.color](Rgb c) { return Near(c, colour, 60); };
     };
     EXPECT_GT(CountIn(picture, view->TitleText->GetGameObject(), textOf(*view->TitleText)), 20)
@@ -287,8 +302,8 @@ TEST(BootScreenshotTest, ADamagedBundleEndsTheOfflineBootOnTheUnreadableContentB
     const Transform* parent = view->TitleText->GetTransform().GetParent();
     ASSERT_NE(parent, nullptr);
     const GameObject& panel = parent->GetGameObject();
-    const Color panelColour = panel.GetComponent<ui::Image>()->color;
-    const auto corners = panel.GetComponent<ui::RectTransform>()->GetWorldCorners();
+    const Color panelColour = panel.GetComponent<engine::ui::Image>()->color;
+    const auto corners = panel.GetComponent<engine::ui::RectTransform>()->GetWorldCorners();
     const float area = (corners[2].x - corners[0].x) * (corners[2].y - corners[0].y);
     EXPECT_GT(area, Width * Height / 8.0f) << "a box of a readable size";
     EXPECT_GT(CountIn(picture, panel, [&](Rgb c) { return ShadeOf(c, panelColour, 12); }), area * 0.4f)

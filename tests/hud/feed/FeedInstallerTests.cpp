@@ -205,6 +205,16 @@ TEST_F(FeedInstallerTest, TheLocalPlayersPerkPressAndWeaponSwitchesAreAnnouncedA
     }
     EXPECT_EQ(heard, std::vector<T>{T::ActivatePerk});
     EXPECT_FLOAT_EQ(feed.Flash->LastDuration(), feed.Flash->_regularDuration);
+    // A tap shorter than a frame: the input's steps began and ended a press between two frames, so the
+    // frame finds the perk let go and the press counted. It is one action; a frame with no new press none.
+    input->State.UsePerk = false;
+    usable.Tick();
+    heard.clear();
+    input->PerkPresses += 1;
+    usable.Tick();
+    EXPECT_EQ(heard, std::vector<T>{T::ActivatePerk}) << "a press within one frame";
+    usable.Tick();
+    EXPECT_EQ(heard, std::vector<T>{T::ActivatePerk}) << "nothing new";
     container.Get<GameplayInputSignal>()->UnRegister(&listener, &Listener::On);
     container.Dispose();
 }
