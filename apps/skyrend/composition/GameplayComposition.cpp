@@ -23,6 +23,7 @@
 #include "netcode/service/VireoGameplayInjector.h"
 #include "presentation/pawns/PawnSignals.h"
 #include "presentation/pawns/PawnTemplates.h"
+#include "presentation/projectiles/ProjectileTrailInstaller.h"
 #include "presentation/projectiles/ProjectileViewTemplates.h"
 #include "presentation/projectiles/WeaponEffectTemplates.h"
 #include "presentation/robots/RobotTemplates.h"
@@ -113,6 +114,7 @@ void ExtendGameplayScene(engine::Scene& scene, engine::GameObject& contextObject
     auto& injector = contextObject.AddComponent<vireo::VireoGameplayInjector>();
     contextObject.GetComponent<zarvo::SceneContext>()->ListComponent(&injector);
     presentation::AddWorldEffects(scene, *contextObject.GetComponent<zarvo::SceneContext>());
+    presentation::AddTrajectory(scene, *contextObject.GetComponent<zarvo::SceneContext>());
     const hud::GameplayHudObjects& hud = hud::InstallGameplayHud(scene, contextObject).Objects;
     devtools::InstallNetworkMonitorGraph(scene, zarvo::ProjectContext::ProjectContainer());
     GiveHudSounds(contextObject, hud);

@@ -78,6 +78,7 @@ void PawnModel::SetEntity(vireo::INetworkedEntity& entity) {
 void PawnModel::ClearEntity() {
     _entity = nullptr;
     _entityReference = {};
+    _viewAwaitsOwner = false;
 }
 
 void PawnModel::ForgetSpawn() {
@@ -255,7 +256,20 @@ bool PawnModel::CompareTeam(const PawnModel* other) const {
 void PawnModel::OnEntitySpawned() {
     if (_entity == nullptr) return;
     RefreshSize(_entity->Radius());
-    _view.Load(_entity->VisualID);
+    // A pawn can reach the client before its owner's player (a room making many bots in one tick): its
+    // view is set up as the owner's, so it is loaded once the owner is there.
+    _viewAwaitsOwner = AwaitsOwner();
+    if (!_viewAwaitsOwner) _view.Load(_entity->VisualID);
+}
+
+bool PawnModel::AwaitsOwner() const {
+    return _entity != nullptr && _entity->OwnerID() != 0 && Owner() == nullptr;
+}
+
+void PawnModel::LoadViewOnceOwned() {
+    if (!_viewAwaitsOwner || AwaitsOwner()) return;
+    _viewAwaitsOwner = false;
+    if (_entity != nullptr) _view.Load(_entity->VisualID);
 }
 
 void PawnModel::OnEntityDespawned() {
@@ -269,6 +283,7 @@ void PawnModel::OnSnapshotReceived() {
         _host.LogError("_entity is null");
         return;
     }
+    LoadViewOnceOwned();
     const WeaponRecord equipped = _entity->EquippedWeapon();
     const std::int32_t equippedID = equipped ? equipped->ID : 0;
     if (equippedID != _previousEquippedWeaponID) {
@@ -576,6 +591,7 @@ void PawnModel::UpdateLaserSight(const PawnFrameData& frame) {
 
 void PawnModel::Tick() {
     if (_entity == nullptr) return;
+    LoadViewOnceOwned();
     game::PawnEntity& entity = *_entity;
     if (entity.IsOwner()) LocalTick(entity);
     const game::SkyrendGameCore* core = Core();

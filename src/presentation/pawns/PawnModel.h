@@ -5,6 +5,7 @@
 // changes: the edges between two snapshots of its state (PawnModelSnapshot.cpp), between two ticks of the
 // local pawn's input, and the match's events that concern it. Each change goes out as the facade's signals
 // and events; what the view shows of it goes to the view driving (PawnViewDriver), with the values to show.
+// A pawn that reaches the client before its owner's player loads its view once the owner is there.
 //
 // Main thread only; allocates nothing per frame.
 
@@ -240,6 +241,10 @@ private:
     void UpdateLaserSight(const PawnFrameData& frame);
     void StartJetpackDeath();
     void OnWeaponViewLoaded();
+    // The pawn names an owner the client has not got yet.
+    bool AwaitsOwner() const;
+    // The view held back for the owner is loaded once the owner is there.
+    void LoadViewOnceOwned();
 
     zarvo::ZarvoBehaviour& _host;
     online::IClientPawn& _pawn;
@@ -273,6 +278,7 @@ private:
     double _nextAllowedDodgeTime = 0.0;
     bool _wasTeleporting = false;
     bool _wasStunned = false;
+    bool _viewAwaitsOwner = false;
 };
 
 }  // namespace skyrend::presentation

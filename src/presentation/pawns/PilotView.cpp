@@ -616,14 +616,7 @@ public:
 
 // A white disc fading to nothing at its rim: each dust particle's soft round shape, shared by every pilot.
 std::shared_ptr<engine::Material> DustMaterial() {
-    static const std::shared_ptr<engine::Material> material = [] {
-        std::shared_ptr<engine::Texture2D> texture = SoftOvalTexture(16, 16, engine::Color::White());
-        texture->Apply();
-        auto made = std::make_shared<engine::Material>("Particles/Alpha Blended");
-        made->SetMainTexture(std::move(texture));
-        return made;
-    }();
-    return material;
+    return SoftParticleMaterial("Particles/Alpha Blended");
 }
 
 // The dust the run clip's foot-downs raise (its BurstParticles events on the body's animator): a few

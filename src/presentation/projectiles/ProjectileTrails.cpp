@@ -255,6 +255,9 @@ void FragmentTrail::Awake() {
 
 void FragmentTrail::SetTrailStateImplementation(bool enable) {
     if (_fading || _trailRenderer == nullptr) return;
+    // A switched-off line keeps its points unaged: switched on again it starts afresh, not from where the
+    // last one ended.
+    if (enable && !_trailRenderer->IsEnabled()) _trailRenderer->Clear();
     _trailRenderer->SetEnabled(enable);
     if (enable) {
         _trailRenderer->startColor = _startColor;

@@ -39,6 +39,9 @@ constexpr float TracerPixelsPerUnit = 16.0f;
 constexpr Color TracerColor{1.0f, 0.9f, 0.55f, 1.0f};
 
 constexpr Color BeamColor{0.62f, 0.86f, 1.0f, 1.0f};
+constexpr Color PelletColor{1.0f, 0.78f, 0.45f, 0.85f};
+constexpr Color DartColor{0.7f, 1.0f, 0.4f, 1.0f};
+constexpr Color DartGlow{0.95f, 1.0f, 0.7f, 0.9f};
 constexpr Color BoltColor{0.75f, 0.92f, 1.0f, 1.0f};
 
 // One frame of the tracer: `core` is how far the bright core reaches across the streak.
@@ -80,13 +83,7 @@ std::shared_ptr<engine::Texture> BeamFrame(int frame) {
 struct SharedLooks {
     std::vector<std::shared_ptr<engine::Sprite>> tracer{TracerFrame(0.2f), TracerFrame(0.5f)};
     std::vector<std::shared_ptr<engine::Texture>> beam{BeamFrame(0), BeamFrame(1), BeamFrame(2)};
-    std::shared_ptr<engine::Material> flame = [] {
-        std::shared_ptr<engine::Texture2D> puff = SoftOvalTexture(16, 16, Color::White());
-        puff->Apply();
-        auto made = std::make_shared<engine::Material>("Particles/Additive");
-        made->SetMainTexture(std::move(puff));
-        return made;
-    }();
+    std::shared_ptr<engine::Material> flame = SoftParticleMaterial("Particles/Additive");
 };
 
 // Made once, on the first recipe that needs them, and shared by every copy.
@@ -148,6 +145,48 @@ void MakeFlame(engine::GameObject& object) {
     trail._trailMinSeconds = 0.3f;
 }
 
+}  // namespace
+
+// The line the muzzle draws while the pellets fly, faded out after the shot.
+void MakeFragmentTrail(engine::GameObject& object) {
+    auto& line = object.AddComponent<engine::TrailRenderer>();
+    line.time = 0.2f;
+    line.startWidth = 0.16f;
+    line.endWidth = 0.0f;
+    line.minVertexDistance = 0.05f;
+    line.startColor = PelletColor;
+    line.endColor = {PelletColor.r, PelletColor.g, PelletColor.b, 0.0f};
+    line.SetSortingOrder(TrailSortingOrder);
+    line.SetEnabled(false);
+    Glow(object, PelletColor);
+    object.AddComponent<FragmentTrail>()._trailRenderer = &line;
+}
+
+namespace {
+
+// A spray of small darts along the barrel while the weapon fires.
+void MakeGenerator(engine::GameObject& object) {
+    auto& darts = object.AddComponent<engine::ParticleSystem>();
+    darts.playOnAwake = false;
+    darts.SetSharedMaterial(Looks().flame);
+    effects::ApplyLook(darts, {.lifetimeMin = 0.2f,
+                               .lifetimeMax = 0.35f,
+                               .speedMin = 11.0f,
+                               .speedMax = 15.0f,
+                               .sizeMin = 0.08f,
+                               .sizeMax = 0.16f,
+                               .first = DartColor,
+                               .second = DartGlow,
+                               .loop = true,
+                               .rate = 70.0f,
+                               .arcDegrees = 10.0f,
+                               .radius = 0.03f,
+                               .maxParticles = 48,
+                               .alpha = {{1.0f, 0.0f}, {0.7f, 0.6f}, {0.0f, 1.0f}},
+                               .sortingOrder = TrailSortingOrder});
+    object.AddComponent<GeneratorTrail>()._particleSystem = &darts;
+}
+
 void MakeMuzzleLightning(engine::GameObject& object) {
     engine::GameObject& ribbonObject = engine::GameObject::Create("Ribbon");
     ribbonObject.GetTransform().SetParent(&object.GetTransform(), false);
@@ -173,10 +212,9 @@ struct Recipe {
 };
 
 constexpr Recipe Recipes[] = {
-    {TracerTrailTemplate, &MakeTracer},
-    {LightningTrailTemplate, &MakeBeam},
-    {FlameTrailTemplate, &MakeFlame},
-    {MuzzleLightningTemplate, &MakeMuzzleLightning},
+    {TracerTrailTemplate, &MakeTracer},       {LightningTrailTemplate, &MakeBeam},
+    {FlameTrailTemplate, &MakeFlame},         {FragmentTrailTemplate, &MakeFragmentTrail},
+    {GeneratorTrailTemplate, &MakeGenerator}, {MuzzleLightningTemplate, &MakeMuzzleLightning},
 };
 
 }  // namespace

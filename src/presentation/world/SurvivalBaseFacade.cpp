@@ -97,7 +97,12 @@ void SurvivalBaseFacade::LateUpdate() {
         if (engine::ParticleSystem* blast = _spawnBlastParticles.Get()) {
             engine::Transform& t = blast->GetTransform();
             t.SetPosition({_previousBasePosition.x, _previousBasePosition.y, t.GetPosition().z});
-            blast->GetGameObject().SetActive(true);
+            // Activated it plays; already active from an earlier move, it plays again.
+            engine::GameObject& object = blast->GetGameObject();
+            if (object.ActiveSelf())
+                blast->Play(true);
+            else
+                object.SetActive(true);
         }
     }
     MoveTrail(now);

@@ -146,4 +146,16 @@ std::shared_ptr<engine::Sprite> SoftOvalSprite(int w, int h, engine::Color colou
                                   width);
 }
 
+const std::shared_ptr<engine::Material>& SoftParticleMaterial(const std::string& shader) {
+    static std::map<std::string, std::shared_ptr<engine::Material>> materials;
+    std::shared_ptr<engine::Material>& material = materials[shader];
+    if (!material) {
+        std::shared_ptr<engine::Texture2D> puff = SoftOvalTexture(16, 16, engine::Color::White());
+        puff->Apply();
+        material = std::make_shared<engine::Material>(shader);
+        material->SetMainTexture(std::move(puff));
+    }
+    return material;
+}
+
 }  // namespace skyrend::presentation

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/Color.h"
+#include "engine/Material.h"
 #include "engine/Math.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteRenderer.h"
@@ -106,5 +107,10 @@ engine::Renderer& AddShapeBody(engine::GameObject& parent, const ShapeBody& shap
 // and the same as a sprite one unit wide pivoted at its centre.
 std::shared_ptr<engine::Texture2D> SoftOvalTexture(int w, int h, engine::Color colour);
 std::shared_ptr<engine::Sprite> SoftOvalSprite(int w, int h, engine::Color colour);
+
+// A soft round particle (a white SoftOvalTexture of 16 pixels) drawn with `shader` ("Particles/Additive",
+// "Particles/Alpha Blended"): one material per shader, made at the first request and shared by every
+// emitter after it. Main thread only.
+const std::shared_ptr<engine::Material>& SoftParticleMaterial(const std::string& shader);
 
 }  // namespace skyrend::presentation

@@ -4,8 +4,10 @@
 #include <optional>
 
 #include "app/audio/AudioSlots.h"
+#include "effects/EmitterLook.h"
 #include "engine/GameObject.h"
 #include "engine/Material.h"
+#include "engine/ParticleSystem.h"
 #include "engine/Prefab.h"
 #include "engine/Resources.h"
 #include "engine/SpriteRenderer.h"
@@ -73,7 +75,22 @@ engine::SpriteRenderer& AddSpriteBody(engine::GameObject& object, zarvo::GameObj
     return renderer;
 }
 
-// The object's sound slots, filled from the match's sound table when its context is injected.
+// A child emitter `name` of the object, in `look`, drawing sparks over the object's body.
+engine::ParticleSystem& AddEmitter(engine::GameObject& object, const char* name,
+                                   const effects::EmitterLook& look, bool playOnAwake) {
+    engine::GameObject& child = engine::GameObject::Create(name);
+    child.GetTransform().SetParent(&object.GetTransform(), false);
+    auto& system = child.AddComponent<engine::ParticleSystem>();
+    system.playOnAwake = playOnAwake;
+    system.SetSharedMaterial(SoftParticleMaterial("Particles/Additive"));
+    effects::ApplyLook(system, look);
+    return system;
+}
+
+constexpr engine::Color FuelSpark{0.7f, 1.0f, 0.35f, 1.0f};
+constexpr engine::Color FuelGlow{1.0f, 0.85f, 0.2f, 1.0f};
+constexpr engine::Color BaseSpark{0.45f, 0.85f, 1.0f, 1.0f};
+constexpr engine::Color BaseGlow{0.85f, 0.95f, 1.0f, 1.0f};
 
 // What a template's recipe has made by the time its facade is wired.
 struct Made {
@@ -193,6 +210,74 @@ void WireCloakRing(CloakRingFacade& facade, const Made& made) {
     facade._revealTrigger = &trigger;
 }
 
+// A burst of fuel sparks as each cell comes out of the spawner.
+void WireFuelCellSpawner(FuelCellSpawnerFacade& facade, const Made& made) {
+    facade._renderer = &made.body;
+    facade._emitOnSpawn = &AddEmitter(made.object, "CellBurst",
+                                      {.lifetimeMin = 0.35f,
+                                       .lifetimeMax = 0.7f,
+                                       .speedMin = 2.0f,
+                                       .speedMax = 5.0f,
+                                       .sizeMin = 0.1f,
+                                       .sizeMax = 0.25f,
+                                       .first = FuelSpark,
+                                       .second = FuelGlow,
+                                       .loop = false,
+                                       .duration = 0.5f,
+                                       .bursts = {{0.0f, 32}},
+                                       .radius = 0.2f,
+                                       .gravity = 0.3f,
+                                       .maxParticles = 48,
+                                       .alpha = {{1.0f, 0.0f}, {0.8f, 0.5f}, {0.0f, 1.0f}},
+                                       .sortingOrder = PropOrder + 2},
+                                      false);
+}
+
+// Between waves the base flies to its new place: a stream of sparks follows its way there (the facade
+// moves it and switches its emission) and a blast goes off where the base stood (the facade activates it).
+void WireSurvivalBase(SurvivalBaseFacade& facade, const Made& made) {
+    facade._animator = &AddAnimator(made.object, made.context, "SurvivalBaseController");
+    app::AudioSlots::AddTo(made.object, made.context)
+        .Give("SurvivalBase.Alarm", facade._alarmSound)
+        .Give("SurvivalBase.Damaged", facade._damagedSound);
+    engine::ParticleSystem& trail = AddEmitter(made.object, "MovingParticles",
+                                               {.lifetimeMin = 0.5f,
+                                                .lifetimeMax = 0.9f,
+                                                .speedMin = 0.2f,
+                                                .speedMax = 0.8f,
+                                                .sizeMin = 0.2f,
+                                                .sizeMax = 0.45f,
+                                                .first = BaseSpark,
+                                                .second = BaseGlow,
+                                                .rate = 80.0f,
+                                                .radius = 0.3f,
+                                                .maxParticles = 96,
+                                                .alpha = {{0.9f, 0.0f}, {0.6f, 0.5f}, {0.0f, 1.0f}},
+                                                .sortingOrder = PropOrder + 2},
+                                               true);
+    trail.emissionEnabled = false;  // on only while the base is on its way
+    facade._movingParticles = &trail;
+    engine::ParticleSystem& blast = AddEmitter(made.object, "SpawnBlast",
+                                               {.lifetimeMin = 0.4f,
+                                                .lifetimeMax = 0.8f,
+                                                .speedMin = 3.0f,
+                                                .speedMax = 7.0f,
+                                                .sizeMin = 0.2f,
+                                                .sizeMax = 0.5f,
+                                                .first = BaseSpark,
+                                                .second = BaseGlow,
+                                                .loop = false,
+                                                .duration = 0.8f,
+                                                .bursts = {{0.0f, 48}},
+                                                .radius = 0.4f,
+                                                .maxParticles = 64,
+                                                .alpha = {{1.0f, 0.0f}, {0.7f, 0.4f}, {0.0f, 1.0f}},
+                                                .sortingOrder = PropOrder + 3},
+                                               true);
+    blast.GetGameObject().SetActive(false);
+    facade._spawnBlastParticles = &blast;
+}
+
 void RegisterPickup(std::string_view name, const char* sprite) {
     Register<PickupFacade>(name, sprite, PickupOrder);
 }
@@ -276,17 +361,10 @@ void RegisterWorldTemplates() {
     RegisterPickup("UpgradePickup", "Pickup_Upgrade");
     RegisterPickup("WaveContinuePickup", "Pickup_WaveContinue");
     for (const PreviewLook& look : PreviewLooks) RegisterPreview(look);
-    Register<FuelCellSpawnerFacade>("FuelCellSpawner", "FuelSpawner", PropOrder,
-                                    [](FuelCellSpawnerFacade& f, const Made& m) { f._renderer = &m.body; });
+    Register<FuelCellSpawnerFacade>("FuelCellSpawner", "FuelSpawner", PropOrder, WireFuelCellSpawner);
     Register<BombFacade>("Bomb", "Bomb", PickupOrder, WireBomb);
     Register<BombCapturePointFacade>("BombCapturePoint", "CapturePoint", PropOrder, WireCapturePoint);
-    Register<SurvivalBaseFacade>(
-        "SurvivalBase", "SurvivalBase", PropOrder, [](SurvivalBaseFacade& f, const Made& m) {
-            f._animator = &AddAnimator(m.object, m.context, "SurvivalBaseController");
-            app::AudioSlots::AddTo(m.object, m.context)
-                .Give("SurvivalBase.Alarm", f._alarmSound)
-                .Give("SurvivalBase.Damaged", f._damagedSound);
-        });
+    Register<SurvivalBaseFacade>("SurvivalBase", "SurvivalBase", PropOrder, WireSurvivalBase);
     Register<CloakRingFacade>("CloakRing", "CloakRing", PickupOrder, WireCloakRing);
     // The atlas has no spawner drawing: a flat hexagon in the bomb's dark ink.
     const std::string spawner = TemplatePath("BombSpawner");

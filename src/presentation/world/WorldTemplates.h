@@ -5,7 +5,9 @@
 // of scheduled pickups. Each template is
 // an object context listing its facade and a body drawn from the "Gameplay" atlas (or a flat shape where
 // the atlas has no drawing); the objects whose facades drive an animator carry one that takes its published
-// controller (AnimatorControllerLoader), and the bomb and the spawner a countdown number over them. The
+// controller (AnimatorControllerLoader), and the bomb and the spawner a countdown number over them. The fuel
+// cell spawner bursts sparks as a cell comes out; the survival base trails sparks on its way to a new place
+// and leaves a blast where it stood. The
 // facade's collaborators and the sprite source resolve from the scene (WorldObjectsInstaller) and the
 // project. The objects' sounds come from the match's sound table (app::AudioSlots).
 

@@ -29,10 +29,13 @@
 #include "app/scenes/SceneNames.h"
 #include "camera/CameraInstaller.h"
 #include "data/caches/PlayerCache.h"
+#include "data/settings/BuildSettings.h"
 #include "data/staticdata/IDataService.h"
 #include "data/storage/IStorageService.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/ParticleSystem.h"
+#include "engine/RenderFrame.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
 #include "engine/Screen.h"
@@ -50,6 +53,10 @@
 #include "foundation/di/ProjectContext.h"
 #include "foundation/di/SceneContext.h"
 #include "game/core/GameState.h"
+#include "game/core/MutatorType.h"
+#include "game/core/SessionEntity.h"
+#include "game/core/SkyrendGameCore.h"
+#include "game/modes/GameModeFuelFrenzy.h"
 #include "hud/chat/ChatMenuView.h"
 #include "hud/ingamemenu/InGameMenu.h"
 #include "hud/overlays/CountdownTimerView.h"
@@ -72,8 +79,11 @@
 #include "presentation/pawns/PawnView.h"
 #include "presentation/pawns/PilotView.h"
 #include "presentation/projectiles/LightningBolt.h"
+#include "presentation/projectiles/ProjectileTrailInstaller.h"
 #include "presentation/projectiles/ProjectileTrails.h"
 #include "presentation/world/BombFacade.h"
+#include "presentation/world/PickupFuelCellSpawner.h"
+#include "presentation/world/SurvivalBaseFacade.h"
 #include "presentation/world/WorldObjects.h"
 #include "presentation/world/WorldTemplates.h"
 #include "rendering/DynamicResolutionScaler.h"
@@ -580,56 +590,108 @@ TEST_F(GameplaySceneTest, CancellingTheLeaveWithEscapeGivesThePilotTheControlsBa
 struct InstalledContent {
     ScopedEnv contentEnv{"SKYREND_CONTENT_DIR", SKYREND_INSTALLED_CONTENT_DIR};
 };
-class InstalledGameplaySceneTest : private InstalledContent, public GameplaySceneTest {};
+class InstalledGameplaySceneTest : private InstalledContent, public GameplaySceneTest {
+protected:
+    // Booted as the game boots (its bundles and records read), the local game's choices made by `choose`,
+    // then "Play" in the menus: the match's client game service once the gameplay scene has loaded.
+    std::shared_ptr<online::SkyrendClientService> BootAndPlay(
+        const std::function<void(data::BuildSettings&)>& choose = {}) {
+        engine::SceneManager::LoadScene(scenes::Boot);
+        if (!StepUntil([] { return engine::SceneManager::GetActiveScene().GetName() == scenes::Menus; },
+                       30)) {
+            ADD_FAILURE() << "the boot reaches the menus";
+            return nullptr;
+        }
+        if (choose) choose(*project.Get<data::BuildSettings>());
+        // Offline, the home screen's Play opens the local game screen, whose create button starts the
+        // match (asked until the menus' controller, which starts with their first frame, has taken it).
+        const bool opened = StepUntil(
+            [&] {
+                if (engine::FindObjectOfType<ui::LocalMatchStart>() != nullptr) return true;
+                project.Get<RequestActiveMenuSignal>()->Fire(ScreenTransitionType::Push,
+                                                             vireo::ScreenId::Loopback, nullptr);
+                return false;
+            },
+            5);
+        if (!opened) {
+            ADD_FAILURE() << "the local game screen opens";
+            return nullptr;
+        }
+        engine::FindObjectOfType<ui::LocalMatchStart>()->Press();
+        if (!StepUntil(
+                [&] {
+                    engine::Scene* scene = engine::SceneManager::GetSceneByName(scenes::Gameplay);
+                    engine::GameObject* context =
+                        scene != nullptr ? InScene(*scene, "SceneContext") : nullptr;
+                    auto* sceneContext =
+                        context != nullptr ? context->GetComponent<zarvo::SceneContext>() : nullptr;
+                    container = sceneContext != nullptr ? sceneContext->GetContainer() : nullptr;
+                    gameplay = scene;
+                    return container != nullptr;
+                },
+                60)) {
+            ADD_FAILURE() << "the gameplay scene loads";
+            return nullptr;
+        }
+        return std::dynamic_pointer_cast<online::SkyrendClientService>(
+            project.Get<online::ISkyrendClientService>());
+    }
+
+    // Ready, and on until the match plays and the local pilot has spawned with its view and primary weapon.
+    presentation::PawnView* PlayAsTheLocalPilot(online::SkyrendClientService& service) {
+        service.OnCozyBarPressed();
+        presentation::PawnView* view = nullptr;
+        const bool spawned = StepUntil(
+            [&] {
+                auto* facade = dynamic_cast<presentation::PawnFacade*>(service.LocalPawnFacade());
+                view = facade != nullptr ? dynamic_cast<presentation::PawnView*>(facade->View()) : nullptr;
+                return service.GameModeState() == static_cast<std::int32_t>(game::GameState::Progress) &&
+                       view != nullptr && view->Weapons.PrimaryWeapon != nullptr && facade->IsAlive();
+            },
+            40);
+        EXPECT_TRUE(spawned) << "the match starts and the local pilot spawns with its view";
+        return spawned ? view : nullptr;
+    }
+
+    // The local pilot's primary slot, shown out of the spawn's ghost; `arm` gives it a weapon of the rows
+    // (as the pawn's weapon change does) and waits for the trail its record names.
+    presentation::PilotWeapon* ShownPrimary(presentation::PawnView& view) {
+        auto* slot = dynamic_cast<presentation::PilotWeapon*>(view.Weapons.PrimaryWeapon.get());
+        EXPECT_NE(slot, nullptr);
+        if (slot == nullptr) return nullptr;
+        EXPECT_TRUE(StepUntil([&] { return slot->IsShown(); }, 20))
+            << "out of the spawn's ghost, the weapon shows";
+        return slot;
+    }
+    bool Arm(presentation::PilotWeapon& slot, std::int32_t weaponID) {
+        const auto visuals = project.Get<presentation::IPawnVisuals>();
+        const auto data = project.Get<data::IDataService>();
+        if (!visuals || !data) return false;
+        if (slot.ConfigureWeapon(data->GetWeapon(weaponID), visuals->GetWeaponVisualData(weaponID),
+                                 game::GameTeam::Team1))
+            slot.LoadWeapon();
+        return StepUntil([&] { return slot.Trail() != nullptr; }, 5.0);
+    }
+
+    // The items `renderer` drew in the recording backend's last frame.
+    std::size_t Drawn(const engine::Renderer& renderer) const {
+        const engine::RenderFrame* frame =
+            dynamic_cast<engine::RecordingExecutor&>(backend->Renderer()).LastFrame();
+        if (frame == nullptr) return 0;
+        return static_cast<std::size_t>(
+            std::count_if(frame->items.begin(), frame->items.end(),
+                          [&](const engine::DrawItem& item) { return item.renderer == &renderer; }));
+    }
+};
 
 TEST_F(InstalledGameplaySceneTest, TheLocalPilotsWeaponDrawsTheTrailItsRecordNames) {
-    // Booted as the game boots (its bundles and records read), then "Play" in the menus.
-    engine::SceneManager::LoadScene(scenes::Boot);
-    ASSERT_TRUE(
-        StepUntil([] { return engine::SceneManager::GetActiveScene().GetName() == scenes::Menus; }, 30))
-        << "the boot reaches the menus";
-    // Offline, the home screen's Play opens the local game screen, whose create button starts the match.
-    // (asked until the menus' controller, which starts with their first frame, has taken it).
-    ASSERT_TRUE(StepUntil(
-        [&] {
-            if (engine::FindObjectOfType<ui::LocalMatchStart>() != nullptr) return true;
-            project.Get<RequestActiveMenuSignal>()->Fire(ScreenTransitionType::Push,
-                                                         vireo::ScreenId::Loopback, nullptr);
-            return false;
-        },
-        5));
-    engine::FindObjectOfType<ui::LocalMatchStart>()->Press();
-    ASSERT_TRUE(
-        StepUntil([] { return engine::SceneManager::GetSceneByName(scenes::Gameplay) != nullptr; }, 60))
-        << "the gameplay scene loads";
-    const auto service =
-        std::dynamic_pointer_cast<online::SkyrendClientService>(project.Get<online::ISkyrendClientService>());
+    const auto service = BootAndPlay();
     ASSERT_TRUE(service);
-    service->OnCozyBarPressed();
-    presentation::PawnView* view = nullptr;
-    ASSERT_TRUE(StepUntil(
-        [&] {
-            auto* facade = dynamic_cast<presentation::PawnFacade*>(service->LocalPawnFacade());
-            view = facade != nullptr ? dynamic_cast<presentation::PawnView*>(facade->View()) : nullptr;
-            return service->GameModeState() == static_cast<std::int32_t>(game::GameState::Progress) &&
-                   view != nullptr && view->Weapons.PrimaryWeapon != nullptr && facade->IsAlive();
-        },
-        40))
-        << "the match starts and the local pilot spawns with its view";
-    auto* slot = dynamic_cast<presentation::PilotWeapon*>(view->Weapons.PrimaryWeapon.get());
+    presentation::PawnView* view = PlayAsTheLocalPilot(*service);
+    ASSERT_NE(view, nullptr);
+    presentation::PilotWeapon* slot = ShownPrimary(*view);
     ASSERT_NE(slot, nullptr);
-    ASSERT_TRUE(StepUntil([&] { return slot->IsShown(); }, 20))
-        << "out of the spawn's ghost, the weapon shows";
-    const auto visuals = project.Get<presentation::IPawnVisuals>();
-    const auto data = project.Get<data::IDataService>();
-    ASSERT_TRUE(visuals && data);
-    // The slot takes the weapon of the row, as the pawn's weapon change gives it.
-    const auto arm = [&](std::int32_t weaponID) {
-        if (slot->ConfigureWeapon(data->GetWeapon(weaponID), visuals->GetWeaponVisualData(weaponID),
-                                  game::GameTeam::Team1))
-            slot->LoadWeapon();
-        return StepUntil([&] { return slot->Trail() != nullptr; }, 5.0);
-    };
+    const auto arm = [&](std::int32_t weaponID) { return Arm(*slot, weaponID); };
 
     constexpr std::int32_t AssaultRifle = 1;
     ASSERT_TRUE(arm(AssaultRifle)) << "the rifle's trail arrives";
@@ -647,6 +709,99 @@ TEST_F(InstalledGameplaySceneTest, TheLocalPilotsWeaponDrawsTheTrailItsRecordNam
     ASSERT_TRUE(arm(BeamRifle)) << "the beam rifle's trail arrives";
     EXPECT_NE(dynamic_cast<presentation::LightningTrail*>(slot->Trail()), nullptr);
     EXPECT_TRUE(StepUntil([&] { return slot->LightningBoltEffect() != nullptr; }, 5.0)) << "and its bolt";
+}
+
+// The local game set to `mode` on `map` under the blackout mutator, filled with bots.
+std::function<void(data::BuildSettings&)> Blackout(data::LoopbackGameMode mode, std::int32_t map) {
+    return [mode, map](data::BuildSettings& build) {
+        build.LoopbackGameMode = mode;
+        build.LoopbackMap = data::LoopbackMap(map);
+        nlohmann::json parameters = build.DynamicSessionParameters.value_or(nlohmann::json::object());
+        parameters["MutatorType"] = static_cast<int>(game::MutatorType::Blackout);
+        parameters["FillBots"] = 1;
+        build.DynamicSessionParameters = parameters;
+    };
+}
+
+bool IsBlackout(const online::SkyrendClientService& service) {
+    const game::SkyrendGameCore* core = service.GameInstance();
+    return core != nullptr && core->Session != nullptr &&
+           core->Session->MutatorType == game::MutatorType::Blackout;
+}
+
+// A blackout fuel frenzy as the local game plays it: the scene's trajectory trail is bound for the match, the
+// spawner bursts its sparks as its cells come out, and the shotgun's fading line and the swarm gun's darts
+// follow their shots.
+TEST_F(InstalledGameplaySceneTest, ABlackoutFuelFrenzyDrawsTheSpawnersBurstAndTheShotgunAndSwarmTrails) {
+    constexpr std::int32_t Refinery = 11;
+    const auto service = BootAndPlay(Blackout(data::LoopbackGameMode::FuelFrenzy, Refinery));
+    ASSERT_TRUE(service);
+    engine::GameObject* trajectory = InScene(*gameplay, presentation::TrajectoryName);
+    ASSERT_NE(trajectory, nullptr);
+    auto* line = trajectory->GetComponent<presentation::FragmentTrail>();
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(container->Get<presentation::IProjectileTrail>().get(),
+              static_cast<presentation::IProjectileTrail*>(line))
+        << "the scene binds its trajectory's trail";
+    presentation::PawnView* view = PlayAsTheLocalPilot(*service);
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(IsBlackout(*service));
+
+    auto* spawner = engine::FindObjectOfType<presentation::FuelCellSpawnerFacade>();
+    ASSERT_NE(spawner, nullptr) << "the mode's spawner";
+    const engine::ParticleSystem* burst = spawner->_emitOnSpawn.Get();
+    ASSERT_NE(burst, nullptr);
+    EXPECT_EQ(burst->ParticleCount(), 0) << "no cell yet";
+    EXPECT_TRUE(StepUntil([&] { return burst->ParticleCount() > 0; },
+                          2 * game::GameModeFuelFrenzy::FuelCellSpawnInterval))
+        << "a cell's burst";
+
+    presentation::PilotWeapon* slot = ShownPrimary(*view);
+    ASSERT_NE(slot, nullptr);
+    constexpr std::int32_t Shotgun = 6;
+    ASSERT_TRUE(Arm(*slot, Shotgun)) << "the shotgun's trail arrives";
+    auto* pellets = dynamic_cast<presentation::FragmentTrail*>(slot->Trail());
+    ASSERT_NE(pellets, nullptr);
+    view->ShowMuzzleFlash(true, true);
+    Frames(3);
+    ASSERT_TRUE(pellets->_trailRenderer != nullptr && pellets->_trailRenderer->IsEnabled())
+        << "the shot lights it";
+    EXPECT_TRUE(StepUntil([&] { return !pellets->_trailRenderer->IsEnabled(); }, 2.0)) << "and it fades out";
+
+    constexpr std::int32_t SwarmGun = 17;
+    ASSERT_TRUE(Arm(*slot, SwarmGun)) << "the swarm gun's trail arrives";
+    auto* darts = dynamic_cast<presentation::GeneratorTrail*>(slot->Trail());
+    ASSERT_NE(darts, nullptr);
+    ASSERT_NE(darts->_particleSystem, nullptr);
+    view->ShowMuzzleFlash(true, true);
+    Frames(3);
+    EXPECT_TRUE(darts->_particleSystem->IsEmitting()) << "the shot streams darts";
+    EXPECT_GT(Drawn(*darts->_particleSystem), 0u);
+}
+
+// A blackout survival stage as the local game plays it: the base comes with the trail it leaves on its way
+// between waves and the blast it leaves where it stood.
+TEST_F(InstalledGameplaySceneTest, ABlackoutSurvivalBaseComesWithItsMoveTrailAndBlast) {
+    constexpr std::int32_t Bastion = 20;
+    const auto service = BootAndPlay(Blackout(data::LoopbackGameMode::Survival, Bastion));
+    ASSERT_TRUE(service);
+    presentation::SurvivalBaseFacade* base = nullptr;
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            base = engine::FindObjectOfType<presentation::SurvivalBaseFacade>();
+            return base != nullptr && base->Entity() != nullptr;
+        },
+        40))
+        << "the stage's base";
+    EXPECT_TRUE(IsBlackout(*service));
+    const engine::ParticleSystem* trail = base->_movingParticles.Get();
+    const engine::ParticleSystem* blast = base->_spawnBlastParticles.Get();
+    ASSERT_TRUE(trail && blast);
+    EXPECT_EQ(trail->GetTransform().GetParent(), &base->GetTransform());
+    EXPECT_EQ(blast->GetTransform().GetParent(), &base->GetTransform());
+    Frames(3);
+    EXPECT_FALSE(trail->emissionEnabled) << "no trail while the base stands";
+    EXPECT_FALSE(blast->GetGameObject().ActiveSelf()) << "no blast before a move";
 }
 
 // The match's rendering as the game composes it: the lights culled and uploaded for the game's sprite shader,

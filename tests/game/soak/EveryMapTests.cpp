@@ -2,7 +2,7 @@
 // tests), started offline as a local game starts it and played for 30 s of stepped room time with a room
 // full of bots: the room is made, every pilot finds a spawn point of the mode, the mode finds its objectives,
 // play begins, every pilot moves away from its spawn point over the arena's navigation, and the bots score
-// where the mode expects them to.
+// (a kill, or a point of the mode's objective) within the 30 s.
 
 #include <gtest/gtest.h>
 
@@ -19,23 +19,27 @@
 namespace skyrend::game::soak {
 namespace {
 
-// What a mode is expected to do in its first 30 s.
+// What a mode is expected to do in its first 30 s of play.
 struct ModeExpectation {
     const char* Key;
-    bool Starts;     // the room can be made at all
-    bool BotsScore;  // kills within the 30 s
+    bool Starts;  // the room can be made at all
 };
 
-// Free for all, team deathmatch, duel and infected have the bots fight from the start of play; battle ball,
-// fuel frenzy and practice score by objectives or against dummies that a human brings into the match. A
-// room without humans gives its bots the valor 0 of the tutorial difficulty, whose bots hold their fire
-// most of the time: a kill within 30 s is rare on most arenas, so no mode expects one here (the bot soak
-// and the room benchmark measure their fighting over longer matches). The tutorial mode has no match mode
-// of its own (its static row names an asset no mode registers), so its room is refused.
+// A room of bots alone gives its bots the humans' average valor, 0, which is the tutorial difficulty: its
+// bots hold their fire most of the time and seldom score in 30 s. The room's server console sets every bot
+// to the hard difficulty instead (as it may in any room), so the bots fight as they do against able
+// players. The tutorial mode has no match mode of its own (its static row names an asset no mode
+// registers), so its room is refused.
 constexpr ModeExpectation Expectations[] = {
-    {"FFA", true, false},  {"TDM", true, false},   {"BB", true, false},  {"FF", true, false},
-    {"DUEL", true, false}, {"FTUE", false, false}, {"INF", true, false}, {"PR", true, false},
+    {"FFA", true},  {"TDM", true},   {"BB", true},  {"FF", true},
+    {"DUEL", true}, {"FTUE", false}, {"INF", true}, {"PR", true},
 };
+
+// The bots' difficulty word of the room's server console.
+constexpr const char* BotDifficulty = "hard";
+// Room time before play begins (the start's countdown of 10 s, with a margin), and the play every case gets.
+constexpr double StartSeconds = 10.5;
+constexpr double PlaySeconds = 30.0;
 
 struct MapCase {
     std::string Name;
@@ -57,8 +61,7 @@ std::vector<MapCase> ShippedPairs() {
         const auto* found = std::find_if(std::begin(Expectations), std::end(Expectations),
                                          [&](const ModeExpectation& e) { return mode->Key == e.Key; });
         // A mode added later is expected to start at least.
-        const ModeExpectation expect =
-            found != std::end(Expectations) ? *found : ModeExpectation{"", true, false};
+        const ModeExpectation expect = found != std::end(Expectations) ? *found : ModeExpectation{"", true};
         for (const std::int32_t mapID : mode->ParsedMapIDs) {
             const auto map = content.Data->GetMap(mapID);
             cases.push_back(
@@ -83,15 +86,19 @@ TEST_P(EveryMapTest, StartsWithItsSpawnsAndObjectivesAndPlaysThirtySeconds) {
     MatchSoak soak({.MapID = c.MapID,
                     .ModeID = c.ModeID,
                     .TeamSize = 4,  // the local game's room of eight
+                    .BotDifficulty = BotDifficulty,
                     .Seed = 4321,
-                    .SimulatedSeconds = 30.0});
+                    .SimulatedSeconds = StartSeconds + PlaySeconds});
     bool played = false;
+    double seconds = 0.0, playBegan = -1.0;
     std::size_t mostInPlay = 0;
     // Where each pilot's pawn was first seen in play, and how far from there it got.
     std::map<const PlayerEntity*, std::pair<Vector2D, float>> moves;
     const SoakResult result = soak.Run([&](SkyrendGameCore& core) {
+        seconds += MatchSoak::Step;
         if (core.GameMode() == nullptr || !GameStateExtensions::IsInProgress(core.GameMode()->State()))
             return;
+        if (!played) playBegan = seconds;
         played = true;
         std::size_t inPlay = 0;
         for (const PlayerEntity* player : core.Players()) {
@@ -130,9 +137,9 @@ TEST_P(EveryMapTest, StartsWithItsSpawnsAndObjectivesAndPlaysThirtySeconds) {
     // The arena's navigation takes every pilot away from where it spawned.
     for (const auto& [player, move] : moves)
         EXPECT_GT(move.second, 3.0f) << player->PlayerName << " stood still";
-    if (c.Expect.BotsScore) {
-        EXPECT_GT(result.Kills, 0) << "no bot scored a kill";
-    }
+    EXPECT_GE(seconds - playBegan, PlaySeconds - MatchSoak::Step) << "play began at " << playBegan << " s";
+    // A kill, or a point of the mode's objective (a fuel frenzy scores by the cells brought in).
+    EXPECT_TRUE(result.Kills > 0 || result.Team1Score + result.Team2Score > 0) << "no bot scored";
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, EveryMapTest, ::testing::ValuesIn(ShippedPairs()),

@@ -178,6 +178,9 @@ struct SoakSettings {
     bool PilotsStay = false;     // the pilots play on as the room's humans, as the local game's player does
     bool FillBots = false;       // the match setting that fills the room with bots before the start
     double WarmUpSeconds = 0.0;  // the warm-up played before the host starts the match
+    // The word the room's server console sets every bot's difficulty with ("sv_bot_difficulty"), once the
+    // bots are in and before the start; none leaves the room's own difficulties.
+    const char* BotDifficulty = nullptr;
     std::int32_t Seed = 1;
     double SimulatedSeconds = 60.0;
 };
@@ -262,13 +265,18 @@ public:
                 core.GameMode()->BeginStarting();
             }
         };
+        const auto fill = [this](SkyrendGameCore& core, RoomBots& bots) {
+            bots.FillBots();
+            if (_settings.BotDifficulty != nullptr)
+                core.Engine().ExecuteCommand(std::string("/sv_bot_difficulty ") + _settings.BotDifficulty);
+        };
         if (_settings.WarmUpSeconds <= 0.0) {
             return OnRoomThread([&](SkyrendGameCore& core, RoomBots& bots) {
-                bots.FillBots();
+                fill(core, bots);
                 begin(core);
             });
         }
-        if (!OnRoomThread([](SkyrendGameCore&, RoomBots& bots) { bots.FillBots(); })) return false;
+        if (!OnRoomThread(fill)) return false;
         Advance(_settings.WarmUpSeconds, _warmUpStep);
         return OnRoomThread([&](SkyrendGameCore& core, RoomBots&) { begin(core); });
     }

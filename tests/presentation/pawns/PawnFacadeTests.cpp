@@ -1174,6 +1174,45 @@ TEST_F(PawnFacadeTest, AViewArrivingAfterItsPawnWentIsGivenBack) {
     EXPECT_EQ(visuals->ReleasedAvatars, std::vector<std::int32_t>{5}) << "not left standing uninjected";
 }
 
+// A room that makes many bots and their pawns in one tick can get a pawn to the client before its owner's
+// player: the pawn's view waits for the owner, then is set up as the owner's (name, team, jet trail), and
+// nothing is logged for the wait.
+TEST_F(PawnFacadeTest, APawnArrivingBeforeItsOwnerSetsUpItsViewOnceTheOwnerIsThere) {
+    struct LogGuard {
+        zarvo::IZarvoLog* previous = zarvo::GlobalLogger::Get();
+        ~LogGuard() { zarvo::GlobalLogger::Set(previous); }
+    } guard;
+    zarvo::GlobalLogger::Set(match.Log.get());
+    owner->JetpackID = 6;
+    match.Core->UnregisterPlayer(*owner);
+    WithView();
+    Snapshot(PawnSpec{});
+    for (int frame = 0; frame < 3; ++frame) {
+        clock->Scaled += 1.0 / 60.0;
+        clock->Unscaled += 1.0 / 60.0;
+        engine->Step(1.0f / 60.0f);
+        facade->Tick();
+        Snapshot(PawnSpec{});
+    }
+    EXPECT_TRUE(visuals->Avatars.empty()) << "no view is set up without the owner";
+    EXPECT_EQ(facade->View(), nullptr);
+
+    match.Core->RegisterPlayer(*owner);
+    engine->Step(1.0f / 60.0f);
+    facade->Tick();
+    ASSERT_EQ(facade->View(), &visuals->View) << "the owner's arrival brings the view";
+    EXPECT_EQ(visuals->Avatars, std::vector<std::int32_t>{5});
+    EXPECT_EQ(visuals->View.NameTag, "pilot");
+    ASSERT_FALSE(visuals->View.TeamColors.empty());
+    EXPECT_EQ(visuals->View.TeamColors.back().first, game::GameTeam::Team1);
+    EXPECT_EQ(visuals->View.AssignedTrails, std::vector<std::int32_t>{6});
+    Snapshot(PawnSpec{});
+    facade->Tick();
+    EXPECT_EQ(visuals->Avatars.size(), 1u) << "loaded once";
+    EXPECT_FALSE(match.Log->Contains("Owner was null")) << ::testing::PrintToString(match.Log->Lines());
+    EXPECT_FALSE(match.Log->Contains("owner is null"));
+}
+
 // A trail the facade kept over a skin reload goes back once, and only when no view took it.
 TEST(PawnFacadeKeptJetTrail, AKeptTrailIsGivenBackWhenTheFacadeGoesBeforeAViewTookIt) {
     struct Case {

@@ -215,6 +215,30 @@ TEST(FragmentTrailTest, ClearFadesTheStartColourAndOnRestoresIt) {
     EXPECT_EQ(renderer.startColor, (Color{1.0f, 0.5f, 0.0f, 0.8f}));
 }
 
+// The line of a shot starts where the weapon is now: the points a switched-off line kept (unaged, as a
+// disabled renderer is not advanced) are dropped when it is switched on again.
+TEST(FragmentTrailTest, SwitchedOnAgainTheLineStartsAfreshWhereTheWeaponIs) {
+    TrailFixture fixture;
+    GameObject& object = GameObject::Create("Shrapnel");
+    auto& renderer = object.AddComponent<engine::TrailRenderer>();
+    renderer.time = 1.0f;
+    auto& fragment = object.AddComponent<FragmentTrail>();
+    fragment.SetTrailState(true);
+    for (float x : {0.0f, 1.0f, 2.0f}) {
+        object.GetTransform().SetPosition({x, 0.0f, 0.0f});
+        fixture.Frame(0.02f);
+    }
+    ASSERT_EQ(renderer.GetPositionCount(), 3);
+    fragment.ClearTrail();
+    fixture.Frame(FragmentTrail::FadeTime + 0.05f);
+    ASSERT_FALSE(renderer.IsEnabled());
+    object.GetTransform().SetPosition({20.0f, 0.0f, 0.0f});
+    fragment.SetTrailState(true);
+    fixture.Frame(0.02f);
+    EXPECT_EQ(renderer.GetPositionCount(), 1) << "no line back to where the last shot ended";
+    EXPECT_LT(renderer.GetBounds().extents.x, 1.0f);
+}
+
 TEST(FragmentTrailTest, AMissingRendererIsLoggedAndLeavesTheOperationsInert) {
     engine::test::LogCapture log;
     TrailFixture fixture;

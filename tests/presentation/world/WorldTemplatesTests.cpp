@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -29,6 +30,7 @@
 #include "engine/GameObject.h"
 #include "engine/Mesh.h"
 #include "engine/Object.h"
+#include "engine/ParticleSystem.h"
 #include "engine/Resources.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/animation/Animator.h"
@@ -36,6 +38,8 @@
 #include "engine/ui/Text.h"
 #include "foundation/di/Container.h"
 #include "game/entities/PlayerEntity.h"
+#include "game/entities/SurvivalBaseEntity.h"
+#include "game/modes/FuelCellSpawnerEntity.h"
 #include "game/server/ServerContent.h"
 #include "netcode/service/IEntityFacade.h"
 #include "presentation/projectiles/GameEntityKinds.h"
@@ -47,7 +51,9 @@
 #include "presentation/projectiles/WeaponEffectTemplates.h"
 #include "presentation/world/BombFacade.h"
 #include "presentation/world/BombObjectivesFacades.h"
+#include "presentation/world/ClientMatch.h"
 #include "presentation/world/PickupFacade.h"
+#include "presentation/world/PickupFuelCellSpawner.h"
 #include "presentation/world/PickupService.h"
 #include "presentation/world/PickupVisualController.h"
 #include "presentation/world/PickupVisualService.h"
@@ -58,6 +64,7 @@
 #include "presentation/world/WorldObjects.h"
 #include "presentation/world/WorldObjectsInstaller.h"
 #include "presentation/world/WorldSprites.h"
+#include "support/BitStreamTestUtil.h"
 #include "support/PublishedContent.h"
 #include "support/RecordingLog.h"
 #include "support/RecordingSounds.h"
@@ -271,6 +278,70 @@ TEST_F(WorldTemplatesTest, EachWorldObjectsSoundsComeFromTheShippedSoundTable) {
     }
     EXPECT_EQ(point._explodeAudio->Name(), "Explode");
     EXPECT_TRUE(base._alarmSound->_loop) << "the alarm repeats while enemies enter";
+}
+
+// The effects the templates carry are drawn when the match calls for them: the fuel cell spawner bursts its
+// sparks as a cell comes out; the survival base trails sparks on its way to a new place and leaves a blast
+// where it stood, again at each move.
+TEST_F(WorldTemplatesTest, TheSpawnersBurstAndTheBasesTrailAndBlastAreDrawnWhenTheMatchCallsForThem) {
+    ClientMatch match;
+    const auto made = [](const char* name) -> engine::GameObject& {
+        return engine::Object::Instantiate(*engine::Resources::LoadPrefab(TemplatePath(name)));
+    };
+    // The particles `system` drew in the next frame, where they are.
+    const auto drawn = [this](const engine::ParticleSystem& system) -> std::optional<engine::Bounds> {
+        const engine::DrawItem* item = ItemOf(Frame(), system.GetGameObject());
+        if (item == nullptr || item->kind != engine::DrawKind::Particles) return std::nullopt;
+        return item->bounds;
+    };
+
+    auto& spawner = *made("FuelCellSpawner").GetComponent<FuelCellSpawnerFacade>();
+    auto& cells = match.Add<game::FuelCellSpawnerEntity>();
+    spawner.SetEntity(cells);
+    spawner.OnEntitySpawned();
+    const engine::ParticleSystem* burst = spawner._emitOnSpawn.Get();
+    ASSERT_NE(burst, nullptr);
+    EXPECT_EQ(burst->GetTransform().GetParent(), &spawner.GetTransform());
+    Frames(3);
+    EXPECT_FALSE(drawn(*burst)) << "no cell yet";
+    const auto schedule = [&cells](double time) {
+        const auto bytes = vireo::test::WrittenBytes([time](vireo::IDataWriter& w) { w.WriteDouble(time); });
+        cells.HandleMsgScheduleFuelCellSpawn(*vireo::test::ReaderOver(bytes));
+    };
+    schedule(10.0);
+    schedule(18.0);  // the first cell came out
+    EXPECT_TRUE(drawn(*burst)) << "the cell's burst";
+
+    auto& base = match.Add<game::SurvivalBaseEntity>();
+    base.SetPosition({0.0f, 0.0f});
+    auto& facade = *made("SurvivalBase").GetComponent<SurvivalBaseFacade>();
+    facade.SetEntity(base);
+    facade.OnEntitySpawned();
+    const engine::ParticleSystem* trail = facade._movingParticles.Get();
+    const engine::ParticleSystem* blast = facade._spawnBlastParticles.Get();
+    ASSERT_TRUE(trail && blast);
+    EXPECT_EQ(trail->GetTransform().GetParent(), &facade.GetTransform());
+    EXPECT_EQ(blast->GetTransform().GetParent(), &facade.GetTransform());
+    Frames(3);
+    EXPECT_FALSE(drawn(*trail)) << "a base standing still leaves no trail";
+    EXPECT_FALSE(blast->GetGameObject().ActiveInHierarchy());
+
+    const struct {
+        game::Vector2D from, to;
+    } moves[] = {{{0.0f, 0.0f}, {12.0f, 6.0f}}, {{12.0f, 6.0f}, {-8.0f, 2.0f}}};
+    for (const auto& move : moves) {
+        SCOPED_TRACE(testing::Message() << "to " << move.to.X << "," << move.to.Y);
+        base.SetPosition(move.to);
+        Frames(10);
+        const std::optional<engine::Bounds> left = drawn(*blast);
+        ASSERT_TRUE(left) << "the blast where the base stood";
+        EXPECT_NEAR(left->center.x, move.from.X, 2.0f);
+        EXPECT_NEAR(left->center.y, move.from.Y, 2.0f);
+        EXPECT_TRUE(drawn(*trail)) << "the trail on its way";
+        Frames(300);
+        EXPECT_FALSE(drawn(*trail)) << "arrived, the trail has gone";
+        EXPECT_FALSE(drawn(*blast)) << "and the blast";
+    }
 }
 
 // The animators the world objects' facades drive take their published controllers, and a parameter the
@@ -593,8 +664,8 @@ TEST_F(WorldTemplatesTest, EveryWeaponsProjectileViewIsPublishedAndMakesAFacadeW
 
 // The trail and the muzzle lightning each weapon's record names are published in their bundle and
 // registered as a recipe of their kind; the weapon types draw the trail of their shots: bullets a tracer
-// (but the sniper rifle whose shots leave none), the beam rifle a beam and a bolt, the flamethrower a flame;
-// the lightning drone's weapon a bolt.
+// (but the sniper rifle whose shots leave none), the beam rifle a beam and a bolt, the flamethrower a flame,
+// the shotguns a fading line, the swarm gun a stream of darts; the lightning drone's weapon a bolt.
 TEST_F(WorldTemplatesTest, EveryWeaponsTrailAndMuzzleLightningIsPublishedAsARecipeOfItsKind) {
     RegisterWeaponEffectTemplates();
     std::shared_ptr<data::DataService> data = game::ServerContent::LoadStaticData(SKYREND_CONTENT_DIR, log);
@@ -608,6 +679,17 @@ TEST_F(WorldTemplatesTest, EveryWeaponsTrailAndMuzzleLightningIsPublishedAsAReci
          [](engine::GameObject& o) { return o.GetComponent<LightningTrail>() != nullptr; }},
         {FlameTrailTemplate,
          [](engine::GameObject& o) { return o.GetComponent<FlameThrowerTrail>() != nullptr; }},
+        {FragmentTrailTemplate,
+         [](engine::GameObject& o) {
+             const auto* line = o.GetComponent<FragmentTrail>();
+             return line != nullptr && line->_trailRenderer != nullptr;
+         }},
+        {GeneratorTrailTemplate,
+         [](engine::GameObject& o) {
+             const auto* stream = o.GetComponent<GeneratorTrail>();
+             return stream != nullptr && stream->_particleSystem != nullptr &&
+                    o.GetComponent<FlameThrowerTrail>() == nullptr;
+         }},
         {MuzzleLightningTemplate,
          [](engine::GameObject& o) {
              const auto* bolt = o.GetComponent<LightningBolt>();
@@ -651,6 +733,9 @@ TEST_F(WorldTemplatesTest, EveryWeaponsTrailAndMuzzleLightningIsPublishedAsAReci
         {"Ironbark", {"", ""}},
         {"Quantum", {std::string(LightningTrailTemplate), std::string(MuzzleLightningTemplate)}},
         {"Wildfyre", {std::string(FlameTrailTemplate), ""}},
+        {"Tremor", {std::string(FragmentTrailTemplate), ""}},
+        {"Marauder", {std::string(FragmentTrailTemplate), ""}},
+        {"Locust", {std::string(GeneratorTrailTemplate), ""}},
     };
     for (const auto& [type, effects] : expected) EXPECT_EQ(byType[type], effects) << type;
 }
