@@ -348,6 +348,7 @@ void DynamicSessionParametersView::ShowEditor() {
     fill(_objectiveView, Editor->ObjectiveTexts(), Editor->ObjectiveIndex);
     if (_durationView != nullptr) Show(&_durationView->GetGameObject(), Editor->DurationShown);
     if (_fuelCapView != nullptr) Show(&_fuelCapView->GetGameObject(), Editor->FuelCapShown);
+    if (_objectiveView != nullptr) Show(&_objectiveView->GetGameObject(), Editor->ObjectiveShown);
     SetLabel(_objectiveText, Editor->ObjectiveLabel());
 }
 

@@ -10,7 +10,9 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <map>
 #include <memory>
+#include <set>
 
 #include <nlohmann/json.hpp>
 
@@ -50,6 +52,13 @@ namespace {
 using S = ScreenId;
 
 class ComposedMenus : public skyrend::test::ComposedMenusTest {};
+
+// The console's entries, caught from before the project is composed (its logger writes to the handler
+// set when it is made).
+struct CaughtLog {
+    engine::test::LogCapture _log;
+};
+class LoggedComposedMenus : protected CaughtLog, public skyrend::test::ComposedMenusTest {};
 
 TEST_F(ComposedMenus, OpenOnTheHomeLayoutNavigateByButtonEscapeAndBAndPlayThroughTheLocalGame) {
     std::vector<app::MenuChangeData> changes;
@@ -411,6 +420,55 @@ TEST_F(ComposedMenus, TheLocalGameOffersOnlyTheModesTheServerRuns) {
     EXPECT_EQ(offered.size(), 8u);
     EXPECT_EQ(std::count(offered.begin(), offered.end(), "Tutorial"), 0);
     EXPECT_EQ(std::count(offered.begin(), offered.end(), "Practice"), 1);
+}
+
+// Flipping through every offered mode: each shows its goal under its own label, a mode whose match has no
+// goal (survival, infected, practice) no goal row, one without a time limit no duration, and the log
+// stays clean.
+TEST_F(LoggedComposedMenus, EachLocalGameModeShowsItsOwnGoalRowAndFlippingThemLogsNothing) {
+    const engine::test::LogCapture& log = _log;
+    LoadMenusScene();
+    const auto controller = Controller();
+    ASSERT_TRUE(controller);
+    MenuView* screen = controller->GetMenuById(S::Loopback);
+    ASSERT_NE(screen, nullptr);
+    engine::GameObject& root = screen->GetGameObject();
+    auto* modes = FindUiNode(root, "Panel/Mode")->GetComponent<IteratingListView>();
+    ASSERT_NE(modes, nullptr);
+    struct Goal {
+        const char* label;  // nullptr: no goal row
+        const char* value;
+        bool duration;
+    };
+    const std::map<std::string, Goal> goals{
+        {"Free for All", {"Kills:", "25", true}},  {"Team Deathmatch", {"Kills:", "50", true}},
+        {"Battle Ball", {"Captures:", "5", true}}, {"Fuel Frenzy", {"Fuel Cells", "10", false}},
+        {"Duel", {"Kills:", "5", true}},           {"Survival", {nullptr, "", false}},
+        {"Infected", {nullptr, "", true}},         {"Practice", {nullptr, "", false}},
+    };
+    // The screen is not in front: a row's own activity says whether it shows.
+    const auto shown = [&root](const char* path) { return FindUiNode(root, path)->ActiveSelf(); };
+    const std::size_t errorsBefore = log.Count(engine::LogType::Error) + log.Count(engine::LogType::Warning);
+    std::set<std::string> seen;
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 0; i < modes->IteratorCount(); ++i) {
+            modes->SetIterator(i, false);
+            const std::string mode = modes->TextRef->GetText();
+            SCOPED_TRACE(mode);
+            seen.insert(mode);
+            const auto goal = goals.find(mode);
+            ASSERT_NE(goal, goals.end()) << "a mode of its own";
+            EXPECT_EQ(shown("Panel/Settings/Objective"), goal->second.label != nullptr);
+            if (goal->second.label != nullptr) {
+                EXPECT_EQ(test::TextAt(root, "Panel/Settings/Objective/Title"), goal->second.label);
+                EXPECT_EQ(test::TextAt(root, "Panel/Settings/Objective/Value"), goal->second.value);
+            }
+            EXPECT_EQ(shown("Panel/Settings/Duration"), goal->second.duration);
+        }
+    }
+    EXPECT_EQ(seen.size(), goals.size());
+    EXPECT_EQ(log.Count(engine::LogType::Error) + log.Count(engine::LogType::Warning), errorsBefore)
+        << log.Entries().back().message;
 }
 
 TEST_F(ComposedMenus, TheGamesBuildersMatchTheComponentTableExactly) {
