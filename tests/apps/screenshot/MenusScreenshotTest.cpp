@@ -31,6 +31,7 @@
 #include "engine/SceneManager.h"
 #include "engine/input/InputSystem.h"
 #include "engine/screenshot/ScreenshotSupport.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -45,6 +46,7 @@
 #include "ui/layout/UiLayoutBuilder.h"
 #include "ui/layout/UiLayouts.h"
 #include "ui/menus/MenuController.h"
+#include "ui/menus/ScreenIds.h"
 #include "ui/overlays/BlockingMessage.h"
 #include "ui/overlays/EnterAliasName.h"
 #include "ui/overlays/OtherMenuSystem.h"
@@ -315,6 +317,62 @@ TEST_F(MenusScreenshotTest, AClickOpensAScreenAndEscapeAndTheGamepadsBComeBack) 
     EXPECT_GT(ShareInColor(controls, *part("Panel/Slider"), amber), 0.3f)
         << "the slider's fill up to its value";
     Object::Destroy(*sheet);
+}
+
+// The home's top bar and readouts as a player meets them: a click on the valor meter opens the valor road,
+// on the season meter the season road (while the season's progress is there; without it the meter is
+// shut and stays dark), on the coins or the gems the store; the play shards and the pilot's card do not
+// light up under the pointer, and a click on them changes no screen.
+TEST_F(MenusScreenshotTest, TheHomesMetersAndBalancesOpenTheirScreensAndItsReadoutsDoNotLightUp) {
+    const auto at = [](const char* path) {
+        return Node((std::string("MenusRoot/SafeArea/Menus/HomeScreen/") + path).c_str());
+    };
+    GameObject* season = at("TopBar/ShardMeter");
+    ASSERT_NE(season, nullptr);
+    const bool seasonOpen = season->GetComponent<engine::ui::Button>()->IsInteractable();
+    struct Case {
+        const char* node;
+        ScreenId opens;
+    };
+    std::vector<Case> pressables{{"TopBar/Valor", ScreenId::ValorRoad},
+                                 {"TopBar/Currency/Gold", ScreenId::Store},
+                                 {"TopBar/Currency/Paragon", ScreenId::Store}};
+    std::vector<const char*> readouts{"PlayShards"};
+    if (seasonOpen)
+        pressables.push_back({"TopBar/ShardMeter", ScreenId::SeasonRoad});
+    else
+        readouts.push_back("TopBar/ShardMeter");
+    for (const Case& c : pressables) {
+        SCOPED_TRACE(c.node);
+        GameObject* node = at(c.node);
+        ASSERT_NE(node, nullptr);
+        Click(window, *node);
+        EXPECT_TRUE(StepUntil(
+            window, [&c] { return Shows(c.opens); }, 3))
+            << "the click opens its screen";
+        zarvo::ProjectContext::ProjectContainer().Get<app::RequestActiveMenuSignal>()->Fire(
+            app::ScreenTransitionType::PopToRoot, ScreenId::Home, nullptr);
+        ASSERT_TRUE(StepUntil(
+            window, [] { return test::Showing(ScreenId::Home); }, 5));
+    }
+    // The play shards are a readout: drawn flat, not in the bevelled face of the buttons beside them.
+    const auto* shards = at("PlayShards")->GetComponent<engine::ui::Image>();
+    ASSERT_NE(shards, nullptr);
+    EXPECT_EQ(shards->ActiveSprite(), nullptr);
+    EXPECT_FALSE(shards->raycastTarget);
+    EXPECT_NE(at("ArmoryButton")->GetComponent<engine::ui::Image>()->ActiveSprite(), nullptr);
+    Hover(window, nullptr);
+    const std::vector<std::uint8_t> rest = Capture(window);
+    for (const char* readout : readouts) {
+        SCOPED_TRACE(readout);
+        GameObject* node = at(readout);
+        ASSERT_NE(node, nullptr);
+        Hover(window, node);
+        EXPECT_NEAR(Brightness(Capture(window), *node), Brightness(rest, *node), 0.01f) << "no hover state";
+        Click(window, *node);
+        window.engine->Step(1.0f / 60.0f);
+        EXPECT_TRUE(Shows(ScreenId::Home)) << ui::ScreenIdName(test::Controller()->CurrentScreen());
+    }
 }
 
 // The screen rect (pixels, bottom-left origin) of everything drawn at and below `object`.
