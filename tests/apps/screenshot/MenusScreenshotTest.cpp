@@ -17,6 +17,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "BuildPaths.h"
@@ -53,6 +54,7 @@
 #include "ui/overlays/Spinner.h"
 #include "ui/showcase/MenuAvatar.h"
 #include "ui/showcase/MenuAvatarView.h"
+#include "ui/showcase/MenuBackdrop.h"
 #include "ui/showcase/MenuPilotStage.h"
 
 namespace skyrend::app {
@@ -317,6 +319,44 @@ TEST_F(MenusScreenshotTest, AClickOpensAScreenAndEscapeAndTheGamepadsBComeBack) 
     EXPECT_GT(ShareInColor(controls, *part("Panel/Slider"), amber), 0.3f)
         << "the slider's fill up to its value";
     Object::Destroy(*sheet);
+}
+
+// The share of the picture drawn in its most common colour (exact RGB).
+float MostCommonColourShare(const std::vector<std::uint8_t>& pixels) {
+    std::unordered_map<std::uint32_t, int> counts;
+    int most = 0;
+    for (std::size_t at = 0; at + 3 < pixels.size(); at += 4) {
+        const std::uint32_t rgb =
+            std::uint32_t(pixels[at]) << 16 | std::uint32_t(pixels[at + 1]) << 8 | pixels[at + 2];
+        most = std::max(most, ++counts[rgb]);
+    }
+    return pixels.empty() ? 1.0f : float(most) / float(pixels.size() / 4);
+}
+
+// The home and the local game stand on the game's own art, the arena backdrop's sky and skyline drawn by
+// the menu camera, not on one flat field; the screens' labels stay light over it.
+TEST_F(MenusScreenshotTest, TheHomeAndTheLocalGameStandOnTheGamesArt) {
+    const auto* backdrop = FindObjectOfType<ui::MenuBackdrop>();
+    ASSERT_NE(backdrop, nullptr) << "the menus' roots carry the backdrop";
+    ASSERT_NE(backdrop->Root(), nullptr);
+    const std::vector<std::uint8_t> home = Capture(window);
+    Save(home, "menus-home-backdrop.png");
+    EXPECT_LT(MostCommonColourShare(home), 0.5f) << "home";
+    zarvo::ProjectContext::ProjectContainer().Get<app::RequestActiveMenuSignal>()->Fire(
+        app::ScreenTransitionType::Push, ScreenId::Loopback, nullptr);
+    ASSERT_TRUE(StepUntil(
+        window, [] { return test::Showing(ScreenId::Loopback); }, 5));
+    const std::vector<std::uint8_t> local = Capture(window);
+    Save(local, "menus-local-game.png");
+    EXPECT_LT(MostCommonColourShare(local), 0.5f) << "local game";
+    // Readable: the title and a row's value are drawn light on a ground that stays dark behind them.
+    for (const char* label : {"MenusRoot/SafeArea/Menus/LoopbackScreen/Title",
+                              "MenusRoot/SafeArea/Menus/LoopbackScreen/Panel/Mode/Value"}) {
+        GameObject* text = Node(label);
+        ASSERT_NE(text, nullptr) << label;
+        EXPECT_GT(ShareBright(local, *text), 0.02f) << label;
+        EXPECT_LT(Brightness(local, *text), 0.35f) << label;
+    }
 }
 
 // The home's top bar and readouts as a player meets them: a click on the valor meter opens the valor road,
