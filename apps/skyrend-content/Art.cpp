@@ -73,6 +73,7 @@ struct SpriteDef {
     json points;  // named points in sprite pixels from the top-left
     json border;  // sliced drawing's border [left, bottom, right, top] in pixels; null when not sliced
     Variables numbers;
+    std::string from;  // the sprite of another atlas source whose drawing this one copies; empty: its own
 };
 
 double Number(const json& value, const Variables& numbers, const std::string& where) {
@@ -427,6 +428,14 @@ Atlas LoadAtlas(const json& source, const std::string& where) {
     atlas.loose = source.value("Loose", false);
     try {
         for (const json& sprite : source.value("Sprites", json::array())) {
+            if (sprite.contains("From")) {
+                // Drawn as the named sprite is, once every source is read.
+                SpriteDef copy;
+                copy.name = sprite.at("Name").get<std::string>();
+                copy.from = sprite.at("From").get<std::string>();
+                atlas.sprites.push_back(std::move(copy));
+                continue;
+            }
             atlas.sprites.push_back(MakeSprite(sprite, Scope{}, where));
         }
         for (const json& family : source.value("Families", json::array())) {
@@ -697,8 +706,28 @@ void BuildArt(const fs::path& contentRoot, const fs::path& outRoot) {
         std::string where = "the arena surfaces " + source.at("Atlas").get<std::string>();
         atlasSources.emplace_back(std::move(source), std::move(where));
     }
-    for (const auto& [source, where] : atlasSources) {
-        const Atlas atlas = LoadAtlas(source, where);
+    std::vector<Atlas> atlases;
+    for (const auto& [source, where] : atlasSources) atlases.push_back(LoadAtlas(source, where));
+    // A copy takes the drawing of the first source that draws its sprite itself.
+    std::map<std::string, const SpriteDef*, std::less<>> drawn;
+    for (const Atlas& atlas : atlases)
+        for (const SpriteDef& sprite : atlas.sprites)
+            if (sprite.from.empty()) drawn.try_emplace(sprite.name, &sprite);
+    for (Atlas& atlas : atlases) {
+        for (SpriteDef& sprite : atlas.sprites) {
+            if (sprite.from.empty()) continue;
+            const auto original = drawn.find(sprite.from);
+            if (original == drawn.end())
+                throw ContentError("atlas " + atlas.name + ": sprite " + sprite.name + " copies " +
+                                   sprite.from + ", which no atlas source draws");
+            std::string name = std::move(sprite.name);
+            sprite = *original->second;
+            sprite.name = std::move(name);
+        }
+    }
+    for (std::size_t i = 0; i < atlases.size(); ++i) {
+        const Atlas& atlas = atlases[i];
+        const std::string& where = atlasSources[i].second;
         if (!atlasNames.insert(atlas.name).second) {
             throw ContentError(where + ": a second atlas named " + atlas.name);
         }

@@ -29,8 +29,9 @@ std::map<std::string, AtlasFile> LoadAtlases() {
     std::vector<std::string> names;
     for (const json& entry : map.at("_atlases"))
         names.push_back(entry.at("_spriteAtlasTag").get<std::string>());
-    // The skin ships beside the layouts, in no bundle and not in the map.
+    // The skin and the menus' backdrop ship beside the layouts, in no bundle and not in the map.
     names.push_back("Skin");
+    names.push_back("MenuBackdrop");
     for (const std::string& name : names) {
         AtlasFile atlas;
         atlas.description = Read(Generated() / "Art" / name / (name + ".json"));
@@ -193,6 +194,28 @@ TEST(AtlasTest, TheSkinShipsBesideTheLayoutsAndInNoBundle) {
         if (name == "Panel" || name.starts_with("Button") || name.starts_with("HudBar")) {
             EXPECT_TRUE(sprite.contains("Border")) << name;
         }
+    }
+}
+
+// The menus' backdrop ships beside the layouts and draws the arena's own sky and skyline, pixel for pixel.
+TEST(AtlasTest, TheMenuBackdropShipsBesideTheLayoutsAndCopiesTheArenasDrawings) {
+    EXPECT_TRUE(std::filesystem::exists(Generated() / "Offline" / "Ui" / "MenuBackdrop.atlas"));
+    const json map = Read(Generated() / "Data" / "SpriteAtlasMap.json");
+    for (const json& entry : map.at("_atlases")) EXPECT_NE(entry.at("_spriteAtlasTag"), "MenuBackdrop");
+    const std::map<std::string, AtlasFile> atlases = LoadAtlases();
+    const AtlasFile& backdrop = atlases.at("MenuBackdrop");
+    const struct {
+        const char* sprite;
+        const char* atlas;
+        const char* original;
+    } copies[] = {{"Sky", "ArenaSkylineSky", "ArenaSkylineSky_Sky"},
+                  {"Far", "ArenaSkyline", "ArenaSkyline_Far"},
+                  {"Mid", "ArenaSkyline", "ArenaSkyline_Mid"},
+                  {"Near", "ArenaSkyline", "ArenaSkyline_Near"}};
+    for (const auto& c : copies) {
+        const std::string pixels = Pixels(backdrop, c.sprite);
+        EXPECT_FALSE(pixels.empty()) << c.sprite;
+        EXPECT_EQ(pixels, Pixels(atlases.at(c.atlas), c.original)) << c.sprite;
     }
 }
 

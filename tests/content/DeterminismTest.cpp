@@ -108,6 +108,9 @@ TEST(DeterminismTest, ASourceItCannotUseStopsWithAnErrorNamingTheSprite) {
          R"({"Atlas": "Test", "Bundle": "data", "PageSize": 64, "Families": [{"Axes": [[{"W": 3}]],
              "Sprites": [{"Name": "Broken", "Size": [8, 8], "Shapes": []}]}]})",
          "W and H"},
+        {"copy of a sprite no source draws",
+         R"({"Atlas": "Test", "Bundle": "data", "PageSize": 64, "Sprites": [{"Name": "Broken", "From": "Nowhere"}]})",
+         "Nowhere"},
     };
     for (const auto& c : cases) {
         ScratchFolder content("bad_source");

@@ -142,9 +142,10 @@ void HomeView::OnDiscordButtonPressed() {
 void HomeView::OnBackButtonPressed() {
     if (_quitButtonPressed) _quitButtonPressed();
     if (!MessageBox) return;
+    // The box shares its texts with a match's leave box; here its confirmation quits the game.
     MessageBox->Show(
         Loc::TranslateOrKey("quitpopup.title"), Loc::TranslateOrKey("quitpopup.description"),
-        app::MessageBoxType::ConfirmCancelX, std::nullopt, std::nullopt,
+        app::MessageBoxType::ConfirmCancelX, Loc::TranslateOrKey("general.quit"), std::nullopt,
         [quit = QuitApplication] {
             if (quit) quit();
         },
@@ -348,6 +349,7 @@ void DynamicSessionParametersView::ShowEditor() {
     fill(_objectiveView, Editor->ObjectiveTexts(), Editor->ObjectiveIndex);
     if (_durationView != nullptr) Show(&_durationView->GetGameObject(), Editor->DurationShown);
     if (_fuelCapView != nullptr) Show(&_fuelCapView->GetGameObject(), Editor->FuelCapShown);
+    if (_objectiveView != nullptr) Show(&_objectiveView->GetGameObject(), Editor->ObjectiveShown);
     SetLabel(_objectiveText, Editor->ObjectiveLabel());
 }
 

@@ -46,11 +46,9 @@ std::vector<std::int32_t> MatchSettingsEditor::GetObjectiveOptions(GameModeType 
             return {3, 5, 10, 20, 25};
         case GameModeType::Duel:
             return {5, 10, 15, 20};
-        case GameModeType::Survival:
-            return {50, 100};
-        case GameModeType::Infected:
-            return {1, 2, 3, 4, 5};
         default:
+            // Survival ends when its base falls (or its last wave is cleared), infected when a team is
+            // gone, practice and the tutorial run without an end: their matches read no goal limit.
             return {};
     }
 }
@@ -73,8 +71,6 @@ std::string MatchSettingsEditor::ToObjectiveString(GameModeType type,
         case GameModeType::FreeForAll:
         case GameModeType::TeamDeathmatch:
         case GameModeType::Duel:
-        case GameModeType::Survival:
-        case GameModeType::Infected:
             return TranslateWith(localization, "scoreboard.kills") + ":";
         default:
             return "";
@@ -105,11 +101,13 @@ void MatchSettingsEditor::SetMutators(const std::vector<std::shared_ptr<const da
 void MatchSettingsEditor::SetDefaultSessionParameters(const data::GameMode* mode) {
     if (mode == nullptr) return;
     _modeType = game::GameModeTypeExtensions::ToGameModeType(mode);
-    DurationShown = _modeType != GameModeType::FuelFrenzy && _modeType != GameModeType::Survival;
+    // A mode without a time limit (practice) runs until it is left: it has no duration to choose.
+    DurationShown =
+        _modeType != GameModeType::FuelFrenzy && _modeType != GameModeType::Survival && mode->TimeLimit > 0;
     FuelCapShown = _modeType == GameModeType::FuelFrenzy;
     if (_modeType == GameModeType::FuelFrenzy) {
         FuelCapIndex = IndexOf(FuelCapOptions, 25);
-    } else if (_modeType != GameModeType::Survival) {
+    } else if (DurationShown) {
         const int index = IndexOf(DurationOptions, mode->TimeLimit * 60);
         if (index >= 0)
             DurationIndex = index;
@@ -119,11 +117,13 @@ void MatchSettingsEditor::SetDefaultSessionParameters(const data::GameMode* mode
     PowerupIndex = static_cast<int>(game::GameModeTypeExtensions::GetDefaultPowerupSetting(mode));
     _objectiveOptions = GetObjectiveOptions(_modeType);
     ObjectiveIndex = 0;
-    const int objective = IndexOf(_objectiveOptions, mode->GoalLimit);
-    if (objective >= 0)
-        ObjectiveIndex = objective;
-    else if (_log)
-        _log->LogError("Could not find objective of {0}", {std::to_string(mode->GoalLimit)});
+    ObjectiveShown = !_objectiveOptions.empty() && mode->GoalLimit > 0;
+    if (!ObjectiveShown) return;
+    // The mode's own goal is always among its choices (free for all plays to 25), in order.
+    const auto at = std::lower_bound(_objectiveOptions.begin(), _objectiveOptions.end(), mode->GoalLimit);
+    if (at == _objectiveOptions.end() || *at != mode->GoalLimit)
+        _objectiveOptions.insert(at, mode->GoalLimit);
+    ObjectiveIndex = IndexOf(_objectiveOptions, mode->GoalLimit);
 }
 
 game::DynamicSessionParameters MatchSettingsEditor::Parameters() const {
@@ -136,9 +136,9 @@ game::DynamicSessionParameters MatchSettingsEditor::Parameters() const {
     parameters.DurationSeconds = DurationShown ? at(DurationOptions, DurationIndex) : 0;
     parameters.HasPowerupSetting = true;
     parameters.PowerupSetting = static_cast<game::PowerupSetting>(PowerupIndex);
-    // A mode without goal limits (first-time tutorial, practice) has none to carry.
-    parameters.HasGoalLimit = !_objectiveOptions.empty();
-    parameters.GoalLimit = at(_objectiveOptions, ObjectiveIndex);
+    // A mode without a goal has none to carry.
+    parameters.HasGoalLimit = ObjectiveShown;
+    parameters.GoalLimit = ObjectiveShown ? at(_objectiveOptions, ObjectiveIndex) : 0;
     parameters.HasFuelCap = FuelCapShown;
     parameters.FuelCap = FuelCapShown ? at(FuelCapOptions, FuelCapIndex) : 0;
     parameters.HasMutatorType = true;

@@ -37,7 +37,7 @@ public:
         "powerupsettings.alloff"};
     static constexpr const char* MutatorNoneTerm = "customgame.mutatornone";
 
-    // The goal limits a mode type offers; none for modes without a goal.
+    // The goal limits a mode type offers; none for the modes whose matches read no goal limit.
     static std::vector<std::int32_t> GetObjectiveOptions(game::GameModeType type);
     // Whole minutes, ":" and two digits of seconds (90 gives "1:30"); 0 gives the "unlimited" term.
     static std::string GetTimeDisplayString(std::int32_t seconds, const zarvo::ILocalization* localization);
@@ -66,6 +66,8 @@ public:
     game::GameModeType ModeType() const noexcept { return _modeType; }
     bool DurationShown = true;
     bool FuelCapShown = false;
+    // The mode has a goal to choose (its type offers goal limits and its record sets one).
+    bool ObjectiveShown = false;
     int DurationIndex = 0;
     int PowerupIndex = 0;
     int ObjectiveIndex = 0;

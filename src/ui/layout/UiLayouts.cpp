@@ -1,5 +1,7 @@
 #include "ui/layout/UiLayouts.h"
 
+#include <algorithm>
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -37,6 +39,18 @@ engine::TextLocalizer& UiCatalogueLocalizer() {
 
 UiLayouts::UiLayouts(UiBuildServices services) : _services(std::move(services)) {
     RegisterBuiltinUiComponents(_registry);
+    _services.Sprites =
+        [others = std::move(_services.Sprites),
+         loose =
+             std::make_shared<std::map<std::string, std::shared_ptr<engine::SpriteAtlas>, std::less<>>>()](
+            std::string_view tag, std::string_view name) -> std::shared_ptr<engine::Sprite> {
+        if (std::find(LooseAtlases.begin(), LooseAtlases.end(), tag) == LooseAtlases.end())
+            return others ? others(tag, name) : nullptr;
+        auto found = loose->find(tag);
+        if (found == loose->end())
+            found = loose->emplace(std::string(tag), app::ShippedSpriteAtlas(tag)).first;
+        return found->second ? found->second->GetSprite(name) : nullptr;
+    };
     if (const auto table = engine::Resources::LoadJson(ComponentTable)) {
         try {
             _schema = UiSchema::Parse(*table);

@@ -4,6 +4,7 @@
 // (the engine's components and whatever the game registers). A missing or refused layout is logged once
 // and builds nothing, so a screen without its layout stays where it is instead of failing.
 
+#include <array>
 #include <map>
 #include <memory>
 #include <optional>
@@ -32,6 +33,8 @@ public:
     // The skin's table and its atlas, shipped beside the layouts ("Ui/Skin.atlas").
     static constexpr std::string_view SkinTable = "Ui/Skin";
     static constexpr std::string_view SkinAtlas = "Skin";
+    // The other atlases shipped beside the layouts, read when a layout first names one of their sprites.
+    static constexpr std::array<std::string_view, 1> LooseAtlases{"MenuBackdrop"};
 
     // Reads the component table; a missing or bad one is logged and every layout is then refused. Reads
     // the skin and its atlas too (sprites "Skin/<name>"); without them layouts build unskinned (logged).

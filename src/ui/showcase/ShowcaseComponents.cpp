@@ -32,6 +32,7 @@
 #include "ui/showcase/CardView.h"
 #include "ui/showcase/ItemSpriteLoader.h"
 #include "ui/showcase/MenuAvatarView.h"
+#include "ui/showcase/MenuBackdrop.h"
 #include "ui/showcase/MenuModelView.h"
 #include "ui/showcase/MenuPilotStage.h"
 #include "ui/showcase/WeaponCard.h"
@@ -216,6 +217,18 @@ void DescribePilotStage(LayoutOf<MenuPilotStage>& t) {
     t.Field("Floor", &MenuPilotStage::Floor).Required();
 }
 
+namespace {
+
+void DescribeMenuBackdrop(LayoutOf<MenuBackdrop>& t) {
+    t.Field("Sky", &MenuBackdrop::Sky);
+    t.Field("Far", &MenuBackdrop::Far);
+    t.Field("Mid", &MenuBackdrop::Mid);
+    t.Field("Near", &MenuBackdrop::Near);
+    t.Field("Tint", &MenuBackdrop::Tint);
+}
+
+}  // namespace
+
 void RegisterShowcaseComponents(UiComponentRegistry& registry) {
     registry.Declare<CardView>("CardView", &DescribeCardView);
     registry.Declare<ItemSpriteLoader>("ItemSpriteLoader", &DescribeItemSpriteLoader);
@@ -227,6 +240,7 @@ void RegisterShowcaseComponents(UiComponentRegistry& registry) {
     registry.Declare<PerkCardGroupView>("PerkCardGroupView", &DescribePerkCardGroup);
     registry.Declare<FriendUI>("FriendUI", &DescribeFriendUI);
     registry.Declare<EnterAliasName>("EnterAliasName", &DescribeEnterAliasName);
+    registry.Declare<MenuBackdrop>("MenuBackdrop", &DescribeMenuBackdrop);
 }
 
 }  // namespace skyrend::ui

@@ -17,6 +17,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "BuildPaths.h"
@@ -31,6 +32,7 @@
 #include "engine/SceneManager.h"
 #include "engine/input/InputSystem.h"
 #include "engine/screenshot/ScreenshotSupport.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -45,12 +47,14 @@
 #include "ui/layout/UiLayoutBuilder.h"
 #include "ui/layout/UiLayouts.h"
 #include "ui/menus/MenuController.h"
+#include "ui/menus/ScreenIds.h"
 #include "ui/overlays/BlockingMessage.h"
 #include "ui/overlays/EnterAliasName.h"
 #include "ui/overlays/OtherMenuSystem.h"
 #include "ui/overlays/Spinner.h"
 #include "ui/showcase/MenuAvatar.h"
 #include "ui/showcase/MenuAvatarView.h"
+#include "ui/showcase/MenuBackdrop.h"
 #include "ui/showcase/MenuPilotStage.h"
 
 namespace skyrend::app {
@@ -315,6 +319,100 @@ TEST_F(MenusScreenshotTest, AClickOpensAScreenAndEscapeAndTheGamepadsBComeBack) 
     EXPECT_GT(ShareInColor(controls, *part("Panel/Slider"), amber), 0.3f)
         << "the slider's fill up to its value";
     Object::Destroy(*sheet);
+}
+
+// The share of the picture drawn in its most common colour (exact RGB).
+float MostCommonColourShare(const std::vector<std::uint8_t>& pixels) {
+    std::unordered_map<std::uint32_t, int> counts;
+    int most = 0;
+    for (std::size_t at = 0; at + 3 < pixels.size(); at += 4) {
+        const std::uint32_t rgb =
+            std::uint32_t(pixels[at]) << 16 | std::uint32_t(pixels[at + 1]) << 8 | pixels[at + 2];
+        most = std::max(most, ++counts[rgb]);
+    }
+    return pixels.empty() ? 1.0f : float(most) / float(pixels.size() / 4);
+}
+
+// The home and the local game stand on the game's own art, the arena backdrop's sky and skyline drawn by
+// the menu camera, not on one flat field; the screens' labels stay light over it.
+TEST_F(MenusScreenshotTest, TheHomeAndTheLocalGameStandOnTheGamesArt) {
+    const auto* backdrop = FindObjectOfType<ui::MenuBackdrop>();
+    ASSERT_NE(backdrop, nullptr) << "the menus' roots carry the backdrop";
+    ASSERT_NE(backdrop->Root(), nullptr);
+    const std::vector<std::uint8_t> home = Capture(window);
+    Save(home, "menus-home-backdrop.png");
+    EXPECT_LT(MostCommonColourShare(home), 0.5f) << "home";
+    zarvo::ProjectContext::ProjectContainer().Get<app::RequestActiveMenuSignal>()->Fire(
+        app::ScreenTransitionType::Push, ScreenId::Loopback, nullptr);
+    ASSERT_TRUE(StepUntil(
+        window, [] { return test::Showing(ScreenId::Loopback); }, 5));
+    const std::vector<std::uint8_t> local = Capture(window);
+    Save(local, "menus-local-game.png");
+    EXPECT_LT(MostCommonColourShare(local), 0.5f) << "local game";
+    // Readable: the title and a row's value are drawn light on a ground that stays dark behind them.
+    for (const char* label : {"MenusRoot/SafeArea/Menus/LoopbackScreen/Title",
+                              "MenusRoot/SafeArea/Menus/LoopbackScreen/Panel/Mode/Value"}) {
+        GameObject* text = Node(label);
+        ASSERT_NE(text, nullptr) << label;
+        EXPECT_GT(ShareBright(local, *text), 0.02f) << label;
+        EXPECT_LT(Brightness(local, *text), 0.35f) << label;
+    }
+}
+
+// The home's top bar and readouts as a player meets them: a click on the valor meter opens the valor road,
+// on the season meter the season road (while the season's progress is there; without it the meter is
+// shut and stays dark), on the coins or the gems the store; the play shards and the pilot's card do not
+// light up under the pointer, and a click on them changes no screen.
+TEST_F(MenusScreenshotTest, TheHomesMetersAndBalancesOpenTheirScreensAndItsReadoutsDoNotLightUp) {
+    const auto at = [](const char* path) {
+        return Node((std::string("MenusRoot/SafeArea/Menus/HomeScreen/") + path).c_str());
+    };
+    GameObject* season = at("TopBar/ShardMeter");
+    ASSERT_NE(season, nullptr);
+    const bool seasonOpen = season->GetComponent<engine::ui::Button>()->IsInteractable();
+    struct Case {
+        const char* node;
+        ScreenId opens;
+    };
+    std::vector<Case> pressables{{"TopBar/Valor", ScreenId::ValorRoad},
+                                 {"TopBar/Currency/Gold", ScreenId::Store},
+                                 {"TopBar/Currency/Paragon", ScreenId::Store}};
+    std::vector<const char*> readouts{"PlayShards"};
+    if (seasonOpen)
+        pressables.push_back({"TopBar/ShardMeter", ScreenId::SeasonRoad});
+    else
+        readouts.push_back("TopBar/ShardMeter");
+    for (const Case& c : pressables) {
+        SCOPED_TRACE(c.node);
+        GameObject* node = at(c.node);
+        ASSERT_NE(node, nullptr);
+        Click(window, *node);
+        EXPECT_TRUE(StepUntil(
+            window, [&c] { return Shows(c.opens); }, 3))
+            << "the click opens its screen";
+        zarvo::ProjectContext::ProjectContainer().Get<app::RequestActiveMenuSignal>()->Fire(
+            app::ScreenTransitionType::PopToRoot, ScreenId::Home, nullptr);
+        ASSERT_TRUE(StepUntil(
+            window, [] { return test::Showing(ScreenId::Home); }, 5));
+    }
+    // The play shards are a readout: drawn flat, not in the bevelled face of the buttons beside them.
+    const auto* shards = at("PlayShards")->GetComponent<engine::ui::Image>();
+    ASSERT_NE(shards, nullptr);
+    EXPECT_EQ(shards->ActiveSprite(), nullptr);
+    EXPECT_FALSE(shards->raycastTarget);
+    EXPECT_NE(at("ArmoryButton")->GetComponent<engine::ui::Image>()->ActiveSprite(), nullptr);
+    Hover(window, nullptr);
+    const std::vector<std::uint8_t> rest = Capture(window);
+    for (const char* readout : readouts) {
+        SCOPED_TRACE(readout);
+        GameObject* node = at(readout);
+        ASSERT_NE(node, nullptr);
+        Hover(window, node);
+        EXPECT_NEAR(Brightness(Capture(window), *node), Brightness(rest, *node), 0.01f) << "no hover state";
+        Click(window, *node);
+        window.engine->Step(1.0f / 60.0f);
+        EXPECT_TRUE(Shows(ScreenId::Home)) << ui::ScreenIdName(test::Controller()->CurrentScreen());
+    }
 }
 
 // The screen rect (pixels, bottom-left origin) of everything drawn at and below `object`.

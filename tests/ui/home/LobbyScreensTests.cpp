@@ -399,7 +399,12 @@ TEST_F(ComposedLobby, TheHomeScreensLinksOpenTheNewsHowToPlayAndAboutPopUpsAndTh
         escape();
         ASSERT_TRUE(box->Shown());
         EXPECT_EQ(box->Current()->Title, loc->Translate("quitpopup.title"));
+        EXPECT_EQ(box->Current()->Description, loc->Translate("quitpopup.description"));
         EXPECT_EQ(box->Current()->Type, app::MessageBoxType::ConfirmCancelX);
+        // It asks about quitting the game, not about a match.
+        EXPECT_EQ(box->Current()->ConfirmText, "Quit");
+        for (const std::string& text : {box->Current()->Title, box->Current()->Description})
+            EXPECT_EQ(text.find("match"), std::string::npos) << text;
         if (confirm)
             box->Confirm();
         else
@@ -584,11 +589,12 @@ TEST_F(ComposedLobby, TheLocalGameOffersSurvivalOnlyOnTheStagesMaps) {
     EXPECT_EQ(offeredMaps(), stageMaps);
     local->_modeSelector->SetIterator(modeAt(std::int32_t(data::LoopbackGameMode::TeamDeathmatch)), false);
     EXPECT_EQ(local->_mapSelector->IteratorCount(), int(data->Maps()->size()));
-    // The shipped survival mode's goal is one its match settings offer.
-    const auto goals = MatchSettingsEditor::GetObjectiveOptions(game::GameModeType::Survival);
-    const auto survival = data->GetGameMode(std::int32_t(data::LoopbackGameMode::Survival));
-    ASSERT_TRUE(survival);
-    EXPECT_NE(std::find(goals.begin(), goals.end(), survival->GoalLimit), goals.end());
+    // A survival match plays its waves until the base falls: there is no goal to choose.
+    local->_modeSelector->SetIterator(modeAt(std::int32_t(data::LoopbackGameMode::Survival)), false);
+    EXPECT_FALSE(FindUiNode(local->GetGameObject(), "Panel/Settings/Objective")->ActiveSelf());
+    local->StoreParameters();
+    ASSERT_TRUE(build->DynamicSessionParameters);
+    EXPECT_FALSE(build->DynamicSessionParameters->contains("GoalLimit"));
 }
 
 // The survival screen: after a collection every entry shows what the updated player cache holds, not

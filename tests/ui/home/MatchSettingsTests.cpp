@@ -45,11 +45,16 @@ TEST(MatchSettingsEditorTest, EachModePresetsItsSettingsAndTheRecordCarriesThem)
     const Case cases[] = {
         {"TDM", 10, 50, true, 600, false, 0, P::AllOn, true, 50, "scoreboard.kills:"},
         {"FF", 5, 10, false, 0, true, 25, P::DefensiveOnly, true, 10, "customgame.fuelcells"},
-        {"SV", 5, 100, false, 0, false, 0, P::AllOff, true, 100, "scoreboard.kills:"},
         {"BB", 3, 3, true, 180, false, 0, P::DefensiveOnly, true, 3, "scoreboard.captures:"},
-        // No goal limits to offer: the record says so instead of carrying a made-up goal.
+        {"DUEL", 3, 5, true, 180, false, 0, P::DefensiveOnly, true, 5, "scoreboard.kills:"},
+        // A goal the table lacks is offered as the mode's own.
+        {"FFA", 8, 25, true, 480, false, 0, P::AllOn, true, 25, "scoreboard.kills:"},
+        // Modes whose matches read no goal limit: no goal row and none in the record, whatever the record
+        // of the mode says; practice has no time limit either.
+        {"SV", 0, 50, false, 0, false, 0, P::AllOff, false, 0, ""},
+        {"INF", 5, 0, true, 300, false, 0, P::AllOn, false, 0, ""},
         {"FTUE", 2, 0, true, 120, false, 0, P::AllOn, false, 0, ""},
-        {"PR", 1, 0, true, 60, false, 0, P::AllOn, false, 0, ""},
+        {"PR", 0, 0, false, 0, false, 0, P::AllOn, false, 0, ""},
     };
     for (const Case& c : cases) {
         Editor e;
@@ -69,10 +74,13 @@ TEST(MatchSettingsEditorTest, EachModePresetsItsSettingsAndTheRecordCarriesThem)
         EXPECT_TRUE(p.HasFillBots && p.FillBots) << c.key;
         EXPECT_FALSE(p.PauseOnDisconnect || p.HasMaxRounds || p.HasSeed) << c.key;
         EXPECT_EQ(e.editor.ObjectiveLabel(), c.objectiveLabel) << c.key;
+        EXPECT_EQ(e.editor.ObjectiveShown, c.hasGoal) << c.key;
+        EXPECT_EQ(e.editor.DurationShown, c.hasDuration) << c.key;
+        EXPECT_TRUE(e.log->Lines().empty()) << c.key << ": " << e.log->Lines().front();
     }
 }
 
-TEST(MatchSettingsEditorTest, AnUnofferedLimitIsLoggedAndKeepsThePreviousChoice) {
+TEST(MatchSettingsEditorTest, AnUnofferedTimeLimitIsLoggedAndKeepsThePreviousChoice) {
     Editor e;
     const data::GameMode tdm = Mode("TDM", 4, 30);
     e.editor.SetDefaultSessionParameters(&tdm);
@@ -81,11 +89,12 @@ TEST(MatchSettingsEditorTest, AnUnofferedLimitIsLoggedAndKeepsThePreviousChoice)
     e.editor.SetDefaultSessionParameters(&odd);
     const game::DynamicSessionParameters p = e.editor.Parameters();
     EXPECT_EQ(p.DurationSeconds, 240);
-    EXPECT_EQ(p.GoalLimit, 10);  // the new mode's objective list, from its start
+    EXPECT_EQ(p.GoalLimit, 55);
+    EXPECT_EQ(e.editor.ObjectiveTexts(),
+              (std::vector<std::string>{"10", "20", "30", "40", "50", "55", "60", "70", "80", "90", "100"}));
     const std::vector<std::string> lines = e.log->Lines();
-    ASSERT_EQ(lines.size(), 2u);
+    ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find("Could not find time limit of 11"), std::string::npos) << lines[0];
-    EXPECT_NE(lines[1].find("Could not find objective of 55"), std::string::npos) << lines[1];
     e.editor.SetDefaultSessionParameters(nullptr);
     EXPECT_EQ(e.editor.ModeType(), GameModeType::FreeForAll);
 }

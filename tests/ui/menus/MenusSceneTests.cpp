@@ -10,7 +10,9 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <map>
 #include <memory>
+#include <set>
 
 #include <nlohmann/json.hpp>
 
@@ -49,7 +51,22 @@ namespace {
 
 using S = ScreenId;
 
-class ComposedMenus : public skyrend::test::ComposedMenusTest {};
+class ComposedMenus : public skyrend::test::ComposedMenusTest {
+protected:
+    // The menus scene loaded, and its screen `id`.
+    MenuView* LoadedScreen(S id) {
+        LoadMenusScene();
+        const auto controller = Controller();
+        return controller ? controller->GetMenuById(id) : nullptr;
+    }
+};
+
+// The console's entries, caught from before the project is composed (its logger writes to the handler
+// set when it is made).
+struct CaughtLog {
+    engine::test::LogCapture _log;
+};
+class LoggedComposedMenus : protected CaughtLog, public ComposedMenus {};
 
 TEST_F(ComposedMenus, OpenOnTheHomeLayoutNavigateByButtonEscapeAndBAndPlayThroughTheLocalGame) {
     std::vector<app::MenuChangeData> changes;
@@ -396,10 +413,7 @@ TEST_F(ComposedMenus, TheLocalGameOffersOnlyMapsWithAnArenaAndOneWithoutSaysItCa
 // Every mode the local game offers is one the in-process server runs: the tutorial's record, which names no
 // game mode the server has, is not among them.
 TEST_F(ComposedMenus, TheLocalGameOffersOnlyTheModesTheServerRuns) {
-    LoadMenusScene();
-    const auto controller = Controller();
-    ASSERT_TRUE(controller);
-    MenuView* screen = controller->GetMenuById(S::Loopback);
+    MenuView* screen = LoadedScreen(S::Loopback);
     ASSERT_NE(screen, nullptr);
     auto* modes = FindUiNode(screen->GetGameObject(), "Panel/Mode")->GetComponent<IteratingListView>();
     ASSERT_NE(modes, nullptr);
@@ -411,6 +425,89 @@ TEST_F(ComposedMenus, TheLocalGameOffersOnlyTheModesTheServerRuns) {
     EXPECT_EQ(offered.size(), 8u);
     EXPECT_EQ(std::count(offered.begin(), offered.end(), "Tutorial"), 0);
     EXPECT_EQ(std::count(offered.begin(), offered.end(), "Practice"), 1);
+}
+
+// The home's top bar: the valor meter opens the valor road, the coins and the gems the store; the season
+// meter without the season's progress is locked and the play shards are a readout, no button.
+TEST_F(ComposedMenus, TheHomesMetersAndBalancesOpenTheirScreensAndThePlayShardsAreNoButton) {
+    MenuView* home = LoadedScreen(S::Home);
+    ASSERT_NE(home, nullptr);
+    const auto controller = Controller();
+    const auto request = _project.Get<app::RequestActiveMenuSignal>();
+    ASSERT_TRUE(request);
+    struct Case {
+        const char* button;
+        S opens;
+    };
+    for (const Case& c :
+         {Case{"TopBar/Valor/Collect_Button", S::ValorRoad}, Case{"TopBar/Currency/Gold", S::Store},
+          Case{"TopBar/Currency/Paragon", S::Store}}) {
+        SCOPED_TRACE(c.button);
+        auto* button = FindUiNode(home->GetGameObject(), c.button)->GetComponent<engine::ui::Button>();
+        ASSERT_NE(button, nullptr);
+        EXPECT_TRUE(button->IsInteractable());
+        button->onClick.Invoke();
+        Frame();
+        Frame();
+        EXPECT_EQ(controller->CurrentScreen(), c.opens);
+        request->Fire(app::ScreenTransitionType::PopToRoot, S::Home, nullptr);
+        Frame();
+        Frame();
+        ASSERT_EQ(controller->CurrentScreen(), S::Home);
+    }
+    auto* season = FindUiNode(home->GetGameObject(), "TopBar/ShardMeter")->GetComponent<engine::ui::Button>();
+    ASSERT_NE(season, nullptr);
+    EXPECT_FALSE(season->IsInteractable()) << "no season progress offline: the road stays shut";
+    for (engine::Transform* node = &FindUiNode(home->GetGameObject(), "PlayShards")->GetTransform();
+         node != &home->GetGameObject().GetTransform(); node = node->GetParent())
+        EXPECT_EQ(node->GetGameObject().GetComponent<engine::ui::Selectable>(), nullptr)
+            << node->GetGameObject().GetName();
+}
+
+// Flipping through every offered mode: each shows its goal under its own label, a mode whose match has no
+// goal (survival, infected, practice) no goal row, one without a time limit no duration, and the log
+// stays clean.
+TEST_F(LoggedComposedMenus, EachLocalGameModeShowsItsOwnGoalRowAndFlippingThemLogsNothing) {
+    const engine::test::LogCapture& log = _log;
+    MenuView* screen = LoadedScreen(S::Loopback);
+    ASSERT_NE(screen, nullptr);
+    engine::GameObject& root = screen->GetGameObject();
+    auto* modes = FindUiNode(root, "Panel/Mode")->GetComponent<IteratingListView>();
+    ASSERT_NE(modes, nullptr);
+    struct Goal {
+        const char* label;  // nullptr: no goal row
+        const char* value;
+        bool duration;
+    };
+    const std::map<std::string, Goal> goals{
+        {"Free for All", {"Kills:", "25", true}},  {"Team Deathmatch", {"Kills:", "50", true}},
+        {"Battle Ball", {"Captures:", "5", true}}, {"Fuel Frenzy", {"Fuel Cells", "10", false}},
+        {"Duel", {"Kills:", "5", true}},           {"Survival", {nullptr, "", false}},
+        {"Infected", {nullptr, "", true}},         {"Practice", {nullptr, "", false}},
+    };
+    // The screen is not in front: a row's own activity says whether it shows.
+    const auto shown = [&root](const char* path) { return FindUiNode(root, path)->ActiveSelf(); };
+    const std::size_t errorsBefore = log.Count(engine::LogType::Error) + log.Count(engine::LogType::Warning);
+    std::set<std::string> seen;
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 0; i < modes->IteratorCount(); ++i) {
+            modes->SetIterator(i, false);
+            const std::string mode = modes->TextRef->GetText();
+            SCOPED_TRACE(mode);
+            seen.insert(mode);
+            const auto goal = goals.find(mode);
+            ASSERT_NE(goal, goals.end()) << "a mode of its own";
+            EXPECT_EQ(shown("Panel/Settings/Objective"), goal->second.label != nullptr);
+            if (goal->second.label != nullptr) {
+                EXPECT_EQ(test::TextAt(root, "Panel/Settings/Objective/Title"), goal->second.label);
+                EXPECT_EQ(test::TextAt(root, "Panel/Settings/Objective/Value"), goal->second.value);
+            }
+            EXPECT_EQ(shown("Panel/Settings/Duration"), goal->second.duration);
+        }
+    }
+    EXPECT_EQ(seen.size(), goals.size());
+    EXPECT_EQ(log.Count(engine::LogType::Error) + log.Count(engine::LogType::Warning), errorsBefore)
+        << log.Entries().back().message;
 }
 
 TEST_F(ComposedMenus, TheGamesBuildersMatchTheComponentTableExactly) {
