@@ -1,5 +1,7 @@
 #include "hud/chat/ChatEntry.h"
 
+#include <algorithm>
+
 #include "engine/Time.h"
 
 namespace skyrend::hud {
@@ -10,8 +12,18 @@ void ChatEntry::SetText(std::string text, engine::Color colour, float duration) 
         ChatText->SetText(std::move(text));
         ChatText->color = colour;
     }
+    FitPlate();
     Display(duration > 0.0f);
     ResetTimer();
+}
+
+void ChatEntry::FitPlate() {
+    if (Plate == nullptr || ChatText == nullptr) return;
+    engine::ui::RectTransform* text = ChatText->GetGameObject().GetComponent<engine::ui::RectTransform>();
+    const float room = text != nullptr ? text->GetRect().width : 0.0f;
+    const float width = ChatText->GetText().empty() ? 0.0f : std::min(ChatText->GetPreferredSize().x, room);
+    Plate->SetSizeDelta({width + 2.0f * PlatePadding, Plate->GetSizeDelta().y});
+    Plate->GetGameObject().SetActive(width > 0.0f);
 }
 
 void ChatEntry::Update() {

@@ -1,11 +1,13 @@
 #pragma once
-// One line of the chat's history: its text in its line colour, shown for its display time of the scaled
-// game clock while its timer runs. A line made with no display time is made hidden.
+// One line of the chat's history: its text in its line colour on a backing plate as wide as the text,
+// shown for its display time of the scaled game clock while its timer runs. A line made with no display
+// time is made hidden.
 
 #include <string>
 
 #include "engine/Color.h"
 #include "engine/GameObject.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "foundation/di/ZarvoBehaviour.h"
 
@@ -15,8 +17,11 @@ class ChatEntry : public zarvo::ZarvoBehaviour {
 public:
     static constexpr float StopTimer = 20.0f;  // the timer of a finished line
 
-    // Designer reference.
+    static constexpr float PlatePadding = 8.0f;  // each side of the text
+
+    // Designer references; a line without a plate shows its text alone.
     engine::ui::Text* ChatText = nullptr;
+    engine::ui::RectTransform* Plate = nullptr;
 
     bool Visible() const { return GetGameObject().ActiveInHierarchy(); }
     void Display(bool show) { GetGameObject().SetActive(show); }
@@ -47,6 +52,8 @@ protected:
     void Update() override;
 
 private:
+    void FitPlate();
+
     float _timer = 0.0f;
     float _duration = 0.0f;
     bool _runTimer = false;

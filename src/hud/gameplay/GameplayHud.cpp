@@ -60,6 +60,7 @@
 #include "hud/roundstate/RoundStateInstaller.h"
 #include "hud/roundstate/TeamCountdownView.h"
 #include "hud/scoreboard/ScoreboardInstaller.h"
+#include "hud/scoreboard/ScoreboardViewV2.h"
 #include "hud/state/GameplayUISignalInstaller.h"
 #include "hud/state/HudSkin.h"
 #include "hud/state/InGameRespawn.h"
@@ -263,7 +264,14 @@ void GameplayHudInstaller::InstallBindings(zarvo::IContainer& container) {
     // The scoreboard and the end-of-round banner; the combat feed.
     if (o.Root != nullptr) {
         const std::shared_ptr<HudLayouts> layouts = o.Layouts ? o.Layouts : HudLayouts::Make();
-        ScoreboardInstaller::InstallBindings(container, ScoreboardInstaller::Build(*o.Root, layouts), client);
+        const ScoreboardObjects scoreboard = ScoreboardInstaller::Build(*o.Root, layouts);
+        // The scoreboard key opens the pause panel's bar too: the scoreboard takes the panel's place.
+        if (o.PauseMenu != nullptr)
+            o.PauseMenu->Covered = [board = scoreboard.View, survival = scoreboard.SurvivalView] {
+                const auto shows = [](const auto* view) { return engine::IsAlive(view) && view->Visible(); };
+                return shows(board) || shows(survival);
+            };
+        ScoreboardInstaller::InstallBindings(container, scoreboard, client);
         FeedInstaller::InstallBindings(container, FeedInstaller::Build(*o.Root, layouts));
     }
     std::shared_ptr<app::AudioService> audio = container.Get<app::AudioService>();

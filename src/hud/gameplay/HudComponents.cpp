@@ -222,6 +222,7 @@ void DescribeChat(LayoutOf<ChatMenuController>& t) {
 
 void DescribeChatLine(LayoutOf<ChatEntry>& t) {
     t.Field("Text", &ChatEntry::ChatText);
+    t.Field("Plate", &ChatEntry::Plate);
 }
 
 void DescribeEmojiLine(LayoutOf<AnimatedChatEntry>& t) {

@@ -126,7 +126,21 @@ void NavigationBar::Display(bool show) {
     } else {
         _tab.reset();
     }
-    if (Panel != nullptr) Panel->SetActive(show);
+    ShowPanel();
+}
+
+bool NavigationBar::PanelShown() const {
+    return _visible && !(Covered && Covered());
+}
+
+void NavigationBar::ShowPanel() {
+    const bool show = PanelShown();
+    if (Panel != nullptr && Panel->ActiveSelf() != show) Panel->SetActive(show);
+}
+
+// The scoreboards show and hide on their own signals, in either order with the bar's.
+void NavigationBar::LateUpdate() {
+    ShowPanel();
 }
 
 void NavigationBar::ActivateButton(int index, bool active) {

@@ -6,6 +6,7 @@
 // (a practice match for the armory list it was started from).
 // Main thread only; signal handlers run synchronously inside Fire, which the menu-key toggle relies on.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -96,7 +97,8 @@ bool IsPublicMatch(const online::MatchInfo& info);
 // The pause panel: Display(true) shows it on its first tab; its back button fires GameBack, its leave
 // button Quit, its settings button Settings (the settings panel's host opens it). The leave button goes,
 // for the bar's life, once the match is public, on a real server (no in-process one runs) and the local
-// player has joined it; the bar checks when it shows.
+// player has joined it; the bar checks when it shows. While Covered answers true (a scoreboard shows, which
+// the scoreboard key opens together with the bar) the panel stays hidden, so that it never shows through.
 class NavigationBar final : public zarvo::ZarvoBehaviour, public INavigationBar {
 public:
     // Designer references.
@@ -104,6 +106,8 @@ public:
     engine::ui::Button* BackButton = nullptr;
     engine::ui::Button* QuitButton = nullptr;
     engine::ui::Button* SettingsButton = nullptr;
+    // Whether a panel drawn where the pause panel is shows; none: never.
+    std::function<bool()> Covered;
     // Set before Awake.
     std::shared_ptr<hud::NavigationBarSignal> NavigationBarSignal;
     // Injected; without a match the leave button stays.
@@ -114,12 +118,16 @@ public:
     void ActivateButton(int index, bool active) override;
     // The selected tab; none while no tab is.
     std::optional<int> SelectedTab() const { return _tab; }
+    // The panel shows: the bar is shown and not covered.
+    bool PanelShown() const;
 
 protected:
     void Awake() override;
+    void LateUpdate() override;
     void OnDestroy() override;
 
 private:
+    void ShowPanel();
     void Fire(NavigationEventType type) {
         if (NavigationBarSignal) NavigationBarSignal->Fire(type);
     }

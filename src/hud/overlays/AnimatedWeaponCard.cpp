@@ -53,9 +53,15 @@ std::string WeaponCard::RarityName(std::int32_t rarityID) {
 void WeaponCard::SetWeapon(const data::Weapon& weapon, std::int32_t level) {
     SetText(NameText, NameWithLevel(weapon, level));
     SetText(RarityText, RarityName(weapon.RarityID));
-    std::shared_ptr<const data::WeaponType> type =
-        DataService ? DataService->GetWeaponType(weapon.WeaponTypeID) : nullptr;
-    SetText(TypeText, type ? Loc::TranslateOrKey(type->Name) : std::string());
+    SetText(TypeText, CategoryName(DataService.get(), weapon));
+}
+
+std::string WeaponCard::CategoryName(const data::IDataService* data, const data::Weapon& weapon) {
+    // A weapon is named after its type, so the type's own name would only repeat the card's name.
+    std::shared_ptr<const data::WeaponType> type = data ? data->GetWeaponType(weapon.WeaponTypeID) : nullptr;
+    std::shared_ptr<const data::WeaponTypeCategory> category =
+        type ? data->GetWeaponTypeCategory(type->CategoryID) : nullptr;
+    return category ? Loc::TranslateOrKey(category->Name) : std::string();
 }
 
 void WeaponCard::ClearWeaponImage() {

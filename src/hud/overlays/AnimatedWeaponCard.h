@@ -1,7 +1,7 @@
 #pragma once
-// A weapon's card: its name (with its level for a weapon above level 0), its rarity and its type, and
-// the weapon's image, entering and leaving by the element tweens of its base. Texts come from the term
-// catalogue; a name without a term shows as it is.
+// A weapon's card: its name (with its level for a weapon above level 0), its rarity and its type's
+// category ("Assault"), and the weapon's image, entering and leaving by the element tweens of its base. Texts
+// come from the term catalogue; a name without a term shows as it is.
 
 #include <memory>
 #include <string>
@@ -22,7 +22,7 @@ public:
     engine::ui::Text* TypeText = nullptr;
     engine::ui::Image* WeaponImage = nullptr;
 
-    // Injected; without it the type text stays empty.
+    // Injected; without it the category text stays empty.
     std::shared_ptr<data::IDataService> DataService;
 
     void Display(bool show);
@@ -31,6 +31,8 @@ public:
 
     // "{name}", or "{name} {level text}" above level 0.
     static std::string NameWithLevel(const data::Weapon& weapon, std::int32_t level);
+    // The translated category of the weapon's type; empty without a type or category.
+    static std::string CategoryName(const data::IDataService* data, const data::Weapon& weapon);
     // The rarity's term text; empty for an id outside the rarities.
     static std::string RarityName(std::int32_t rarityID);
 };

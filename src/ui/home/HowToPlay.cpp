@@ -4,6 +4,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Time.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "ui/home/NewsFeed.h"
@@ -24,6 +25,27 @@ void HowToPlayTutorial::Awake() {
         _clicks.emplace_back(_leftArrowButton, _leftArrowButton->onClick.Add([this] { PressLeft(); }));
     if (engine::IsAlive(_rightArrowButton))
         _clicks.emplace_back(_rightArrowButton, _rightArrowButton->onClick.Add([this] { PressRight(); }));
+    ShowControlTexts();
+}
+
+HowToPlayTutorial::Controls HowToPlayTutorial::CurrentControls() const {
+    if (TouchScreen) return Controls::Touch;
+    const engine::ui::EventSystem* events = engine::ui::EventSystem::Current();
+    const bool gamepad = events != nullptr && dynamic_cast<const engine::ui::GamepadPointerInputModule*>(
+                                                  events->CurrentInputModule()) != nullptr;
+    return gamepad ? Controls::Gamepad : Controls::Desktop;
+}
+
+void HowToPlayTutorial::ShowControlTexts() {
+    const Controls current = CurrentControls();
+    _shownControls = current;
+    const auto show = [](const std::vector<engine::GameObject*>& texts, bool shown) {
+        for (engine::GameObject* text : texts)
+            if (engine::IsAlive(text)) text->SetActive(shown);
+    };
+    show(_touchTexts, current == Controls::Touch);
+    show(_desktopTexts, current == Controls::Desktop);
+    show(_gamepadTexts, current == Controls::Gamepad);
 }
 
 void HowToPlayTutorial::OnDestroy() {
@@ -46,6 +68,7 @@ int HowToPlayTutorial::CurrentIndex() const {
 }
 
 void HowToPlayTutorial::RefreshContents() {
+    ShowControlTexts();
     _nextAutoScrollTime = Clock() + ScrollDelay;
     if (engine::IsAlive(_carousel)) _carousel->RefreshWithElements(_contents);
     _litIndex = 0;
@@ -85,6 +108,7 @@ void HowToPlayTutorial::PressRight() {
 }
 
 void HowToPlayTutorial::Update() {
+    if (CurrentControls() != _shownControls) ShowControlTexts();
     if (engine::IsAlive(_carousel)) {
         // While dragging or gliding the dot follows the nearest page.
         const int closest = _carousel->GetClosestContentIndex();

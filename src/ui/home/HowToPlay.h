@@ -1,7 +1,9 @@
 #pragma once
 // The how-to-play guide: pages in a snapping carousel with page dots, left and right arrows and an
 // automatic advance every ScrollDelay seconds (wrapping from the last page to the first), paused for
-// PostDragScrollDelay after the player drags. HowToPlayTutorialPopup holds it in a pop-up opened from the
+// PostDragScrollDelay after the player drags. Pages that speak of the controls carry one text per kind of
+// control (touch, keyboard and mouse, gamepad); only the current kind's shows, and it follows a switch
+// between mouse and gamepad. HowToPlayTutorialPopup holds it in a pop-up opened from the
 // matchmaking search screen and the home screen. SkillzInfoPopup is the home screen's about pop-up: a
 // button to the maker's page (a content setting, opened only when it is an http or https address) and a
 // close button. Main thread only.
@@ -11,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Screen.h"
 #include "foundation/di/ZarvoBehaviour.h"
 #include "ui/home/LobbyScreens.h"
 #include "ui/overlays/OtherMenuSystem.h"
@@ -41,8 +44,21 @@ public:
     engine::ui::Button* _rightArrowButton = nullptr;
     bool _autoScrolls = true;
     MenuSound _generalButtonPressed;
+    // The texts of each kind of control; the others' are hidden.
+    std::vector<engine::GameObject*> _touchTexts;
+    std::vector<engine::GameObject*> _desktopTexts;
+    std::vector<engine::GameObject*> _gamepadTexts;
     // The engine's clock by default.
     std::function<double()> Now;
+    // Whether the controls are the touch screen's; the platform's by default.
+    bool TouchScreen = engine::Platform::IsMobile();
+
+    enum class Controls { Touch, Desktop, Gamepad };
+    // The gamepad's while the current event system's input module is the gamepad's (the scenes' input
+    // selection switches it; the pop-up layer outlives them), else the keyboard and mouse's.
+    Controls CurrentControls() const;
+    // Shows the texts of the current kind of control (again each frame it changes).
+    void ShowControlTexts();
 
     // Back to the first page with a full wait before the next advance.
     void RefreshContents();
@@ -70,6 +86,7 @@ private:
     std::vector<std::pair<engine::ui::Button*, std::uint64_t>> _clicks;
     std::uint64_t _indexChanged = 0;
     std::uint64_t _dragEnded = 0;
+    Controls _shownControls = Controls::Touch;
 };
 
 class HowToPlayTutorialPopup : public OtherMenu {

@@ -315,6 +315,9 @@ void DescribeHowToPlayTutorial(LayoutOf<HowToPlayTutorial>& t) {
     t.Field("Carousel", &HowToPlayTutorial::_carousel).Required();
     t.Field("Left", &HowToPlayTutorial::_leftArrowButton);
     t.Field("Right", &HowToPlayTutorial::_rightArrowButton);
+    t.Field("TouchTexts", &HowToPlayTutorial::_touchTexts);
+    t.Field("DesktopTexts", &HowToPlayTutorial::_desktopTexts);
+    t.Field("GamepadTexts", &HowToPlayTutorial::_gamepadTexts);
 }
 
 // The pictures' transport, one for as long as a feed holds it.

@@ -138,6 +138,17 @@ void ScrollCarousel::OnPointerClick(engine::ui::PointerEventData& e) {
     }
 }
 
+void ScrollCarousel::OnScroll(engine::ui::PointerEventData& e) {
+    if (_isDragging || _elements.empty() || ScrollView == nullptr) return;
+    const bool horizontal = ScrollView->axis == engine::ui::ScrollRect::Axis::Horizontal;
+    // As the scroll view reads the wheel: up (or left) shows the content before, on either axis.
+    const float wheel = horizontal && e.scrollDelta.x != 0.0f ? e.scrollDelta.x : e.scrollDelta.y;
+    if (wheel == 0.0f) return;
+    const int from = _isLerping ? _lerpTargetIndex : CurrentIndex;
+    const int last = static_cast<int>(_elements.size()) - 1;
+    ScrollTo(std::clamp(wheel > 0.0f ? from - 1 : from + 1, 0, last));
+}
+
 void ScrollCarousel::RefreshContent() {
     if (Content == nullptr) return;
     _elements.clear();

@@ -1,9 +1,9 @@
 #pragma once
 // Paged scrolling over the engine's scroll view. ScrollCarousel turns a row (or column) of equally sized
-// pages into a carousel: a fling ends on the nearest page, a tap on a page scrolls to it, and IndexChanged
-// reports the page it settles on, once per scroll. ScrollSnap moves a list's content at once so that an
-// entry comes into view. The content sits at page i when its local position is the negated position of
-// page i.
+// pages into a carousel: a fling ends on the nearest page, a wheel notch moves one page, a tap on a page
+// scrolls to it, and IndexChanged reports the page it settles on, once per scroll. ScrollSnap moves a list's
+// content at once so that an entry comes into view. The content sits at page i when its local position is the
+// negated position of page i.
 
 #include <functional>
 #include <memory>
@@ -31,7 +31,8 @@ namespace skyrend::ui {
 class ScrollCarousel : public zarvo::ZarvoBehaviour,
                        public engine::ui::IBeginDragHandler,
                        public engine::ui::IEndDragHandler,
-                       public engine::ui::IPointerClickHandler {
+                       public engine::ui::IPointerClickHandler,
+                       public engine::ui::IScrollHandler {
 public:
     static constexpr float DefaultScrollRate = 7.5f;
 
@@ -62,6 +63,9 @@ public:
     void OnBeginDrag(engine::ui::PointerEventData& e) override;
     void OnEndDrag(engine::ui::PointerEventData& e) override;
     void OnPointerClick(engine::ui::PointerEventData& e) override;
+    // After the scroll view's own wheel step: on to the neighbouring page the wheel points at, so the
+    // content never rests between pages.
+    void OnScroll(engine::ui::PointerEventData& e) override;
 
 protected:
     void Update() override;

@@ -4,12 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "BuildPaths.h"
+#include "data/staticdata/DataService.h"
+#include "data/staticdata/RecordJson.h"
+#include "data/staticdata/StaticData.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
@@ -55,6 +60,7 @@
 #include "hud/scoreboard/ScoreboardInstaller.h"
 #include "hud/scoreboard/ScoreboardViewV2.h"
 #include "hud/state/InGameRespawn.h"
+#include "localization/catalogue/Loc.h"
 #include "support/EngineTestSupport.h"
 #include "ui/layout/UiLayoutBuilder.h"
 #include "ui/layout/UiLayouts.h"
@@ -249,6 +255,39 @@ TEST_F(HudLayoutsTest, TheLoadoutPanelHandsOutASlotPerLoadoutWithItsCardsAndFram
         ASSERT_NE(slot->SlotButton->GetGameObject().GetComponent<LoadoutSlotHover>(), nullptr);
         EXPECT_EQ(slot->SlotButton->GetGameObject().GetComponent<LoadoutSlotHover>()->Slot, slot);
     }
+}
+
+// A loadout slot filled from the shipped static data names each weapon once: its card's second line is the
+// category of the weapon's type, since a weapon carries its type's name.
+TEST_F(HudLayoutsTest, ALoadoutCardNamesItsWeaponOnceAndItsTypesCategoryBelow) {
+    auto staticData = std::make_shared<data::DataService>(nullptr);
+    std::ifstream file(std::string(SKYREND_CONTENT_DIR) + "/StaticData/StaticData.json");
+    staticData->Configure(data::ParseRecord<data::StaticData>(
+        std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>())));
+    engine::GameObject* panel = layouts->Instantiate(LoadoutInstaller::Layout, canvas.GetTransform());
+    ASSERT_NE(panel, nullptr);
+    LoadoutPanelParts parts;
+    ASSERT_TRUE(TakeParts(*panel, parts));
+    ASSERT_FALSE(parts.Slots.empty());
+    LoadoutSlotView& slot = *parts.Slots.front();
+    ASSERT_TRUE(slot.PrimaryWeaponCard && slot.SecondaryWeaponCard);
+    int checked = 0;
+    for (const auto& weapon : *staticData->Weapons()) {
+        const auto type = staticData->GetWeaponType(weapon->WeaponTypeID);
+        const auto category = type ? staticData->GetWeaponTypeCategory(type->CategoryID) : nullptr;
+        if (!category || (type->IsPrimary ? checked & 1 : checked & 2)) continue;
+        checked |= type->IsPrimary ? 1 : 2;
+        for (WeaponCard* card : {slot.PrimaryWeaponCard, slot.SecondaryWeaponCard})
+            card->DataService = staticData;
+        slot.ConfigureGameplaySlot(0, weapon.get(), weapon.get());
+        for (const WeaponCard* card : {slot.PrimaryWeaponCard, slot.SecondaryWeaponCard}) {
+            const std::string name = card->NameText->GetText();
+            EXPECT_EQ(name, Loc::TranslateOrKey(weapon->Name));
+            EXPECT_EQ(card->TypeText->GetText(), Loc::TranslateOrKey(category->Name)) << name;
+            EXPECT_EQ(card->TypeText->GetText().find(name), std::string::npos) << "the name twice: " << name;
+        }
+    }
+    EXPECT_EQ(checked, 3) << "a primary and a secondary weapon with a category";
 }
 
 TEST_F(HudLayoutsTest, TheScoreboardHandsOutEveryObjectAndItsRowsTemplates) {

@@ -196,6 +196,27 @@ TEST_F(InGameMenuRowTest, ASessionThatNeverLetsGoOpensTheMenuNeitherByButtonNorB
     EXPECT_TRUE(view->Visible());
 }
 
+// The scoreboard key opens the bar and shows the scoreboard, in either order: the panel stays hidden while
+// the scoreboard shows and comes back with the bar still open once it goes.
+TEST_F(InGameMenuRowTest, ThePausePanelHidesWhileTheScoreboardCoversIt) {
+    Start();
+    bool scoreboard = false;
+    bar->Covered = [&scoreboard] { return scoreboard; };
+    for (const bool scoreboardFirst : {true, false}) {
+        if (scoreboardFirst) scoreboard = true;
+        menuButton->Fire(true);
+        scoreboard = true;
+        engine->Step(0.1f);
+        EXPECT_TRUE(bar->Visible()) << scoreboardFirst;
+        EXPECT_FALSE(navPanel.ActiveSelf()) << scoreboardFirst;
+        scoreboard = false;
+        engine->Step(0.1f);
+        EXPECT_TRUE(navPanel.ActiveSelf()) << "the panel returns under a gone scoreboard";
+        menuButton->Fire(false);
+        EXPECT_FALSE(navPanel.ActiveSelf());
+    }
+}
+
 TEST_F(InGameMenuRowTest, ChatFromTheRowReturnsTheRowAndChatFromThePauseMenuLeavesItOpen) {
     match->Info.IsCustomSession = true;
     Start();

@@ -57,6 +57,9 @@
 #include "hud/feed/KillFeed.h"
 #include "hud/feed/ScreenFlash.h"
 #include "hud/feed/ScrollingKillLog.h"
+#include "hud/ingamemenu/InGameMenu.h"
+#include "hud/loadout/LoadoutSlotView.h"
+#include "hud/overlays/AnimatedWeaponCard.h"
 #include "hud/overlays/HealthBarMeter.h"
 #include "hud/overlays/PlayerCard.h"
 #include "hud/roundstate/ModeIntroView.h"
@@ -191,6 +194,38 @@ void ExpectTextDrawn(const std::vector<std::uint8_t>& pixels, const engine::ui::
     EXPECT_GE(CountNear(pixels, box, text.color, 0.2f), 3)
         << what << " \"" << text.GetText() << "\" in " << box.left << ".." << box.right << " x " << box.bottom
         << ".." << box.top;
+}
+
+bool Overlap(Box a, Box b) {
+    return a.left < b.right && b.left < a.right && a.bottom < b.top && b.bottom < a.top;
+}
+
+// The mean brightness (0..1) of a box of the picture.
+float MeanBrightness(const std::vector<std::uint8_t>& pixels, Box box) {
+    double sum = 0.0;
+    int count = 0;
+    for (int y = box.bottom; y < box.top; ++y) {
+        for (int x = box.left; x < box.right; ++x) {
+            const std::size_t at = (static_cast<std::size_t>(y) * Width + static_cast<std::size_t>(x)) * 4;
+            sum += (pixels[at] + pixels[at + 1] + pixels[at + 2]) / (3.0 * 255.0);
+            ++count;
+        }
+    }
+    return count == 0 ? 1.0f : static_cast<float>(sum / count);
+}
+
+// A feed line is readable: its glyphs are drawn on a dark plate behind the whole text.
+void ExpectOnDarkPlate(const std::vector<std::uint8_t>& pixels, const engine::ui::Text& text,
+                       const engine::GameObject* plate, const char* what) {
+    ExpectTextDrawn(pixels, text, what);
+    ASSERT_TRUE(plate != nullptr && plate->ActiveInHierarchy()) << what << ": a plate behind the text";
+    const Box behind = OverlayBox(*plate);
+    const Box glyphs = OverlayBox(text.GetGameObject());
+    const float scale = text.PixelScale();
+    EXPECT_GE(behind.right - behind.left, static_cast<int>(text.GetPreferredSize().x * scale) - 2)
+        << what << ": the plate spans the text \"" << text.GetText() << "\"";
+    EXPECT_LE(behind.bottom, glyphs.bottom + (glyphs.top - glyphs.bottom) / 4) << what;
+    EXPECT_LT(MeanBrightness(pixels, behind), 0.3f) << what << ": the plate is dark";
 }
 
 // The player's hands: keys, the pointer and its buttons, pushed into the window's event queue.
@@ -443,7 +478,17 @@ protected:
 
 // The round's HUD in the same kind of match: the mode intro, the round clock counting down and a chat line
 // typed through the window's key and text events.
-class RoundHudScreenshotTest : public MatchScreenshotTest {};
+class RoundHudScreenshotTest : public MatchScreenshotTest {
+protected:
+    // From the boot into the warm-up of a round of `seconds`, the local pilot made.
+    void ToTheWarmUp(Window& window, int seconds) {
+        PlayFromTheBoot(window, {{"DurationSeconds", seconds}});
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(StepUntil(
+            window, [] { return InState(game::GameState::Skirmish) && LocalPawn() != nullptr; }, 60))
+            << "the gameplay scene loads and the local pilot exists";
+    }
+};
 
 // Seconds of an "m:ss" clock text; none for another text.
 std::optional<int> ClockSeconds(const std::string& text) {
@@ -456,11 +501,8 @@ TEST_F(RoundHudScreenshotTest, TheModeIntroTheRoundClockCountingDownAndATypedCha
     auto ui = std::make_unique<engine::ui::UiSystem>();
     ui->SetInput(&input);
     OPEN_WINDOW_OR_SKIP(window, std::move(ui), &animation);
-    PlayFromTheBoot(window, {{"DurationSeconds", 60}});
+    ToTheWarmUp(window, 60);
     if (HasFatalFailure()) return;
-    ASSERT_TRUE(StepUntil(
-        window, [] { return InState(game::GameState::Skirmish) && LocalPawn() != nullptr; }, 60))
-        << "the gameplay scene loads and the local pilot exists";
 
     // The mode intro card comes up on entering the match.
     ModeIntroView* intro = Any<ModeIntroView>();
@@ -535,6 +577,119 @@ TEST_F(RoundHudScreenshotTest, TheModeIntroTheRoundClockCountingDownAndATypedCha
     const std::vector<std::uint8_t> sent = Capture(window);
     Save(sent, "round-chat-line.png");
     ExpectTextDrawn(sent, *line->ChatText, "the chat line");
+    EXPECT_EQ(errors.Lines(), std::vector<std::string>{});
+}
+
+// The first seconds of a match as a new player sees them, over the arena: the join lines of the chat's
+// history on dark plates, the chat field opened beside them, not over them, the loadout cards naming each
+// weapon once, and the scoreboard key's scoreboard with its title strip under the round bar and the pause
+// panel, which the key opens too, out of sight.
+TEST_F(RoundHudScreenshotTest, TheWarmUpsLinesCardsChatAndScoreboardAreReadableAndUncovered) {
+    auto ui = std::make_unique<engine::ui::UiSystem>();
+    ui->SetInput(&input);
+    OPEN_WINDOW_OR_SKIP(window, std::move(ui), &animation);
+    ToTheWarmUp(window, 120);
+    if (HasFatalFailure()) return;
+    auto* chat = Any<ChatMenuController>();
+    auto* chatView = Any<ChatMenuView>();
+    ASSERT_TRUE(chat != nullptr && chatView != nullptr && chatView->Panel != nullptr);
+    const auto shownLines = [&] {
+        std::vector<const ChatEntry*> lines;
+        for (const ChatEntry* entry : chat->History())
+            if (engine::IsAlive(entry) && entry->Visible() && !entry->ChatText->GetText().empty())
+                lines.push_back(entry);
+        return lines;
+    };
+    ASSERT_TRUE(StepUntil(
+        window,
+        [&] {
+            return shownLines().size() >= 3 &&
+                   engine::SceneManager::GetSceneByName(app::scenes::LoadingScreen) == nullptr;
+        },
+        20))
+        << "the bots' join lines come into the history, the loading screen gone";
+    const std::vector<std::uint8_t> joins = Capture(window);
+    Save(joins, "warm-up-join-lines.png");
+    for (const ChatEntry* line : shownLines()) {
+        ExpectOnDarkPlate(joins, *line->ChatText, line->Plate ? &line->Plate->GetGameObject() : nullptr,
+                          "a join line");
+        EXPECT_LE(line->ChatText->settings.fontSize, 24) << line->ChatText->GetText();
+    }
+
+    // Return opens the chat field beside the history it adds to.
+    player->Key(SDLK_RETURN, true);
+    player->Key(SDLK_RETURN, false);
+    ASSERT_TRUE(StepUntil(
+        window, [&] { return chatView->Visible() && chatView->Input->isFocused(); }, 3))
+        << "Return opens the chat input";
+    const std::vector<std::uint8_t> typing = Capture(window);
+    Save(typing, "warm-up-chat-open.png");
+    const Box field = OverlayBox(*chatView->Panel);
+    for (const ChatEntry* line : shownLines()) {
+        EXPECT_FALSE(Overlap(field, OverlayBox(line->GetGameObject())))
+            << "the chat field covers \"" << line->ChatText->GetText() << "\"";
+        ExpectTextDrawn(typing, *line->ChatText, "a line of the history under the open field");
+    }
+    player->Type("hi");
+    player->Key(SDLK_RETURN, true);
+    player->Key(SDLK_RETURN, false);
+    ASSERT_TRUE(StepUntil(
+        window, [&] { return !chatView->Visible(); }, 3))
+        << "Return sends the line and closes the field";
+
+    // The round starts; the local pilot waits for a loadout pick.
+    ClientService()->OnCozyBarPressed();
+    const std::vector<LoadoutSlotView*> slots = engine::FindObjectsOfType<LoadoutSlotView>();
+    ASSERT_FALSE(slots.empty());
+    ASSERT_TRUE(StepUntil(
+        window,
+        [&] {
+            return InState(game::GameState::Progress) &&
+                   engine::ui::ResolveGroups(slots.front()->GetGameObject()).alpha > 0.99f;
+        },
+        40))
+        << "the loadout cards show";
+    StepUntil(
+        window, [] { return false; }, 1.0);  // the cards' entry settles
+    const std::vector<std::uint8_t> cards = Capture(window);
+    Save(cards, "loadout-cards.png");
+    int shownCards = 0;
+    for (const LoadoutSlotView* slot : slots) {
+        for (const WeaponCard* card : {slot->PrimaryWeaponCard, slot->SecondaryWeaponCard}) {
+            if (card == nullptr || !card->GetGameObject().ActiveInHierarchy()) continue;
+            ++shownCards;
+            const std::string name = card->NameText->GetText();
+            ExpectTextDrawn(cards, *card->NameText, "a card's name");
+            ExpectTextDrawn(cards, *card->TypeText, "a card's category");
+            EXPECT_EQ(card->TypeText->GetText().find(name), std::string::npos) << "the name twice: " << name;
+        }
+    }
+    EXPECT_GE(shownCards, 2);
+
+    // The scoreboard key shows the scoreboard with its title strip clear of the round bar, and the pause
+    // panel the key opens with it stays hidden under it.
+    ScoreboardViewV2* view = Any<ScoreboardViewV2>();
+    ScoreboardHeaderView* header = Any<ScoreboardHeaderView>();
+    NavigationBar* pause = Any<NavigationBar>();
+    RoundStateBarView* bar = Any<RoundStateBarView>();
+    ASSERT_TRUE(view && header && pause && bar && pause->Panel);
+    ASSERT_TRUE(bar->GetGameObject().ActiveInHierarchy());
+    player->Key(SDLK_TAB, true);
+    ASSERT_TRUE(StepUntil(
+        window, [&] { return view->Visible(); }, 5))
+        << "the scoreboard key shows it";
+    StepUntil(
+        window, [] { return false; }, 0.2);
+    const std::vector<std::uint8_t> board = Capture(window);
+    Save(board, "scoreboard-under-the-round-bar.png");
+    EXPECT_TRUE(pause->Visible()) << "the key opens the in-game menu's bar";
+    EXPECT_FALSE(pause->Panel->ActiveInHierarchy()) << "the pause panel shows through the scoreboard";
+    EXPECT_FALSE(Overlap(OverlayBox(header->GetGameObject()), OverlayBox(bar->GetGameObject())))
+        << "the round bar covers the scoreboard's title strip";
+    ExpectTextDrawn(board, *header->MapText, "the scoreboard's map");
+    player->Key(SDLK_TAB, false);
+    StepUntil(
+        window, [&] { return !view->Visible(); }, 3);
     EXPECT_EQ(errors.Lines(), std::vector<std::string>{});
 }
 
@@ -667,8 +822,10 @@ TEST_F(MatchScreenshotTest, AScriptedMatchAgainstBotsRunsFromTheSpawnThroughKill
         << "a kill reaches the kill log";
     const std::vector<std::uint8_t> logged = Capture(window);
     Save(logged, "match-kill-log.png");
-    if (!killLog->Entries().empty())
-        ExpectTextDrawn(logged, *killLog->Entries().back().Entry->VictimText, "the victim");
+    if (!killLog->Entries().empty()) {
+        const KillLogEntry& row = *killLog->Entries().back().Entry;
+        ExpectOnDarkPlate(logged, *row.VictimText, &row.GetGameObject(), "the kill log's victim");
+    }
 
     // Game over: the result banner.
     // On the way, the first award of the local pilot shows in the kill feed under the running score.

@@ -6,9 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <set>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/boot/MessageBox.h"
@@ -28,6 +31,7 @@
 #include "engine/SceneManager.h"
 #include "engine/input/InputSystem.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "foundation/di/ProjectContext.h"
@@ -60,6 +64,7 @@
 #include "ui/overlays/BlockingMessage.h"
 #include "ui/overlays/OtherMenuSystem.h"
 #include "ui/widgets/IteratingListView.h"
+#include "ui/widgets/ScrollCarousel.h"
 
 namespace skyrend::ui {
 namespace {
@@ -323,6 +328,106 @@ TEST_F(ComposedLobby, TheHomeScreenAsksForTheNewsOnArrivalAndShowsItsButtonWhenT
     _project.Get<app::RequestActiveMenuSignal>()->Fire(ScreenTransitionType::Push, S::Home, nullptr);
     for (int i = 0; i < 3; ++i) Frame();
     EXPECT_EQ(server.Requests().size(), 2u);
+}
+
+// The texts of the shown objects under `object`.
+void ShownTexts(const engine::GameObject& object, std::vector<std::string>& texts) {
+    if (!object.ActiveInHierarchy()) return;
+    if (const auto* text = object.GetComponent<engine::ui::Text>()) texts.push_back(text->GetText());
+    const engine::Transform& transform = object.GetTransform();
+    for (std::size_t i = 0; i < transform.ChildCount(); ++i)
+        ShownTexts(transform.GetChild(i).GetGameObject(), texts);
+}
+
+// The x of an object's left edge on the screen.
+float LeftEdge(const engine::GameObject& object) {
+    return object.GetComponent<engine::ui::RectTransform>()->GetWorldCorners()[0].x;
+}
+
+// How to Play as the home screen opens it on the desktop: its pages speak of the keyboard and mouse, of the
+// gamepad once a pad drives the menus, never of a touch stick; after an arrow, a wheel notch or a drag its
+// carousel rests with a whole page in the view.
+TEST_F(ComposedLobby, HowToPlaySpeaksOfTheControlsInUseAndItsCarouselRestsOnAPage) {
+    auto* home = LoadMenus<HomeView>(S::Home);
+    ASSERT_NE(home, nullptr);
+    const auto popups = _project.Get<OtherMenuSystem>();
+    const auto loc = _project.Get<zarvo::ILocalization>();
+    ASSERT_TRUE(popups && loc);
+    Click(home->GetGameObject(), "Links/HowToPlay");
+    auto* guide = dynamic_cast<HowToPlayTutorialPopup*>(popups->OpenMenu());
+    ASSERT_TRUE(guide != nullptr && guide->_tutorial != nullptr && guide->_tutorial->_carousel != nullptr);
+    HowToPlayTutorial& tutorial = *guide->_tutorial;
+    ScrollCarousel& carousel = *tutorial._carousel;
+    Frame();
+
+    // The texts shown on the pages.
+    const auto shown = [&] {
+        std::vector<std::string> texts;
+        for (const engine::ui::RectTransform* page : tutorial._contents)
+            ShownTexts(page->GetGameObject(), texts);
+        return texts;
+    };
+    const auto has = [](const std::vector<std::string>& texts, std::string_view want) {
+        return std::find(texts.begin(), texts.end(), want) != texts.end();
+    };
+    std::vector<std::string> texts = shown();
+    for (const std::string& text : texts) EXPECT_EQ(text.find("stick"), std::string::npos) << text;
+    EXPECT_TRUE(has(texts, loc->Translate("tutorial.desktopjetpacktext"))) << "the keys that fly";
+    EXPECT_TRUE(has(texts, loc->Translate("tutorial.desktopaimingtext"))) << "the mouse that aims";
+    EXPECT_FALSE(has(texts, loc->Translate("tutorial.jetpacktext1"))) << "the touch stick";
+
+    // The page in view: its left edge on the view's, and the carousel still.
+    const engine::GameObject& view = carousel.GetGameObject();
+    const auto expectAtRest = [&](const char* after) {
+        for (int i = 0; i < 120; ++i) Frame();
+        EXPECT_FALSE(carousel.IsScrolling()) << after;
+        const int index = carousel.CurrentIndex;
+        ASSERT_TRUE(index >= 0 && index < static_cast<int>(tutorial._contents.size())) << after;
+        EXPECT_NEAR(LeftEdge(tutorial._contents[static_cast<std::size_t>(index)]->GetGameObject()),
+                    LeftEdge(view), 1.0f)
+            << after << ": page " << index << " stands half out of the view";
+        EXPECT_EQ(tutorial.LitIndex(), index) << after;
+    };
+    expectAtRest("opening");
+    tutorial.PressRight();
+    expectAtRest("the right arrow");
+    EXPECT_EQ(carousel.CurrentIndex, 1);
+
+    const auto corners = view.GetComponent<engine::ui::RectTransform>()->GetWorldCorners();
+    const engine::Vector2 middle{(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
+    _input.QueueMousePosition(middle);
+    Frame();
+    _input.QueueMouseWheel({0.0f, -1.0f});
+    expectAtRest("a wheel notch down");
+    EXPECT_EQ(carousel.CurrentIndex, 2);
+    _input.QueueMouseWheel({0.0f, 1.0f});
+    expectAtRest("a wheel notch up");
+    EXPECT_EQ(carousel.CurrentIndex, 1);
+
+    // A slow drag of a third of a page to the left, let go: back on the nearest page.
+    const float width = corners[2].x - corners[0].x;
+    _input.QueueMouseButton(0, true);
+    Frame();
+    for (int step = 1; step <= 20; ++step) {
+        _input.QueueMousePosition({middle.x - width / 3.0f * static_cast<float>(step) / 20.0f, middle.y});
+        Frame();
+    }
+    for (int i = 0; i < 30; ++i) Frame();
+    _input.QueueMouseButton(0, false);
+    expectAtRest("a drag");
+
+    // A pad that drives the menus: the gamepad's texts.
+    _input.QueueGamepadConnected(1, "Pad", engine::GamepadFamily::Xbox, 0);
+    Frame();
+    _input.QueueGamepadButton(1, engine::GamepadButton::West, true);
+    Frame();
+    _input.QueueGamepadButton(1, engine::GamepadButton::West, false);
+    Frame();
+    texts = shown();
+    EXPECT_TRUE(has(texts, loc->Translate("tutorial.gamepadjetpacktext")));
+    EXPECT_TRUE(has(texts, loc->Translate("tutorial.gamepadaimingtext")));
+    EXPECT_FALSE(has(texts, loc->Translate("tutorial.desktopjetpacktext")));
+    popups->Close();
 }
 
 TEST_F(ComposedLobby, TheHomeScreensLinksOpenTheNewsHowToPlayAndAboutPopUpsAndTheCommunityPage) {
