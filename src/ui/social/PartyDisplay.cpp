@@ -180,8 +180,9 @@ void PartyEntry::SetPlayer(const app::BadgeAtlas* badges, const online::PartyUse
     UserID = member.UserID;
     if (_menuAvatarShowcase != nullptr && _loadedAvatar != member.AvatarID) {
         _loadedAvatar = member.AvatarID;
+        // A member with no primary weapon known stands empty handed (-1) rather than asking for weapon 0.
         _menuAvatarShowcase->SetAvatarAndWeapon(
-            member.AvatarID, member.PrimaryWeaponID,
+            member.AvatarID, member.PrimaryWeaponID > 0 ? member.PrimaryWeaponID : -1,
             [](MenuAvatar& avatar) {
                 avatar.SetWeaponPose();
                 avatar.WarpIn(false);

@@ -4,13 +4,16 @@
 #include <string>
 #include <vector>
 
+#include "../showcase/RecordingPilots.h"
 #include "data/caches/ApplicationSignals.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "foundation/di/Installers.h"
 #include "ui/layout/UiLayoutBuilder.h"
+#include "ui/showcase/MenuAvatarView.h"
 #include "ui/social/ChatContext.h"
 #include "ui/social/EmojiViews.h"
 #include "ui/social/PartyDisplay.h"
@@ -218,6 +221,43 @@ TEST_F(HomeSquadDisplayTest, AMemberFillsItsSlotWithTheAliasEscapedAndItsStatusA
     EXPECT_EQ(pedestal.Rarity(), 3) << "locked after a take-off";
     display->InitLocalPlayerPedestal(true);
     EXPECT_FALSE(display->_avatarPedestals[0]->Locked());
+}
+
+TEST_F(HomeSquadDisplayTest, AMemberWithoutAPrimaryWeaponStandsEmptyHandedAndOneWithItHoldsIt) {
+    test::Journal journal;
+    auto weapons = std::make_shared<test::Weapons>(&journal);
+    auto pilots = std::make_shared<test::Pilots>(&journal, weapons);
+    engine::GameObject& host = engine::GameObject::Create("Routines");
+    auto* starter = &host.AddComponent<zarvo::CoroutineStarter>();
+    for (PartyEntry* entry : display->_entries) {
+        ASSERT_NE(entry->_menuAvatarShowcase, nullptr);
+        entry->_menuAvatarShowcase->Pilots = pilots;
+        entry->_menuAvatarShowcase->Routines =
+            std::shared_ptr<zarvo::CoroutineStarter>(starter, [](zarvo::CoroutineStarter*) {});
+    }
+    PartyUserStatePayload bare = Member(7, PartyMemberStatus::MainMenu);
+    bare.AvatarID = 3;
+    bare.PrimaryWeaponID = 0;
+    display->_entries[0]->SetPlayer(nullptr, bare, false, false, false, false);
+    PartyUserStatePayload armed = Member(8, PartyMemberStatus::MainMenu);
+    armed.AvatarID = 4;
+    armed.PrimaryWeaponID = 31;
+    display->_entries[1]->SetPlayer(nullptr, armed, false, false, false, false);
+    for (int i = 0; i < 3; ++i) engine->Step(1.0f / 60.0f);
+    while (!pilots->Pending.empty()) {
+        pilots->Arrive();
+        for (int i = 0; i < 3; ++i) engine->Step(1.0f / 60.0f);
+    }
+    const auto asked = [&](const std::string& call) {
+        return std::count(journal.Calls.begin(), journal.Calls.end(), call);
+    };
+    EXPECT_EQ(asked("load weapon 0"), 0) << ::testing::PrintToString(journal.Calls);
+    EXPECT_EQ(asked("load weapon 31"), 1) << ::testing::PrintToString(journal.Calls);
+    // The pilots go back while the recorders that lent them are still here.
+    for (PartyEntry* entry : display->_entries) {
+        entry->_menuAvatarShowcase->CleanUpAvatar();
+        entry->_menuAvatarShowcase->Pilots = nullptr;
+    }
 }
 
 }  // namespace
