@@ -493,13 +493,14 @@ OfferChoice DecideOffer(bool shardPack, bool anyCompleteBlueprintReward, const O
 }
 
 std::vector<data::DynamicStoreSlotData> LiveSpecialOffers(
-    const std::vector<data::DynamicStoreSlotData>& slots, const std::vector<std::int32_t>& specialBundleIDs,
-    std::int64_t now) {
+    const std::vector<std::shared_ptr<data::DynamicStoreSlotData>>& slots,
+    const std::vector<std::int32_t>& specialBundleIDs, std::int64_t now) {
     std::vector<data::DynamicStoreSlotData> live;
-    for (const data::DynamicStoreSlotData& slot : slots)
-        if (slot.ExpirationDate > now && std::find(specialBundleIDs.begin(), specialBundleIDs.end(),
-                                                   slot.BundleID) != specialBundleIDs.end())
-            live.push_back(slot);
+    for (const auto& slot : slots)
+        if (slot && slot->ExpirationDate > now &&
+            std::find(specialBundleIDs.begin(), specialBundleIDs.end(), slot->BundleID) !=
+                specialBundleIDs.end())
+            live.push_back(*slot);
     return live;
 }
 

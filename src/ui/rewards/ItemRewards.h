@@ -89,8 +89,8 @@ struct OfferFacts {
 OfferChoice DecideOffer(bool shardPack, bool anyCompleteBlueprintReward, const OfferFacts& facts);
 // The player's personal store slots, in order, that hold a special-offer bundle and expire after `now`.
 std::vector<data::DynamicStoreSlotData> LiveSpecialOffers(
-    const std::vector<data::DynamicStoreSlotData>& slots, const std::vector<std::int32_t>& specialBundleIDs,
-    std::int64_t now);
+    const std::vector<std::shared_ptr<data::DynamicStoreSlotData>>& slots,
+    const std::vector<std::int32_t>& specialBundleIDs, std::int64_t now);
 
 // The display side of the flow: the screen's labels, pictures and animators.
 class IRewardPresenter {

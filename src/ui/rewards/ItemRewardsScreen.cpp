@@ -32,6 +32,7 @@
 #include "foundation/util/CustomColors.h"
 #include "foundation/util/ILocalization.h"
 #include "netcode/service/IBlockingMessage.h"
+#include "ui/purchase/PurchaseHelper.h"
 #include "ui/rewards/BlueprintComplete.h"
 #include "ui/rewards/PackOpening.h"
 #include "ui/showcase/ItemSpriteLoader.h"
@@ -389,12 +390,8 @@ OfferFacts RewardsMenu::CurrentOfferFacts() const {
             if (bundle && IsSpecialOffer(bundle.get())) specialBundles.push_back(bundle->ID);
     std::int64_t now = 0;
     if (ServerTime && !ServerTime->TryGetServerTime(now)) now = 0;
-    if (user != nullptr && user->DynamicStoreSlots) {
-        std::vector<data::DynamicStoreSlotData> slots;
-        for (const auto& slot : *user->DynamicStoreSlots)
-            if (slot) slots.push_back(*slot);
-        facts.LiveSpecialOffers = LiveSpecialOffers(slots, specialBundles, now);
-    }
+    if (user != nullptr && user->DynamicStoreSlots)
+        facts.LiveSpecialOffers = LiveSpecialOffers(*user->DynamicStoreSlots, specialBundles, now);
     if (const auto config = Data->GameConfig())
         if (const auto playShards = Data->GetStoreBundleData(config->PlayShardsBundleID))
             facts.PlayShardsPrice = playShards->PriceShards;
@@ -424,10 +421,7 @@ void RewardsMenu::SetOfferButtonState(const OfferChoice& offer) {
             SetShown(_offerPackBuster, true);
             caption("offer.morepacks");
             _offerButtonAction = [this] {
-                _packsContext.ScrollCategoryID = 4;
-                if (RequestActiveMenuSignal)
-                    RequestActiveMenuSignal->Fire(ScreenTransitionType::PopToRoot, ScreenId::Store,
-                                                  &_packsContext);
+                if (Routes) Routes->OpenStoreAt(PacksCategoryID);
             };
             return;
         case OfferButtonState::VideoReward:
@@ -477,11 +471,7 @@ void RewardsMenu::SetOfferButtonState(const OfferChoice& offer) {
             break;
     }
     _offerButtonAction = [this, bundle] {
-        _featuredContext = ConfirmPurchaseContext{};
-        _featuredContext.BundleData = bundle;
-        if (RequestActiveMenuSignal)
-            RequestActiveMenuSignal->Fire(ScreenTransitionType::Push, ScreenId::PurchaseConfirmation,
-                                          &_featuredContext);
+        if (Routes) Routes->OpenConfirmation(ConfirmPurchaseContext{.BundleData = bundle});
     };
 }
 
@@ -514,15 +504,15 @@ void RewardsMenu::OnAdRedeemed(const data::RedeemAdResponse& response) {
         if (BlockingMessage) BlockingMessage->Display(Translate("rewardedvideo.failed"), 1.5f);
         return;
     }
-    _videoRewards = RewardsMenuContext{};
-    _videoRewards.Size = PackDisplaySize::Small;
-    _videoRewards.Rewards = response.Rewards->front().PackItems.value_or(std::vector<data::PackItemData>{});
-    _videoRewards.PackGroupings = std::vector<std::int32_t>{1};
+    ItemRewardsRequest request{
+        .Size = PackDisplaySize::Small,
+        .Rewards = response.Rewards->front().PackItems.value_or(std::vector<data::PackItemData>{}),
+        .PackGroupings = {1},
+        .Bundle = nullptr};
     if (Data)
         if (const auto config = Data->GameConfig())
-            _videoRewards.Bundle = Data->GetStoreBundleData(config->RewardVideoBundleID);
-    if (RequestActiveMenuSignal)
-        RequestActiveMenuSignal->Fire(ScreenTransitionType::Push, ScreenId::ItemRewards, &_videoRewards);
+            request.Bundle = Data->GetStoreBundleData(config->RewardVideoBundleID);
+    if (Routes) Routes->OpenItemRewards(ScreenTransitionType::Push, std::move(request));
 }
 
 void RewardsMenu::SetAdvanceInteractable(bool interactable) {

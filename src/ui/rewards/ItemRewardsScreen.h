@@ -20,9 +20,7 @@
 #include "engine/Event.h"
 #include "engine/ObjectRef.h"
 #include "ui/menus/MenuView.h"
-#include "ui/purchase/PurchaseContexts.h"
 #include "ui/rewards/ItemRewards.h"
-#include "ui/store/StoreContext.h"
 
 namespace engine {
 class Animator;
@@ -55,6 +53,7 @@ namespace skyrend::ui {
 
 class IAdService;
 class IMenuItems;
+class IPurchaseRoutes;
 class ItemSpriteLoader;
 
 // The term of a reward's category line and of its name, and its rarity (0 when unknown).
@@ -75,6 +74,7 @@ struct SummaryEntry {
 class RewardsMenu final : public MenuView, public IRewardPresenter {
 public:
     static constexpr std::array<float, 4> PackOpeningSeconds{0.0f, 1.5f, 2.0f, 2.5f};
+    static constexpr std::int32_t PacksCategoryID = 4;  // the store category "more packs" opens at
 
     // Designer references; any may be unset.
     engine::ui::Text* _categoryHeader = nullptr;
@@ -121,6 +121,8 @@ public:
     std::shared_ptr<data::ClientAPIService> ClientAPIService;
     std::shared_ptr<data::ServerTime> ServerTime;
     std::shared_ptr<::vireo::IBlockingMessage> BlockingMessage;
+    // The screens an offer opens: the purchase confirmation, the store's packs, the video's rewards.
+    std::shared_ptr<IPurchaseRoutes> Routes;
     // Seconds of the frame clock; the engine's unscaled time when unset.
     std::function<double()> Clock;
 
@@ -175,10 +177,6 @@ private:
     std::function<void()> _offerButtonAction;
     // A video this screen asked for: only its success is redeemed here.
     bool _videoRequested = false;
-    // The contexts handed to the screens an offer opens, kept alive while those screens read them.
-    StoreViewTransitionContext _packsContext;
-    ConfirmPurchaseContext _featuredContext;
-    RewardsMenuContext _videoRewards;
     // The blueprint bar's fountain of the reward shown, stopped with the reward.
     presentation::FountainUse _blueprintFountain;
 };

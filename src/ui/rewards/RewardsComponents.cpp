@@ -26,6 +26,7 @@
 #include "online/client/ISkyrendClientService.h"
 #include "ui/layout/UiLayoutBuilder.h"
 #include "ui/menus/MenuComponents.h"
+#include "ui/purchase/PurchaseHelper.h"
 #include "ui/rewards/BlueprintComplete.h"
 #include "ui/rewards/BountyBox.h"
 #include "ui/rewards/EndOfRoundShowcase.h"
@@ -130,6 +131,7 @@ void DescribeItemRewardsScreen(LayoutOf<RewardsMenu>& t) {
     t.Inject(&RewardsMenu::ClientAPIService);
     t.Inject(&RewardsMenu::ServerTime);
     t.Inject(&RewardsMenu::BlockingMessage);
+    t.Inject(&RewardsMenu::Routes);
     t.Field("SummaryBackgroundTrigger", &RewardsMenu::_summaryMenuBackgroundTrigger);
     t.OnBuild([](RewardsMenu& screen, UiBuildContext&) {
         screen._rewardDisplayAnimator =

@@ -511,9 +511,12 @@ TEST(RewardsOfferTest, AShardPackOffersAVideoThenAQualifyingSpecialOfferThenMore
 }
 
 TEST(RewardsOfferTest, LiveSpecialOffersAreTheUnexpiredSlotsOfSpecialBundlesInTheirOrder) {
-    const std::vector<data::DynamicStoreSlotData> slots = {Slot(9, T::Pack, 2000), Slot(5, T::Pack, 2000),
-                                                           Slot(6, T::Pack, 1000), Slot(7, T::Pack, 1001),
-                                                           Slot(6, T::WeaponType, 3000)};
+    std::vector<std::shared_ptr<data::DynamicStoreSlotData>> slots;
+    for (const data::DynamicStoreSlotData& slot :
+         {Slot(9, T::Pack, 2000), Slot(5, T::Pack, 2000), Slot(6, T::Pack, 1000), Slot(7, T::Pack, 1001),
+          Slot(6, T::WeaponType, 3000)})
+        slots.push_back(std::make_shared<data::DynamicStoreSlotData>(slot));
+    slots.insert(slots.begin() + 2, nullptr);  // a hole in the player's list
     const std::vector<data::DynamicStoreSlotData> live = LiveSpecialOffers(slots, {6, 7, 9}, 1000);
     std::vector<std::pair<std::int32_t, std::int64_t>> got;
     for (const auto& slot : live) got.emplace_back(slot.BundleID, slot.ExpirationDate);
