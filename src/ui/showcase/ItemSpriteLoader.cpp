@@ -96,15 +96,15 @@ std::optional<ItemSpriteLoader::Picture> ItemSpriteLoader::Resolve(Type type, st
     }
 }
 
-void ItemSpriteLoader::LoadSprite(engine::ui::Image* image, Type type, std::int32_t itemID, bool isLarge) {
+bool ItemSpriteLoader::LoadSprite(engine::ui::Image* image, Type type, std::int32_t itemID, bool isLarge) {
     _image = image;
     const std::int32_t request = ++_loadID;
     const std::optional<Picture> picture = Resolve(type, itemID, isLarge);
-    if (!picture) return;
+    if (!picture) return false;
     if (picture->Badge) {
         if (image != nullptr)
             Show(image, type, itemID, std::nullopt, _items ? _items->BadgeSprite(itemID) : nullptr);
-        return;
+        return true;
     }
     engine::ObjectRef<ItemSpriteLoader> self(this);
     engine::ObjectRef<engine::ui::Image> target(image);
@@ -123,6 +123,7 @@ void ItemSpriteLoader::LoadSprite(engine::ui::Image* image, Type type, std::int3
                        if (finished)
                            loader->Arrived(request, type, itemID, picture, target, std::move(sprite));
                    });
+    return true;
 }
 
 void ItemSpriteLoader::Arrived(std::int32_t, Type type, std::int32_t itemID, Picture picture,

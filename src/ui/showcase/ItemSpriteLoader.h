@@ -37,7 +37,9 @@ public:
 
     // Must precede the other operations.
     void Init(std::shared_ptr<app::IVisualDataService> visuals, std::shared_ptr<IMenuItems> items);
-    void LoadSprite(engine::ui::Image* image, data::StoreBundleItemType type, std::int32_t itemID,
+    // False when there is no picture to load (a missing record or an unsupported type); the request still
+    // supersedes any earlier one.
+    bool LoadSprite(engine::ui::Image* image, data::StoreBundleItemType type, std::int32_t itemID,
                     bool isLarge);
     // Drops outstanding requests, gives the shown sprite back and hides the image.
     void UnloadSprite();

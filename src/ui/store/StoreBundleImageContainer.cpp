@@ -128,14 +128,11 @@ std::int32_t StoreBundleImageContainer::HeldBlueprints(Type type, std::int32_t i
 
 void StoreBundleImageContainer::LoadItemPicture(Type type, std::int32_t id, std::string_view missing) {
     if (!engine::IsAlive(_itemLoader) || !engine::IsAlive(_itemImage)) return;
-    // No record to load from: say which, and show no picture.
-    if (!missing.empty() && !_itemLoader->Resolve(type, id, true)) {
-        if (_storeContext->Logger) _storeContext->Logger->LogError(std::string(missing), id);
-        return;
-    }
-    // The loader puts what arrives on the image; the image is drawn once it has a sprite (Update).
+    // The loader puts what arrives on the image; the image is drawn once it has a sprite (Update). With no
+    // record to load from, say which: no picture shows.
     _itemImage->sprite = nullptr;
-    _itemLoader->LoadSprite(_itemImage, type, id, true);
+    if (!_itemLoader->LoadSprite(_itemImage, type, id, true) && !missing.empty() && _storeContext->Logger)
+        _storeContext->Logger->LogError(std::string(missing), id);
 }
 
 void StoreBundleImageContainer::Update() {
