@@ -401,14 +401,7 @@ void VireoService::ConnectToLoopback() {
 std::int32_t VireoService::PracticeMap() const {
     if (!DataService || DataService->GetMap(PracticeMapID)) return PracticeMapID;
     const auto mode = DataService->GetGameMode(PracticeGameMode);
-    if (!mode) return PracticeMapID;
-    const std::string& list = mode->MapList;
-    const std::size_t end = list.find(',');
-    std::int32_t first = 0;
-    const char* begin = list.data();
-    const char* stop = list.data() + (end == std::string::npos ? list.size() : end);
-    const auto [at, error] = std::from_chars(begin, stop, first);
-    return error == std::errc{} && at == stop && first > 0 ? first : PracticeMapID;
+    return mode && !mode->ParsedMapIDs.empty() ? mode->ParsedMapIDs.front() : PracticeMapID;
 }
 
 void VireoService::ConnectToPractice(const skyrend::data::UserLoadoutData& loadoutOverride,
