@@ -208,6 +208,30 @@ std::optional<DecodedSpriteAtlas> ReadSpriteAtlas(const BundleAsset& atlas, std:
     return decoded;
 }
 
+std::optional<BundleAsset> SingleSpriteAtlas(const BundleAsset& atlas, std::string_view sprite) {
+    if (atlas.Type != SpriteAtlasReader::AssetType) return std::nullopt;
+    const std::optional<AssetBundleReader> inner = AssetBundleReader::Open(atlas.Bytes);
+    if (!inner) return std::nullopt;
+    const AssetBundleReader::Entry* entry = inner->Find(sprite);
+    if (entry == nullptr || entry->Type != SpriteType) return std::nullopt;
+    std::optional<std::string> record = inner->Read(*entry);
+    if (!record) return std::nullopt;
+    const json parsed = json::parse(*record, nullptr, false);
+    if (!parsed.is_object()) return std::nullopt;
+    const auto texture = parsed.find("Texture");
+    if (texture == parsed.end() || !texture->is_string()) return std::nullopt;
+    const std::string pageName = texture->get<std::string>();
+    const AssetBundleReader::Entry* page = inner->Find(pageName);
+    if (page == nullptr || page->Type != PageType) return std::nullopt;
+    std::optional<std::string> pageBytes = inner->Read(*page);
+    if (!pageBytes) return std::nullopt;
+    // The page is already compressed (PNG): stored as it is.
+    AssetBundleWriter writer(BundleCompression::None);
+    writer.Add({std::string(sprite), SpriteType, std::move(*record)});
+    writer.Add({pageName, PageType, std::move(*pageBytes)});
+    return BundleAsset{std::string(sprite), SpriteAtlasReader::AssetType, writer.Finish()};
+}
+
 std::shared_ptr<engine::SpriteAtlas> ShippedSpriteAtlas(std::string_view name) {
     static std::map<std::string, std::weak_ptr<engine::SpriteAtlas>, std::less<>> shipped;
     auto& slot = shipped[std::string(name)];

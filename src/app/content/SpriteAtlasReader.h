@@ -75,6 +75,12 @@ private:
 // The whole atlas at once: ReadAll of a reader over `atlas`, the reason in `error` when it is none.
 std::optional<DecodedSpriteAtlas> ReadSpriteAtlas(const BundleAsset& atlas, std::string& error);
 
+// One sprite of an atlas asset as an atlas of its own, named as the sprite: its record and the one page it
+// cuts from, for a load that hands a single sprite over (SpriteAtlasReader(asset).Sprite(asset.Name) decodes
+// it). None when the asset is no readable atlas, lacks the sprite, or its record names no page the atlas
+// holds.
+std::optional<BundleAsset> SingleSpriteAtlas(const BundleAsset& atlas, std::string_view sprite);
+
 // An atlas shipped as a file of its own beside the screen layouts ("Ui/<name>.atlas", read through
 // engine::Resources), for what must draw before any bundle opens: the menus' and HUD's skin. Decoded once
 // while anyone holds it; nullptr (logged) when the file is missing or faulty.

@@ -6,6 +6,7 @@
 #include "app/content/AssetBundleAsyncOperation.h"
 #include "app/content/AssetBundleType.h"
 #include "app/content/ResourceService.h"
+#include "app/content/SpriteAtlasReader.h"
 #include "data/caches/ApplicationSignals.h"
 #include "data/staticdata/IDataService.h"
 #include "engine/Console.h"
@@ -50,13 +51,6 @@ const T* ById(const std::optional<std::vector<std::shared_ptr<const T>>>& record
     return FirstWith(records, [id](const T& record) { return record.ID() == id; });
 }
 
-// A sprite atlas asset holds its sprites as a bundle file; none when it is not one or lacks the name.
-std::optional<BundleAsset> SpriteFromAtlas(const BundleAsset& atlas, std::string_view name) {
-    const std::optional<AssetBundleReader> reader = AssetBundleReader::Open(atlas.Bytes);
-    if (!reader) return std::nullopt;
-    return reader->Load(name);
-}
-
 engine::Routine DirectSprite(std::weak_ptr<int> life, std::shared_ptr<zarvo::IZarvoLog> logger,
                              std::shared_ptr<AssetBundleLoadAsyncOperation> request, std::string name,
                              SpriteLoadedHandler handler) {
@@ -79,7 +73,7 @@ engine::Routine AtlasSprite(std::weak_ptr<int> life, std::shared_ptr<zarvo::IZar
         if (life.expired()) co_return;
     }
     if (request->Asset()) {
-        const std::optional<BundleAsset> sprite = SpriteFromAtlas(*request->Asset(), spriteName);
+        const std::optional<BundleAsset> sprite = SingleSpriteAtlas(*request->Asset(), spriteName);
         handler(sprite ? &*sprite : nullptr, true);
     } else if (logger) {
         logger->LogError("Sprite atlas was null for " + atlasName);

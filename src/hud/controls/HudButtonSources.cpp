@@ -4,6 +4,7 @@
 
 #include "app/content/AssetBundleArchive.h"
 #include "app/content/IVisualDataService.h"
+#include "app/content/SpriteAtlasReader.h"
 #include "engine/Sprite.h"
 #include "engine/Texture.h"
 #include "online/client/IClientPawn.h"
@@ -13,6 +14,9 @@ namespace skyrend::hud {
 
 std::shared_ptr<engine::Sprite> DecodeOutline(const app::BundleAsset* asset) {
     if (asset == nullptr || asset->Bytes.empty()) return nullptr;
+    // A sprite of an atlas arrives as an atlas of its own (its record and page).
+    if (asset->Type == app::SpriteAtlasReader::AssetType)
+        return app::SpriteAtlasReader(*asset).Sprite(asset->Name);
     auto texture = std::make_shared<engine::Texture2D>(1, 1);
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(asset->Bytes.data());
     if (!texture->LoadImage(std::span(bytes, asset->Bytes.size()))) return nullptr;

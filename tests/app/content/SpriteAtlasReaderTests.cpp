@@ -190,5 +190,35 @@ TEST_F(SpriteAtlasReaderTest, ASpriteAskedByNameDecodesOnlyItsOwnPageOnceAndAFau
     EXPECT_EQ(notAnAtlas.Error(), "sprite atlas Sample: the asset is a Json, not a SpriteAtlas");
 }
 
+// A load that hands one sprite over gets it as an atlas of its own: the record and only its page, which
+// decode to the same sprite. Anything short of that is none.
+TEST_F(SpriteAtlasReaderTest, OneSpriteTakenOutOfAnAtlasCarriesItsRecordAndItsPageOnly) {
+    const BundleAsset atlas = Atlas({{"Page0", "Texture", page},
+                                     {"Page1", "Texture", page},
+                                     Sprite("Left", Record("Page1", {4, 0, 4, 4})),
+                                     Sprite("Orphan", Record("Page9", {0, 0, 4, 4})),
+                                     {"NoRecord", "Sprite", "not json"}});
+    const std::optional<BundleAsset> single = SingleSpriteAtlas(atlas, "Left");
+    ASSERT_TRUE(single.has_value());
+    EXPECT_EQ(single->Name, "Left");
+    EXPECT_EQ(single->Type, SpriteAtlasReader::AssetType);
+    const std::optional<AssetBundleReader> inner = AssetBundleReader::Open(single->Bytes);
+    ASSERT_TRUE(inner.has_value());
+    std::vector<std::string> entries;
+    for (const AssetBundleReader::Entry& entry : inner->Entries()) entries.push_back(entry.Name);
+    EXPECT_EQ(entries, (std::vector<std::string>{"Left", "Page1"}));
+    SpriteAtlasReader reader(*single);
+    const auto left = reader.Sprite("Left");
+    ASSERT_NE(left, nullptr) << reader.Error();
+    EXPECT_EQ(left->GetRect().x, 4.0f);
+    EXPECT_EQ(left->GetTexture()->name, "Page1");
+
+    for (const char* missing : {"Right", "Page0", "Orphan", "NoRecord"}) {
+        EXPECT_FALSE(SingleSpriteAtlas(atlas, missing).has_value()) << missing;
+    }
+    EXPECT_FALSE(SingleSpriteAtlas({"Sample", "Json", atlas.Bytes}, "Left").has_value()) << "not an atlas";
+    EXPECT_FALSE(SingleSpriteAtlas({"Sample", SpriteAtlasReader::AssetType, "garbage"}, "Left").has_value());
+}
+
 }  // namespace
 }  // namespace skyrend::app

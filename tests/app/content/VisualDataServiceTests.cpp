@@ -1,11 +1,16 @@
 // The visual data catalogue over the real resource service and a bundle service double that answers from a
 // table of bundles and keeps each bundle's reference balance (tracked loads minus releases).
 
+#include "BuildPaths.h"
+
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <set>
@@ -16,6 +21,7 @@
 #include "app/content/AssetBundleArchive.h"
 #include "app/content/ResourceService.h"
 #include "app/content/SimulatedAssetBundleService.h"
+#include "app/content/SpriteAtlasReader.h"
 #include "app/content/VisualDataService.h"
 #include "data/caches/ApplicationSignals.h"
 #include "data/staticdata/DataService.h"
@@ -32,6 +38,11 @@
 
 namespace skyrend::app {
 namespace {
+
+std::string FixtureBytes(const char* name) {
+    std::ifstream in(std::filesystem::path(SKYREND_APP_CONTENT_FIXTURES) / name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
 using nlohmann::json;
 using zarvo::LogLevel;
@@ -194,10 +205,17 @@ protected:
         bundles->AddRecord("RobotVisualData", "Broken", {{"_id", "six"}});
 
         AssetBundleWriter cards(BundleCompression::None);
-        cards.Add({"RifleCard", "Sprite", "rifle-card"});
+        // A real atlas: the card's record cuts a 4x4 square from its page.
+        cards.Add(
+            {"RifleCard", "Sprite",
+             R"({"Texture": "CardsPage", "Rect": [4, 0, 4, 4], "Pivot": [0.5, 0.5], "PixelsPerUnit": 4})"});
+        cards.Add({"CardsPage", "Texture", FixtureBytes("atlas_page.png")});
         bundles->Add("cards_weapons", {"WeaponCards", "SpriteAtlas", cards.Finish()});
         AssetBundleWriter backs(BundleCompression::None);
-        backs.Add({"RifleBack", "Sprite", "rifle-back"});
+        backs.Add(
+            {"RifleBack", "Sprite",
+             R"({"Texture": "BacksPage", "Rect": [0, 0, 8, 4], "Pivot": [0.5, 0.5], "PixelsPerUnit": 4})"});
+        backs.Add({"BacksPage", "Texture", FixtureBytes("atlas_page.png")});
         bundles->Add("backs", {"Backs", "SpriteAtlas", backs.Finish()});
         for (const auto& [bundle, name] :
              std::vector<std::pair<std::string, std::string>>{{"outlines", "RifleOutline"},
@@ -213,7 +231,10 @@ protected:
             bundles->Add(bundle, {name, "Sprite", name + "-pixels"});
         }
         AssetBundleWriter perkCards(BundleCompression::None);
-        perkCards.Add({"ShieldCard", "Sprite", "shield-card"});
+        perkCards.Add(
+            {"ShieldCard", "Sprite",
+             R"({"Texture": "PerksPage", "Rect": [0, 0, 4, 4], "Pivot": [0.5, 0.5], "PixelsPerUnit": 4})"});
+        perkCards.Add({"PerksPage", "Texture", FixtureBytes("atlas_page.png")});
         bundles->Add("perks", {"PerkCards", "SpriteAtlas", perkCards.Finish()});
 
         service = std::make_unique<VisualDataService>(dataService, resources, log, routines);
@@ -226,12 +247,24 @@ protected:
     }
 
     // Every answer a sprite load gives: the sprite's bytes ("" for none) and the fully-loaded flag.
+    // A sprite of an atlas arrives as an atlas of its own: described by what it decodes to.
+    static std::string Described(const BundleAsset& sprite) {
+        if (sprite.Type != SpriteAtlasReader::AssetType) return sprite.Bytes;
+        SpriteAtlasReader reader(sprite);
+        const std::shared_ptr<engine::Sprite> decoded = reader.Sprite(sprite.Name);
+        if (!decoded) return "undecodable: " + reader.Error();
+        const engine::Rect rect = decoded->GetRect();
+        return decoded->name + " " + std::to_string(static_cast<int>(rect.x)) + "," +
+               std::to_string(static_cast<int>(rect.width)) + "x" +
+               std::to_string(static_cast<int>(rect.height)) + " of " + decoded->GetTexture()->name;
+    }
+
     struct Answers {
         std::vector<std::pair<std::string, bool>> calls;
         std::optional<BundleAsset> last;
         SpriteLoadedHandler Handler() {
             return [this](const BundleAsset* sprite, bool full) {
-                calls.emplace_back(sprite ? sprite->Bytes : "", full);
+                calls.emplace_back(sprite ? Described(*sprite) : "", full);
                 if (sprite) last = *sprite;
             };
         }
@@ -336,7 +369,7 @@ TEST_F(VisualDataServiceTest, SpriteLoadsAnswerAtOnceThenWithTheSprite) {
          {{"", false}, {"RifleOutline-pixels", true}}},
         {"from an atlas",
          [&](auto h) { service->LoadWeaponCardSprite(rifle, std::move(h)); },
-         {{"", false}, {"rifle-card", true}}},
+         {{"", false}, {"RifleCard 4,4x4 of CardsPage", true}}},
         {"an atlas without the name",
          [&](auto h) { service->LoadWeaponCardBackground(*service->GetWeapon(11), std::move(h)); },
          {{"", false}, {"", true}}},

@@ -14,7 +14,9 @@
 #include "data/caches/PlayerCache.h"
 #include "data/webservices/UserData.h"
 #include "engine/GameObject.h"
+#include "engine/Sprite.h"
 #include "engine/screenshot/ScreenshotSupport.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "foundation/di/ProjectContext.h"
 #include "support/menus/MenusWindow.h"
@@ -98,6 +100,15 @@ TEST_F(ArmoryScreenshotTest, TheHomeArmoryButtonOpensTheLoadoutWithItsCardsPerks
     ASSERT_GT(family.Area(), 0);
     EXPECT_GT(test::CountNear(shot, family, engine::Color{0.91f, 0.93f, 0.97f, 1.0f}, 0.25f), 20)
         << "the card names its weapon";
+    // Its picture is the weapon's drawing from the weapons' atlas, in the Typhoon's orange accent.
+    auto* picture = ui::At<engine::ui::Image>(root, "Content/Slot/Primary/Card/Image");
+    ASSERT_NE(picture, nullptr);
+    ASSERT_TRUE(picture->IsEnabled() && picture->sprite != nullptr) << "the card's picture arrived";
+    EXPECT_EQ(picture->sprite->name, "Weapon_Typhoon");
+    EXPECT_GT(test::CountNear(shot, test::BoxOf(picture->GetGameObject()),
+                              engine::Color{0.95f, 0.55f, 0.16f, 1.0f}, 0.2f),
+              20)
+        << "the gun is drawn on the card";
     // The jet trail's frame is tinted with the trail's rarity colour, not left white.
     const test::Box frame = test::BoxOf(*ui::FindUiNode(*root, "Content/JetTrail/Frame"));
     ASSERT_GT(frame.Area(), 0);
