@@ -131,8 +131,19 @@ void StoreBundleImageContainer::LoadItemPicture(Type type, std::int32_t id, std:
     // The loader puts what arrives on the image; the image is drawn once it has a sprite (Update). With no
     // record to load from, say which: no picture shows.
     _itemImage->sprite = nullptr;
+    _pendingPicture.reset();
+    if (!_itemLoader->IsActiveAndEnabled()) {
+        _pendingPicture = PendingPicture{type, id, std::string(missing)};
+        return;
+    }
     if (!_itemLoader->LoadSprite(_itemImage, type, id, true) && !missing.empty() && _storeContext->Logger)
         _storeContext->Logger->LogError(std::string(missing), id);
+}
+
+void StoreBundleImageContainer::OnEnable() {
+    if (!_pendingPicture) return;
+    const PendingPicture pending = std::move(*_pendingPicture);
+    LoadItemPicture(pending.Type, pending.ID, pending.Missing);
 }
 
 void StoreBundleImageContainer::Update() {
@@ -428,6 +439,7 @@ void StoreBundleImageContainer::RefreshBlueprintOwnedTexts() {
 
 void StoreBundleImageContainer::CleanupContainer() {
     ++_artworkRequest;
+    _pendingPicture.reset();
     if (engine::IsAlive(_itemLoader)) _itemLoader->UnloadSprite();
     if (_artwork) {
         if (_storeContext && _storeContext->VisualDataService)

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -73,6 +74,7 @@ public:
     std::int32_t ArtworkID() const { return _artworkID; }
 
 protected:
+    void OnEnable() override;
     void Update() override;
     void OnDestroy() override;
 
@@ -111,6 +113,14 @@ private:
     std::int32_t _artworkID = 0;
     std::shared_ptr<engine::Sprite> _artwork;
     std::int32_t _artworkRequest = 0;
+    // An item picture asked for while the tile was inactive: the loader would drop what arrives, so the
+    // request waits for the tile to show.
+    struct PendingPicture {
+        data::StoreBundleItemType Type{};
+        std::int32_t ID = 0;
+        std::string Missing;
+    };
+    std::optional<PendingPicture> _pendingPicture;
 };
 
 }  // namespace skyrend::ui

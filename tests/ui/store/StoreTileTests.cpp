@@ -1,6 +1,6 @@
 // Store tiles built from the shipped tile layouts: the exact price texts, the claimed free daily tile's
 // turn into its video offer (and a refilled tile losing it), and the doubler tile's copy of its bundle; and a
-// tile's lists of its containers; what an item without a picture record logs.
+// tile's lists of its containers; what an item without a picture record logs; a tile filled while hidden.
 
 #include <memory>
 #include <vector>
@@ -235,6 +235,43 @@ TEST(StoreTiles, AnItemWithoutItsPictureRecordSaysWhichAndShowsNoPicture) {
             EXPECT_TRUE(loaded) << static_cast<int>(c.type);
         }
     }
+}
+
+// The store fills its rows before it shows them: a tile filled while hidden asks for its item's picture when
+// it shows (the loader drops a picture asked for while hidden), and only for the item it was filled with
+// last.
+TEST(StoreTiles, ATileFilledWhileHiddenAsksForItsPictureWhenShownAndShowsIt) {
+    TileRig rig;
+    auto visuals = std::make_shared<skyrend::test::FakeVisualData>();
+    auto items = std::make_shared<test::RecordingItems>();
+    for (int id : {7, 8}) visuals->Add(visuals->Weapons, id);
+    rig.context->VisualDataService = visuals;
+    rig.context->MenuItems = items;
+    engine::GameObject& object = engine::GameObject::Create("Item");
+    auto& container = object.AddComponent<StoreBundleImageContainer>();
+    engine::GameObject& picture = engine::GameObject::Create("Picture");
+    picture.GetTransform().SetParent(&object.GetTransform(), false);
+    container._itemImage = &picture.AddComponent<engine::ui::Image>();
+    container._itemLoader = &picture.AddComponent<ItemSpriteLoader>();
+    container._itemLoader->Init(visuals, items);
+    object.SetActive(false);
+    data::StoreBundleData bundle;
+    data::StoreBundleItemData item;
+    item.ItemTypeID = static_cast<std::int32_t>(Type::Weapon);
+    item.Amount = 1;
+    for (int id : {7, 8}) {
+        item.ItemID = id;
+        container.Populate(bundle, item, rig.context);
+    }
+    EXPECT_TRUE(visuals->LoadNames().empty()) << "nothing is asked while hidden";
+
+    object.SetActive(true);
+    ASSERT_EQ(visuals->LoadNames(), (std::vector<std::string>{"WeaponCardSprite 8"}));
+    visuals->Arrive(0);
+    ASSERT_NE(container._itemImage->sprite, nullptr) << "the picture that arrives is shown";
+    object.SetActive(false);
+    object.SetActive(true);
+    EXPECT_EQ(visuals->LoadNames().size(), 1u) << "a shown picture is not asked for again";
 }
 
 }  // namespace
