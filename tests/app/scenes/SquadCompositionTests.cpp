@@ -24,8 +24,10 @@
 #include "data/webservices/ClientAPIService.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/ui/Text.h"
 #include "foundation/di/Container.h"
 #include "foundation/di/ProjectContext.h"
+#include "foundation/di/SceneContext.h"
 #include "netcode/service/IVireoService.h"
 #include "online/client/ArenaCache.h"
 #include "online/client/ISkyrendClientService.h"
@@ -43,6 +45,7 @@
 #include "support/online/ComposedSteppedFrames.h"
 #include "support/online/NodePeer.h"
 #include "ui/home/HomeAction.h"
+#include "ui/social/SquadChat.h"
 
 namespace skyrend::app::test {
 namespace {
@@ -423,6 +426,81 @@ TEST_F(SquadOnlineProject, PresenceIsSentWhenTheMatchSceneComesUpAndWhenTheMenus
         engine, [&] { return PresenceStatuses().size() >= 3; }, 30))
         << "back in the menus";
     EXPECT_EQ(PresenceStatuses().back(), 1);
+}
+
+// Squad chat through the squad channel: the server stamps each message with the sender's user id, so the
+// menus' chat names the mate by the squad's member list even when its request carries another name; an emoji
+// reaches the others as an emoji; a member joining later gets what was said as the channel's history.
+TEST_F(SquadOnlineProject, ChatAndEmojisGoThroughTheSquadChannelNamedByTheServersSender) {
+    ASSERT_TRUE(prepared) << peer.Failure();
+    pilotData = {
+        {"profile", {{"user_id", Pilot}, {"alias", "Pilot"}, {"level_id", 4}, {"party_id", "squad-1"}}},
+        {"loadouts", nlohmann::json::array()}};
+    mateData = {{"profile", {{"user_id", Mate}, {"alias", "Wren"}, {"level_id", 9}}},
+                {"loadouts", nlohmann::json::array()}};
+    const auto pilot = project->Get<online::PartyService>();
+    ASSERT_TRUE(pilot);
+    SignIn(*project->Build<data::ClientAPIService>(), "device-pilot");
+    ASSERT_TRUE(StepUntil(engine, [&] { return pilot->IsConnected() && pilot->InviteCode(); }));
+    project->Get<vireo::ISceneLoader>()->LoadMenuScene(vireo::ScreenId::Home, false);
+    std::shared_ptr<ui::SquadChatController> chat;
+    ASSERT_TRUE(StepUntil(engine, [&] {
+        for (zarvo::SceneContext* context : engine::FindObjectsOfType<zarvo::SceneContext>())
+            if (context->GetContainer() != nullptr && !chat)
+                chat = context->GetContainer()->Get<ui::SquadChatController>();
+        return chat != nullptr;
+    })) << "the menus' squad chat";
+
+    ComposeMate();
+    const auto squadmate = mate->Get<online::PartyService>();
+    ASSERT_TRUE(squadmate);
+    SignIn(*mate->Build<data::ClientAPIService>(), "device-mate");
+    struct Heard {
+        std::vector<online::PartyChatPayload> chat;
+        std::optional<online::ChatHistoryPayload> history;
+        void OnChat(const online::PartyChatPayload& payload) { chat.push_back(payload); }
+        void OnHistory(const online::ChatHistoryPayload& payload) { history = payload; }
+    } heard;
+    squadmate->SquadChatMessageReceived.Add(&heard, &Heard::OnChat);
+    squadmate->HistoryMessageReceived.Add(&heard, &Heard::OnHistory);
+    squadmate->Join("squad-1", *pilot->InviteCode());
+    ASSERT_TRUE(
+        StepUntil(engine, [&] { return pilot->Users().size() == 2 && squadmate->Users().size() == 2; }));
+
+    // The mate's request names the pilot; the server says who sent it.
+    mate->Get<data::PlayerCache>()->UserData->Profile->Alias = "Pilot";
+    squadmate->Chat("<b>hello</b> there");
+    ASSERT_TRUE(StepUntil(engine, [&] { return chat->Entries().size() == 1; })) << "one row";
+    const ui::SquadChatEntry& row = *chat->Entries().front();
+    ASSERT_TRUE(row._aliasText && row._messageText);
+    EXPECT_EQ(row._aliasText->GetText(), "Wren") << "named by the member list, not the request";
+    EXPECT_EQ(row._messageText->GetText().find("<b>"), std::string::npos) << "the text cannot carry markup";
+    EXPECT_NE(row._messageText->GetText().find("hello"), std::string::npos) << row._messageText->GetText();
+
+    pilot->SendEmoji(2);
+    ASSERT_TRUE(StepUntil(engine, [&] {
+        return std::any_of(heard.chat.begin(), heard.chat.end(), [](const online::PartyChatPayload& p) {
+            return p.EventType == online::ChatEventType::Emoji;
+        });
+    }));
+    const online::PartyChatPayload& emoji = heard.chat.back();
+    EXPECT_EQ(emoji.UserID, Pilot);
+    EXPECT_EQ(emoji.EmojiID, 2);
+    ASSERT_TRUE(StepUntil(engine, [&] { return chat->Entries().size() == 2; })) << "the emoji's own row";
+
+    // Joining again, the mate is handed the squad's chat so far, oldest first.
+    heard.history.reset();
+    squadmate->Leave();
+    ASSERT_TRUE(StepUntil(engine, [&] { return pilot->Users().size() == 1 && !squadmate->IsConnected(); }));
+    squadmate->Join("squad-1", *pilot->InviteCode());
+    ASSERT_TRUE(StepUntil(engine, [&] { return heard.history.has_value(); })) << "the history on connecting";
+    const std::vector<online::PartyChatPayload>& said = heard.history->ChatHistory;
+    ASSERT_EQ(said.size(), 2u);
+    EXPECT_EQ(said[0].UserID, Mate);
+    EXPECT_EQ(said[0].EventType, online::ChatEventType::Message);
+    EXPECT_EQ(said[1].EventType, online::ChatEventType::Emoji);
+    squadmate->SquadChatMessageReceived.Remove(&heard, &Heard::OnChat);
+    squadmate->HistoryMessageReceived.Remove(&heard, &Heard::OnHistory);
 }
 
 }  // namespace

@@ -5,7 +5,10 @@
 //   /v<version>/party/connect/socket.io/          squads: "state" to every member after each change,
 //                                                 "stateUser", "inviteUser" (answered with its result and
 //                                                 a "party-invite" notification to the invited user),
-//                                                 "chatHistory" (empty), "leave" (the server disconnects)
+//                                                 "chat" (stamped with the sender's user id, the time
+//                                                 and an id, to every member, and kept for the history),
+//                                                 "chatHistory" (the squad's messages so far, oldest
+//                                                 first), "leave" (the server disconnects)
 //   /v<version>/notifications/connect/socket.io/  notifications; each "msg-received" is posted to
 //                                                 the REST server as POST /peer/ack with its record
 // Every other HTTP request is passed on to the REST server at 127.0.0.1:<REST port>.
@@ -15,7 +18,7 @@ const { Server } = require("socket.io");
 
 const restPort = Number(process.argv[2]);
 const version = process.argv[3] || "1";
-const parties = new Map();  // party id -> { id, host, code, users, invited }
+const parties = new Map();  // party id -> { id, host, code, users, invited, history }
 const notifiers = new Map();  // user id -> notification socket
 let sequence = 0;
 
@@ -68,7 +71,7 @@ squads.on("connection", (socket) => {
     : [...parties.values()].find((each) => each.code === query.invite_code);
   if (!party) {
     if (!query.party_id) return socket.disconnect(true);
-    party = { id: query.party_id, host: userId, code: `code${parties.size + 1}`, users: [], invited: [] };
+    party = { id: query.party_id, host: userId, code: `code${parties.size + 1}`, users: [], invited: [], history: [] };
     parties.set(party.id, party);
   }
   let member = {};
@@ -99,7 +102,23 @@ squads.on("connection", (socket) => {
     broadcast();
     notify(invited, "party-invite", { party: party.id, code: party.code, user: { user_id: userId, alias: member.alias } });
   });
-  socket.on("chatHistory", () => socket.emit("chatHistory", { history: [] }));
+  // The sender is who the connection signed in as, whatever name the request carries.
+  socket.on("chat", (request) => {
+    sequence += 1;
+    const message = request && typeof request.message === "string" ? request.message : null;
+    const chat = {
+      id: `chat-${sequence}`,
+      user: userId,
+      name: request && typeof request.name === "string" ? request.name : "",
+      event: message !== null ? 1 : 2,
+      time: Math.floor(Date.now() / 1000),
+      message: message || "",
+      emoji: message !== null ? 0 : Number(request && request.emoji) || 0,
+    };
+    party.history.push(chat);
+    squads.to(party.id).emit("chat", chat);
+  });
+  socket.on("chatHistory", () => socket.emit("chatHistory", { history: party.history }));
   socket.on("leave", () => {
     socket.leave(party.id);
     remove();
