@@ -1,7 +1,8 @@
 // The squad, notification and presence services as the game composes them: one of each in the project,
 // silent offline, and online against a local backend (the squad and notification channels of the
 // socket.io peer tests/online/peer/squad.js, which passes every other request on to a local HTTP server
-// answering with recorded JSON).
+// answering with recorded JSON, and sends the notifications those answers name): squads, their chat, and
+// the friend lists moved by notifications.
 
 #include <gtest/gtest.h>
 
@@ -19,12 +20,15 @@
 
 #include "app/scenes/SceneLoader.h"
 #include "data/caches/PlayerCache.h"
+#include "data/caches/RemoteCache.h"
 #include "data/staticdata/IDataService.h"
 #include "data/storage/IStorageService.h"
 #include "data/webservices/ClientAPIService.h"
+#include "data/webservices/IClientAPIService.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Text.h"
+#include "foundation/di/BindHelpers.h"
 #include "foundation/di/Container.h"
 #include "foundation/di/ProjectContext.h"
 #include "foundation/di/SceneContext.h"
@@ -501,6 +505,84 @@ TEST_F(SquadOnlineProject, ChatAndEmojisGoThroughTheSquadChannelNamedByTheServer
     EXPECT_EQ(said[1].EventType, online::ChatEventType::Emoji);
     squadmate->SquadChatMessageReceived.Remove(&heard, &Heard::OnChat);
     squadmate->HistoryMessageReceived.Remove(&heard, &Heard::OnHistory);
+}
+
+// What a friend call makes the backend send: the notifications of each call, to each user they are for.
+CannedReply Notifying(const nlohmann::json& notes) {
+    CannedReply reply = Json({{"success", true}, {"data", {{"friend_id", 0}}}});
+    reply.Headers["x-peer-notify"] = notes.dump();
+    return reply;
+}
+
+nlohmann::json Note(std::int32_t to, const char* type, const nlohmann::json& about) {
+    return {
+        {"user", to}, {"name", type}, {"data", {{"type", type}, {"created", 1700000000}, {"user", about}}}};
+}
+
+// The friend lists move with the notifications over the notification channel: the mate's request reaches
+// the pilot's inbox, the pilot's accept makes each the other's friend, and a removal unmakes it on both.
+TEST_F(SquadOnlineProject, FriendNotificationsOverTheNotificationChannelMoveBothFriendLists) {
+    ASSERT_TRUE(prepared) << peer.Failure();
+    pilotData = {{"profile", {{"user_id", Pilot}, {"alias", "Pilot"}, {"level_id", 4}}},
+                 {"loadouts", nlohmann::json::array()}};
+    mateData = {{"profile", {{"user_id", Mate}, {"alias", "Wren"}, {"level_id", 9}}},
+                {"loadouts", nlohmann::json::array()}};
+    const nlohmann::json pilotCard = {{"user_id", Pilot}, {"alias", "Pilot"}};
+    const nlohmann::json mateCard = {{"user_id", Mate}, {"alias", "Wren"}};
+    rest.Route("POST", "/v1/api/friend/" + std::to_string(Pilot) + "/add",
+               Notifying(nlohmann::json::array({Note(Pilot, "friend-request-received", mateCard)})));
+    rest.Route("POST", "/v1/api/friend/" + std::to_string(Mate) + "/request/accept",
+               Notifying(nlohmann::json::array({Note(Pilot, "friend-request-accepted", mateCard),
+                                                Note(Mate, "friend-request-accepted", pilotCard)})));
+    const auto removed = [](std::int32_t to, std::int32_t who) {
+        return nlohmann::json{{"user", to},
+                              {"name", "friend-removed"},
+                              {"data", {{"type", "friend-removed"}, {"user_id", who}}}};
+    };
+    rest.Route("POST", "/v1/api/friend/" + std::to_string(Mate) + "/remove",
+               Notifying(nlohmann::json::array({removed(Pilot, Mate), removed(Mate, Pilot)})));
+
+    // The friend cache reaches the backend under the API's interface, which the game's composition leaves
+    // unbound; both clients bind it here.
+    zarvo::BindAlias<data::IClientAPIService, data::ClientAPIService>(*project);
+    const auto pilotNotes = project->Get<online::RTNService>();
+    const auto pilotFriends = project->Get<data::RemoteCache>();
+    ASSERT_TRUE(pilotNotes && pilotFriends);
+    SignIn(*project->Build<data::ClientAPIService>(), "device-pilot");
+    ComposeMate();
+    zarvo::BindAlias<data::IClientAPIService, data::ClientAPIService>(*mate);
+    const auto mateNotes = mate->Get<online::RTNService>();
+    const auto mateFriends = mate->Get<data::RemoteCache>();
+    ASSERT_TRUE(mateNotes && mateFriends);
+    SignIn(*mate->Build<data::ClientAPIService>(), "device-mate");
+    ASSERT_TRUE(StepUntil(engine, [&] { return pilotNotes->IsConnected() && mateNotes->IsConnected(); }));
+
+    bool asked = false;
+    mateFriends->SendFriendRequest(Pilot, [&asked](const data::RequestFriendResponse&) { asked = true; });
+    const auto requested = [&] {
+        for (const auto& message : pilotFriends->GetInbox())
+            if (message->Type == "friend-request-received" && message->Profile &&
+                message->Profile->UserID == Mate)
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(StepUntil(engine, [&] { return asked && requested(); }))
+        << "the request in the pilot's inbox";
+    EXPECT_FALSE(pilotFriends->IsFriend(Mate));
+
+    bool accepted = false;
+    project->Build<data::ClientAPIService>()->AcceptFriend(
+        Mate, [&accepted](const data::RequestFriendResponse&) { accepted = true; });
+    ASSERT_TRUE(StepUntil(engine, [&] {
+        return accepted && pilotFriends->IsFriend(Mate) && mateFriends->IsFriend(Pilot);
+    })) << "friends on both sides";
+
+    bool unfriended = false;
+    pilotFriends->RemoveFriend(Mate,
+                               [&unfriended](const data::RequestFriendResponse&) { unfriended = true; });
+    ASSERT_TRUE(StepUntil(engine, [&] {
+        return unfriended && !pilotFriends->IsFriend(Mate) && !mateFriends->IsFriend(Pilot);
+    })) << "no longer friends on either side";
 }
 
 }  // namespace

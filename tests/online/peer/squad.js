@@ -11,7 +11,9 @@
 //                                                 first), "leave" (the server disconnects)
 //   /v<version>/notifications/connect/socket.io/  notifications; each "msg-received" is posted to
 //                                                 the REST server as POST /peer/ack with its record
-// Every other HTTP request is passed on to the REST server at 127.0.0.1:<REST port>.
+// Every other HTTP request is passed on to the REST server at 127.0.0.1:<REST port>. A REST answer may carry
+// the header "x-peer-notify", a JSON list of {user, name, data}: the notifications its call makes the backend
+// send, each to that user's notification channel (the header itself is not passed back).
 // A connection's user id is read from its token "jwt-<id>"; a connection without one is refused.
 const http = require("http");
 const { Server } = require("socket.io");
@@ -49,7 +51,11 @@ const notify = (userId, name, data) => {
 
 const server = http.createServer((request, response) => {
   const upstream = toRest(request.method, request.url, request.headers, (answer) => {
-    response.writeHead(answer.statusCode, answer.headers);
+    const { "x-peer-notify": notes, ...headers } = answer.headers;
+    if (notes) {
+      for (const note of JSON.parse(notes)) notify(note.user, note.name, note.data);
+    }
+    response.writeHead(answer.statusCode, headers);
     answer.pipe(response);
   });
   upstream.on("error", () => {
