@@ -97,7 +97,8 @@ public:
         for (std::int32_t y = lo.Y; y <= hi.Y; ++y) {
             for (std::int32_t x = lo.X; x <= hi.X; ++x) {
                 for (T* item : _buckets[static_cast<std::size_t>(HashGridPos(x, y))]) {
-                    if (skipDuplicates &&
+                    // An item in one cell only is in one bucket once: this call cannot have appended it yet.
+                    if (skipDuplicates && item->HashList().size() > 1 &&
                         std::find(target.begin() + first, target.end(), item) != target.end())
                         continue;
                     target.push_back(item);
