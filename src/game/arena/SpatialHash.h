@@ -97,8 +97,7 @@ public:
         for (std::int32_t y = lo.Y; y <= hi.Y; ++y) {
             for (std::int32_t x = lo.X; x <= hi.X; ++x) {
                 for (T* item : _buckets[static_cast<std::size_t>(HashGridPos(x, y))]) {
-                    // An item in one cell only is in one bucket once: this call cannot have appended it yet.
-                    if (skipDuplicates && item->HashList().size() > 1 &&
+                    if (skipDuplicates &&
                         std::find(target.begin() + first, target.end(), item) != target.end())
                         continue;
                     target.push_back(item);

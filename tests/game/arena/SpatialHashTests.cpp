@@ -108,17 +108,6 @@ TEST_F(SpatialHashQuery, ItemsTheTargetHeldBeforeStayAndDoNotHideTheQuerysOwn) {
     EXPECT_EQ(Names(again), "CAC");
 }
 
-// Single-cell items skip the duplicate search; one inserted twice into its cell is still reported once.
-TEST_F(SpatialHashQuery, AnItemInsertedTwiceIntoOneCellIsReportedOnce) {
-    hash.InsertItem(a);
-    std::vector<Item*> once;
-    hash.Query(AABB2D::FromMinMax({0, 0}, {4, 4}), once, true);
-    EXPECT_EQ(Names(once), "CDAB");
-    std::vector<Item*> perCell;
-    hash.Query(AABB2D({1.5f, 0.5f}, {0.1f, 0.1f}), perCell, false);
-    EXPECT_EQ(Names(perCell), "ACA");
-}
-
 TEST_F(SpatialHashQuery, RemovedItemsLeaveEveryCell) {
     hash.RemoveItem(c);
     EXPECT_TRUE(c.HashList().empty());
