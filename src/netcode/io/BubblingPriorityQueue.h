@@ -29,6 +29,11 @@ public:
         }
         const std::int32_t countdown = priority < 0 ? 1 : priority + 1;
         // Behind every element with an equal or smaller countdown: first come, first served among equals.
+        // Most elements are put back with the largest countdown in the queue, so they go to its end.
+        if (_queue.empty() || _queue.back()._currentPriority <= countdown) {
+            _queue.push_back(QueueElement{false, countdown, std::move(element)});
+            return;
+        }
         auto at =
             std::upper_bound(_queue.begin(), _queue.end(), countdown,
                              [](std::int32_t c, const QueueElement& e) { return c < e._currentPriority; });

@@ -400,7 +400,11 @@ void ServerRoomBase::SendSnapshot(Pooled<WorldSnapshot> snapshot, IServerClient&
     if (base != nullptr) {
         writer->WriteBool(true);
         writer->WriteUInt16(base->Sequence());
-        snapshot->SerializeDelta(*base, *writer, delta);
+        if (delta) {
+            _generator.SerializeDelta(*snapshot, *base, *writer);
+        } else {
+            snapshot->SerializeDelta(*base, *writer, false);
+        }
     } else {
         writer->WriteBool(false);
         snapshot->Serialize(*writer);

@@ -7,6 +7,7 @@ namespace vireo {
 Pooled<WorldSnapshot> SnapshotGenerator::Generate(SequenceNumber sequence, double timestamp,
                                                   std::span<INetworkedEntity* const> entities,
                                                   const IServerClient* client) {
+    _capped = nullptr;
     Pooled<WorldSnapshot> snapshot = WorldSnapshot::Get(sequence);
     snapshot->Timestamp = timestamp;
     for (INetworkedEntity* entity : entities) {
@@ -35,6 +36,8 @@ Pooled<WorldSnapshot> SnapshotGenerator::GenerateCapped(SequenceNumber sequence,
     if (client == nullptr) {
         ThrowError(ErrorKind::NotImplemented, "Not implemented: generating global states with a state cap");
     }
+    _capped = nullptr;
+    _cappedStateBases.clear();
     Pooled<WorldSnapshot> snapshot = WorldSnapshot::Get(sequence);
     snapshot->Timestamp = timestamp;
     for (INetworkedEntity* entity : entities) {
@@ -102,6 +105,7 @@ Pooled<WorldSnapshot> SnapshotGenerator::GenerateCapped(SequenceNumber sequence,
 
         if (delta || initial) {
             snapshot->AddState(entity->NetworkID(), std::move(state));
+            if (delta) _cappedStateBases.push_back(previousState);
         } else {
             snapshot->AddState(*entity, client, false);
         }
@@ -109,7 +113,21 @@ Pooled<WorldSnapshot> SnapshotGenerator::GenerateCapped(SequenceNumber sequence,
         accepted = candidate;
     }
     queue.UpdateQueue();
+    if (delta) {
+        _capped = snapshot.get();
+        _cappedBase = acknowledged;
+    }
     return snapshot;
+}
+
+void SnapshotGenerator::SerializeDelta(const WorldSnapshot& snapshot, const WorldSnapshot& base,
+                                       IDataWriter& writer) const {
+    if (&snapshot != _capped || &base != _cappedBase ||
+        _cappedStateBases.size() != snapshot.States().size()) {
+        snapshot.SerializeDelta(base, writer, true);
+        return;
+    }
+    snapshot.SerializeDelta(base, writer, _cappedStateBases);
 }
 
 }  // namespace vireo

@@ -40,6 +40,11 @@ public:
                                          const IServerClient* client, EntityPriorityQueue& queue,
                                          const WorldSnapshot* acknowledged, bool wantDelta);
 
+    // Writes `snapshot`'s delta form against `base` with delta states, as snapshot.SerializeDelta(base,
+    // writer, true) does. When `snapshot` is the last one GenerateCapped made, against this `base` as a
+    // delta, the bases found while measuring serve again instead of being looked up a second time.
+    void SerializeDelta(const WorldSnapshot& snapshot, const WorldSnapshot& base, IDataWriter& writer) const;
+
 private:
     INetworkedEntity* FindEntity(std::span<INetworkedEntity* const> entities,
                                  const WorldSnapshot::EntityInfo& info);
@@ -49,6 +54,10 @@ private:
     std::vector<WorldSnapshot::EntityInfo> _created;
     WorldSnapshot::Lookup _listed;        // the snapshot being built
     WorldSnapshot::Lookup _acknowledged;  // its base
+    // The last delta GenerateCapped made, its base and the base of each of its states in state order.
+    const WorldSnapshot* _capped = nullptr;
+    const WorldSnapshot* _cappedBase = nullptr;
+    std::vector<const ISerializable*> _cappedStateBases;
 };
 
 }  // namespace vireo

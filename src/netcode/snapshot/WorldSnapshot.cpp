@@ -217,6 +217,18 @@ void WorldSnapshot::SerializeDelta(const WorldSnapshot& previous, IDataWriter& w
     }
 }
 
+void WorldSnapshot::SerializeDelta(const WorldSnapshot& previous, IDataWriter& writer,
+                                   std::span<const ISerializable* const> stateBases) const {
+    if (stateBases.size() != _states.Count()) ThrowError(ErrorKind::Argument, "stateBases");
+    SerializeDeltaHeader(previous, writer);
+    writer.WriteBool(true);
+    writer.WriteVarInt32(std::int32_t(_states.Count()));
+    for (std::size_t i = 0; i < stateBases.size(); ++i) {
+        const EntityState& state = _states[i];
+        WriteDeltaStateEntry(state._entityID, *state._state, stateBases[i], writer);
+    }
+}
+
 void WorldSnapshot::SerializeDeltaHeader(const WorldSnapshot& previous, IDataWriter& writer) const {
     writer.WriteUInt16(_sequence);
     writer.WriteDouble(Timestamp);
@@ -357,17 +369,20 @@ void WorldSnapshot::Lookup::Build(const WorldSnapshot& snapshot) {
 
 bool WorldSnapshot::Lookup::Contains(const EntityInfo& info) const {
     const std::span<const EntityInfo> list = _snapshot->EntityList();
-    return _entities.Any(info._entityID, [&](std::size_t i) { return list[i] == info; });
+    const std::size_t first = _entities.Find(info._entityID);
+    if (first == EntityPositions::NotFound) return false;
+    // A later entry of the id may be the one of this template.
+    return list[first] == info || EntityInfoListContains(list.subspan(first + 1), info);
 }
 
 const WorldSnapshot::EntityInfo* WorldSnapshot::Lookup::FindInfoByNetworkID(NetworkEntityID entityID) const {
     const std::size_t i = _entities.Find(entityID);
-    return i == EntityIndex::NotFound ? nullptr : &_snapshot->EntityList()[i];
+    return i == EntityPositions::NotFound ? nullptr : &_snapshot->EntityList()[i];
 }
 
 const ISerializable* WorldSnapshot::Lookup::FindState(NetworkEntityID entityID) const {
     const std::size_t i = _states.Find(entityID);
-    return i == EntityIndex::NotFound ? nullptr : _snapshot->States()[i]._state.get();
+    return i == EntityPositions::NotFound ? nullptr : _snapshot->States()[i]._state.get();
 }
 
 const ISerializable* WorldSnapshot::Lookup::FindBaseState(const EntityInfo& entity) const {

@@ -28,7 +28,6 @@
 #include "netcode/io/ISerializable.h"
 #include "netcode/io/ObjectPool.h"
 #include "netcode/io/SequenceNumber.h"
-#include "netcode/snapshot/EntityIndex.h"
 #include "netcode/snapshot/EntityPositions.h"
 
 namespace vireo {
@@ -113,6 +112,10 @@ public:
     void SerializeHeader(IDataWriter& writer) const;
     void SerializeState(IDataWriter& writer) const;
     void SerializeDelta(const WorldSnapshot& previous, IDataWriter& writer, bool deltaStates) const;
+    // The delta form with delta states, given the base in `previous` of each state in state order (what
+    // FindBaseState of `previous` answers for the state's entity), so that none is looked up again.
+    void SerializeDelta(const WorldSnapshot& previous, IDataWriter& writer,
+                        std::span<const ISerializable* const> stateBases) const;
     void SerializeDeltaHeader(const WorldSnapshot& previous, IDataWriter& writer) const;
     void SerializeDeltaState(const WorldSnapshot& previous, IDataWriter& writer) const;
 
@@ -152,8 +155,8 @@ public:
 
     private:
         const WorldSnapshot* _snapshot = nullptr;
-        EntityIndex _entities;
-        EntityIndex _states;
+        EntityPositions _entities;
+        EntityPositions _states;
     };
 
     double Timestamp = 0.0;

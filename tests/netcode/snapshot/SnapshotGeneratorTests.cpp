@@ -137,6 +137,46 @@ TEST_F(SnapshotGeneratorTest, OversizedHeaderWarnsOnceAndSendsNoStates) {
         log.Count(zarvo::LogLevel::Warning, "Delete/create already exceeds max size!! Num entities: 310"), 1);
 }
 
+// The generator's delta writes the bytes the snapshot's own delta writes: for each capped snapshot against
+// the base it was measured against (the bases found while measuring), and for any other pair (looked up
+// anew), over sends that change states, despawn, spawn and re-create an id with another template.
+TEST_F(SnapshotGeneratorTest, DeltaOfTheCappedSnapshotIsTheSnapshotsOwnDelta) {
+    Spawn(30);
+    world.AddMarker(40, "first");
+    queue.Enqueue(world.Live.back().get(), 0, true);
+    const auto ownDelta = [](const WorldSnapshot& snapshot, const WorldSnapshot& base) {
+        return test::WrittenBytes([&](IDataWriter& w) { snapshot.SerializeDelta(base, w, true); });
+    };
+    const auto generatorDelta = [&](const WorldSnapshot& snapshot, const WorldSnapshot& base) {
+        return test::WrittenBytes([&](IDataWriter& w) { generator.SerializeDelta(snapshot, base, w); });
+    };
+    Pooled<WorldSnapshot> older = Send()->Copy();
+    for (int pass = 0; pass < 6; ++pass) {
+        for (std::size_t i = 0; i < world.Live.size(); i += 2 + std::size_t(pass))
+            if (auto* toy = dynamic_cast<test::ToyEntity*>(world.Live[i].get())) toy->X += 3 * pass + 1;
+        if (pass == 2) world.Remove(5);
+        if (pass == 3) {
+            world.Remove(40);
+            world.AddToy(40, 9);  // the marker's id again, with the toy's template
+            queue.Enqueue(world.Live.back().get(), 0, true);
+            world.AddToy(41, 2);
+            queue.Enqueue(world.Live.back().get(), 0, true);
+        }
+        const Pooled<WorldSnapshot> base = acknowledged->Copy();
+        ++sequence;
+        const auto entities = world.Entities();
+        Pooled<WorldSnapshot> snapshot = generator.GenerateCapped(sequence, sequence * 0.1, entities, client,
+                                                                  queue, acknowledged.get(), true);
+        ASSERT_FALSE(snapshot->States().empty());
+        EXPECT_EQ(generatorDelta(*snapshot, *acknowledged), ownDelta(*snapshot, *acknowledged)) << pass;
+        EXPECT_EQ(generatorDelta(*snapshot, *base), ownDelta(*snapshot, *base)) << pass;
+        EXPECT_EQ(generatorDelta(*snapshot, *older), ownDelta(*snapshot, *older)) << pass;
+        EXPECT_EQ(generatorDelta(*acknowledged, *older), ownDelta(*acknowledged, *older)) << pass;
+        older = acknowledged->Copy();
+        acknowledged = std::move(snapshot);
+    }
+}
+
 TEST_F(SnapshotGeneratorTest, UncappedListsEveryRelevantEntityWithItsState) {
     Spawn(4);
     static_cast<test::ToyEntity&>(*world.Live[0]).Relevant = false;

@@ -379,6 +379,34 @@ TEST_F(WorldSnapshotTest, AssignFromReusesTheStatesOfTheSameEntitiesAndCopiesDee
     EXPECT_EQ(FullForm(*target), expected);
 }
 
+// A snapshot's lookups answer as its own Find functions, over states listed out of id order and an id listed
+// twice with two templates (the second one's base is found too).
+TEST_F(WorldSnapshotTest, LookupAnswersAsTheSnapshotsOwnFinds) {
+    for (std::uint32_t id : {9u, 3u, 12u, 1u, 7u}) world.AddToy(id, std::int32_t(id));
+    world.AddMarker(3, "again");
+    Pooled<WorldSnapshot> snapshot = WorldSnapshot::Get(4);
+    for (auto it = world.Live.rbegin(); it != world.Live.rend(); ++it)
+        snapshot->AddEntity(it->get(), nullptr, (*it)->NetworkID().Value != 12, true);
+    WorldSnapshot::Lookup lookup;
+    lookup.Build(*snapshot);
+    for (std::uint32_t id = 0; id <= 13; ++id) {
+        for (std::uint32_t spawnID :
+             {test::SnapshotTestWorld::ToySpawnID, test::SnapshotTestWorld::MarkerSpawnID}) {
+            const WorldSnapshot::EntityInfo info{{id}, spawnID};
+            EXPECT_EQ(lookup.Contains(info),
+                      WorldSnapshot::EntityInfoListContains(snapshot->EntityList(), info))
+                << id << "/" << spawnID;
+            EXPECT_EQ(lookup.FindBaseState(info), snapshot->FindBaseState(info)) << id << "/" << spawnID;
+        }
+        EXPECT_EQ(lookup.FindInfoByNetworkID({id}), snapshot->FindInfoByNetworkID({id})) << id;
+        EXPECT_EQ(lookup.FindState({id}), snapshot->FindState({id})) << id;
+    }
+    EXPECT_NE(lookup.FindBaseState({{3}, test::SnapshotTestWorld::ToySpawnID}), nullptr);
+    EXPECT_NE(lookup.FindBaseState({{3}, test::SnapshotTestWorld::MarkerSpawnID}), nullptr);
+    EXPECT_EQ(lookup.FindBaseState({{12}, test::SnapshotTestWorld::ToySpawnID}),
+              nullptr);  // listed, no state
+}
+
 // The table answers as the first-match linear search does, over lists of every size up to a few hundred
 // entries (repeated ids, ids far apart and ids that share a home slot), each built over the last one; a
 // table given room for the longest list answers the same and never grows.
