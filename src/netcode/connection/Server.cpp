@@ -539,7 +539,7 @@ std::optional<Server::Sender> Server::Open(std::span<const std::uint8_t> bytes,
     const double now = _time.load();
     if (_encryptionManager.AnyUnderFlood(now) && !_encryptionManager.HasEncryptionMapping(sender, now))
         return ProveMoveUnderFlood(bytes, header, sender, plain, length);
-    const auto from = ReplayCheck(sender, header.SequenceNumber, replayMessage);
+    auto from = ReplayCheck(sender, header.SequenceNumber, replayMessage);  // moved out, not copied
     if (!from) return std::nullopt;
     const auto opened = Authenticate(bytes, header, *from, plain);
     if (!opened) return std::nullopt;
