@@ -53,13 +53,14 @@ private:
 
     mutable std::mutex _mutex;
     Server* _server;           // guarded by _mutex; cleared when the client leaves its slot
-    Endpoint _remoteEndpoint;  // guarded by _mutex
+    Endpoint _remoteEndpoint;  // guarded by _mutex; written only by the server's work thread
     NetcodeKey _sendKey;       // guarded by _mutex
 
     std::atomic<bool> _connected{true};
     std::atomic<bool> _confirmed{false};
-    std::atomic<double> _lastResponseTime;
-    std::atomic<double> _lastSendTime{0.0};
+    std::atomic<double> _lastResponseTime;  // stored by the work thread per received packet
+    // Stored by whichever thread sends: a cache line of its own, apart from the receive side's stores.
+    alignas(64) std::atomic<double> _lastSendTime{0.0};
     NetcodeReplayProtection _replayProtection;  // server work thread only
 };
 

@@ -539,7 +539,7 @@ std::optional<Server::Sender> Server::Open(std::span<const std::uint8_t> bytes,
     const double now = _time.load();
     if (_encryptionManager.AnyUnderFlood(now) && !_encryptionManager.HasEncryptionMapping(sender, now))
         return ProveMoveUnderFlood(bytes, header, sender, plain, length);
-    const auto from = ReplayCheck(sender, header.SequenceNumber, replayMessage);
+    auto from = ReplayCheck(sender, header.SequenceNumber, replayMessage);  // moved out, not copied
     if (!from) return std::nullopt;
     const auto opened = Authenticate(bytes, header, *from, plain);
     if (!opened) return std::nullopt;
@@ -548,7 +548,7 @@ std::optional<Server::Sender> Server::Open(std::span<const std::uint8_t> bytes,
 }
 
 bool Server::AcceptSender(const Sender& from, const Endpoint& sender) {
-    if (from.client->RemoteEndpoint() == sender) {
+    if (from.client->_remoteEndpoint == sender) {  // written on this thread alone: read without the lock
         return true;
     }
     if (!_encryptionManager.IsProposed(from.mapping, sender, _time.load())) {
@@ -593,7 +593,7 @@ void Server::ProcessKeepAlive(std::span<const std::uint8_t> bytes, const Netcode
     const auto& client = from->client;
     Confirm(client, sender);
     const double now = _time.load();
-    client->_lastResponseTime = now;
+    client->_lastResponseTime.store(now, std::memory_order_relaxed);
     if (client->_timeoutSeconds >= 1) {
         _encryptionManager.Touch(from->mapping, sender, now);
     } else {
@@ -602,7 +602,8 @@ void Server::ProcessKeepAlive(std::span<const std::uint8_t> bytes, const Netcode
 }
 
 void Server::Confirm(const std::shared_ptr<RemoteClient>& client, const Endpoint& sender) {
-    if (!client->_confirmed.exchange(true)) {
+    // Only this thread sets the flag: once seen set, it stays so, and the exchange is spared.
+    if (!client->_confirmed.load(std::memory_order_relaxed) && !client->_confirmed.exchange(true)) {
         ++_numConnectedClients;
         LogAt(NetcodeLogLevel::Info, "Client {0} connected", sender);
         RaiseConnected(client);
@@ -624,7 +625,7 @@ void Server::ProcessPayload(std::span<const std::uint8_t> bytes, const NetcodePa
     // take its connection to a new address after a suspension.
     Confirm(client, sender);
     const double now = _time.load();
-    client->_lastResponseTime = now;
+    client->_lastResponseTime.store(now, std::memory_order_relaxed);
     if (client->_timeoutSeconds >= 0) {
         _encryptionManager.Touch(from->mapping, sender, now);
     } else {

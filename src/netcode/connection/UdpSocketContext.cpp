@@ -242,6 +242,7 @@ std::optional<Endpoint> UdpSocketContext::LocalEndpoint() const {
 
 void UdpSocketContext::ReceiveLoop() {
     std::vector<Datagram> batch(ReceiveBatch);
+    bool gathered = false;
     while (_isOpen) {
         if (_controlPending.load() > 0 || _suspend) {
             std::unique_lock guard(_controlMutex);
@@ -258,9 +259,11 @@ void UdpSocketContext::ReceiveLoop() {
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
                 continue;
             }
-            pollfd fds[2] = {{_internalSocket, POLLIN, 0}, {_wakeRead, POLLIN, 0}};
-            const int ready = poll(fds, 2, ReceiveTimeoutMs);
-            if (ready > 0) {
+            if (gathered) {
+                // The pause ran its length undisturbed: read at once (an empty socket costs one call).
+                recreate = !ReceiveAll(_internalSocket, batch, received);
+            } else if (pollfd fds[2] = {{_internalSocket, POLLIN, 0}, {_wakeRead, POLLIN, 0}};
+                       poll(fds, 2, ReceiveTimeoutMs) > 0) {
                 if ((fds[1].revents & POLLIN) != 0) {
                     DrainWake();
                 }
@@ -269,21 +272,22 @@ void UdpSocketContext::ReceiveLoop() {
                 }
             }
         }
+        gathered = false;
         if (recreate && _isOpen) {
             WithExclusiveSocket([this] { RecreateSocketLocked(); });
         } else if (received > 0) {
-            PauseToGather();
+            gathered = PauseToGather();
         }
     }
     std::unique_lock lock(_socketMutex);
     CloseSocketLocked();
 }
 
-void UdpSocketContext::PauseToGather() const {
+bool UdpSocketContext::PauseToGather() const {
     // Only the wake pipe is watched, and it is not drained here: the next poll sees the wake as well.
     pollfd wake{_wakeRead, POLLIN, 0};
     const timespec pause{0, GatherMicroseconds * 1000};
-    ppoll(&wake, 1, &pause, nullptr);
+    return ppoll(&wake, 1, &pause, nullptr) == 0;
 }
 
 bool UdpSocketContext::ReceiveAll(int fd, std::span<Datagram> batch, std::size_t& received) {

@@ -35,10 +35,12 @@ public:
     static constexpr int SocketBufferBytes = 4 * 1024 * 1024;
     // Datagrams taken from the kernel per call (recvmmsg) and queued per lock.
     static constexpr std::size_t ReceiveBatch = 64;
-    // After a drain that found datagrams, the pause before waiting again, so that the next wake-up finds a
+    // After a drain that found datagrams, the pause before reading again, so that the next read finds a
     // batch rather than one datagram: a wake-up costs as much as receiving several, and the owner takes
-    // the queue a tick at a time anyway. The kernel buffer holds far more than arrives meanwhile.
-    static constexpr long GatherMicroseconds = 200;
+    // the queue a tick at a time anyway (a sixtieth of a second by default, far longer than the pause).
+    // The kernel buffer holds far more than arrives meanwhile. A pause that runs its length reads the
+    // socket without polling it first.
+    static constexpr long GatherMicroseconds = 1000;
 
     explicit UdpSocketContext(AddressFamily family, std::shared_ptr<zarvo::IZarvoLog> log = nullptr,
                               std::size_t queueCapacity = DatagramQueue::DefaultCapacity);
@@ -75,8 +77,8 @@ private:
     // holds the arrays the next batch lands in, `received` counts the datagrams. False on an error that
     // calls for re-creating the socket.
     bool ReceiveAll(int fd, std::span<Datagram> batch, std::size_t& received);
-    // Waits up to GatherMicroseconds, less when a control operation wakes the thread.
-    void PauseToGather() const;
+    // Waits up to GatherMicroseconds, less when a control operation wakes the thread (false then).
+    bool PauseToGather() const;
     void Wake();
     void DrainWake();
     template <class F>

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <deque>
+#include <functional>
 #include <numeric>
 #include <random>
 #include <thread>
@@ -138,6 +139,60 @@ TEST(UdpSocketContextBurstTest, ABurstArrivesInOrderUpToTheCapAndTheRestIsCounte
     // Room again: the next datagram is queued.
     sender->SendTo(Bytes{1}, to);
     EXPECT_TRUE(Receive(receiver));
+}
+
+// Steady traffic keeps the receive thread reading batch after batch (after each pause it reads without
+// polling first): datagrams still arrive once each and in order, a sleep asked for in the middle of it
+// takes hold, and after waking the stream comes in again.
+TEST(UdpSocketContextBurstTest, SteadyTrafficArrivesInOrderAcrossASleepAndAWake) {
+    UdpSocketContext receiver(AddressFamily::IPv4);
+    receiver.Bind(Endpoint::Loopback(AddressFamily::IPv4), 0, 0);
+    auto sender = BoundSocket(AddressFamily::IPv4);
+    const Endpoint to =
+        Endpoint::Loopback(AddressFamily::IPv4, static_cast<std::uint16_t>(receiver.BoundPort()));
+    std::atomic<bool> stop{false};
+    std::thread stream([&] {
+        for (std::uint32_t i = 0; !stop.load(); ++i) {
+            const Bytes data = {static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(i >> 8),
+                                static_cast<std::uint8_t>(i >> 16), static_cast<std::uint8_t>(i >> 24)};
+            sender->SendTo(data, to);
+            if (i % 8 == 0) std::this_thread::sleep_for(std::chrono::microseconds(50));
+        }
+    });
+    std::vector<std::uint32_t> seen;
+    std::vector<Datagram> read;
+    const auto take = [&] {
+        read.clear();
+        receiver.ReadBatch(read, 1000);
+        for (const Datagram& datagram : read) {
+            const auto bytes = datagram.Bytes();
+            if (bytes.size() == 4) {
+                seen.push_back(std::uint32_t(bytes[0]) | std::uint32_t(bytes[1]) << 8 |
+                               std::uint32_t(bytes[2]) << 16 | std::uint32_t(bytes[3]) << 24);
+            }
+        }
+    };
+    const bool before = WaitUntil([&] {
+        take();
+        return seen.size() >= 300;
+    });
+    const bool slept = before && receiver.SetSleep(true);
+    take();
+    const std::size_t beforeWake = seen.size();
+    const bool woke = slept && receiver.SetSleep(false);
+    const bool after = woke && WaitUntil([&] {
+                           take();
+                           return seen.size() >= beforeWake + 300;
+                       });
+    stop = true;
+    stream.join();
+    ASSERT_TRUE(before);
+    ASSERT_TRUE(slept);
+    ASSERT_TRUE(woke);
+    EXPECT_TRUE(after) << "no datagram after waking";
+    // Strictly rising: none repeated, none before an earlier one (some may be lost to the sleep).
+    EXPECT_TRUE(std::adjacent_find(seen.begin(), seen.end(), std::greater_equal<>()) == seen.end())
+        << "datagrams repeated or out of order";
 }
 
 TEST(UdpSocketContextRangeTest, NoFreePortInTheRangeRaisesTheBindError) {
