@@ -84,7 +84,8 @@ void BM_IdleHomeFrameWithThePilot(benchmark::State& state) {
 }
 BENCHMARK(BM_IdleHomeFrameWithThePilot)->Unit(benchmark::kMicrosecond);
 
-// A push of the play mode screen and its pop, each with its frame, over `menus`.
+// A push of the play mode screen and its pop, each with its frame, over `menus`: the allocations of every
+// visit, and of the visits after the first (which made what the screen keeps).
 void ScreenPushAndPop(benchmark::State& state, Menus& menus) {
     const auto requests =
         zarvo::ProjectContext::ProjectContainer().Get<skyrend::app::RequestActiveMenuSignal>();
@@ -93,8 +94,10 @@ void ScreenPushAndPop(benchmark::State& state, Menus& menus) {
         return;
     }
     std::int64_t allocations = 0;
+    std::int64_t laterAllocations = 0;  // on the visits after the first
     bool traced = false;
     int visit = 0;
+    std::int64_t visits = 0;
     for (auto _ : state) {
         const std::int64_t made = bench::AllocationsDuring([&] {
             requests->Fire(ScreenTransitionType::Push, ScreenId::PlayMode, nullptr);
@@ -103,6 +106,7 @@ void ScreenPushAndPop(benchmark::State& state, Menus& menus) {
             menus.engine->Step(1.0f / 60.0f);
         });
         allocations += made;
+        if (visits++ > 0) laterAllocations += made;
         // Where a visit after the first allocates, once, with SKYREND_TRACE_ALLOCATIONS set.
         if (made > 0 && ++visit > 2 && !traced && bench::TracingAllocations()) {
             traced = true;
@@ -112,6 +116,8 @@ void ScreenPushAndPop(benchmark::State& state, Menus& menus) {
     }
     if (menus.controller->CurrentScreen() != ScreenId::Home) state.SkipWithError("not back home");
     state.counters["allocs_per_push_and_pop"] = double(allocations) / double(state.iterations());
+    if (visits > 1)
+        state.counters["later_allocs_per_push_and_pop"] = double(laterAllocations) / double(visits - 1);
 }
 
 // Straight into the menus scene: a build that reads its layouts from the boot's bundles makes no screens

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -57,6 +58,8 @@ Store& GetStore() {
     static Store store;
     return store;
 }
+
+std::atomic<std::uint64_t> revision{0};
 
 bool WriteAll(int fd, const std::string& data) {
     std::size_t written = 0;
@@ -270,8 +273,15 @@ T Get(const std::string& key, T defaultValue) {
 
 void Set(const std::string& key, Value value) {
     WithLoadedStore([&](Store& store, Messages&) {
-        store.values[key] = std::move(value);
         store.dirty = true;
+        const auto [it, added] = store.values.try_emplace(key, value);
+        if (!added) {
+            if (it->second == value) {
+                return;
+            }
+            it->second = std::move(value);
+        }
+        revision.fetch_add(1, std::memory_order_relaxed);
     });
 }
 
@@ -313,6 +323,7 @@ void PlayerPrefs::DeleteKey(const std::string& key) {
     WithLoadedStore([&](Store& store, Messages&) {
         if (store.values.erase(key) > 0) {
             store.dirty = true;
+            revision.fetch_add(1, std::memory_order_relaxed);
         }
     });
 }
@@ -321,6 +332,7 @@ void PlayerPrefs::DeleteAll() {
     WithLoadedStore([&](Store& store, Messages&) {
         store.values.clear();
         store.dirty = true;
+        revision.fetch_add(1, std::memory_order_relaxed);
     });
 }
 
@@ -338,6 +350,11 @@ void PlayerPrefs::Shutdown() {
     store.loaded = false;
     store.dirty = false;
     store.values.clear();
+    revision.fetch_add(1, std::memory_order_relaxed);
+}
+
+std::uint64_t PlayerPrefs::Revision() {
+    return revision.load(std::memory_order_relaxed);
 }
 
 }  // namespace engine

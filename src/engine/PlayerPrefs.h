@@ -10,6 +10,7 @@
 // Thread-safe.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace engine {
@@ -32,6 +33,9 @@ public:
     static void DeleteAll();
     // False (with a logged error) when the file could not be written; the values stay in memory.
     static bool Save();
+    // Changes whenever a stored value does (a set to another value, a delete, the store forgotten at
+    // shutdown): what a caller read from the store is still current while this answers the same.
+    static std::uint64_t Revision();
 
     static constexpr const char* FileName = "prefs.json";
     // Larger files are left unread.

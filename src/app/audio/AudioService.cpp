@@ -76,7 +76,7 @@ int AudioService::Play(const AudioEvent* audioEvent, engine::Transform* transfor
                        bool isLocalPlayerOutput) {
     if (audioEvent == nullptr) return AudioConstants::InvalidID;
     const int id = PlayBody(*audioEvent, isLocalPlayerOutput, transformToFollow, {});
-    if (id == AudioConstants::InvalidID && _logger) {
+    if (id == AudioConstants::InvalidID && _logger && ReportRefusal()) {
         _logger->LogError(
             "Unable to play audio event! Event: {0} Transform: {1} isLocalPlayer: {2}", audioEvent->Name(),
             transformToFollow != nullptr ? VectorText(transformToFollow->GetPosition()) : "null",
@@ -89,11 +89,18 @@ int AudioService::Play(const AudioEvent* audioEvent, engine::Vector3 positionToF
                        bool isLocalPlayerOutput) {
     if (audioEvent == nullptr) return AudioConstants::InvalidID;
     const int id = PlayBody(*audioEvent, isLocalPlayerOutput, nullptr, positionToFollow);
-    if (id == AudioConstants::InvalidID && _logger) {
+    if (id == AudioConstants::InvalidID && _logger && ReportRefusal()) {
         _logger->LogError("Unable to play audio event! Event: {0} positionToFollow: {1} isLocalPlayer: {2}",
                           audioEvent->Name(), VectorText(positionToFollow), isLocalPlayerOutput);
     }
     return id;
+}
+
+bool AudioService::ReportRefusal() {
+    if (_audio != nullptr) return true;
+    if (_reportedNoAudio) return false;
+    _reportedNoAudio = true;
+    return true;
 }
 
 namespace {

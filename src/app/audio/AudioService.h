@@ -2,7 +2,8 @@
 // Plays AudioEvent records: picks the clip by the event's mode, takes a pooled source and instance,
 // loads the clip through the clip loader and routes it to a mixer group. Play answers a positive play
 // id, or a refusal code: -1 nothing played, -2 a sequence event already plays, -3 the event's
-// instance limit; as the client's sound player every refusal is NoSound. It also sets the mixer's exposed
+// instance limit; as the client's sound player every refusal is NoSound. Without audio (no sources) every
+// play is refused and the first refusal alone is logged. It also sets the mixer's exposed
 // parameters (user volumes, low health, kill streak). Main thread only; nothing is allocated per play once
 // the pools are warm.
 //
@@ -119,6 +120,8 @@ private:
     PoolableAudioSource* SpawnSource();
     int Draw(int count);
     InternalAudioEvent* Find(int id) const;
+    // Whether a refused play is logged: without audio every play is refused, and only the first is.
+    bool ReportRefusal();
 
     std::shared_ptr<zarvo::IZarvoLog> _logger;
     engine::AudioSystem* _audio;
@@ -138,6 +141,7 @@ private:
     float _muteVolume;
     float _maxVolume;
     int _udidGenerator = 0;
+    bool _reportedNoAudio = false;
     std::vector<int> _removeAudioEventHashList;
 };
 

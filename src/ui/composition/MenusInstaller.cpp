@@ -133,9 +133,12 @@ void MenusInstaller::InstallBindings(zarvo::IContainer& container) {
         WireSquadHomeEvents(*events, c);
         auto home = std::make_shared<MenusHomeEvents>(std::make_unique<MenuEventController>(
             events, c.Get<app::IMessageBox>(), c.Get<DeepLinkContext>(), c.Get<MenuDeepLinks>(),
-            c.Get<zarvo::IZarvoLog>(), [&c] {
-                // The home screen starts its own presentation once nothing is left to show.
-                if (const auto controller = c.Get<MenuController>())
+            c.Get<zarvo::IZarvoLog>(), [&c, menus = std::weak_ptr<MenuController>()]() mutable {
+                // The home screen starts its own presentation once nothing is left to show. The controller
+                // is looked up once, not on every return home.
+                std::shared_ptr<MenuController> controller = menus.lock();
+                if (!controller) menus = controller = c.Get<MenuController>();
+                if (controller)
                     if (auto* home = dynamic_cast<HomeView*>(controller->GetMenuById(ScreenId::Home)))
                         home->OnHomeMenuEventsFinished();
             }));

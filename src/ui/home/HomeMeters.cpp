@@ -164,8 +164,8 @@ bool CountUp::Advance(float dt) {
 
 namespace {
 
-void SetLabel(engine::ui::Text* text, std::string value) {
-    if (text != nullptr && text->GetText() != value) text->SetText(std::move(value));
+void SetLabel(engine::ui::Text* text, std::string_view value) {
+    if (text != nullptr && text->GetText() != value) text->SetText(std::string(value));
 }
 
 void Show(engine::GameObject* object, bool shown) {
@@ -228,18 +228,18 @@ void PlayShardView::Refresh() {
     }
 }
 
-SeasonTiers ShardMeter::Tiers() const {
-    const auto tiers = DataService ? DataService->SeasonTiers() : nullptr;
-    return tiers ? *tiers : SeasonTiers{};
+std::shared_ptr<const SeasonTiers> ShardMeter::Tiers() const {
+    static const auto none = std::make_shared<const SeasonTiers>();
+    auto tiers = DataService ? DataService->SeasonTiers() : nullptr;
+    return tiers ? std::move(tiers) : none;
 }
 
 void ShardMeter::Init(std::int32_t shardsAccrued) {
     const auto config = DataService ? DataService->GameConfig() : nullptr;
     const std::int32_t seasonID = config ? config->SeasonID : 0;
     _playerSeason.reset();
-    if (PlayerCache && PlayerCache->UserData) {
-        for (const auto& season : PlayerCache->UserData->Seasons.value_or(
-                 std::vector<std::shared_ptr<data::PlayerSeasonData>>{})) {
+    if (PlayerCache && PlayerCache->UserData && PlayerCache->UserData->Seasons) {
+        for (const auto& season : *PlayerCache->UserData->Seasons) {
             if (season && season->ID == seasonID) _playerSeason = season;
         }
     }
@@ -247,20 +247,25 @@ void ShardMeter::Init(std::int32_t shardsAccrued) {
     // The road opens once the season's record is there (after a sign-in), not before.
     if (_openButton != nullptr) _openButton->SetInteractable(_playerSeason != nullptr);
     if (!_playerSeason) {
-        _playerSeason = std::make_shared<data::PlayerSeasonData>();
-        _playerSeason->ID = seasonID;
-        // A warning: an offline pilot has no season progress.
-        LogWarning("No Season progress available for Season ID: {0} {1}", std::to_string(seasonID),
-                   std::to_string(-shardsAccrued));
+        if (!_noProgress) _noProgress = std::make_shared<data::PlayerSeasonData>();
+        *_noProgress = data::PlayerSeasonData{};
+        _noProgress->ID = seasonID;
+        _playerSeason = _noProgress;
+        // A warning (an offline pilot has no season progress), once for each season.
+        if (_warnedSeasonID != seasonID) {
+            _warnedSeasonID = seasonID;
+            LogWarning("No Season progress available for Season ID: {0} {1}", std::to_string(seasonID),
+                       std::to_string(-shardsAccrued));
+        }
     }
     _progressAmount = _playerSeason->ProgressAmount;
     _initialProgress = _progressAmount - shardsAccrued;
-    const SeasonTiers tiers = Tiers();
-    _collectables = _prevCollectables = SeasonCollectables(tiers, *_playerSeason, _initialProgress);
+    const auto tiers = Tiers();
+    _collectables = _prevCollectables = SeasonCollectables(*tiers, *_playerSeason, _initialProgress);
     if (AccruedPlayerStats) AccruedPlayerStats->PreviousShardTotal = _progressAmount;
-    _span = SeasonRequirements(tiers, _initialProgress);
+    _span = SeasonRequirements(*tiers, _initialProgress);
     SetShards(_initialProgress);
-    if (_seasonText != nullptr && Localization) _seasonText->SetText(Localization->Translate(SeasonPassTerm));
+    if (Localization) _seasonLabel.Show(_seasonText, *Localization, SeasonPassTerm);
 }
 
 void ShardMeter::Awake() {
@@ -326,7 +331,7 @@ void ShardMeter::WatchSeasonEnd() {
     const auto season = config ? DataService->GetSeason(config->SeasonID) : nullptr;
     if (!season || !ServerTime->TryGetServerTime(now) || now <= season->DateEnd) return;
     _seasonEnded = true;
-    if (_seasonText != nullptr && Localization) _seasonText->SetText(Localization->Translate(NewSeasonTerm));
+    if (Localization) _seasonLabel.Show(_seasonText, *Localization, NewSeasonTerm);
     if (_newSeasonAudioEvent) _newSeasonAudioEvent();
 }
 
@@ -336,9 +341,9 @@ void ShardMeter::Update() {
     const bool counting = _count.Advance(engine::Time::DeltaTime());
     const std::int32_t value = _count.Value();
     if (value >= _span.Next && _span.Next > _span.Current) {
-        const SeasonTiers tiers = Tiers();
-        _collectables = SeasonCollectables(tiers, *_playerSeason, value);
-        _span = SeasonRequirements(tiers, value);
+        const auto tiers = Tiers();
+        _collectables = SeasonCollectables(*tiers, *_playerSeason, value);
+        _span = SeasonRequirements(*tiers, value);
     }
     SetShards(value);
     if (!counting) _initialProgress = _target;
@@ -359,8 +364,9 @@ void ValorView::OnDestroy() {
 }
 
 void ValorView::SetValor(std::int32_t valor, std::int32_t highestValor, std::int32_t lastMilestoneID) {
+    static const Milestones none;
     const auto list = DataService ? DataService->Milestones() : nullptr;
-    const Milestones milestones = list ? *list : Milestones{};
+    const Milestones& milestones = list ? *list : none;
     SetLabel(_valor, ValorLabel(milestones, valor));
     const ValorRoadState road = ValorRoad(milestones, valor, highestValor, lastMilestoneID);
     if (_milestoneSlider != nullptr) _milestoneSlider->SetValueWithoutNotify(road.Ratio);
@@ -374,8 +380,9 @@ void ValorView::SetValor(std::int32_t valor, std::int32_t highestValor, std::int
             if (row->ValorRequired <= valor) league = row;
         }
     }
-    if (_leagueText != nullptr && Localization)
-        SetLabel(_leagueText, Localization->Translate(league ? league->Name : std::string(NextGoalTerm)));
+    if (Localization)
+        _leagueLabel.Show(_leagueText, *Localization,
+                          league ? std::string_view(league->Name) : std::string_view(NextGoalTerm));
 }
 
 namespace {

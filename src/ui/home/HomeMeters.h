@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "foundation/di/ZarvoBehaviour.h"
+#include "ui/menus/UiLanguage.h"
 
 namespace engine {
 class GameObject;
@@ -185,7 +186,8 @@ protected:
 
 private:
     void SetShards(std::int32_t shards);
-    SeasonTiers Tiers() const;
+    // The season's tiers (none without data), without copying them.
+    std::shared_ptr<const SeasonTiers> Tiers() const;
 
     std::int32_t _initialProgress = 0;
     std::int32_t _target = 0;
@@ -194,6 +196,11 @@ private:
     std::int32_t _prevCollectables = 0;
     std::int32_t _progressAmount = 0;
     std::shared_ptr<data::PlayerSeasonData> _playerSeason;
+    // The record shown while the pilot has none for the season (made once), and the season that was
+    // last warned of.
+    std::shared_ptr<data::PlayerSeasonData> _noProgress;
+    std::optional<std::int32_t> _warnedSeasonID;
+    TranslatedLabel _seasonLabel;
     bool _switchedToNewSeason = false;
     bool _seasonEnded = false;
     CountUp _count;
@@ -239,6 +246,7 @@ private:
     std::int32_t _lastMilestoneID = 0;
     std::int32_t _newValor = 0;
     CountUp _count;
+    TranslatedLabel _leagueLabel;
 };
 
 }  // namespace skyrend::ui

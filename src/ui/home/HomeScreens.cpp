@@ -31,6 +31,7 @@
 #include "ui/home/HomeAction.h"
 #include "ui/home/HomeMeters.h"
 #include "ui/home/NewsFeed.h"
+#include "ui/menus/UiLanguage.h"
 #include "ui/progression/ValorRoadContext.h"
 #include "ui/widgets/IteratingListView.h"
 
@@ -219,10 +220,16 @@ void HomeView::OnHomeMenuEventsFinished() {
     _shardsAccrued = accruedShards;
     if (AutoPlayFountains) {
         StopFountains();
-        _fountains =
-            StartCoroutine(DoFountainAnimations(_valorAccrued, _shardsAccrued,
-                                                AccruedPlayerStats ? AccruedPlayerStats->OldHighestValor
-                                                                   : (profile ? profile->ValorHighest : 0)));
+        // With nothing earned the routine would only clear the fountains' state: no routine is made.
+        if (_valorAccrued < 1 && _shardsAccrued < 1) {
+            _isValorFountainHittingDestination = _isValorFountainComplete = false;
+            _isShardFountainHittingDestination = _isShardFountainComplete = false;
+        } else {
+            _fountains = StartCoroutine(DoFountainAnimations(_valorAccrued, _shardsAccrued,
+                                                             AccruedPlayerStats
+                                                                 ? AccruedPlayerStats->OldHighestValor
+                                                                 : (profile ? profile->ValorHighest : 0)));
+        }
     }
     _valorAccrued = _shardsAccrued = 0;
     if (AccruedPlayerStats) {
@@ -544,24 +551,52 @@ void PlayModeMenu::OnMenuTransitionIn(const void*) {
 
 void PlayModeMenu::RefreshCards() {
     if (!PlayerCache) return;
+    // The stored choices are read again only once the preferences changed.
+    const std::uint64_t preferences = engine::PlayerPrefs::Revision();
+    if (_choices.Preferences != preferences) {
+        StoredChoices& stored = _choices;
+        stored.Selection = PlayerCache->GetPlayModeSelection();
+        stored.VersusModes.clear();
+        for (const zarvo::GameModeType mode : PlayerCache->GetVersusModeSelection())
+            stored.VersusModes.push_back(std::int32_t(mode));
+        stored.SurvivalStage = PlayerCache->GetSurvivalStageSelection();
+        stored.CustomMode = PlayerCache->GetCustomGameModeSelection().value("GameModeID", 0);
+        stored.LastEventEndSeen = engine::PlayerPrefs::GetInt(HomeActionModel::LastEventEndDateSeen, 0);
+        stored.Preferences = preferences;
+    }
+    const StoredChoices& stored = _choices;
     const bool control = !PartyService || PartyService->CanControlPlayMode();
-    const data::PlayModeType selection = PlayerCache->GetPlayModeSelection();
+    const data::PlayModeType selection = stored.Selection;
     Show(_versusSelected, control && selection == data::PlayModeType::Versus);
     Show(_survivalSelected, control && selection == data::PlayModeType::Survival);
     Show(_customSelected, control && selection == data::PlayModeType::Custom);
     if (_versusButton != nullptr) _versusButton->SetInteractable(control);
     if (_customButton != nullptr) _customButton->SetInteractable(control);
     Show(_selectionDisabled, !control);
+    std::int64_t now = 0;
+    Show(_newEventsBadge, ServerTime && ServerTime->TryGetServerTime(now) && now > stored.LastEventEndSeen);
 
     const auto modeRow = [this](std::int32_t id) {
         return DataService ? DataService->GetGameMode(id) : nullptr;
     };
-    const std::vector<zarvo::GameModeType> modes = PlayerCache->GetVersusModeSelection();
+    const auto stage = DataService ? DataService->GetStage(stored.SurvivalStage) : nullptr;
+    const auto custom = modeRow(stored.CustomMode);
+    // The labels are made again only when a row they name or the language changed.
+    _rowsNow.clear();
+    for (const std::int32_t mode : stored.VersusModes) _rowsNow.push_back(modeRow(mode));
+    _rowsNow.push_back(stage);
+    _rowsNow.push_back(custom);
+    const std::uint64_t language = UiLanguageRevision();
+    if (_labelsLanguage == language && _rowsNow == _labelRows) return;
+    _labelsLanguage = language;
+    _labelRows.swap(_rowsNow);
+
+    const std::vector<std::int32_t>& modes = stored.VersusModes;
     if (modes.empty()) {
         SetLabel(_versusSubtitle, "?");
         SetLabel(_versusDescription, Translate("versus.description"));
     } else if (modes.size() == 1) {
-        if (const auto row = modeRow(std::int32_t(modes.front()))) {
+        if (const auto row = modeRow(modes.front())) {
             SetLabel(_versusSubtitle, Translate(row->Name));
             SetLabel(_versusDescription, Translate(row->Description));
         }
@@ -570,20 +605,14 @@ void PlayModeMenu::RefreshCards() {
         std::string names;
         for (std::size_t i = 0; i < modes.size(); ++i) {
             if (i > 0) names += " / ";
-            if (const auto row = modeRow(std::int32_t(modes[i]))) names += Translate(row->Name);
+            if (const auto row = modeRow(modes[i])) names += Translate(row->Name);
         }
         SetLabel(_versusDescription, names);
     }
-    if (const auto stage =
-            DataService ? DataService->GetStage(PlayerCache->GetSurvivalStageSelection()) : nullptr)
-        SetLabel(_survivalSubtitle, Translate(stage->Name));
+    if (stage) SetLabel(_survivalSubtitle, Translate(stage->Name));
     SetLabel(_survivalDescription, Translate("survival.description"));
-    if (const auto row = modeRow(PlayerCache->GetCustomGameModeSelection().value("GameModeID", 0)))
-        SetLabel(_customSubtitle, Translate(row->Name));
+    if (custom) SetLabel(_customSubtitle, Translate(custom->Name));
     SetLabel(_customDescription, Translate("custom.description"));
-    std::int64_t now = 0;
-    Show(_newEventsBadge, ServerTime && ServerTime->TryGetServerTime(now) &&
-                              now > engine::PlayerPrefs::GetInt(HomeActionModel::LastEventEndDateSeen, 0));
 }
 
 }  // namespace skyrend::ui

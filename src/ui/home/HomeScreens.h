@@ -15,6 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "data/caches/PlayModeType.h"
 #include "engine/Coroutine.h"
 #include "engine/Event.h"
 #include "engine/Routine.h"
@@ -314,7 +315,22 @@ protected:
 
 private:
     std::string Translate(const std::string& key, const std::vector<std::string>& parameters = {}) const;
+    // The play choices in the preference store, as read at its revision `Preferences` (none read yet: the
+    // largest revision, which the store never reaches).
+    struct StoredChoices {
+        std::uint64_t Preferences = UINT64_MAX;
+        data::PlayModeType Selection{};
+        std::vector<std::int32_t> VersusModes;
+        std::int32_t SurvivalStage = 0;
+        std::int32_t CustomMode = 0;
+        int LastEventEndSeen = 0;
+    };
     std::vector<std::pair<engine::ui::Button*, engine::EventToken>> _clicks;
+    StoredChoices _choices;
+    // The rows (versus modes, stage, custom mode) and the language the labels were made from; a visit
+    // makes them again only when one of these changed. `_rowsNow` is the visit's buffer.
+    std::vector<std::shared_ptr<const void>> _labelRows, _rowsNow;
+    std::optional<std::uint64_t> _labelsLanguage;
 };
 
 }  // namespace skyrend::ui

@@ -192,6 +192,31 @@ TEST_F(AudioServiceTest, NoEventIsRefusedWithoutALog) {
     EXPECT_TRUE(log->Entries().empty());
 }
 
+// Without audio every press of a button would log its sound's refusal: only the first is logged. With audio
+// each refusal still is.
+TEST_F(AudioServiceTest, WithoutAudioOnlyTheFirstRefusalIsLogged) {
+    const AudioEvent empty = Event("empty", AudioModeType::Random, {});
+    const AudioEvent shot = Event("shot", AudioModeType::Random, {"a"});
+    const auto errors = [&] {
+        int count = 0;
+        for (const auto& e : log->Entries()) count += e.Level == LogLevel::Error ? 1 : 0;
+        return count;
+    };
+    Service(7, [](AudioServiceSetup& s) { s.Audio = nullptr; });
+    log->Clear();
+    EXPECT_EQ(service->Play(&shot, static_cast<engine::Transform*>(nullptr), false), -1);
+    EXPECT_EQ(errors(), 1);
+    EXPECT_EQ(service->Play(&shot, engine::Vector3{1, 2, 3}, false), -1);
+    EXPECT_EQ(service->Play(&empty, static_cast<engine::Transform*>(nullptr), true), -1);
+    EXPECT_EQ(errors(), 1);
+
+    Service();
+    log->Clear();
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(service->Play(&empty, static_cast<engine::Transform*>(nullptr), false), -1);
+    EXPECT_EQ(errors(), 4) << "the missing clips and the refusal, each time";
+}
+
 // As the client's sound player every refusal answers NoSound, so no caller keeps a refusal code as the
 // handle of a playing sound (and later takes it for a loop that plays); a handle it gave stops its sound.
 TEST_F(AudioServiceTest, AsTheSoundPlayerEveryRefusalIsNoSoundAndAHandleStopsItsSound) {

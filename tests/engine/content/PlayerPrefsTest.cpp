@@ -73,6 +73,40 @@ TEST_F(PlayerPrefsTest, DeletingKeys) {
     EXPECT_EQ(FileJson(), nlohmann::json::object());
 }
 
+// A reader's cache holds while the revision does: every change moves it, reads and writes of the value
+// already stored do not.
+TEST_F(PlayerPrefsTest, TheRevisionMovesWithEveryChangeAndOnlyThen) {
+    PlayerPrefs::SetInt("A", 1);
+    PlayerPrefs::SetString("S", "text");
+    const struct {
+        const char* label;
+        void (*step)();
+        bool moves;
+    } steps[] = {
+        {"reads", [] { (void)PlayerPrefs::GetInt("A"), (void)PlayerPrefs::GetString("S"); }, false},
+        {"the same int", [] { PlayerPrefs::SetInt("A", 1); }, false},
+        {"the same string", [] { PlayerPrefs::SetString("S", "text"); }, false},
+        {"another int", [] { PlayerPrefs::SetInt("A", 2); }, true},
+        {"the same number as a float", [] { PlayerPrefs::SetFloat("A", 2.0f); }, true},
+        {"another string", [] { PlayerPrefs::SetString("S", "other"); }, true},
+        {"a new key", [] { PlayerPrefs::SetInt("B", 0); }, true},
+        {"a missing key deleted", [] { PlayerPrefs::DeleteKey("Missing"); }, false},
+        {"a key deleted", [] { PlayerPrefs::DeleteKey("B"); }, true},
+        {"a save", [] { (void)PlayerPrefs::Save(); }, false},
+        {"everything deleted", [] { PlayerPrefs::DeleteAll(); }, true},
+    };
+    for (const auto& s : steps) {
+        const std::uint64_t before = PlayerPrefs::Revision();
+        s.step();
+        EXPECT_EQ(PlayerPrefs::Revision() != before, s.moves) << s.label;
+    }
+    // A new session reads the file again.
+    PlayerPrefs::SetInt("A", 3);
+    const std::uint64_t before = PlayerPrefs::Revision();
+    NewSession();
+    EXPECT_NE(PlayerPrefs::Revision(), before);
+    EXPECT_EQ(PlayerPrefs::GetInt("A"), 3);
+}
 TEST_F(PlayerPrefsTest, CorruptFileIsLoggedReadAsEmptyAndKeptUntilTheNextSave) {
     const char* corrupt[] = {"{\"PlayModeSelected\": ", "[1, 2]", "", "\"text\""};
     for (const char* text : corrupt) {
