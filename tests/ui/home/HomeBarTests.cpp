@@ -33,9 +33,12 @@
 #include "ui/home/HomeScreens.h"
 #include "ui/layout/UiLayoutBuilder.h"
 #include "ui/menus/MenuController.h"
+#include "ui/menus/MenuNavigation.h"
 #include "ui/overlays/BlockingMessage.h"
 #include "ui/overlays/MenuToast.h"
 #include "ui/overlays/OverlayView.h"
+#include "ui/widgets/BindingIcons.h"
+#include "ui/widgets/Toggles.h"
 
 namespace skyrend::ui {
 namespace {
@@ -72,6 +75,15 @@ struct FakeConnection final : online::IConnectionState {
     bool IsConnecting() const override { return State.Connecting; }
     bool IsConnected() const override { return State.Connected; }
 };
+
+// Every T of every object, shown or not.
+template <class T>
+std::vector<T*> Everywhere() {
+    std::vector<T*> found;
+    for (engine::GameObject* object : engine::GameObject::All())
+        for (T* component : object->GetComponents<T>()) found.push_back(component);
+    return found;
+}
 
 class ComposedHomeBar : public skyrend::test::ComposedMenusTest {
 protected:
@@ -349,6 +361,33 @@ TEST_F(ComposedHomeBar, TheConnectionStatusShowsMissingAndConnectingConnectionsO
             EXPECT_EQ(squadImage->color, *c.squadColor);
         }
     }
+}
+
+TEST_F(ComposedHomeBar, TheMenusHintTheirGamepadActionsWhereTheyAre) {
+    // The play button's main action, every back button's back and both ends of every tab bar.
+    const auto actionsOn = [](engine::GameObject& node) {
+        std::vector<input::BindingIconAction> actions;
+        for (MenuHint* hint : node.GetComponents<MenuHint>()) {
+            EXPECT_NE(hint->Icon, nullptr) << node.GetName() << ": the hint's layout was made";
+            if (hint->Icon != nullptr) actions.push_back(hint->Icon->Type);
+        }
+        return actions;
+    };
+    using A = input::BindingIconAction;
+    EXPECT_EQ(actionsOn(*FindUiNode(*root, "ActionBar/PlayButton")), std::vector<A>{A::MenuAccept});
+    int backs = 0;
+    for (MenusBackButton* back : Everywhere<MenusBackButton>()) {
+        EXPECT_EQ(actionsOn(back->GetGameObject()), std::vector<A>{A::MenuBack})
+            << back->GetGameObject().GetName();
+        ++backs;
+    }
+    EXPECT_GT(backs, 10);
+    int bars = 0;
+    for (ZarvoToggleGroup* tabs : Everywhere<ZarvoToggleGroup>()) {
+        EXPECT_EQ(actionsOn(tabs->GetGameObject()), (std::vector<A>{A::MenuTabLeft, A::MenuTabRight}));
+        ++bars;
+    }
+    EXPECT_GT(bars, 0);
 }
 
 }  // namespace
