@@ -357,7 +357,9 @@ void HomeActionButtonView::SetState(HomeActionState state) {
         }
         return nullptr;
     }();
-    if (_playButtonText != nullptr && term != nullptr) {
+    // The label is translated again only when its term changes.
+    if (_playButtonText != nullptr && term != nullptr && term != _labelTerm) {
+        _labelTerm = term;
         std::string text = Localization ? Localization->Translate(term) : std::string(term);
         if (_playButtonText->GetText() != text) _playButtonText->SetText(std::move(text));
     }

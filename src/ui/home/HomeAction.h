@@ -212,6 +212,7 @@ public:
 
 private:
     HomeActionState _state = HomeActionState::PlayCustom;
+    const char* _labelTerm = nullptr;  // the term the play button's label shows
 };
 
 // The bar on the home screen: builds the model over the project's services, forwards the buttons and the
