@@ -1,9 +1,13 @@
 #include "ui/home/HomeAction.h"
 
 #include <algorithm>
+#include <charconv>
 #include <limits>
+#include <string_view>
 
 #include "app/boot/MessageBox.h"
+#include "app/content/AnimatorControllerContent.h"
+#include "app/content/ResourceService.h"
 #include "app/scenes/SceneSignals.h"
 #include "data/caches/ApplicationSignals.h"
 #include "data/caches/PlayerCache.h"
@@ -15,13 +19,18 @@
 #include "data/staticdata/Stage.h"
 #include "data/webservices/IAPIService.h"
 #include "data/webservices/OfflineAPIService.h"
+#include "engine/ObjectRef.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Time.h"
+#include "engine/animation/Animator.h"
 #include "engine/input/InputSystem.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "foundation/di/IContainer.h"
+#include "foundation/di/Installers.h"
+#include "foundation/logging/IZarvoLog.h"
 #include "foundation/signals/FireIfBound.h"
 #include "foundation/util/ILocalization.h"
 #include "netcode/service/IVireoService.h"
@@ -30,6 +39,8 @@
 #include "online/party/PartyEventType.h"
 #include "online/party/PartyService.h"
 #include "ui/overlays/MenuToast.h"
+#include "ui/overlays/OverlayView.h"
+#include "ui/social/PartyDisplay.h"
 
 namespace skyrend::ui {
 
@@ -128,6 +139,7 @@ void HomeActionModel::OnPlayModePressed() {
 
 void HomeActionModel::OnLeavePressed() {
     if (_services.Squad) _services.Squad->Leave();
+    if (_services.LeaveSound) _services.LeaveSound();
 }
 
 void HomeActionModel::OnLoopbackPressed() {
@@ -171,80 +183,116 @@ void HomeActionModel::RefreshUI() {
     _buttons->SetState(state);
     SetLocalPlayerReady(ready);
 
-    // Mode and selection: the local choice, or the squad host's.
-    std::int32_t mode = 0;
-    std::optional<std::string> selection;
+    ReadChoice();
     const auto& cache = _services.PlayerCache;
-    if (!squad || squad->CanControlPlayMode()) {
-        const PlayModeType stored = cache ? cache->GetPlayModeSelection() : PlayModeType(0);
-        mode = std::int32_t(stored);
-        if (cache && stored == PlayModeType::Custom) {
-            const nlohmann::json custom = cache->GetCustomGameModeSelection();
-            const std::string code = custom.value("ServerCode", std::string());
-            selection = !code.empty() ? code : std::to_string(custom.value("GameModeID", 0));
-        } else if (cache && stored == PlayModeType::Survival) {
-            selection = std::to_string(cache->GetSurvivalStageSelection());
-        } else if (cache && stored == PlayModeType::Versus) {
-            selection = cache->GetVersusModeSelectionString();
-        } else if (cache) {
-            selection = std::string();
-        }
-    } else if (squad) {
-        mode = squad->PlayModeID();
-        selection = squad->PlaySelection();
-    }
-
-    // Title and subtitle.
-    std::string title;
-    std::string subtitle;
-    const std::string chosen = selection.value_or(std::string());
-    if (mode == std::int32_t(PlayModeType::Versus)) {
-        title = Translate("versus.title");
-        if (cache && cache->GetVersusPlaylistSelection() != 3) title += ": " + Translate("playmode.event");
-        if (chosen.find(',') != std::string::npos)
-            subtitle = Translate("general.gamemodecount", {std::to_string(CountParts(chosen))});
-        else if (const auto id = ParseID(chosen))
-            subtitle = ModeName(*id);
-    } else if (mode == std::int32_t(PlayModeType::Survival)) {
-        title = Translate("survival.title");
-        const auto id = ParseID(chosen);
-        const auto stage = id && _services.DataService ? _services.DataService->GetStage(*id) : nullptr;
-        if (stage) subtitle = Translate(stage->Name);
-    } else if (mode == std::int32_t(PlayModeType::Custom)) {
-        title = Translate("customgame.header");
-        if (chosen.size() == 5)
-            subtitle = chosen;
-        else if (const auto id = ParseID(chosen))
-            subtitle = ModeName(*id);
-    }
+    RefreshTexts(cache && cache->GetVersusPlaylistSelection() != 3);
 
     // Change detection: the first refresh never swaps.
     const bool connected = squad && squad->IsConnected();
     bool swapped = false;
-    if (mode != _previousPlayMode || selection != _previousPlaySelection ||
+    if (_mode != _previousPlayMode || _selection != _previousPlaySelection ||
         connected != _previousPartyConnected) {
         swapped = _previousPlayMode != 0;
-        _previousPlayMode = mode;
-        _previousPlaySelection = selection;
+        _previousPlayMode = _mode;
+        _previousPlaySelection = _selection;
         _previousPartyConnected = connected;
-        if (connected && squad->CanControlPlayMode()) squad->SendPlaySelection(mode, chosen);
+        if (connected && squad->CanControlPlayMode())
+            squad->SendPlaySelection(_mode, _selection ? *_selection : _textsSelection);
     }
 
+    // The key outlives the refreshes, so that reading it makes no string.
+    static const std::string lastEventSeenKey(LastEventEndDateSeen);
     std::int64_t now = 0;
     const bool hasNewEvents = _services.ServerTime && _services.ServerTime->TryGetServerTime(now) &&
-                              now > engine::PlayerPrefs::GetInt(LastEventEndDateSeen, 0);
-    _buttons->SetPlayModeState(mode, title, subtitle, swapped, hasNewEvents);
+                              now > engine::PlayerPrefs::GetInt(lastEventSeenKey, 0);
+    _buttons->SetPlayModeState(_mode, _title, _subtitle, swapped, hasNewEvents);
     if (matcher == MatcherState::CreatingCustomGameSession)
         Push(std::int32_t(vireo::ScreenId::MatchmakingSearching));
 }
 
+void HomeActionModel::ReadChoice() {
+    const auto& squad = _services.Squad;
+    const auto& cache = _services.PlayerCache;
+    const auto assign = [this](const auto& text) {
+        if (!_selection)
+            _selection.emplace(text);
+        else if (*_selection != text)
+            _selection->assign(text);
+    };
+    const auto assignNumber = [&assign](std::int32_t value) {
+        char digits[16];
+        const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+        assign(std::string_view(digits, std::size_t(end - digits)));
+    };
+    if (squad && !squad->CanControlPlayMode()) {
+        // A squad member who is not the host shows the host's shared choice.
+        _mode = squad->PlayModeID();
+        if (auto shared = squad->PlaySelection())
+            assign(*shared);
+        else
+            _selection.reset();
+        return;
+    }
+    const PlayModeType stored = cache ? cache->GetPlayModeSelection() : PlayModeType(0);
+    _mode = std::int32_t(stored);
+    if (!cache) {
+        _selection.reset();
+    } else if (stored == PlayModeType::Custom) {
+        const nlohmann::json custom = cache->GetCustomGameModeSelection();
+        const auto code = custom.find("ServerCode");
+        if (code != custom.end() && code->is_string() && !code->get_ref<const std::string&>().empty())
+            assign(code->get_ref<const std::string&>());
+        else
+            assignNumber(custom.value("GameModeID", 0));
+    } else if (stored == PlayModeType::Survival) {
+        assignNumber(cache->GetSurvivalStageSelection());
+    } else if (stored == PlayModeType::Versus) {
+        assign(cache->GetVersusModeSelectionString());
+    } else {
+        assign(std::string_view());
+    }
+}
+
+void HomeActionModel::RefreshTexts(bool eventPlaylist) {
+    const std::string_view chosen = _selection ? std::string_view(*_selection) : std::string_view();
+    if (_textsFor && _textsFor->first == _mode && _textsFor->second == eventPlaylist &&
+        _textsSelection == chosen)
+        return;
+    _textsFor.emplace(_mode, eventPlaylist);
+    _textsSelection.assign(chosen);
+    _title.clear();
+    _subtitle.clear();
+    const std::string& text = _textsSelection;
+    if (_mode == std::int32_t(PlayModeType::Versus)) {
+        _title = Translate("versus.title");
+        if (eventPlaylist) _title += ": " + Translate("playmode.event");
+        if (text.find(',') != std::string::npos)
+            _subtitle = Translate("general.gamemodecount", {std::to_string(CountParts(text))});
+        else if (const auto id = ParseID(text))
+            _subtitle = ModeName(*id);
+    } else if (_mode == std::int32_t(PlayModeType::Survival)) {
+        _title = Translate("survival.title");
+        const auto id = ParseID(text);
+        const auto stage = id && _services.DataService ? _services.DataService->GetStage(*id) : nullptr;
+        if (stage) _subtitle = Translate(stage->Name);
+    } else if (_mode == std::int32_t(PlayModeType::Custom)) {
+        _title = Translate("customgame.header");
+        if (text.size() == 5)
+            _subtitle = text;
+        else if (const auto id = ParseID(text))
+            _subtitle = ModeName(*id);
+    }
+}
+
 void HomeActionModel::SetLocalPlayerReady(bool isReady) {
+    if (_services.ShowReady) _services.ShowReady(isReady);
     if (isReady == _wasReady) return;
     SetInteractables(!isReady);
     _wasReady = isReady;
 }
 
 void HomeActionModel::SetInteractables(bool isInteractable) {
+    if (_services.ArmReadyError) _services.ArmReadyError(!isInteractable);
     zarvo::FireIfBound(_services.TopBarInteractable, isInteractable);
     _savedInteractables.resize(ReadyInteractables.size(), true);
     for (std::size_t i = 0; i < ReadyInteractables.size(); ++i) {
@@ -258,6 +306,7 @@ void HomeActionModel::SetInteractables(bool isInteractable) {
             control->SetInteractable(false);
         }
     }
+    if (_services.CloseBubbleMenus) _services.CloseBubbleMenus();
 }
 
 void HomeActionModel::OnPartyEventReceived(std::int32_t eventType) {
@@ -308,7 +357,9 @@ void HomeActionButtonView::SetState(HomeActionState state) {
         }
         return nullptr;
     }();
-    if (_playButtonText != nullptr && term != nullptr) {
+    // The label is translated again only when its term changes.
+    if (_playButtonText != nullptr && term != nullptr && term != _labelTerm) {
+        _labelTerm = term;
         std::string text = Localization ? Localization->Translate(term) : std::string(term);
         if (_playButtonText->GetText() != text) _playButtonText->SetText(std::move(text));
     }
@@ -323,11 +374,20 @@ void HomeActionButtonView::SetState(HomeActionState state) {
     if (_loopbackButton != nullptr) _loopbackButton->SetInteractable(!cancel);
 }
 
-void HomeActionButtonView::SetPlayModeState(std::int32_t, const std::string& title,
-                                            const std::string& subtitle, bool, bool) {
+void HomeActionButtonView::SetPlayModeState(std::int32_t mode, const std::string& title,
+                                            const std::string& subtitle, bool swapped, bool hasNewEvents) {
+    if (_playModeButton == nullptr) return;
     if (_playModeTitle != nullptr && _playModeTitle->GetText() != title) _playModeTitle->SetText(title);
     if (_playModeSubtitle != nullptr && _playModeSubtitle->GetText() != subtitle)
         _playModeSubtitle->SetText(subtitle);
+    if (swapped && _playModeButtonAnimator != nullptr) _playModeButtonAnimator->SetTrigger(SwapTrigger);
+    const auto show = [](engine::GameObject* object, bool shown) {
+        if (object != nullptr && object->ActiveSelf() != shown) object->SetActive(shown);
+    };
+    show(_versusModeIcon, mode == std::int32_t(PlayModeType::Versus));
+    show(_survivalModeIcon, mode == std::int32_t(PlayModeType::Survival));
+    show(_customModeIcon, mode == std::int32_t(PlayModeType::Custom));
+    show(_newEventAlert, hasNewEvents);
 }
 
 void HomeActionView::SetVisible(bool isVisible) {
@@ -381,7 +441,7 @@ void HomeActionView::OnConnectionFailed(vireo::ConnectionStatus, const std::stri
     Refresh();
 }
 
-void HomeActionView::Bind(zarvo::IContainer& container) {
+HomeActionModel::Services HomeActionView::MakeServices(zarvo::IContainer& container) {
     HomeActionModel::Services services;
     services.Squad = MakeHomeSquad(container.Get<online::PartyService>());
     services.Netcode = container.Get<vireo::IVireoService>();
@@ -402,13 +462,36 @@ void HomeActionView::Bind(zarvo::IContainer& container) {
                          container.Get<online::MatcherService>() != nullptr;
     const auto settings = container.Get<data::UserSettingsData>();
     services.Offline = [backend, settings] { return !backend || (settings && settings->OfflineMode); };
+    services.PlaySound = [this] {
+        if (_playButtonPressed) _playButtonPressed();
+    };
+    services.LeaveSound = [this] {
+        if (_partyLeaveButtonSfx) _partyLeaveButtonSfx();
+    };
+    services.ShowReady = [this](bool ready) {
+        if (_statusAnimator != nullptr) _statusAnimator->SetBool(ActiveParameter, ready);
+    };
+    services.ArmReadyError = [this](bool armed) {
+        if (_readyErrorDisplay != nullptr) _readyErrorDisplay->SetEnabled(armed);
+    };
+    services.CloseBubbleMenus = [this] {
+        if (_partyDisplayView != nullptr) _partyDisplayView->CloseAllBubbleMenus();
+    };
     const auto toast = container.Get<IMenuToast>();
     services.Toast = [toast, localization = services.Localization](const std::string& term) {
         if (toast) toast->Display(localization ? localization->Translate(term) : term, 1.5f);
     };
+    return services;
+}
+
+void HomeActionView::Bind(zarvo::IContainer& container) {
     _box = container.Get<app::MessageBox>();
     _mainMenuActive = container.Get<app::MainMenuActiveSignal>();
-    Model = std::make_unique<HomeActionModel>(std::move(services), _buttonView);
+    _resources = container.Get<app::ResourceService>();
+    _routines = container.Get<zarvo::CoroutineStarter>();
+    _log = container.Get<zarvo::IZarvoLog>();
+    if (_readyErrorDisplay != nullptr) _readyErrorDisplay->SetEnabled(false);
+    Model = std::make_unique<HomeActionModel>(MakeServices(container), _buttonView);
 
     const auto listen = [this](auto signal, auto method) {
         if (!signal) return;
@@ -442,6 +525,33 @@ void HomeActionView::Bind(zarvo::IContainer& container) {
     click(_buttonView->_playModeButton, &HomeActionModel::OnPlayModePressed);
     click(_buttonView->_leaveButton, &HomeActionModel::OnLeavePressed);
     click(_buttonView->_loopbackButton, &HomeActionModel::OnLoopbackPressed);
+}
+
+engine::Animator* HomeActionView::AnimateAlpha(engine::GameObject& host, engine::GameObject& faded,
+                                               const char* controller) {
+    auto* graphic = faded.GetComponent<engine::ui::Graphic>();
+    if (graphic == nullptr) return nullptr;
+    auto* animator = host.GetComponent<engine::Animator>();
+    if (animator == nullptr) animator = &host.AddComponent<engine::Animator>();
+    animator->BindFloat(
+        faded.GetName(), "alpha",
+        [ref = engine::ObjectRef<engine::ui::Graphic>(graphic)](float alpha) {
+            if (engine::ui::Graphic* held = ref.Get()) held->color.a = alpha;
+        },
+        graphic->color.a);
+    if (_resources && _routines)
+        app::LoadAnimatorController(_resources, *_routines, ControllerBundle, controller, _log, *animator);
+    return animator;
+}
+
+void HomeActionView::UseSwapGlow(engine::GameObject& glow) {
+    if (_buttonView == nullptr || _buttonView->_playModeButton == nullptr) return;
+    _buttonView->_playModeButtonAnimator =
+        AnimateAlpha(_buttonView->_playModeButton->GetGameObject(), glow, PlayModeButtonController);
+}
+
+void HomeActionView::UseStatusBand(engine::GameObject& band) {
+    _statusAnimator = AnimateAlpha(GetGameObject(), band, StatusController);
 }
 
 void HomeActionView::OnDestroy() {

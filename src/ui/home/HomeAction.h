@@ -19,20 +19,27 @@
 #include "online/matchmaking/MatcherSignals.h"
 #include "online/party/PartyEventType.h"
 
+namespace engine {
+class Animator;
+class GameObject;
+}  // namespace engine
 namespace engine::ui {
 class Button;
 class Selectable;
 class Text;
 }  // namespace engine::ui
 namespace zarvo {
+class CoroutineStarter;
 class IContainer;
 class ILocalization;
+class IZarvoLog;
 }  // namespace zarvo
 namespace vireo {
 class IVireoService;
 }
 namespace skyrend::app {
 class MessageBox;
+class ResourceService;
 class MainMenuActiveSignal;
 class MatchmakingActiveSignal;
 class GameplayStartRequestedSignal;
@@ -50,6 +57,9 @@ class PartyService;
 }  // namespace skyrend::online
 
 namespace skyrend::ui {
+
+class DisplayErrorOnUIPress;
+class PartyDisplayView;
 
 // Whether the local squad member is readied up for matchmaking.
 class LocalPlayerReadySignal : public zarvo::Signal<bool> {};
@@ -111,6 +121,13 @@ public:
         // The play button's sound; a toast of a term for 1.5 s.
         std::function<void()> PlaySound;
         std::function<void(const std::string& term)> Toast;
+        // The leave button's sound.
+        std::function<void()> LeaveSound;
+        // While the local member is readied up: the status look on, the ready-error toast armed.
+        std::function<void(bool ready)> ShowReady;
+        std::function<void(bool armed)> ArmReadyError;
+        // Closes the squad display's bubble menus (the lock changed under them).
+        std::function<void()> CloseBubbleMenus;
     };
 
     HomeActionModel(Services services, IHomeActionButtons* buttons);
@@ -136,10 +153,21 @@ private:
     bool Offline() const { return _services.Offline && _services.Offline(); }
     std::string Translate(const std::string& key, const std::vector<std::string>& parameters = {}) const;
     std::string ModeName(std::int32_t id) const;
+    // The stored choice (or the host's) into _mode and _selection, reusing the selection's buffer.
+    void ReadChoice();
+    // The title and subtitle of _mode and _selection, made again only when one of their inputs changed.
+    void RefreshTexts(bool eventPlaylist);
 
     Services _services;
     IHomeActionButtons* _buttons;
     std::vector<bool> _savedInteractables;
+    std::int32_t _mode = 0;
+    std::optional<std::string> _selection;
+    // The inputs the texts were made from (none: not made yet), and the texts.
+    std::optional<std::pair<std::int32_t, bool>> _textsFor;
+    std::string _textsSelection;
+    std::string _title;
+    std::string _subtitle;
     bool _isVisible = false;
     bool _autoRefresh = true;
     bool _wasReady = false;
@@ -158,6 +186,7 @@ public:
     static constexpr const char* ReadyTerm = "play.ready";
     static constexpr const char* CancelTerm = "general.cancel";
     static constexpr const char* SpectateTerm = "party.spectate";
+    static constexpr const char* SwapTrigger = "Swap";
 
     // Designer data.
     engine::ui::Button* _playButton = nullptr;
@@ -167,6 +196,12 @@ public:
     engine::ui::Text* _playModeSubtitle = nullptr;
     engine::ui::Button* _leaveButton = nullptr;
     engine::ui::Button* _loopbackButton = nullptr;
+    // One icon per mode, the new-event marker, and the mode button's animator ("Swap").
+    engine::GameObject* _versusModeIcon = nullptr;
+    engine::GameObject* _survivalModeIcon = nullptr;
+    engine::GameObject* _customModeIcon = nullptr;
+    engine::GameObject* _newEventAlert = nullptr;
+    engine::Animator* _playModeButtonAnimator = nullptr;
     std::shared_ptr<zarvo::ILocalization> Localization;  // injected
 
     void SetState(HomeActionState state) override;
@@ -177,18 +212,38 @@ public:
 
 private:
     HomeActionState _state = HomeActionState::PlayCustom;
+    const char* _labelTerm = nullptr;  // the term the play button's label shows
 };
 
 // The bar on the home screen: builds the model over the project's services, forwards the buttons and the
 // listened signals, and presses play on Return, keypad Enter and the gamepad's south button while shown.
 class HomeActionView : public zarvo::ZarvoBehaviour {
 public:
-    HomeActionButtonView* _buttonView = nullptr;  // designer data
+    // The controllers the bar's animators play, published with the effects.
+    static constexpr const char* ControllerBundle = "vfx";
+    static constexpr const char* PlayModeButtonController = "PlayModeButtonController";
+    static constexpr const char* StatusController = "HomeStatusController";
+    static constexpr const char* ActiveParameter = "Active";
+
+    // Designer data; each may be unset.
+    HomeActionButtonView* _buttonView = nullptr;
+    // Bool "Active" while the local member is readied up.
+    engine::Animator* _statusAnimator = nullptr;
+    // Enabled while readied up: a press elsewhere shows the ready-error toast.
+    DisplayErrorOnUIPress* _readyErrorDisplay = nullptr;
+    PartyDisplayView* _partyDisplayView = nullptr;
+    std::function<void()> _playButtonPressed;
+    std::function<void()> _partyLeaveButtonSfx;
     std::unique_ptr<HomeActionModel> Model;
 
     // Makes the model over the container's services and listens to their signals and the buttons.
     void Bind(zarvo::IContainer& container);
+    // The model's services over the container's, with this bar's sounds, animators and squad display.
+    HomeActionModel::Services MakeServices(zarvo::IContainer& container);
     void SetVisible(bool isVisible);
+    // The mode button's glow, flashed by "Swap", and the ready band, lit while "Active" (after Bind).
+    void UseSwapGlow(engine::GameObject& glow);
+    void UseStatusBand(engine::GameObject& band);
 
 protected:
     void Update() override;
@@ -198,6 +253,9 @@ private:
     void Refresh() {
         if (Model) Model->RefreshUI();
     }
+    // An animator on `host` that fades `faded` by the published controller, given it once it arrives.
+    engine::Animator* AnimateAlpha(engine::GameObject& host, engine::GameObject& faded,
+                                   const char* controller);
     void OnMatcherStateChanged(online::MatcherState) { Refresh(); }
     void OnConnectionFailed(vireo::ConnectionStatus, const std::string&);
     void OnRequestFailed(std::optional<std::string>);
@@ -205,6 +263,9 @@ private:
     void OnPaused(bool paused);
 
     std::shared_ptr<app::MessageBox> _box;
+    std::shared_ptr<app::ResourceService> _resources;
+    std::shared_ptr<zarvo::CoroutineStarter> _routines;
+    std::shared_ptr<zarvo::IZarvoLog> _log;
     std::shared_ptr<app::MainMenuActiveSignal> _mainMenuActive;
 
     std::vector<std::function<void()>> _unlisten;

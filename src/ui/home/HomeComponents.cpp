@@ -11,15 +11,20 @@
 #include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/Screen.h"
+#include "engine/animation/Animator.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
 #include "foundation/di/IContainer.h"
 #include "foundation/logging/IZarvoLog.h"
 #include "foundation/util/ILocalization.h"
 #include "hud/feed/CoinFountainFactory.h"
 #include "netcode/service/ILoopbackService.h"
+#include "online/matchmaking/MatcherSignals.h"
+#include "online/notifications/RTNService.h"
 #include "online/party/PartyService.h"
 #include "platform/notifications/NotificationScheduler.h"
+#include "ui/home/ConnectionStatusView.h"
 #include "ui/home/HomeAction.h"
 #include "ui/home/HomeMeters.h"
 #include "ui/home/HomeScreens.h"
@@ -28,7 +33,10 @@
 #include "ui/home/LocalMatchStart.h"
 #include "ui/home/NewsFeed.h"
 #include "ui/menus/MenuComponents.h"
+#include "ui/overlays/OverlayView.h"
 #include "ui/progression/ValorRoadContext.h"
+#include "ui/showcase/MenuPilotStage.h"
+#include "ui/social/PartyDisplay.h"
 #include "ui/widgets/IteratingListView.h"
 
 namespace skyrend::ui {
@@ -57,7 +65,12 @@ void DescribeHomeScreen(LayoutOf<HomeView>& t) {
     t.Field("PlayShards", &HomeView::_playShardView);
     t.Field("ActionBar", &HomeView::_actionView);
     t.Field("Valor", &HomeView::_valorView);
+    t.Field("Squad", &HomeView::_partyDisplayView);
+    SoundField(t, "TakeoffSound", &HomeView::_characterTakeoffEvent);
+    SoundField(t, "LandingSound", &HomeView::_characterLandingEvent);
+    t.Inject(&HomeView::MatcherStateChangedSignal);
     t.OnBuild([](HomeView& view, UiBuildContext& context) {
+        view.PilotStage = [] { return engine::FindObjectOfType<MenuPilotStage>(); };
         view.CoinFountainFactory = std::make_shared<hud::SceneCoinFountains>();
         view.OpenAddress = [](const std::string& url) { engine::Platform::OpenUrl(url); };
         view.QuitApplication = [] { engine::Application::Quit(); };
@@ -97,10 +110,37 @@ void DescribeActionButtons(LayoutOf<HomeActionButtonView>& t) {
     t.Field("PlayModeSubtitle", &HomeActionButtonView::_playModeSubtitle);
     t.Field("Leave", &HomeActionButtonView::_leaveButton);
     t.Field("Loopback", &HomeActionButtonView::_loopbackButton);
+    t.Field("VersusIcon", &HomeActionButtonView::_versusModeIcon);
+    t.Field("SurvivalIcon", &HomeActionButtonView::_survivalModeIcon);
+    t.Field("CustomIcon", &HomeActionButtonView::_customModeIcon);
+    t.Field("NewEventAlert", &HomeActionButtonView::_newEventAlert);
+}
+
+void DescribeReadyError(LayoutOf<DisplayErrorOnUIPress>& t) {
+    t.Inject(&DisplayErrorOnUIPress::Message);
+    t.Inject(&DisplayErrorOnUIPress::MenuIgnoreList);
+    t.Field("Ignore", &DisplayErrorOnUIPress::IgnoreObjects);
+    t.OnBuild([](DisplayErrorOnUIPress& display, UiBuildContext&) {
+        if (const engine::ui::UiSystem* ui = engine::ui::UiSystem::Current()) display.Input = ui->Input();
+        // Armed by the action bar while the local member is readied up.
+        display.SetEnabled(false);
+    });
 }
 
 void DescribeActionBar(LayoutOf<HomeActionView>& t) {
     t.Part(&HomeActionView::_buttonView, &DescribeActionButtons);
+    t.CustomLinked("SwapGlow", "node",
+                   [](HomeActionView& view, const nlohmann::json& value, UiBuildContext& context) {
+                       if (engine::GameObject* glow = UiNodeValue(value, context)) view.UseSwapGlow(*glow);
+                   });
+    t.CustomLinked("StatusBand", "node",
+                   [](HomeActionView& view, const nlohmann::json& value, UiBuildContext& context) {
+                       if (engine::GameObject* band = UiNodeValue(value, context)) view.UseStatusBand(*band);
+                   });
+    t.Field("ReadyError", &HomeActionView::_readyErrorDisplay);
+    t.Field("Squad", &HomeActionView::_partyDisplayView);
+    SoundField(t, "PlaySound", &HomeActionView::_playButtonPressed);
+    SoundField(t, "LeaveSound", &HomeActionView::_partyLeaveButtonSfx);
     t.OnLinked([](HomeActionView& view, UiBuildContext& context) {
         if (zarvo::IContainer* container = context.Services().Container) view.Bind(*container);
     });
@@ -112,6 +152,20 @@ void DescribeActionBar(LayoutOf<HomeActionView>& t) {
                             UiFieldReader<std::vector<engine::ui::Selectable*>>::Read(value, context))
                            if (control != nullptr) view.Model->ReadyInteractables.push_back(control);
                    });
+}
+
+void DescribeConnectionStatus(LayoutOf<ConnectionStatusView>& t) {
+    t.Field("ConnectingColor", &ConnectionStatusView::_connectingColor);
+    t.Field("ConnectedColor", &ConnectionStatusView::_connectedColor);
+    t.Field("NotificationImage", &ConnectionStatusView::_rtnStatusImage);
+    t.Field("SquadImage", &ConnectionStatusView::_partyStatusImage);
+    t.OnLinked([](ConnectionStatusView& view, UiBuildContext& context) {
+        view.RTNService = context.Injected<online::RTNService>();
+        view.PartyService = context.Injected<online::PartyService>();
+        if (const auto build = context.Injected<data::BuildSettings>())
+            view.Environment = build->EnvironmentTarget;
+        view.Bind();
+    });
 }
 
 void DescribePlayShards(LayoutOf<PlayShardView>& t) {
@@ -232,6 +286,8 @@ void DescribePlayModeScreen(LayoutOf<PlayModeMenu>& t) {
 void RegisterHomeComponents(UiComponentRegistry& registry) {
     registry.Declare<HomeView>("HomeScreen", &DescribeHomeScreen);
     registry.Declare<HomeActionView>("HomeActionBar", &DescribeActionBar);
+    registry.Declare<DisplayErrorOnUIPress>("ReadyErrorDisplay", &DescribeReadyError);
+    registry.Declare<ConnectionStatusView>("ConnectionStatus", &DescribeConnectionStatus);
     registry.Declare<PlayShardView>("PlayShards", &DescribePlayShards);
     registry.Declare<ShardMeter>("ShardMeter", &DescribeShardMeter);
     registry.Declare<ValorView>("ValorMeter", &DescribeValorMeter);

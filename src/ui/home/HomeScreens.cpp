@@ -27,12 +27,15 @@
 #include "foundation/util/ILocalization.h"
 #include "hud/feed/CoinFountainFactory.h"
 #include "localization/catalogue/Loc.h"
+#include "online/matchmaking/MatcherSignals.h"
 #include "online/party/PartyService.h"
 #include "ui/home/HomeAction.h"
 #include "ui/home/HomeMeters.h"
 #include "ui/home/NewsFeed.h"
 #include "ui/menus/UiLanguage.h"
 #include "ui/progression/ValorRoadContext.h"
+#include "ui/showcase/MenuPilotStage.h"
+#include "ui/social/PartyDisplay.h"
 #include "ui/widgets/IteratingListView.h"
 
 namespace skyrend::ui {
@@ -83,6 +86,8 @@ void HomeView::Awake() {
 }
 
 void HomeView::OnDestroy() {
+    if (_listeningToMatcher) MatcherStateChangedSignal->UnRegister(this, &HomeView::OnMatcherStateChanged);
+    _listeningToMatcher = false;
     for (auto& [button, token] : _navClicks)
         if (engine::IsAlive(button)) button->onClick.Remove(token);
     _navClicks.clear();
@@ -169,6 +174,10 @@ void HomeView::Initialize() {
     // A community address that is no web page leaves its button hidden.
     if (_discordButton != nullptr) Show(&_discordButton->GetGameObject(), IsOpenableLink(DiscordURL));
     if (_loadoutIndex == -1) _loadoutIndex = std::uniform_int_distribution<int>(0, 2)(_random);
+    if (MatcherStateChangedSignal && !_listeningToMatcher) {
+        MatcherStateChangedSignal->Register(this, &HomeView::OnMatcherStateChanged);
+        _listeningToMatcher = true;
+    }
     if (_shardMeter != nullptr) {
         _shardMeter->ShardMeterPressed = [this] {
             if (RequestActiveMenuSignal)
@@ -193,6 +202,7 @@ std::int32_t HomeView::MenuWeaponID() const {
 void HomeView::OnMenuActive() {
     MenuView::OnMenuActive();
     const auto profile = PlayerCache && PlayerCache->UserData ? PlayerCache->UserData->Profile : nullptr;
+    LandAfterTakeoff();
     _valorAccrued = AccruedPlayerStats ? std::max(0, AccruedPlayerStats->AccruedValor) : 0;
     _shardsAccrued = AccruedPlayerStats ? std::max(0, AccruedPlayerStats->AccruedShards) : 0;
     if (_actionView != nullptr) _actionView->SetVisible(true);
@@ -299,6 +309,27 @@ bool HomeView::StartFountain(engine::GameObject* source, engine::Transform* dest
 void HomeView::StopFountains() {
     if (_fountains && _fountains->IsRunning()) StopCoroutine(*_fountains);
     _fountains.reset();
+}
+
+void HomeView::OnMatcherStateChanged(online::MatcherState state) {
+    if (state != online::MatcherState::GettingServer || !Visible() || InBackground()) return;
+    if (MenuPilotStage* stage = PilotStage ? PilotStage() : nullptr) stage->TakeOff();
+    if (_characterTakeoffEvent) _characterTakeoffEvent();
+    if (_partyDisplayView != nullptr) _partyDisplayView->AnimateTakeOffs();
+    _skipLandAnimation = false;
+}
+
+void HomeView::LandAfterTakeoff() {
+    if (_skipLandAnimation) return;
+    _skipLandAnimation = true;
+    if (MenuPilotStage* stage = PilotStage ? PilotStage() : nullptr) stage->Land();
+    if (_characterLandingEvent) _characterLandingEvent();
+    if (_partyDisplayView != nullptr) _partyDisplayView->RestoreFromTakeOff();
+}
+
+void HomeView::OnMenuTransitionFromBackground() {
+    MenuView::OnMenuTransitionFromBackground();
+    LandAfterTakeoff();
 }
 
 void HomeView::OnMenuTransitionOut() {

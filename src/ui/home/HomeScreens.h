@@ -45,8 +45,10 @@ struct GameMode;
 struct UserData;
 }  // namespace skyrend::data
 namespace skyrend::online {
+class MatcherStateChangedSignal;
 class PartyService;
-}
+enum class MatcherState : std::int32_t;
+}  // namespace skyrend::online
 namespace skyrend::app {
 class MessageBox;
 }
@@ -63,6 +65,8 @@ struct ValorRoadContext;
 
 class HomeActionView;
 class IteratingListView;
+class MenuPilotStage;
+class PartyDisplayView;
 class PlayShardView;
 class ShardMeter;
 class ValorView;
@@ -98,6 +102,17 @@ public:
     static std::function<void(std::function<void(bool)>)> NewsThrough(
         std::weak_ptr<data::ClientAPIService> api);
     bool NewsPending() const { return _newsPending; }
+    // The squad display, whose members take off and land with the pilot; may be unset.
+    PartyDisplayView* _partyDisplayView = nullptr;
+    // The pilot's take-off (matchmaking found a server) and landing (back on this screen) sounds.
+    std::function<void()> _characterTakeoffEvent;
+    std::function<void()> _characterLandingEvent;
+    std::shared_ptr<online::MatcherStateChangedSignal> MatcherStateChangedSignal;
+    // The menus' pilot stage; none without one.
+    std::function<MenuPilotStage*()> PilotStage;
+    // The pilot has taken off and lands on the next return to this screen.
+    bool PilotTookOff() const noexcept { return !_skipLandAnimation; }
+    void OnMatcherStateChanged(online::MatcherState state);
     // The quit request on back: its sound, the box it asks in and what its confirmation does.
     std::function<void()> _quitButtonPressed;
     std::shared_ptr<app::MessageBox> MessageBox;
@@ -149,14 +164,20 @@ protected:
     void OnMenuActive() override;
     void OnMenuTransitionIn(const void* menuContext) override;
     void OnMenuTransitionOut() override;
+    void OnMenuTransitionFromBackground() override;
 
 private:
+    // Lands the pilot (and the squad) after a take-off.
+    void LandAfterTakeoff();
     // The news button shows exactly while there is news.
     void RefreshNewsButton();
     // Asks for the news unless a request runs or one was answered.
     void RequestNewsOnce();
 
     std::vector<std::pair<engine::ui::Button*, engine::EventToken>> _navClicks;
+    // False after a take-off until the pilot has landed again (the stage lands it on its first showing).
+    bool _skipLandAnimation = true;
+    bool _listeningToMatcher = false;
     bool _linksShown = false;
     bool _newsPending = false;
     bool _newsReceived = false;

@@ -1,5 +1,8 @@
 #include "ui/menus/MenuComponents.h"
 
+#include "ui/layout/UiLayouts.h"
+#include "ui/widgets/BindingIcons.h"
+
 #include "app/audio/AudioEventLibrary.h"
 #include "app/audio/AudioService.h"
 #include "app/scenes/SceneSignals.h"
@@ -86,6 +89,14 @@ void RegisterMenuComponents(UiComponentRegistry& registry) {
     registry.Declare<MenusNavButton>("MenusNavButton", &DescribeNavButton);
     registry.Declare<MenusBackButton>("MenusBackButton", [](LayoutOf<MenusBackButton>& t) {
         t.Inject(&MenusBackButton::BackButtonPressedSignal);
+        // Every back button carries the hint of the gamepad's back.
+        t.OnLinked([](MenusBackButton& button, UiBuildContext& context) {
+            const auto layouts = context.Injected<UiLayouts>();
+            if (!layouts) return;
+            auto& hint = button.GetGameObject().AddComponent<MenuHint>();
+            hint.Action = input::BindingIconAction::MenuBack;
+            hint.Icon = hint.Place(*layouts);
+        });
     });
     registry.Declare<UIMargin>("UIMargin",
                                [](LayoutOf<UIMargin>& t) { t.Inject(&UIMargin::MenuChangedSignal); });

@@ -106,6 +106,15 @@ void MenuPilotStage::OnMenuChanged(const app::MenuChangeData& data) {
 }
 
 void MenuPilotStage::OnPilotLoaded(MenuAvatar&) {
+    Land();
+}
+
+void MenuPilotStage::TakeOff() {
+    if (MenuAvatar* avatar = Showcase != nullptr ? Showcase->Avatar() : nullptr) avatar->Takeoff();
+}
+
+void MenuPilotStage::Land() {
+    if (Showcase == nullptr || Showcase->Avatar() == nullptr) return;
     _height = 0.0f;  // measured once the pilot draws
     Showcase->Land();
     _landingTime = engine::Time::UnscaledTime();

@@ -78,6 +78,9 @@ public:
     // The world object the pilot stands under (made on waking).
     engine::Transform* PilotRoot() const;
     bool Landing() const { return _landingTime.has_value(); }
+    // The shown pilot takes off (matchmaking found a server), and lands again on the next return.
+    void TakeOff();
+    void Land();
     // The gamepad's right stick this frame (x), read by Update; tests set it.
     std::function<float()> RightStick;
 

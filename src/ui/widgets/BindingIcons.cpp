@@ -7,11 +7,15 @@
 #include "engine/input/InputActions.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
+#include "foundation/di/IContainer.h"
+#include "foundation/di/SceneContext.h"
 #include "input/GamepadBindingPaths.h"
 #include "localization/catalogue/Loc.h"
 #include "ui/layout/UiDeclaration.h"
+#include "ui/layout/UiLayouts.h"
 
 namespace skyrend::ui {
 
@@ -51,6 +55,14 @@ void BindingIconUI::Dispose() {
     if (InputController != nullptr) InputController->ActiveInputChanged.Remove(_inputToken);
     _inputToken = 0;
     _isInitialized = false;
+}
+
+void BindingIconUI::FollowInput(std::shared_ptr<engine::ui::UIInputController> controller) {
+    const bool initialized = _isInitialized;
+    if (initialized) Dispose();
+    _heldController = std::move(controller);
+    InputController = _heldController.get();
+    if (initialized) Initialize();
 }
 
 void BindingIconUI::OnEnable() {
@@ -150,15 +162,66 @@ void GamepadBindingText::Refresh() {
     if (!name.empty() && Text != nullptr) Text->SetText(name);
 }
 
+namespace {
+
+// The actions by their names, the menus' first when `menusOnly`.
+std::vector<std::pair<std::string, input::BindingIconAction>> ActionNames(bool menusOnly) {
+    using A = input::BindingIconAction;
+    std::vector<std::pair<std::string, A>> actions;
+    for (const A action :
+         {A::MenuAccept, A::MenuBack, A::MenuTabLeft, A::MenuTabRight, A::MenuHome, A::GameplayUltimate,
+          A::GameplayFire, A::GameplayBoost, A::GameplayMenu, A::GameplaySelect, A::GameplayScoreboard,
+          A::GameplayFireSecondary, A::GameplayEmoji, A::GameplayStartMatch, A::GameplayJetpackAlt}) {
+        if (menusOnly && std::int32_t(action) >= std::int32_t(A::GameplayUltimate)) break;
+        actions.emplace_back(std::string(input::BindingIconActionName(action)), action);
+    }
+    return actions;
+}
+
+}  // namespace
+
+BindingIconUI* MenuHint::Place(UiLayouts& layouts) {
+    engine::GameObject* made = layouts.Instantiate(Layout, GetGameObject().GetTransform());
+    BindingIconUI* icon = made != nullptr ? made->GetComponentInChildren<BindingIconUI>(true) : nullptr;
+    if (icon == nullptr) return nullptr;
+    if (Right) {
+        // The layout stands at its host's left edge; mirrored to the right one.
+        if (auto* rect = made->GetComponent<engine::ui::RectTransform>()) {
+            const engine::Vector2 at = rect->GetAnchoredPosition();
+            rect->SetAnchorMin({1.0f, 0.5f});
+            rect->SetAnchorMax({1.0f, 0.5f});
+            rect->SetPivot({1.0f, 0.5f});
+            rect->SetAnchoredPosition({-at.x, at.y});
+        }
+    }
+    icon->Type = Action;
+    icon->Refresh();
+    return icon;
+}
+
+void MenuHint::Update() {
+    if (Icon == nullptr || Icon->InputController != nullptr || !engine::IsAlive(Icon)) return;
+    for (zarvo::SceneContext* context : engine::FindObjectsOfType<zarvo::SceneContext>()) {
+        zarvo::IContainer* container = context->GetContainer();
+        const auto controller =
+            container != nullptr ? container->Get<engine::ui::UIInputController>() : nullptr;
+        if (!controller) continue;
+        Icon->FollowInput(controller);
+        return;
+    }
+}
+
 void RegisterBindingIconComponents(UiComponentRegistry& registry) {
+    registry.Declare<MenuHint>("MenuHint", [](LayoutOf<MenuHint>& t) {
+        t.Enum("Action", &MenuHint::Action, ActionNames(true)).Required();
+        t.Field("Layout", &MenuHint::Layout);
+        t.Field("Right", &MenuHint::Right);
+        t.OnLinked([](MenuHint& hint, UiBuildContext& context) {
+            if (const auto layouts = context.Injected<UiLayouts>()) hint.Icon = hint.Place(*layouts);
+        });
+    });
     registry.Declare<BindingIconUI>("BindingIconUI", [](LayoutOf<BindingIconUI>& t) {
-        using A = input::BindingIconAction;
-        std::vector<std::pair<std::string, A>> actions;
-        for (const A action :
-             {A::MenuAccept, A::MenuBack, A::MenuTabLeft, A::MenuTabRight, A::MenuHome, A::GameplayUltimate,
-              A::GameplayFire, A::GameplayBoost, A::GameplayMenu, A::GameplaySelect, A::GameplayScoreboard,
-              A::GameplayFireSecondary, A::GameplayEmoji, A::GameplayStartMatch, A::GameplayJetpackAlt})
-            actions.emplace_back(std::string(input::BindingIconActionName(action)), action);
+        auto actions = ActionNames(false);
         t.Field("Image", &BindingIconUI::Image);
         t.Field("Text", &BindingIconUI::Text);
         t.Field("AdditionalElementsToHide", &BindingIconUI::AdditionalElementsToHide);

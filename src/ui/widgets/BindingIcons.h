@@ -34,6 +34,7 @@ class UIInputController;
 namespace skyrend::ui {
 
 class UiComponentRegistry;
+class UiLayouts;
 
 // Fired with the new style when the user changes the gamepad icon setting.
 class GamePadIconSettingChangedSignal : public zarvo::Signal<data::GamePadIconSetting> {};
@@ -74,6 +75,8 @@ public:
     void Dispose();
     void Refresh();
     void OnIconSettingChanged(const data::GamePadIconSetting&) { RefreshIfShown(); }
+    // Follows `controller`'s active input from now on, holding it while it does.
+    void FollowInput(std::shared_ptr<engine::ui::UIInputController> controller);
     // The gamepad glyphs from the defaults with the user's saved overrides, in a map of its own.
     void UseSavedGamepadBindings(const engine::InputSystem& input);
 
@@ -88,6 +91,28 @@ private:
     bool _isInitialized = false;
     engine::EventToken _inputToken = 0;
     std::unique_ptr<engine::InputActionMap> _savedGamepadActions;
+    std::shared_ptr<engine::ui::UIInputController> _heldController;
+};
+
+// A menu's hint of the control that performs one of its gamepad actions (back, the tabs, the main action):
+// the shared hint layout made under this node, its glyph set to the action.
+class MenuHint final : public zarvo::ZarvoBehaviour {
+public:
+    static constexpr const char* DefaultLayout = "MenuHint";
+
+    // Designer data.
+    input::BindingIconAction Action = input::BindingIconAction::MenuAccept;
+    std::string Layout = DefaultLayout;
+    bool Right = false;  // at the host's right edge instead of its left
+    // The glyph made; none before linking or without the layout.
+    BindingIconUI* Icon = nullptr;
+
+    BindingIconUI* Place(UiLayouts& layouts);
+
+protected:
+    // A hint made by a layout of the project follows the active input of the open scenes' menus once
+    // they are there.
+    void Update() override;
 };
 
 class GamepadBindingText final : public zarvo::ZarvoBehaviour {

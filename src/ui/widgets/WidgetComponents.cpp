@@ -1,5 +1,8 @@
 #include "ui/widgets/WidgetComponents.h"
 
+#include "ui/layout/UiLayouts.h"
+#include "ui/widgets/BindingIcons.h"
+
 #include <string>
 
 #include "engine/GameObject.h"
@@ -91,6 +94,18 @@ void DescribeToggle(LayoutOf<ZarvoToggle>& t) {
 void DescribeToggleGroup(LayoutOf<ZarvoToggleGroup>& t) {
     t.Field("Toggles", &ZarvoToggleGroup::Toggles);
     t.Field("StartIndex", &ZarvoToggleGroup::StartIndex);
+    // A tab bar cycles on the shoulders: their hints stand at its two ends.
+    t.OnLinked([](ZarvoToggleGroup& group, UiBuildContext& context) {
+        const auto layouts = context.Injected<UiLayouts>();
+        if (!layouts) return;
+        for (const bool right : {false, true}) {
+            auto& hint = group.GetGameObject().AddComponent<MenuHint>();
+            hint.Action =
+                right ? input::BindingIconAction::MenuTabRight : input::BindingIconAction::MenuTabLeft;
+            hint.Right = right;
+            hint.Icon = hint.Place(*layouts);
+        }
+    });
 }
 
 void DescribePooledList(LayoutOf<PooledScrollList>& t) {
