@@ -288,8 +288,8 @@ void NavigationBar::ActivateButton(TabButton& tab, bool active) {
     }
     _tab = index;
     ShowContainer();
-    // The settings page is the settings panel's: its host opens it.
-    if (index == SettingsTab) FireEvent(NavigationEventType::Settings);
+    // The settings page is the settings panel's: its host opens it while the bar shows.
+    if (index == SettingsTab && _visible) FireEvent(NavigationEventType::Settings);
 }
 
 void NavigationBar::DeselectAllTabs() {
