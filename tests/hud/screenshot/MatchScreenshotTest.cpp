@@ -709,6 +709,12 @@ TEST_F(RoundHudScreenshotTest, TheBarsTabsAreDrawnOverTheMatchAndTheMouseSwitche
     ui::GameplaySettingsView* settings = Any<ui::GameplaySettingsView>();
     ASSERT_TRUE(bar && settings && settings->Panel);
     ASSERT_EQ(bar->Tabs.size(), 2u);
+    // The menu keys act once the gameplay scene has loaded (its loading screen gone): in the round.
+    ClientService()->OnCozyBarPressed();
+    ASSERT_TRUE(StepUntil(
+        window, [] { return InState(game::GameState::Progress); }, 40));
+    StepUntil(
+        window, [] { return false; }, 1.0);
     const auto click = [&](const engine::GameObject& object) {
         const Box box = OverlayBox(object);
         player->MoveTo((box.left + box.right) / 2, Height - (box.top + box.bottom) / 2);
