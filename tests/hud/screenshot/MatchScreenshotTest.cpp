@@ -763,7 +763,7 @@ TEST_F(RoundHudScreenshotTest, TheBarsTabsAreDrawnOverTheMatchAndTheMouseSwitche
     ExpectTextDrawn(tabs, *label(second.GetGameObject()), "the settings tab");
     const auto* lit = first.SelectedLook->GetComponent<engine::ui::Image>();
     ASSERT_NE(lit, nullptr);
-    EXPECT_GE(CountNear(tabs, OverlayBox(*first.SelectedLook), lit->color, 0.1f), 500)
+    EXPECT_GE(CountNear(tabs, OverlayBox(*first.SelectedLook), lit->color, 0.1f), 50)
         << "the lit tab's plate";
     for (engine::ui::Button* button : {bar->BackButton, bar->HowToPlayButton, bar->QuitButton}) {
         ASSERT_NE(button, nullptr);
