@@ -201,10 +201,21 @@ void DescribeMenuRow(LayoutOf<InGameMenuView>& t) {
 }
 
 void DescribePauseMenu(LayoutOf<NavigationBar>& t) {
+    t.Field("Container", &NavigationBar::ContainerCanvasGroup).Required();
+    t.Field("GameGroup", &NavigationBar::GameCanvasGroup);
     t.Field("Panel", &NavigationBar::Panel);
     t.Field("Back", &NavigationBar::BackButton);
     t.Field("Quit", &NavigationBar::QuitButton);
-    t.Field("Settings", &NavigationBar::SettingsButton);
+    t.Field("HowToPlay", &NavigationBar::HowToPlayButton).Required();
+    t.Field("Tabs", &NavigationBar::Tabs).Required();
+    t.Field("Background", &NavigationBar::Background);
+    t.Field("ScoreboardRoot", &NavigationBar::ScoreboardRoot);
+    t.Field("Animators", &NavigationBar::Animators);
+}
+
+void DescribeNavigationTab(LayoutOf<TabButton>& t) {
+    t.Field("Button", &TabButton::ButtonRef).Required();
+    t.Field("SelectedLook", &TabButton::SelectedLook);
 }
 
 void DescribeChatView(LayoutOf<ChatMenuView>& t) {
@@ -543,6 +554,7 @@ void RegisterHudComponents(ui::UiComponentRegistry& registry) {
     registry.Declare<PlayerCardView>("PlayerCardView", &DescribePlayerCard);
     registry.Declare<InGameMenuView>("InGameMenuView", &DescribeMenuRow);
     registry.Declare<NavigationBar>("NavigationBar", &DescribePauseMenu);
+    registry.Declare<TabButton>("NavigationTab", &DescribeNavigationTab);
     registry.Declare<ChatMenuView>("ChatMenuView", &DescribeChatView);
     registry.Declare<ChatMenuController>("ChatMenuController", &DescribeChat);
     registry.Declare<ChatEntry>("ChatEntry", &DescribeChatLine);

@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "engine/input/InputSystem.h"
+#include "engine/ui/UiSystem.h"
 #include "foundation/di/IContainer.h"
 #include "localization/catalogue/Loc.h"
 
@@ -86,24 +88,90 @@ void EmojiMenu::Pick(std::int32_t emojiID) {
 
 // ---- navigation bar ----
 
+void TabButton::Awake() {
+    ZarvoBehaviour::Awake();
+    if (ButtonRef != nullptr) {
+        _pressToken = ButtonRef->onClick.Add([this] {
+            if (TabButtonPressed.Count() > 0) TabButtonPressed.Invoke(*this);
+        });
+    } else {
+        LogError("Button reference not set! GameObject: {0}", GetGameObject().GetName());
+    }
+    SetSelected(_selected);
+}
+
+void TabButton::OnDestroy() {
+    if (_pressToken && engine::IsAlive(ButtonRef)) ButtonRef->onClick.Remove(*_pressToken);
+    _pressToken.reset();
+    ZarvoBehaviour::OnDestroy();
+}
+
+void TabButton::SetSelected(bool selected) {
+    _selected = selected;
+    if (SelectedLook != nullptr) SelectedLook->SetActive(selected);
+}
+
 void NavigationBar::Awake() {
     ZarvoBehaviour::Awake();
-    if (BackButton != nullptr)
-        _backToken = BackButton->onClick.Add([this] { Fire(NavigationEventType::GameBack); });
+    const std::string& name = GetGameObject().GetName();
+    if (GameCanvasGroup == nullptr) LogError("Game canvas group reference not set! GameObject: {0}", name);
+    if (ContainerCanvasGroup == nullptr)
+        LogError("Container canvas group reference not set! GameObject: {0}", name);
     if (QuitButton != nullptr)
-        _quitToken = QuitButton->onClick.Add([this] { Fire(NavigationEventType::Quit); });
-    if (SettingsButton != nullptr)
-        _settingsToken = SettingsButton->onClick.Add([this] { Fire(NavigationEventType::Settings); });
+        _quitToken = QuitButton->onClick.Add([this] { FireEvent(NavigationEventType::Quit); });
+    else
+        LogError("_quitButton reference not set! GameObject: {0}", name);
+    _tabTokens.clear();
+    for (TabButton* tab : Tabs) {
+        std::optional<engine::EventToken> token;
+        if (tab != nullptr)
+            token = tab->TabButtonPressed.Add([this](TabButton& pressed) { OnTabPressed(pressed); });
+        _tabTokens.push_back(token);
+    }
+    if (HowToPlayButton != nullptr)
+        _howToPlayToken = HowToPlayButton->onClick.Add([this] { OnHowToPlayPressed(); });
+    if (ContainerCanvasGroup != nullptr) Show(*ContainerCanvasGroup, false);
+    if (Background != nullptr) Background->SetActive(false);
     if (Panel != nullptr) Panel->SetActive(false);
+    SetAnimatorsEnabled(false);
+}
+
+void NavigationBar::SetAnimatorsEnabled(bool enabled) {
+    for (engine::Animator* animator : Animators)
+        if (animator != nullptr && animator->IsEnabled() != enabled) animator->SetEnabled(enabled);
+}
+
+void NavigationBar::Initialize() {
+    if (_initialized) return;
+    _initialized = true;
+    if (GameStateChangedSignal) GameStateChangedSignal->Register(this, &NavigationBar::OnGameStateChanged);
+    if (SettingsPageShownSignal) SettingsPageShownSignal->Register(this, &NavigationBar::OnSettingsPageShown);
+    if (Tabs.size() > SettingsTab && Tabs[SettingsTab] != nullptr)
+        Tabs[SettingsTab]->GetGameObject().SetActive(true);
+    else
+        LogError("Settings button could not be found in the tab buttons");
+    RemoveQuitInPublicMatch();
+    DeselectAllTabs();
 }
 
 void NavigationBar::OnDestroy() {
-    if (BackButton != nullptr && _backToken && engine::IsAlive(BackButton))
-        BackButton->onClick.Remove(*_backToken);
-    if (QuitButton != nullptr && _quitToken && engine::IsAlive(QuitButton))
-        QuitButton->onClick.Remove(*_quitToken);
-    if (SettingsButton != nullptr && _settingsToken && engine::IsAlive(SettingsButton))
-        SettingsButton->onClick.Remove(*_settingsToken);
+    if (_backToken && engine::IsAlive(BackButton)) BackButton->onClick.Remove(*_backToken);
+    if (_quitToken && engine::IsAlive(QuitButton)) QuitButton->onClick.Remove(*_quitToken);
+    if (_howToPlayToken && engine::IsAlive(HowToPlayButton))
+        HowToPlayButton->onClick.Remove(*_howToPlayToken);
+    for (std::size_t i = 0; i < _tabTokens.size() && i < Tabs.size(); ++i)
+        if (_tabTokens[i] && engine::IsAlive(Tabs[i])) Tabs[i]->TabButtonPressed.Remove(*_tabTokens[i]);
+    _backToken.reset();
+    _quitToken.reset();
+    _howToPlayToken.reset();
+    _tabTokens.clear();
+    if (_initialized) {
+        if (GameStateChangedSignal)
+            GameStateChangedSignal->UnRegister(this, &NavigationBar::OnGameStateChanged);
+        if (SettingsPageShownSignal)
+            SettingsPageShownSignal->UnRegister(this, &NavigationBar::OnSettingsPageShown);
+        _initialized = false;
+    }
     ZarvoBehaviour::OnDestroy();
 }
 
@@ -118,37 +186,143 @@ void NavigationBar::RemoveQuitInPublicMatch() {
     if (_quitRemoved) QuitButton->GetGameObject().SetActive(false);
 }
 
+bool NavigationBar::Visible() const {
+    // A bar made without its container answers by its own flag.
+    if (ContainerCanvasGroup == nullptr) return _visible;
+    if (ContainerCanvasGroup->alpha > 0.0f) return true;
+    const bool scoreboard =
+        (ScoreboardRoot != nullptr && ScoreboardRoot->ActiveInHierarchy()) || (Covered && Covered());
+    return scoreboard && _visible;
+}
+
 void NavigationBar::Display(bool show) {
     if (show) RemoveQuitInPublicMatch();
+    SetAnimatorsEnabled(show);
     _visible = show;
+    if (Background != nullptr) Background->SetActive(show);
     if (show) {
-        _tab = 0;
+        if (BackButton == nullptr) {
+            LogError("Game back button reference not set! GameObject: {0}", GetGameObject().GetName());
+        } else if (!_backToken) {
+            _backToken = BackButton->onClick.Add([this] { OnBackPressed(); });
+        }
+        ActivateButton(0, true);
     } else {
-        _tab.reset();
+        if (_backToken && engine::IsAlive(BackButton)) BackButton->onClick.Remove(*_backToken);
+        _backToken.reset();
+        DeselectAllTabs();
     }
-    ShowPanel();
+    ShowContainer();
+}
+
+std::optional<int> NavigationBar::SelectedTab() const {
+    for (std::size_t i = 0; i < Tabs.size(); ++i)
+        if (Tabs[i] != nullptr && Tabs[i]->IsSelected()) return static_cast<int>(i);
+    return _tab;
+}
+
+bool NavigationBar::SettingsPageSelected() const {
+    return Tabs.size() > SettingsTab && Tabs[SettingsTab] != nullptr && Tabs[SettingsTab]->IsSelected();
 }
 
 bool NavigationBar::PanelShown() const {
-    return _visible && !(Covered && Covered());
+    return _visible && !(Covered && Covered()) && !SettingsPageSelected();
 }
 
-void NavigationBar::ShowPanel() {
-    const bool show = PanelShown();
-    if (Panel != nullptr && Panel->ActiveSelf() != show) Panel->SetActive(show);
+void NavigationBar::ShowContainer() {
+    const bool covered = Covered && Covered();
+    if (ContainerCanvasGroup != nullptr) {
+        const bool shown = _visible && !covered;
+        if ((ContainerCanvasGroup->alpha > 0.0f) != shown) Show(*ContainerCanvasGroup, shown);
+    }
+    const bool panel = PanelShown();
+    if (Panel != nullptr && Panel->ActiveSelf() != panel) Panel->SetActive(panel);
 }
 
 // The scoreboards show and hide on their own signals, in either order with the bar's.
 void NavigationBar::LateUpdate() {
-    ShowPanel();
+    ShowContainer();
+    if (!PanelShown() || Tabs.empty()) return;
+    // The gamepad's shoulders step through the tabs while the pause page shows.
+    const engine::ui::UiSystem* ui = engine::ui::UiSystem::Current();
+    const engine::InputSystem* input = ui != nullptr ? ui->Input() : nullptr;
+    const engine::Gamepad* pad = input != nullptr ? input->CurrentGamepad() : nullptr;
+    if (pad == nullptr) return;
+    const int count = static_cast<int>(Tabs.size());
+    const int current = SelectedTab().value_or(0);
+    int step = 0;
+    if (pad->WasPressedThisFrame(engine::GamepadButton::LeftShoulder)) step = -1;
+    if (pad->WasPressedThisFrame(engine::GamepadButton::RightShoulder)) step = 1;
+    const int next = current + step;
+    if (step != 0 && next >= 0 && next < count) ActivateButton(next, true);
 }
 
 void NavigationBar::ActivateButton(int index, bool active) {
-    if (active) {
-        _tab = index;
-    } else if (_tab == index) {
-        _tab.reset();
+    if (index >= 0 && index < static_cast<int>(Tabs.size()) && Tabs[index] != nullptr) {
+        ActivateButton(*Tabs[index], active);
+        return;
     }
+    // A tab this bar was not given: only its selection is kept.
+    if (_tab == index) return;
+    if (Background != nullptr) Background->SetActive(active);
+    if (active) _tab = index;
+    ShowContainer();
+}
+
+void NavigationBar::ActivateButton(TabButton& tab, bool active) {
+    if (tab.IsSelected()) return;
+    if (Background != nullptr) Background->SetActive(active);
+    if (!active) {
+        tab.Deselect();
+        return;
+    }
+    tab.Select();
+    tab.GetGameObject().SetActive(false);
+    int index = -1;
+    for (std::size_t i = 0; i < Tabs.size(); ++i) {
+        TabButton* other = Tabs[i];
+        if (other == &tab) index = static_cast<int>(i);
+        if (other == nullptr || other == &tab) continue;
+        other->Deselect();
+        other->GetGameObject().SetActive(true);
+    }
+    _tab = index;
+    ShowContainer();
+    // The settings page is the settings panel's: its host opens it while the bar shows.
+    if (index == SettingsTab && _visible) FireEvent(NavigationEventType::Settings);
+}
+
+void NavigationBar::DeselectAllTabs() {
+    for (TabButton* tab : Tabs)
+        if (tab != nullptr) tab->Deselect();
+    _tab.reset();
+}
+
+void NavigationBar::OnTabPressed(TabButton& tab) {
+    ActivateButton(tab, true);
+}
+
+void NavigationBar::OnBackPressed() {
+    if (!_scoreboardActivatedExternally) FireEvent(NavigationEventType::GameBack);
+}
+
+void NavigationBar::OnHowToPlayPressed() {
+    if (HowToPlay) HowToPlay->OpenHowToPlay();
+    if (HowToPlayPressed && AudioService != nullptr)
+        AudioService->Play(HowToPlayPressed.get(), nullptr, false);
+}
+
+void NavigationBar::OnGameStateChanged(game::GameState state) {
+    if (state != game::GameState::GameOver) return;
+    if (MessageBox)
+        MessageBox->Close();
+    else
+        LogError("Message Box failed to be closed during the game over state");
+}
+
+void NavigationBar::OnSettingsPageShown(bool shown) {
+    // The settings panel closed by its own button: the bar, still open, is back on its first page.
+    if (!shown && _visible && SettingsPageSelected()) ActivateButton(0, true);
 }
 
 // ---- button row ----
@@ -259,6 +433,7 @@ void InGameMenuController::Initialize() {
         _emojiPickToken = Emoji->AnimatedEmojiButtonPressed.Add(
             [this](std::int32_t emojiID) { OnAnimatedEmojiButtonPressed(emojiID); });
     if (ActivateNavbarButtonSignal) ActivateNavbarButtonSignal->Register(this, &C::OnActivateNavbarButton);
+    if (ActivateScoreboardSignal) ActivateScoreboardSignal->Register(this, &C::OnActivateScoreboard);
     if (GameplayUIStateChangeSignal)
         GameplayUIStateChangeSignal->Register(this, &C::OnGameplayUIStateChanged);
     // The menu keys act once the gameplay scene has loaded: at once when it has, else on its arrival.
@@ -273,6 +448,7 @@ void InGameMenuController::Dispose() {
     if (NavigationBarSignal) NavigationBarSignal->UnRegister(this, &C::OnNavigationBarPressed);
     if (GameStateChangedSignal) GameStateChangedSignal->UnRegister(this, &C::OnGameStateChangedSignal);
     if (ActivateNavbarButtonSignal) ActivateNavbarButtonSignal->UnRegister(this, &C::OnActivateNavbarButton);
+    if (ActivateScoreboardSignal) ActivateScoreboardSignal->UnRegister(this, &C::OnActivateScoreboard);
     if (GameplayUIStateChangeSignal)
         GameplayUIStateChangeSignal->UnRegister(this, &C::OnGameplayUIStateChanged);
     if (ChatMenu != nullptr && engine::IsAlive(ChatMenu)) {
@@ -476,6 +652,10 @@ void InGameMenuController::OnActivateNavbarButton(int tabIndex) {
     }
     if (NavigationBar != nullptr) NavigationBar->ActivateButton(tabIndex, _navbarToggledState);
     FireToggled(_navbarToggledState);
+}
+
+void InGameMenuController::OnActivateScoreboard(bool show) {
+    if (NavigationBar != nullptr) NavigationBar->SetIsScoreboardActivatedExternally(show);
 }
 
 // ---- injector ----

@@ -1,6 +1,6 @@
 #pragma once
-// The in-game menu: the HUD's button row (menu, chat, emoji), the pause panel the menu button opens (the
-// navigation bar in its least form: back to the match, chat, leave the match) and the controller that
+// The in-game menu: the HUD's button row (menu, chat, emoji), the navigation bar the menu button opens (its
+// tabs, the pause page: back to the match, how to play, leave the match) and the controller that
 // opens and closes the sub-menus from the row and the input devices' menu keys, announces every opening
 // and closing with InGameMenuToggledSignal and, after the player confirms, leaves the match for the menus
 // (a practice match for the armory list it was started from).
@@ -17,6 +17,7 @@
 #include "app/boot/MessageBox.h"
 #include "engine/Event.h"
 #include "engine/GameObject.h"
+#include "engine/animation/Animator.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Selectable.h"
 #include "foundation/di/IDisposable.h"
@@ -89,36 +90,97 @@ class INavigationBar : public IDisplayable {
 public:
     // Selects (active) or deselects tab `index`.
     virtual void ActivateButton(int index, bool active) = 0;
+    // While set (a scoreboard shown by its own key) the back button raises nothing.
+    virtual bool IsScoreboardActivatedExternally() const = 0;
+    virtual void SetIsScoreboardActivatedExternally(bool value) = 0;
+};
+
+// Opens the how-to-play guide over the match; the menus' pop-up layer implements it.
+class IHowToPlayPopup {
+public:
+    virtual ~IHowToPlayPopup() = default;
+    virtual void OpenHowToPlay() = 0;
+};
+
+// A tab of the navigation bar: its button raises TabButtonPressed; while selected its lit look shows.
+class TabButton final : public zarvo::ZarvoBehaviour {
+public:
+    // Designer references: the button (required) and the look shown while selected.
+    engine::ui::Button* ButtonRef = nullptr;
+    engine::GameObject* SelectedLook = nullptr;
+
+    engine::Event<TabButton&> TabButtonPressed;
+
+    bool IsSelected() const { return _selected; }
+    void Select() { SetSelected(true); }
+    void Deselect() { SetSelected(false); }
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    void SetSelected(bool selected);
+
+    bool _selected = false;
+    std::optional<engine::EventToken> _pressToken;
 };
 
 // A matched session (not a custom one) of a mode against other players.
 bool IsPublicMatch(const online::MatchInfo& info);
 
-// The pause panel: Display(true) shows it on its first tab; its back button fires GameBack, its leave
-// button Quit, its settings button Settings (the settings panel's host opens it). The leave button goes,
-// for the bar's life, once the match is public, on a real server (no in-process one runs) and the local
-// player has joined it; the bar checks when it shows. While Covered answers true (a scoreboard shows, which
-// the scoreboard key opens together with the bar) the panel stays hidden, so that it never shows through.
+// The in-game menu's bar: a row of tabs (tab 0 the pause page, tab 1 the settings page, which its host
+// opens on Settings), the pause page with its back (GameBack), how-to-play and leave (Quit) buttons.
+// Display(true) shows it on tab 0. The leave button goes, for the bar's life, once the match is public, on
+// a real server (no in-process one runs) and the local player has joined it: checked at Initialize and
+// again when the bar shows, since the join can come after the scene's start. While Covered answers true (a
+// scoreboard shows, which the scoreboard key opens together with the bar) the bar's container stays hidden
+// and the scoreboard stands for it. At game over the message box closes.
 class NavigationBar final : public zarvo::ZarvoBehaviour, public INavigationBar {
 public:
+    static constexpr int SettingsTab = 1;
+
     // Designer references.
-    engine::GameObject* Panel = nullptr;
+    engine::ui::CanvasGroup* ContainerCanvasGroup = nullptr;  // the whole bar; required
+    engine::ui::CanvasGroup* GameCanvasGroup = nullptr;       // the pause page's
+    engine::GameObject* Panel = nullptr;                      // the pause page
     engine::ui::Button* BackButton = nullptr;
     engine::ui::Button* QuitButton = nullptr;
-    engine::ui::Button* SettingsButton = nullptr;
-    // Whether a panel drawn where the pause panel is shows; none: never.
+    engine::ui::Button* HowToPlayButton = nullptr;
+    std::vector<TabButton*> Tabs;
+    engine::GameObject* Background = nullptr;      // behind the tabs
+    engine::GameObject* ScoreboardRoot = nullptr;  // the scoreboard area
+    std::vector<engine::Animator*> Animators;      // enabled only while the bar shows
+    // Whether a panel drawn where the bar is shows; none: never.
     std::function<bool()> Covered;
     // Set before Awake.
     std::shared_ptr<hud::NavigationBarSignal> NavigationBarSignal;
-    // Injected; without a match the leave button stays.
-    std::shared_ptr<online::ISkyrendClientService> Match;
 
-    bool Visible() const override { return _visible; }
+    // Injected; any may be missing (without a match the leave button stays).
+    std::shared_ptr<online::ISkyrendClientService> Match;
+    std::shared_ptr<app::IMessageBox> MessageBox;
+    std::shared_ptr<online::GameStateChangedSignal> GameStateChangedSignal;
+    // Fired false when the settings page closes: the bar goes back to tab 0.
+    std::shared_ptr<hud::HideChatMenuSignal> SettingsPageShownSignal;
+    std::shared_ptr<IHowToPlayPopup> HowToPlay;
+    std::shared_ptr<const app::AudioEvent> HowToPlayPressed;
+    app::AudioService* AudioService = nullptr;
+
+    // Once injected.
+    void Initialize();
+    bool Visible() const override;
     void Display(bool show) override;
     void ActivateButton(int index, bool active) override;
+    void ActivateButton(TabButton& tab, bool active);
+    void DeselectAllTabs();
+    bool IsScoreboardActivatedExternally() const override { return _scoreboardActivatedExternally; }
+    void SetIsScoreboardActivatedExternally(bool value) override { _scoreboardActivatedExternally = value; }
+    void FireEvent(NavigationEventType type) {
+        if (NavigationBarSignal) NavigationBarSignal->Fire(type);
+    }
     // The selected tab; none while no tab is.
-    std::optional<int> SelectedTab() const { return _tab; }
-    // The panel shows: the bar is shown and not covered.
+    std::optional<int> SelectedTab() const;
+    // The pause page shows: the bar is shown and not covered, and the settings tab is not selected.
     bool PanelShown() const;
 
 protected:
@@ -127,16 +189,23 @@ protected:
     void OnDestroy() override;
 
 private:
-    void ShowPanel();
-    void Fire(NavigationEventType type) {
-        if (NavigationBarSignal) NavigationBarSignal->Fire(type);
-    }
+    void ShowContainer();
+    void SetAnimatorsEnabled(bool enabled);
+    bool SettingsPageSelected() const;
     void RemoveQuitInPublicMatch();
+    void OnBackPressed();
+    void OnHowToPlayPressed();
+    void OnTabPressed(TabButton& tab);
+    void OnGameStateChanged(game::GameState state);
+    void OnSettingsPageShown(bool shown);
 
     bool _visible = false;
     bool _quitRemoved = false;
-    std::optional<int> _tab;
-    std::optional<engine::EventToken> _backToken, _quitToken, _settingsToken;
+    bool _scoreboardActivatedExternally = false;
+    bool _initialized = false;
+    std::optional<int> _tab;  // the selected tab of a bar without tab buttons
+    std::optional<engine::EventToken> _backToken, _quitToken, _howToPlayToken;
+    std::vector<std::optional<engine::EventToken>> _tabTokens;
 };
 
 // The HUD's button row: menu, chat and emoji buttons. On the desktop HUD none of them shows; the menu
@@ -194,6 +263,8 @@ public:
     std::shared_ptr<online::GameStateChangedSignal> GameStateChangedSignal;
     std::shared_ptr<input::MenuButtonPressedSignal> MenuButtonPressedSignal;
     std::shared_ptr<input::ActivateNavbarButtonSignal> ActivateNavbarButtonSignal;
+    // The scoreboard key: while it holds the scoreboard open the bar's back button raises nothing.
+    std::shared_ptr<input::ActivateScoreboardSignal> ActivateScoreboardSignal;
     std::shared_ptr<hud::InGameMenuToggledSignal> InGameMenuToggledSignal;
     std::shared_ptr<hud::GameplayUIStateChangeSignal> GameplayUIStateChangeSignal;
     std::shared_ptr<const hud::MenuVisibilityController> MenuVisibilityController;
@@ -229,6 +300,7 @@ public:
     void OnGameplayUIStateChanged(GameplayUIState state);
     void OnMenuButtonPressed(bool value);
     void OnActivateNavbarButton(int tabIndex);
+    void OnActivateScoreboard(bool show);
     void OnSceneChanged(std::string oldScene, std::string newScene);
     void ShowChatMenu(bool inGameMenu);
     void OnChatMenuOpened();

@@ -60,6 +60,7 @@ void InGameMenuInstaller::InstallBindings(zarvo::IContainer& container) {
         controller->GameStateChangedSignal = c.Get<online::GameStateChangedSignal>();
         controller->MenuButtonPressedSignal = c.Get<input::MenuButtonPressedSignal>();
         controller->ActivateNavbarButtonSignal = c.Get<input::ActivateNavbarButtonSignal>();
+        controller->ActivateScoreboardSignal = c.Get<input::ActivateScoreboardSignal>();
         controller->InGameMenuToggledSignal = c.Get<InGameMenuToggledSignal>();
         controller->GameplayUIStateChangeSignal = c.Get<GameplayUIStateChangeSignal>();
         controller->MenuVisibilityController = c.Get<MenuVisibilityController>();
@@ -89,6 +90,14 @@ void InGameMenuInstaller::InstallBindings(zarvo::IContainer& container) {
         if (pause != nullptr) {
             pause->NavigationBarSignal = controller->NavigationBarSignal;
             pause->Match = controller->Match;
+            pause->MessageBox = controller->MessageBox;
+            pause->GameStateChangedSignal = controller->GameStateChangedSignal;
+            pause->SettingsPageShownSignal = c.Get<HideChatMenuSignal>();
+            pause->HowToPlay = c.Get<IHowToPlayPopup>();
+            pause->AudioService = audio.get();
+            if (const auto events = c.Get<app::AudioEventLibrary>())
+                pause->HowToPlayPressed = events->Assigned("Hud.HowToPlayPressed");
+            pause->Initialize();
             controller->NavigationBar = pause;
         }
         return controller;

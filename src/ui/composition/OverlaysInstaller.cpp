@@ -17,11 +17,14 @@
 #include "foundation/di/ContainerRef.h"
 #include "foundation/di/IContainer.h"
 #include "foundation/util/ILocalization.h"
+#include "hud/ingamemenu/InGameMenu.h"
 #include "netcode/service/IBlockingMessage.h"
 #include "netcode/service/ISceneLoader.h"
 #include "online/matchmaking/MatcherSignals.h"
 #include "ui/account/AccountComponents.h"
 #include "ui/composition/UiLayoutsInstaller.h"
+#include "ui/home/HowToPlay.h"
+#include "ui/home/LobbyComponents.h"
 #include "ui/layout/UiLayouts.h"
 #include "ui/overlays/BlockingMessage.h"
 #include "ui/overlays/EnterAliasName.h"
@@ -148,6 +151,22 @@ std::function<bool()> BackendAvailable(const std::shared_ptr<data::IAPIService>&
         [backend, settings = std::move(settings)] { return backend && !(settings && settings->OfflineMode); };
 }
 
+namespace {
+
+// The in-match bar's how-to-play button opens the menus' guide on the run's pop-up layer.
+class OverlayHowToPlay final : public hud::IHowToPlayPopup {
+public:
+    explicit OverlayHowToPlay(zarvo::IContainer& container) : _container(container) {}
+    void OpenHowToPlay() override {
+        if (const auto popups = Popups(_container)) popups->Open<HowToPlayTutorialPopup>();
+    }
+
+private:
+    zarvo::IContainer& _container;  // the project's, which outlives the binding
+};
+
+}  // namespace
+
 void OverlaysInstaller::InstallBindings(zarvo::IContainer& container) {
     container.Bind<OtherMenuOpenedSignal>().AsSingle(std::make_shared<OtherMenuOpenedSignal>());
     container.Bind<OtherMenuClosedSignal>().AsSingle(std::make_shared<OtherMenuClosedSignal>());
@@ -160,6 +179,10 @@ void OverlaysInstaller::InstallBindings(zarvo::IContainer& container) {
     BindPart(container, &OverlayLayer::Blocker);
     BindPart(container, &OverlayLayer::Message);
     zarvo::BindAlias<vireo::IBlockingMessage, BlockingMessage>(container);
+    zarvo::BindMade<hud::IHowToPlayPopup>(
+        container, [project = &container](zarvo::IContainer&) -> std::shared_ptr<hud::IHowToPlayPopup> {
+            return std::make_shared<OverlayHowToPlay>(*project);
+        });
 }
 
 }  // namespace skyrend::ui

@@ -1,7 +1,7 @@
 // The HUD's pieces in the gameplay scene as the game composes it (the composition's project context and
 // the gameplay scene extended by ExtendGameplayScene), headless and without a match: the HUD view's kill
-// streak badge, perk-ready effect and bomb mark, the daily challenges panel, the name tags' colouring and
-// the cozy bar's gamepad hold prompt.
+// streak badge, perk-ready effect and bomb mark, the daily challenges panel, the name tags' colouring, the
+// cozy bar's gamepad hold prompt and the in-game menu bar's gamepad tabs and how-to-play guide.
 
 #include <gtest/gtest.h>
 
@@ -29,6 +29,7 @@
 #include "hud/chat/ChatMenuController.h"
 #include "hud/controls/GameplayChallengeView.h"
 #include "hud/feed/ScreenFlash.h"
+#include "hud/ingamemenu/InGameMenu.h"
 #include "hud/overlay/PawnWorldWidgets.h"
 #include "hud/overlays/CozyBar.h"
 #include "hud/overlays/HUDView.h"
@@ -45,6 +46,9 @@
 #include "support/ComposedProject.h"
 #include "support/EngineTestSupport.h"
 #include "support/HeadlessUiEngine.h"
+#include "ui/home/HowToPlay.h"
+#include "ui/overlays/OtherMenuSystem.h"
+#include "ui/settings/InMatchSettings.h"
 
 namespace skyrend::hud {
 namespace {
@@ -223,6 +227,45 @@ TEST_F(ComposedHudTest, TheCozyBarCarriesItsGamepadHoldPrompt) {
     EXPECT_EQ(prompt->RadialImage->GetFillAmount(), 0.0f);
     EXPECT_FALSE(prompt->Container->ActiveSelf()) << "no gamepad";
     EXPECT_TRUE(prompt->PointerHint->ActiveSelf());
+}
+
+// The gamepad's shoulders step through the bar's tabs while its pause page shows (the settings page's own
+// tabs take them there), and the how-to-play button opens the menus' guide over the match.
+TEST_F(ComposedHudTest, TheGamepadStepsTheBarsTabsAndHowToPlayOpensTheGuide) {
+    engine::GameObject* object = InScene(*gameplay, "NavigationBar");
+    ASSERT_NE(object, nullptr);
+    auto* bar = object->GetComponent<NavigationBar>();
+    const auto settings = container->Get<ui::GameplaySettingsView>();
+    ASSERT_TRUE(bar && settings && bar->HowToPlayButton);
+    const auto shoulder = [&](engine::GamepadButton button) {
+        input.QueueGamepadButton(1, button, true);
+        Frames(1);
+        input.QueueGamepadButton(1, button, false);
+        Frames(1);
+    };
+    input.QueueGamepadConnected(1, "pad", engine::GamepadFamily::Xbox, 0);
+    bar->Display(true);
+    Frames(1);
+    ASSERT_EQ(bar->SelectedTab(), 0);
+    shoulder(engine::GamepadButton::LeftShoulder);
+    EXPECT_EQ(bar->SelectedTab(), 0) << "no tab before the first";
+    shoulder(engine::GamepadButton::RightShoulder);
+    EXPECT_EQ(bar->SelectedTab(), 1);
+    EXPECT_TRUE(settings->Shown()) << "the settings tab opens the settings panel";
+    shoulder(engine::GamepadButton::LeftShoulder);
+    EXPECT_EQ(bar->SelectedTab(), 1) << "the settings page keeps the shoulders";
+    settings->Show(false);
+    Frames(1);
+    EXPECT_EQ(bar->SelectedTab(), 0) << "the settings panel's close gives the pause page back";
+
+    const auto popups = project.Get<ui::OtherMenuSystem>();
+    ASSERT_TRUE(popups);
+    bar->HowToPlayButton->onClick.Invoke();
+    Frames(1);
+    EXPECT_NE(dynamic_cast<ui::HowToPlayTutorialPopup*>(popups->OpenMenu()), nullptr)
+        << "the guide opens on the run's pop-up layer";
+    popups->Close();
+    bar->Display(false);
 }
 
 // The mode's UI set-up hands its column set to the scene's scoreboard, which puts it into the project's model

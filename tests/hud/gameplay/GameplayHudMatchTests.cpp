@@ -1,15 +1,17 @@
 // The gameplay HUD over a real offline match: the in-process server on loopback UDP against bots, the HUD
 // built into the scene and bound by its installer in a scene container under the match's, as the gameplay
 // scene composes it. Covers the spawn on joining, the cozy bar's start as the host, and the in-game menu's
-// toggle and leave, and the scoreboard while its key is held.
+// toggle and leave, its bar's tabs and how-to-play button, and the scoreboard while its key is held.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/audio/AudioEventLibrary.h"
 #include "app/boot/MessageBox.h"
 #include "engine/Engine.h"
 #include "engine/SceneManager.h"
@@ -30,6 +32,8 @@
 #include "online/client/LoopbackSignals.h"
 #include "presentation/pawns/PawnView.h"
 #include "support/FakeVisualData.h"
+#include "support/QuietAudio.h"
+#include "support/online/FakeClientService.h"
 #include "support/online/LoopbackMatchFixture.h"
 
 namespace skyrend::hud {
@@ -45,10 +49,24 @@ public:
 
 struct Recorder {
     std::vector<bool> Toggles;
+    std::vector<NavigationEventType> Navigation;
     int LoadoutPicks = 0;
     void OnToggled(bool open) { Toggles.push_back(open); }
+    void OnNavigation(NavigationEventType type) { Navigation.push_back(type); }
     void OnLoadout(std::int32_t) { ++LoadoutPicks; }
 };
+
+class RecordingHowToPlay final : public IHowToPlayPopup {
+public:
+    int Opened = 0;
+    void OpenHowToPlay() override { ++Opened; }
+};
+
+// The published events with the match's sound table, as the content tool wrote them.
+std::shared_ptr<app::AudioEventLibrary> ShippedSounds() {
+    std::ifstream file(SKYREND_GENERATED_CONTENT_DIR "/Audio/AudioEvents.json");
+    return std::make_shared<app::AudioEventLibrary>(nlohmann::json::parse(file));
+}
 
 class GameplayHudMatchTest : public ::testing::Test {
 protected:
@@ -59,6 +77,10 @@ protected:
             std::shared_ptr<vireo::IVireoService>(match.Netcode));
         match.Container.Get<online::InGameMenuToggledSignal>()->Register(&recorder, &Recorder::OnToggled);
         match.Container.Get<vireo::RequestLoadoutSignal>()->Register(&recorder, &Recorder::OnLoadout);
+        // The menus' pop-up layer and the run's audio, as the project binds them.
+        match.Container.Bind<IHowToPlayPopup>().AsSingle(std::shared_ptr<IHowToPlayPopup>(howToPlay));
+        match.Container.Bind<app::AudioService>().AsSingle(audio.service);
+        match.Container.Bind<app::AudioEventLibrary>().AsSingle(ShippedSounds());
         installer.Objects = GameplayHudBuilder::Build(engine::SceneManager::GetActiveScene());
         installer.InstallBindings(scene);
         scene.CreateNoNLazyObjects();
@@ -75,10 +97,12 @@ protected:
         return true;
     }
 
+    skyrend::test::QuietAudio audio;  // outlives the match, whose container holds its service
     LoopbackMatch match{online::test::LoopbackMatchOptions{.Stepped = true}};
     IdleInput input;
     std::shared_ptr<test::FakeSceneLoader> loader = std::make_shared<test::FakeSceneLoader>();
     std::shared_ptr<app::MessageBox> box = std::make_shared<app::MessageBox>();
+    std::shared_ptr<RecordingHowToPlay> howToPlay = std::make_shared<RecordingHowToPlay>();
     Recorder recorder;
     zarvo::Container scene{&match.Container};
     GameplayHudInstaller& installer =
@@ -240,6 +264,113 @@ TEST_F(GameplayHudMatchTest, TheMenuKeyTogglesThePauseMenuAndLeavingReturnsHomeA
     EXPECT_TRUE(match.FrameUntil([&] { return !match.Service->Connected(); }, 5));
 }
 
+// The bar's row of tabs: the selected tab's button gives way to its lit look, the others' buttons show; the
+// settings tab hands its page to the settings panel's host, which gives the first page back as it closes.
+TEST_F(GameplayHudMatchTest, TheBarsTabsSwitchBetweenThePausePageAndTheSettingsPage) {
+    ASSERT_TRUE(Joined(20));
+    NavigationBar& bar = *installer.Objects.PauseMenu;
+    ASSERT_EQ(bar.Tabs.size(), 2u);
+    ASSERT_TRUE(bar.Tabs[0] && bar.Tabs[1] && bar.Background && bar.ContainerCanvasGroup && bar.Panel);
+    ASSERT_FALSE(bar.Animators.empty());
+    scene.Get<NavigationBarSignal>()->Register(&recorder, &Recorder::OnNavigation);
+    const auto shown = [](const TabButton* tab) {
+        return std::vector<bool>{tab->IsSelected(), tab->GetGameObject().ActiveSelf(),
+                                 tab->SelectedLook != nullptr && tab->SelectedLook->ActiveSelf()};
+    };
+    const std::vector<bool> selected{true, false, true}, other{false, true, false};
+    EXPECT_FALSE(bar.Visible());
+    EXPECT_FALSE(bar.Background->ActiveSelf());
+    EXPECT_FALSE(bar.Animators[0]->IsEnabled()) << "the bar's animators rest while it is hidden";
+    EXPECT_TRUE(bar.Tabs[1]->GetGameObject().ActiveSelf()) << "a match has the settings tab";
+
+    // The menu button opens the bar on its first page.
+    installer.Objects.MenuRow->ScoreboardButton->onClick.Invoke();
+    ASSERT_TRUE(bar.Visible());
+    EXPECT_GT(bar.ContainerCanvasGroup->alpha, 0.0f);
+    EXPECT_EQ(bar.SelectedTab(), 0);
+    EXPECT_EQ(shown(bar.Tabs[0]), selected);
+    EXPECT_EQ(shown(bar.Tabs[1]), other);
+    EXPECT_TRUE(bar.Background->ActiveSelf());
+    EXPECT_TRUE(bar.Animators[0]->IsEnabled());
+    EXPECT_TRUE(bar.Panel->ActiveSelf());
+
+    // The settings tab: the settings page opens, the pause page gives way; pressing it again changes nothing.
+    bar.Tabs[1]->ButtonRef->onClick.Invoke();
+    EXPECT_EQ(bar.SelectedTab(), 1);
+    EXPECT_EQ(shown(bar.Tabs[0]), other);
+    EXPECT_EQ(shown(bar.Tabs[1]), selected);
+    EXPECT_FALSE(bar.Panel->ActiveSelf());
+    EXPECT_EQ(recorder.Navigation, std::vector<NavigationEventType>{NavigationEventType::Settings});
+    bar.ActivateButton(1, false);
+    EXPECT_EQ(bar.SelectedTab(), 1) << "a selected tab is left alone";
+    bar.ActivateButton(1, true);
+    EXPECT_EQ(recorder.Navigation.size(), 1u);
+
+    // The settings panel closes by its own button: back on the first page.
+    scene.Get<HideChatMenuSignal>()->Fire(false);
+    EXPECT_EQ(bar.SelectedTab(), 0);
+    EXPECT_EQ(shown(bar.Tabs[0]), selected);
+    EXPECT_TRUE(bar.Panel->ActiveSelf());
+
+    // The menu key closes it (all tabs deselected, the animators at rest) and opens it on the settings tab.
+    auto key = match.Container.Get<input::ActivateNavbarButtonSignal>();
+    key->Fire(1);
+    EXPECT_FALSE(bar.Visible());
+    EXPECT_EQ(bar.SelectedTab(), std::nullopt);
+    EXPECT_FALSE(bar.Background->ActiveSelf());
+    EXPECT_FALSE(bar.Animators[0]->IsEnabled());
+    key->Fire(1);
+    EXPECT_TRUE(bar.Visible());
+    EXPECT_EQ(bar.SelectedTab(), 1);
+    EXPECT_EQ(recorder.Navigation.back(), NavigationEventType::Settings);
+}
+
+// While the scoreboard key holds the scoreboard (and with it the bar) open, the bar's back button raises
+// nothing; released, the key closes both and the back button works again.
+TEST_F(GameplayHudMatchTest, TheBackButtonIsSilentWhileTheScoreboardKeyHoldsTheBarOpen) {
+    ASSERT_TRUE(Joined(20));
+    NavigationBar& bar = *installer.Objects.PauseMenu;
+    scene.Get<NavigationBarSignal>()->Register(&recorder, &Recorder::OnNavigation);
+    auto scoreboard = match.Container.Get<input::ActivateScoreboardSignal>();
+    auto menu = match.Container.Get<input::MenuButtonPressedSignal>();
+
+    // What the desktop's scoreboard key sends as it goes down.
+    scoreboard->Fire(true);
+    menu->Fire(true);
+    ASSERT_TRUE(bar.IsScoreboardActivatedExternally());
+    ASSERT_TRUE(bar.Visible()) << "the scoreboard stands for the bar";
+    EXPECT_EQ(bar.ContainerCanvasGroup->alpha, 0.0f);
+    bar.BackButton->onClick.Invoke();
+    EXPECT_TRUE(recorder.Navigation.empty());
+    EXPECT_TRUE(bar.Visible());
+
+    menu->Fire(false);
+    scoreboard->Fire(false);
+    EXPECT_FALSE(bar.IsScoreboardActivatedExternally());
+    EXPECT_FALSE(bar.Visible());
+    installer.Objects.MenuRow->ScoreboardButton->onClick.Invoke();
+    bar.BackButton->onClick.Invoke();
+    EXPECT_EQ(recorder.Navigation, std::vector<NavigationEventType>{NavigationEventType::GameBack});
+    EXPECT_FALSE(bar.Visible());
+}
+
+// The how-to-play button opens the guide on the menus' pop-up layer and sounds the table's press.
+TEST_F(GameplayHudMatchTest, TheHowToPlayButtonOpensTheGuideAndSounds) {
+    ASSERT_TRUE(Joined(20));
+    NavigationBar& bar = *installer.Objects.PauseMenu;
+    ASSERT_NE(bar.HowToPlayButton, nullptr);
+    const auto pressed = ShippedSounds()->Assigned("Hud.HowToPlayPressed");
+    ASSERT_NE(pressed, nullptr) << "the shipped table assigns the press";
+    installer.Objects.MenuRow->ScoreboardButton->onClick.Invoke();
+    ASSERT_TRUE(bar.HowToPlayButton->GetGameObject().ActiveInHierarchy());
+    audio.service->StopAll();
+
+    bar.HowToPlayButton->onClick.Invoke();
+    EXPECT_EQ(howToPlay->Opened, 1);
+    EXPECT_TRUE(audio.service->IsPlaying(pressed->_name));
+    EXPECT_TRUE(bar.Visible()) << "the guide opens over the bar";
+}
+
 TEST_F(GameplayHudMatchTest, HoldingTheScoreboardKeyShowsTheMatchsPlayersWithTheLocalPlayerHighlighted) {
     ASSERT_TRUE(Joined(20));
     // The join's answer can come before the snapshot that marks the local player.
@@ -262,6 +393,49 @@ TEST_F(GameplayHudMatchTest, HoldingTheScoreboardKeyShowsTheMatchsPlayersWithThe
     EXPECT_EQ((*mine)->Background->color, view->FriendlyColor());
     key->Fire(false);
     EXPECT_FALSE(view->Visible());
+}
+
+// The leave button goes, from the bar's start, only in a matchmade versus match on a real server that the
+// player has joined; a custom game, a survival game and the in-process server keep it.
+TEST(NavigationBarQuitTest, TheLeaveButtonGoesOnlyInAJoinedMatchmadeVersusMatchOnARealServer) {
+    const struct {
+        const char* What;
+        bool Custom, PvE, Loopback, Kept;
+    } cases[] = {
+        {"custom game", true, false, false, true},
+        {"survival", false, true, false, true},
+        {"loopback server", false, false, true, true},
+        {"matchmade versus, joined", false, false, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        engine::Engine engine;
+        auto client = std::make_shared<online::test::FakeClientService>();
+        client->Info.HasSession = true;
+        client->Info.HasGameMode = true;
+        client->Info.IsCustomSession = c.Custom;
+        client->Info.IsPvE = c.PvE;
+        client->OnLoopback = c.Loopback;
+        client->HasJoined = true;
+        zarvo::Container project;
+        test::BindHudProject(project, std::make_shared<test::FakeSceneLoader>(),
+                             std::make_shared<app::MessageBox>());
+        project.Bind<online::ISkyrendClientService>().AsSingle(
+            std::shared_ptr<online::ISkyrendClientService>(client));
+        zarvo::Container scene{&project};
+        auto& installer = engine::GameObject::Create("SceneContext").AddComponent<GameplayHudInstaller>();
+        installer.Objects = GameplayHudBuilder::Build(engine::SceneManager::GetActiveScene());
+        installer.InstallBindings(scene);
+        scene.CreateNoNLazyObjects();
+        NavigationBar& bar = *installer.Objects.PauseMenu;
+        ASSERT_NE(bar.QuitButton, nullptr);
+        EXPECT_EQ(bar.QuitButton->GetGameObject().ActiveSelf(), c.Kept) << "at the bar's start";
+        client->Info.IsCustomSession = true;  // the removal lasts for the bar's life
+        bar.Display(true);
+        EXPECT_EQ(bar.QuitButton->GetGameObject().ActiveSelf(), c.Kept);
+        scene.Dispose();
+        project.Dispose();
+    }
 }
 
 }  // namespace

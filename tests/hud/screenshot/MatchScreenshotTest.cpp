@@ -40,6 +40,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/screenshot/ScreenshotSupport.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
@@ -76,6 +77,8 @@
 #include "support/EngineTestSupport.h"
 #include "support/online/ComposedSteppedFrames.h"
 #include "ui/home/LocalMatchStart.h"
+#include "ui/layout/UiLayoutBuilder.h"
+#include "ui/settings/InMatchSettings.h"
 
 namespace skyrend::hud {
 namespace {
@@ -690,6 +693,96 @@ TEST_F(RoundHudScreenshotTest, TheWarmUpsLinesCardsChatAndScoreboardAreReadableA
     player->Key(SDLK_TAB, false);
     StepUntil(
         window, [&] { return !view->Visible(); }, 3);
+    EXPECT_EQ(errors.Lines(), std::vector<std::string>{});
+}
+
+// The in-game menu's bar over the match: Escape opens it on the settings tab (the settings panel), the
+// panel's close button gives back the pause page under the row of tabs, the first lit and the settings tab
+// pressable, and a click on the settings tab opens the settings panel again; Escape closes it all.
+TEST_F(RoundHudScreenshotTest, TheBarsTabsAreDrawnOverTheMatchAndTheMouseSwitchesThem) {
+    auto ui = std::make_unique<engine::ui::UiSystem>();
+    ui->SetInput(&input);
+    OPEN_WINDOW_OR_SKIP(window, std::move(ui), &animation);
+    ToTheWarmUp(window, 120);
+    if (HasFatalFailure()) return;
+    NavigationBar* bar = Any<NavigationBar>();
+    ui::GameplaySettingsView* settings = Any<ui::GameplaySettingsView>();
+    ASSERT_TRUE(bar && settings && settings->Panel);
+    ASSERT_EQ(bar->Tabs.size(), 2u);
+    // The menu keys act once the gameplay scene has loaded (its loading screen gone): in the round.
+    ClientService()->OnCozyBarPressed();
+    ASSERT_TRUE(StepUntil(
+        window, [] { return InState(game::GameState::Progress); }, 40));
+    StepUntil(
+        window, [] { return false; }, 1.0);
+    const auto click = [&](const engine::GameObject& object) {
+        const Box box = OverlayBox(object);
+        player->MoveTo((box.left + box.right) / 2, Height - (box.top + box.bottom) / 2);
+        StepUntil(
+            window, [] { return false; }, 0.05);
+        player->Button(true);
+        StepUntil(
+            window, [] { return false; }, 0.05);
+        player->Button(false);
+        StepUntil(
+            window, [] { return false; }, 0.05);
+    };
+    const auto label = [](const engine::GameObject& node) {
+        return node.GetComponentInChildren<engine::ui::Text>();
+    };
+
+    player->Release();
+    player->Key(SDLK_ESCAPE, true);
+    ASSERT_TRUE(StepUntil(
+        window, [&] { return bar->Visible() && settings->Shown(); }, 3))
+        << "Escape opens the bar on its settings tab; tab " << bar->SelectedTab().value_or(-1)
+        << ", settings " << settings->Shown();
+    EXPECT_EQ(bar->SelectedTab(), 1);
+    player->Key(SDLK_ESCAPE, false);
+    StepUntil(
+        window, [] { return false; }, 0.1);
+    if (settings->Shown()) {
+        engine::GameObject* close = ui::FindUiNode(*settings->Panel, "CloseButton");
+        ASSERT_NE(close, nullptr);
+        click(*close);
+    }
+    ASSERT_TRUE(StepUntil(
+        window, [&] { return !settings->Shown() && bar->SelectedTab() == 0; }, 3))
+        << "the settings panel's close gives back the pause page";
+    StepUntil(
+        window, [] { return false; }, 0.2);
+    const std::vector<std::uint8_t> tabs = Capture(window);
+    Save(tabs, "navigation-bar-tabs.png");
+    TabButton& first = *bar->Tabs[0];
+    TabButton& second = *bar->Tabs[1];
+    ASSERT_TRUE(first.SelectedLook && first.SelectedLook->ActiveInHierarchy());
+    EXPECT_FALSE(first.GetGameObject().ActiveInHierarchy())
+        << "the selected tab's button gives way to its look";
+    ASSERT_TRUE(second.GetGameObject().ActiveInHierarchy());
+    ExpectTextDrawn(tabs, *label(*first.SelectedLook), "the lit first tab");
+    ExpectTextDrawn(tabs, *label(second.GetGameObject()), "the settings tab");
+    const auto* lit = first.SelectedLook->GetComponent<engine::ui::Image>();
+    ASSERT_NE(lit, nullptr);
+    EXPECT_GE(CountNear(tabs, OverlayBox(*first.SelectedLook), lit->color, 0.1f), 50)
+        << "the lit tab's plate";
+    for (engine::ui::Button* button : {bar->BackButton, bar->HowToPlayButton, bar->QuitButton}) {
+        ASSERT_NE(button, nullptr);
+        ExpectTextDrawn(tabs, *label(button->GetGameObject()), "a pause page button");
+    }
+    EXPECT_FALSE(Overlap(OverlayBox(second.GetGameObject()), OverlayBox(*bar->Panel)))
+        << "the tabs stand clear of the pause page";
+
+    click(second.GetGameObject());
+    EXPECT_TRUE(StepUntil(
+        window, [&] { return settings->Shown() && bar->SelectedTab() == 1; }, 3))
+        << "a click on the settings tab opens the settings page";
+    player->Key(SDLK_ESCAPE, true);
+    StepUntil(
+        window, [] { return false; }, 0.05);
+    player->Key(SDLK_ESCAPE, false);
+    EXPECT_TRUE(StepUntil(
+        window, [&] { return !bar->Visible() && !settings->Shown(); }, 3))
+        << "Escape closes the bar and its settings page";
     EXPECT_EQ(errors.Lines(), std::vector<std::string>{});
 }
 
