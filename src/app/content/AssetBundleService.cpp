@@ -366,7 +366,7 @@ engine::Routine AssetBundleService::DownloadAssetBundles(std::vector<std::string
                 requests[i] = BundleWebRequest::Start(planned.Name, planned.Address, planned.Hash,
                                                       planned.Shipped, _cache, *_transport, _options.Fetch);
                 _webRequests.push_back(requests[i]);
-                if (requests[i]->IsDone() && requests[i]->HasError()) {
+                if (requests[i]->FailedAtStart()) {
                     FailLoading("Download failure! Error: " + requests[i]->Error() +
                                 " URL: " + planned.Address);
                     co_return;

@@ -20,28 +20,21 @@ std::shared_ptr<BundleWebRequest> BundleWebRequest::Start(std::string bundle, st
         new BundleWebRequest(std::move(bundle), std::move(address), hash));
     const bool url = request->_address.starts_with("http://") || request->_address.starts_with("https://");
     if (!shipped) {
-        if (std::optional<std::string> cached = cache.Load(request->_bundle, hash)) {
-            request->Finish(std::move(cached), {}, 0);
-            return request;
-        }
+        if (std::optional<std::string> cached = cache.Load(request->_bundle, hash))
+            return EndAtStart(std::move(request), std::move(cached), {});
     }
     if (shipped || !url) {
         // A file of the installed application: the shipped copy, or any bundle of an offline start.
         std::ifstream in(request->_address, std::ios::binary);
         std::string bytes{std::istreambuf_iterator<char>(in), {}};
-        if (!in.is_open() || in.bad()) {
-            request->Finish(std::nullopt, "Unable to read bundle file", 0);
-        } else if (ContentHash::Of(bytes) != hash) {
-            request->Finish(std::nullopt, std::string(HashMismatchError), 0);
-        } else {
-            request->Finish(std::move(bytes), {}, 0);
-        }
-        return request;
+        if (!in.is_open() || in.bad())
+            return EndAtStart(std::move(request), std::nullopt, "Unable to read bundle file");
+        if (ContentHash::Of(bytes) != hash)
+            return EndAtStart(std::move(request), std::nullopt, std::string(HashMismatchError));
+        return EndAtStart(std::move(request), std::move(bytes), {});
     }
-    if (!IsFetchableAddress(request->_address, policy)) {
-        request->Finish(std::nullopt, std::string(InsecureAddressError), 0);
-        return request;
-    }
+    if (!IsFetchableAddress(request->_address, policy))
+        return EndAtStart(std::move(request), std::nullopt, std::string(InsecureAddressError));
     data::HttpRequest http{"GET", request->_address, {}, std::nullopt, policy.TimeoutMS};
     // The completion runs on the transport's worker; the weak pointer lets a dropped request go.
     std::weak_ptr<BundleWebRequest> weak = request;
@@ -63,7 +56,16 @@ std::shared_ptr<BundleWebRequest> BundleWebRequest::Start(std::string bundle, st
         (void)cachePtr->Store(self->_bundle, self->_hash, result.Body);
         self->Finish(std::move(result.Body), {}, downloaded);
     });
-    if (!sent) request->Finish(std::nullopt, "Unable to queue the bundle request", 0);
+    if (!sent) return EndAtStart(std::move(request), std::nullopt, "Unable to queue the bundle request");
+    return request;
+}
+
+std::shared_ptr<BundleWebRequest> BundleWebRequest::EndAtStart(std::shared_ptr<BundleWebRequest> request,
+                                                               std::optional<std::string> bytes,
+                                                               std::string error) {
+    request->Finish(std::move(bytes), std::move(error), 0);
+    const std::lock_guard lock(request->_mutex);
+    request->_endedAtStart = true;
     return request;
 }
 
@@ -84,6 +86,11 @@ bool BundleWebRequest::IsDone() const {
 std::string BundleWebRequest::Error() const {
     const std::lock_guard lock(_mutex);
     return _error;
+}
+
+bool BundleWebRequest::FailedAtStart() const {
+    const std::lock_guard lock(_mutex);
+    return _endedAtStart && !_released && !_error.empty();
 }
 
 std::int64_t BundleWebRequest::DownloadedBytes() const {

@@ -51,6 +51,10 @@ public:
     // The error text once done; empty for success.
     std::string Error() const;
     bool HasError() const { return !Error().empty(); }
+    // Ended in error before Start returned: an unreadable or mismatched file, a refused address, a full
+    // queue. A fetch's outcome comes from the transport's worker and never counts here, however soon it
+    // arrives.
+    bool FailedAtStart() const;
     std::int64_t DownloadedBytes() const;
     // The verified bundle, opened on first call (main thread); none on error or malformed bytes.
     std::shared_ptr<AssetBundle> GetAssetBundle();
@@ -61,6 +65,8 @@ private:
     BundleWebRequest(std::string bundle, std::string address, ContentHash hash)
         : _bundle(std::move(bundle)), _address(std::move(address)), _hash(hash) {}
     void Finish(std::optional<std::string> bytes, std::string error, std::int64_t downloaded);
+    static std::shared_ptr<BundleWebRequest> EndAtStart(std::shared_ptr<BundleWebRequest> request,
+                                                        std::optional<std::string> bytes, std::string error);
 
     const std::string _bundle;
     const std::string _address;
@@ -68,6 +74,7 @@ private:
     mutable std::mutex _mutex;
     bool _done = false;
     bool _released = false;
+    bool _endedAtStart = false;
     std::string _error;
     std::int64_t _downloaded = 0;
     std::optional<std::string> _bytes;

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -12,8 +13,11 @@
 #include <vector>
 
 #include "ContentTestSupport.h"
+#include "app/content/AssetBundleCache.h"
 #include "app/content/AssetBundleService.h"
+#include "app/content/BundleWebRequest.h"
 #include "data/storage/StorageService.h"
+#include "data/webservices/HttpTransport.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/SceneManager.h"
@@ -241,6 +245,49 @@ TEST(AssetBundleService, ABundleThatDoesNotMatchItsManifestHashIsRefusedUnopened
         "Failed to download asset bundle. Error: Content hash does not match the manifest"));
 }
 
+// Only what Start itself decides is a failure at start; a fetch's error is its completion's, even when the
+// worker has finished it before anyone asks (as on a loaded machine, right after the start).
+TEST(AssetBundleService, ARequestFailsAtStartOnlyForWhatItDecidesBeforeReturning) {
+    BundleRig rig;
+    const std::string evil = MakeBundle({{"Evil", "Prefab", "{}"}});
+    rig.server->Route("GET", "/Linux/evil", CannedReply{200, evil});
+    rig.server->Route("GET", "/Linux/gone", CannedReply{404, "", "text/plain"});
+    const fs::path mismatchedFile = rig.temp.Path() / "mismatched";
+    std::ofstream(mismatchedFile, std::ios::binary) << evil;
+    data::HttpTransport transport(data::HttpTransportOptions{rig.certificate->CertificatePath()});
+    AssetBundleCache cache(rig.temp.Path() / "request_cache");
+    const ContentHash vfx = ContentHash::Of(rig.cdn.bundles.at("vfx"));
+
+    struct Case {
+        std::string What;
+        std::string Address;
+        bool Shipped;
+        bool FailsAtStart;
+        std::string Error;  // empty: any error
+    };
+    const std::string base = rig.server->BaseUrl() + "/Linux/";
+    for (const Case& c : {
+             Case{"fetched, other bytes", base + "evil", false, false,
+                  std::string(BundleWebRequest::HashMismatchError)},
+             Case{"fetched, not found", base + "gone", false, false, ""},
+             Case{"plain http", "http://127.0.0.1:1/Linux/vfx", false, true,
+                  std::string(InsecureAddressError)},
+             Case{"shipped, unreadable", (rig.temp.Path() / "absent").string(), true, true, ""},
+             Case{"shipped, other bytes", mismatchedFile.string(), true, true,
+                  std::string(BundleWebRequest::HashMismatchError)},
+         }) {
+        SCOPED_TRACE(c.What);
+        const auto request =
+            BundleWebRequest::Start("vfx", c.Address, vfx, c.Shipped, cache, transport, BundleFetchPolicy{});
+        ASSERT_TRUE(skyrend::test::WaitUntil([&] { return request->IsDone(); }, std::chrono::seconds(20)));
+        EXPECT_TRUE(request->HasError());
+        if (!c.Error.empty()) {
+            EXPECT_EQ(request->Error(), c.Error);
+        }
+        EXPECT_EQ(request->FailedAtStart(), c.FailsAtStart);
+    }
+}
+
 TEST(AssetBundleService, TheManifestIsTrustedOnlyAtAVouchedDigestAndOverHttps) {
     {
         BundleRig rig;
@@ -421,9 +468,9 @@ TEST_F(LoadedRig, AFailedOnDemandDownloadIsForgottenSoTheNextRequestTriesAgain) 
     const auto failed = rig.service->GetAssetAsync("arenas_temple", "Temple", true);
     ASSERT_TRUE(rig.Await(failed));
     EXPECT_FALSE(failed->Asset());
-    // Refused at once or after it started, depending on how fast the reply comes.
-    EXPECT_TRUE(rig.log->Contains("Failed to download asset bundle. Error: ") ||
-                rig.log->Contains("Download failure! Error: "));
+    // A fetch's error is reported as its completion, however fast the reply comes.
+    EXPECT_TRUE(rig.log->Contains("Failed to download asset bundle. Error: "));
+    EXPECT_FALSE(rig.log->Contains("Download failure! Error: "));
     const int requests = rig.RequestsTo("/Linux/arenas_temple");
     ASSERT_GE(requests, 1);
 

@@ -389,6 +389,27 @@ protected:
         return frames.Until(*window.engine, done, limitSeconds, each, [this] { observer.Observe(); });
     }
 
+    // Steps until the local pilot is alive with its view's health bar shown. The bar is hidden while the
+    // pilot is dead, and a pilot killed right after spawning (as in an instagib round) shows it again only
+    // once respawned, which the fight's clicks ask for: only the pilot's time alive counts. False once the
+    // pilot has been alive `aliveSeconds` without both its bar and `also`, or the round ends first.
+    bool StepUntilHealthBarShown(Window& window, double aliveSeconds, const std::function<void()>& each,
+                                 const std::function<bool()>& also = {}) {
+        double barless = 0.0;
+        bool shown = false;
+        StepUntil(
+            window,
+            [&] {
+                const bool alive = LocalPawn() != nullptr && LocalPawn()->IsAlive();
+                shown = alive && LocalHealthBar() != nullptr &&
+                        LocalHealthBar()->GetGameObject().ActiveInHierarchy() && (!also || also());
+                barless = alive ? barless + online::test::ComposedSteppedFrames::Step : 0.0;
+                return shown || barless > aliveSeconds || !InState(game::GameState::Progress);
+            },
+            MatchSeconds, each);
+        return shown;
+    }
+
     // Boots the game in `window` to the menus and presses play for a round against bots on the in-process
     // server with the session `overrides` (a room given any session override fills with bots only when told
     // so).
@@ -866,9 +887,8 @@ TEST_F(MatchScreenshotTest, AScriptedMatchAgainstBotsRunsFromTheSpawnThroughKill
         40, fight))
         << "the match starts and the local pilot spawns (state "
         << ClientService()->GameModeState().value_or(-1) << ")";
-    ASSERT_TRUE(StepUntil(
-        window, [] { return LocalHealthBar() != nullptr && LocalHealthBar()->IsActive(); }, 5, fight))
-        << "the local pilot's view shows its health bar";
+    ASSERT_TRUE(StepUntilHealthBarShown(window, 5, fight))
+        << "the local pilot's view shows its health bar while the pilot is alive";
 
     ScoreboardViewV2* view = Any<ScoreboardViewV2>();
     ScoreboardHeaderView* header = Any<ScoreboardHeaderView>();
@@ -891,13 +911,7 @@ TEST_F(MatchScreenshotTest, AScriptedMatchAgainstBotsRunsFromTheSpawnThroughKill
         MatchSeconds / 2.0, fight);
     // A respawned pilot's view shows itself (and its bar) a frame or more after its facade is alive again;
     // a screen flash is let fade first.
-    StepUntil(
-        window,
-        [] {
-            return LocalPawn() && LocalPawn()->IsAlive() && LocalHealthBar() &&
-                   LocalHealthBar()->GetGameObject().ActiveInHierarchy() && !ScreenTinted();
-        },
-        8, fight);
+    StepUntilHealthBarShown(window, 8, fight, [] { return !ScreenTinted(); });
     const std::vector<std::uint8_t> mid = Capture(window);
     Save(mid, "match-fight.png");
     ExpectHealthDrawn(mid, "mid-fight");

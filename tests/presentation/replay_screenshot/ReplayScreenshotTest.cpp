@@ -135,8 +135,8 @@ protected:
         return match.Client->SnapshotBuffer().FindRelative(0);
     }
 
-    // Pilots shown, a pickup drawn and the bomb made: what the playback is to show.
-    static bool ShowsPilotsPickupsAndBomb(Match& match) {
+    // Pilots shown and a pickup drawn: what the moments of the playback are to show.
+    static bool ShowsPilotsAndPickups(Match& match) {
         const auto shown = [](std::span<const online::PawnEntry> entries) {
             return std::count_if(entries.begin(), entries.end(), [](const online::PawnEntry& entry) {
                 auto* pawn = dynamic_cast<PawnFacade*>(entry.Pawn);
@@ -149,8 +149,7 @@ protected:
                 return pickup != nullptr && BodyDrawn(*pickup);
             });
         };
-        return shown(match.Service->PawnFacades()) >= 2 && drawn(match.Service->PickupFacades()) &&
-               !match.Service->BombFacades().empty();
+        return shown(match.Service->PawnFacades()) >= 2 && drawn(match.Service->PickupFacades());
     }
 
     // What the client service lists, for a failure's message.
@@ -284,10 +283,20 @@ TEST_F(ReplayScreenshotTest,
     match.Netcode->SetSpawnFacades(true);
 
     // Recorded from the start of play; the recording opens with the state of every entity the client holds.
+    // Play starts with the bomb put at a bomb anchor in the middle, far from both teams' spawns (within reach
+    // of their own capture points, at the arena's ends), so it lies loose in the recording's first seconds;
+    // once picked up it may be carried for the rest of the round. The pickups spawn a while into play.
     Replays(match).BeginRecording("replay");
     ASSERT_TRUE(Replays(match).IsRecording()) << ::testing::PrintToString(log.Lines());
-    ASSERT_TRUE(match.FrameUntil([&] { return ShowsPilotsPickupsAndBomb(match); }, 60))
-        << "the live match shows what the replay is to show: " << Seen(match) << "\n"
+    bool bombRecorded = false;
+    ASSERT_TRUE(match.FrameUntil(
+        [&] {
+            bombRecorded = bombRecorded || !match.Service->BombFacades().empty();
+            return bombRecorded && ShowsPilotsAndPickups(match);
+        },
+        60))
+        << "the live match shows what the replay is to show: " << Seen(match)
+        << (bombRecorded ? "" : ", no bomb since the recording began") << "\n"
         << Warnings(log);
     // A few more seconds on the room's clock: the three moments lie among them.
     const double shown = Newest(match)->Timestamp;
