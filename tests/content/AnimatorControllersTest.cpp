@@ -70,17 +70,19 @@ TEST(PublishedAnimatorControllers, EachParsesInTheBundleItsViewsLoadItFromAndEve
                                                                     {"vfx", "BombModelController"},
                                                                     {"vfx", "ObjectiveArrowController"},
                                                                     {"vfx", "WeaponModelController"},
+                                                                    {"vfx", "PlayModeButtonController"},
+                                                                    {"vfx", "HomeStatusController"},
                                                                     {"arenas_common", "RobotController"}}));
     for (const auto& [name, controller] : controllers) {
         for (const engine::AnimatorState& state : controller->states) {
             // The effects' resting state shows the container's sprites, the countdown's its number, the
-            // perk button's its images and the world objects' their bodies as they are: none plays a clip
-            // of its own.
-            static const std::set<std::string> resting = {"EffectsController",    "CountdownController",
-                                                          "PerkButtonController", "BombSpawnerController",
-                                                          "CloakRingController",  "SurvivalBaseController",
-                                                          "PortalController",     "JumperController",
-                                                          "BombModelController",  "WeaponModelController"};
+            // perk button's its images, the home bar's mode button and ready band theirs, and the world
+            // objects' their bodies as they are: none plays a clip of its own.
+            static const std::set<std::string> resting = {
+                "EffectsController",     "CountdownController",      "PerkButtonController",
+                "BombSpawnerController", "CloakRingController",      "SurvivalBaseController",
+                "PortalController",      "JumperController",         "BombModelController",
+                "WeaponModelController", "PlayModeButtonController", "HomeStatusController"};
             if (resting.contains(name.second) && state.name == "Idle") continue;
             ASSERT_GE(state.clip, 0) << name.second << " " << state.name;
             EXPECT_LT(static_cast<std::size_t>(state.clip), controller->clips.size());

@@ -258,8 +258,9 @@ TEST(ResolveTest, TheArenaAtlasesHoldTheLayersTheirLooksDrawAndNothingMore) {
 }
 
 // Each published controller is one the client loads by name (the pilot's body, its effects container, its
-// objective arrow, weapon models and carried bomb; the robots; the perk button; the world objects and their
-// countdown) or one a record names, and each of those is published.
+// objective arrow, weapon models and carried bomb; the robots; the perk button; the home bar's mode button
+// and ready band; the world objects and their countdown) or one a record names, and each of those is
+// published.
 TEST(ResolveTest, EveryPublishedControllerIsAskedForAndEveryOneAskedForIsPublished) {
     const Published published;
     std::set<std::pair<std::string, std::string>> wanted = {
@@ -269,6 +270,8 @@ TEST(ResolveTest, EveryPublishedControllerIsAskedForAndEveryOneAskedForIsPublish
         {"vfx", "WeaponModelController"},
         {"arenas_common", "RobotController"},
         {"vfx", "PerkButtonController"},
+        {"vfx", "PlayModeButtonController"},
+        {"vfx", "HomeStatusController"},
         {"vfx", "CountdownController"},
         {"vfx", "BombCapturePointController"},
         {"vfx", "BombSpawnerController"},

@@ -69,6 +69,16 @@ void BindingIconUI::OnEnable() {
     if (_isInitialized) Refresh();
 }
 
+BindingIconUI::~BindingIconUI() {
+    // A glyph built under an object that never woke is destroyed without OnDestroy: what it holds lets go of
+    // it here (a borrowed input controller may be gone by now and is left alone).
+    if (!_isInitialized) return;
+    if (IconSettingChanged)
+        IconSettingChanged->UnRegister(
+            zarvo::Listener<data::GamePadIconSetting>(this, &BindingIconUI::OnIconSettingChanged));
+    if (_heldController) _heldController->ActiveInputChanged.Remove(_inputToken);
+}
+
 void BindingIconUI::OnDestroy() {
     if (_isInitialized) Dispose();
     ZarvoBehaviour::OnDestroy();
@@ -234,7 +244,7 @@ void RegisterBindingIconComponents(UiComponentRegistry& registry) {
         t.Inject(&BindingIconUI::Atlas);
         t.OnLinked([](BindingIconUI& hint, UiBuildContext& context) {
             if (const auto controller = context.Injected<engine::ui::UIInputController>())
-                hint.InputController = controller.get();
+                hint.FollowInput(controller);
             engine::ui::UiSystem* ui = engine::ui::UiSystem::Current();
             if (const engine::InputSystem* input = ui != nullptr ? ui->Input() : nullptr) {
                 hint.PlayStationPadConnected = [input] { return PlayStationPadConnected(input); };

@@ -53,6 +53,8 @@ void ShowBindingGlyph(engine::ui::Image* image, engine::ui::Text* text, const ap
 
 class BindingIconUI final : public zarvo::ZarvoBehaviour {
 public:
+    ~BindingIconUI() override;
+
     // Designer data.
     engine::ui::Image* Image = nullptr;
     engine::ui::Text* Text = nullptr;

@@ -146,6 +146,23 @@ TEST(BindingIconUI, TheSavedGamepadBindingsStandInForTheMatchsMap) {
     EXPECT_EQ(h.Shown(), "PadRound_RightTrigger RT") << "the default";
 }
 
+// A glyph made under an object that never becomes active is destroyed without waking: it stops listening to
+// the icon setting all the same, so a later change reaches no destroyed glyph.
+TEST(BindingIconUI, AGlyphThatNeverWokeStopsListeningWhenDestroyed) {
+    engine::InputSystem input;
+    const std::unique_ptr<engine::Engine> engine = engine::test::MakeUiEngine(input, {});
+    const auto changed = std::make_shared<GamePadIconSettingChangedSignal>();
+    engine::GameObject& object = engine::GameObject::Create("Hidden");
+    object.SetActive(false);
+    BindingIconUI& hint = object.AddComponent<BindingIconUI>();
+    hint.IconSettingChanged = changed;
+    hint.Initialize();
+    engine::Object::DestroyImmediate(object);
+    changed->Fire(
+        data::GamePadIconSetting::PlayStation);  // under the sanitizers, a dangling listener fails here
+    SUCCEED();
+}
+
 TEST(GamepadBindingText, NamesTheActionBoundToItsControlOrHidesItsRoot) {
     Hint h;
     engine::GameObject& root = engine::GameObject::Create("Root");
