@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <limits>
 #include <utility>
 
 #include "data/caches/PlayerCache.h"
@@ -38,6 +39,14 @@ std::optional<std::int64_t> Integer(const nlohmann::json& stored, const char* ke
 }
 
 }  // namespace
+
+std::int32_t StoredCustomModeID(const nlohmann::json& stored) {
+    const std::optional<std::int64_t> id = stored.is_object() ? Integer(stored, "GameModeID") : std::nullopt;
+    if (!id || *id < std::numeric_limits<std::int32_t>::min() ||
+        *id > std::numeric_limits<std::int32_t>::max())
+        return 0;
+    return static_cast<std::int32_t>(*id);
+}
 
 bool IsValidServerCode(std::string_view code) {
     return code.size() == ValidServerCodeLength && std::all_of(code.begin(), code.end(), [](char c) {

@@ -52,6 +52,8 @@ class MatchSettingsEditor;
 // A join code: exactly ValidServerCodeLength letters or digits (ASCII).
 constexpr std::size_t ValidServerCodeLength = 5;
 bool IsValidServerCode(std::string_view code);
+// The game mode id of a stored custom game selection; 0 when it holds none, or none that is a 32-bit integer.
+std::int32_t StoredCustomModeID(const nlohmann::json& stored);
 
 class CustomGameSetup {
 public:

@@ -38,6 +38,7 @@
 #include "online/matchmaking/MatcherService.h"
 #include "online/party/PartyEventType.h"
 #include "online/party/PartyService.h"
+#include "ui/home/CustomGames.h"
 #include "ui/overlays/MenuToast.h"
 #include "ui/overlays/OverlayView.h"
 #include "ui/social/PartyDisplay.h"
@@ -243,7 +244,7 @@ void HomeActionModel::ReadChoice() {
         if (code != custom.end() && code->is_string() && !code->get_ref<const std::string&>().empty())
             assign(code->get_ref<const std::string&>());
         else
-            assignNumber(custom.value("GameModeID", 0));
+            assignNumber(StoredCustomModeID(custom));
     } else if (stored == PlayModeType::Survival) {
         assignNumber(cache->GetSurvivalStageSelection());
     } else if (stored == PlayModeType::Versus) {

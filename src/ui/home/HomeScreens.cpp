@@ -29,6 +29,7 @@
 #include "localization/catalogue/Loc.h"
 #include "online/matchmaking/MatcherSignals.h"
 #include "online/party/PartyService.h"
+#include "ui/home/CustomGames.h"
 #include "ui/home/HomeAction.h"
 #include "ui/home/HomeMeters.h"
 #include "ui/home/NewsFeed.h"
@@ -591,7 +592,7 @@ void PlayModeMenu::RefreshCards() {
         for (const zarvo::GameModeType mode : PlayerCache->GetVersusModeSelection())
             stored.VersusModes.push_back(std::int32_t(mode));
         stored.SurvivalStage = PlayerCache->GetSurvivalStageSelection();
-        stored.CustomMode = PlayerCache->GetCustomGameModeSelection().value("GameModeID", 0);
+        stored.CustomMode = StoredCustomModeID(PlayerCache->GetCustomGameModeSelection());
         stored.LastEventEndSeen = engine::PlayerPrefs::GetInt(HomeActionModel::LastEventEndDateSeen, 0);
         stored.Preferences = preferences;
     }

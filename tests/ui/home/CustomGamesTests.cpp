@@ -41,6 +41,23 @@ TEST(CustomGameJoinCode, OnlyFiveLettersOrDigitsPass) {
                                       5)));
 }
 
+// The stored selection is the player's file: a mode id of the wrong kind reads as none instead of throwing
+// out of the home screen's and the play mode screen's refresh.
+TEST(CustomGames, AStoredSelectionsModeIdIsReadOnlyWhenItIsAnInteger) {
+    const struct {
+        const char* stored;
+        std::int32_t id;
+    } cases[] = {{R"({"GameModeID": 7})", 7},
+                 {R"({"GameModeID": "7"})", 0},
+                 {R"({"GameModeID": 7.5})", 0},
+                 {R"({"GameModeID": null})", 0},
+                 {R"({"GameModeID": 4294967296})", 0},
+                 {R"({})", 0},
+                 {R"([1, 2])", 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(StoredCustomModeID(nlohmann::json::parse(c.stored)), c.id) << c.stored;
+}
+
 class CustomGameSetupTest : public ::testing::Test {
 protected:
     std::shared_ptr<test::RecordingLog> log = std::make_shared<test::RecordingLog>();
