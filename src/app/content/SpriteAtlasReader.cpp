@@ -2,7 +2,10 @@
 
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <limits>
+#include <map>
+#include <mutex>
 #include <span>
 #include <utility>
 
@@ -192,12 +195,25 @@ SpriteAtlasReader::PageSlot SpriteAtlasReader::DecodePage(std::string_view name)
     if (entry == nullptr || entry->Type != PageType) return {nullptr, "it has no page " + page};
     const std::optional<std::string> bytes = _inner->Read(*entry);
     if (!bytes) return {nullptr, "page " + page + " is corrupt"};
+    // A page decoded for one reader serves every other reader of the same page (the same name and bytes)
+    // while any sprite holds it: the sprites taken one by one out of an atlas share one texture.
+    static std::mutex sharedMutex;
+    static std::map<std::pair<std::string, std::size_t>, std::weak_ptr<engine::Texture2D>> shared;
+    const std::pair<std::string, std::size_t> key{page, std::hash<std::string>{}(*bytes)};
+    {
+        std::lock_guard lock(sharedMutex);
+        if (const auto found = shared.find(key); found != shared.end())
+            if (auto texture = found->second.lock()) return {std::move(texture), {}};
+    }
     auto texture = std::make_shared<engine::Texture2D>(1, 1);
     const auto* data = reinterpret_cast<const std::uint8_t*>(bytes->data());
     if (!texture->LoadImage(std::span(data, bytes->size())))
         return {nullptr, "page " + page + " does not decode as an image"};
     texture->SetFilterMode(engine::FilterMode::Bilinear);
     texture->name = page;
+    std::lock_guard lock(sharedMutex);
+    std::erase_if(shared, [](const auto& held) { return held.second.expired(); });
+    shared[key] = texture;
     return {std::move(texture), {}};
 }
 

@@ -216,6 +216,19 @@ TEST_F(SpriteAtlasReaderTest, OneSpriteTakenOutOfAnAtlasCarriesItsRecordAndItsPa
     for (const char* missing : {"Right", "Page0", "Orphan", "NoRecord"}) {
         EXPECT_FALSE(SingleSpriteAtlas(atlas, missing).has_value()) << missing;
     }
+    // Cards taking their sprites one by one out of one atlas share its page while they show them.
+    const std::optional<BundleAsset> again = SingleSpriteAtlas(atlas, "Left");
+    ASSERT_TRUE(again.has_value());
+    const auto second = SpriteAtlasReader(*again).Sprite("Left");
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->GetTexture(), left->GetTexture()) << "one page texture for both";
+    const std::string otherBytes = page + '\0';  // a byte past the image's end: the same picture, other bytes
+    const auto other = SpriteAtlasReader(Atlas({{"Page1", "Texture", otherBytes},
+                                                Sprite("Left", Record("Page1", {4, 0, 4, 4}))}))
+                           .Sprite("Left");
+    ASSERT_NE(other, nullptr);
+    EXPECT_NE(other->GetTexture(), left->GetTexture()) << "another page of the same name is its own";
+
     EXPECT_FALSE(SingleSpriteAtlas({"Sample", "Json", atlas.Bytes}, "Left").has_value()) << "not an atlas";
     EXPECT_FALSE(SingleSpriteAtlas({"Sample", SpriteAtlasReader::AssetType, "garbage"}, "Left").has_value());
 }
