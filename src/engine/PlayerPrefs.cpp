@@ -259,7 +259,7 @@ auto WithLoadedStore(F&& work) {
 }
 
 template <class T>
-T Get(const std::string& key, T defaultValue) {
+T Get(std::string_view key, T defaultValue) {
     return WithLoadedStore([&](Store& store, Messages&) {
         const auto it = store.values.find(key);
         if (it != store.values.end()) {
@@ -287,7 +287,7 @@ void Set(const std::string& key, Value value) {
 
 }  // namespace
 
-std::string PlayerPrefs::GetString(const std::string& key, const std::string& defaultValue) {
+std::string PlayerPrefs::GetString(std::string_view key, const std::string& defaultValue) {
     return Get<std::string>(key, defaultValue);
 }
 
@@ -295,7 +295,7 @@ void PlayerPrefs::SetString(const std::string& key, const std::string& value) {
     Set(key, value);
 }
 
-int PlayerPrefs::GetInt(const std::string& key, int defaultValue) {
+int PlayerPrefs::GetInt(std::string_view key, int defaultValue) {
     return Get<int>(key, defaultValue);
 }
 
@@ -303,7 +303,7 @@ void PlayerPrefs::SetInt(const std::string& key, int value) {
     Set(key, value);
 }
 
-float PlayerPrefs::GetFloat(const std::string& key, float defaultValue) {
+float PlayerPrefs::GetFloat(std::string_view key, float defaultValue) {
     return Get<float>(key, defaultValue);
 }
 
@@ -315,7 +315,7 @@ void PlayerPrefs::SetFloat(const std::string& key, float value) {
     Set(key, value);
 }
 
-bool PlayerPrefs::HasKey(const std::string& key) {
+bool PlayerPrefs::HasKey(std::string_view key) {
     return WithLoadedStore([&](Store& store, Messages&) { return store.values.contains(key); });
 }
 

@@ -6,12 +6,13 @@
 // replaces it. A file that is there but cannot be read (not a regular file, an I/O or permission
 // error, larger than MaxFileBytes), or whose bytes could not be kept, is logged and left as it is:
 // the store runs empty and saves nothing over it until the engine shuts down. Getters answer the default when
-// the key is missing or holds another type. Unsaved changes are saved when the engine shuts down.
+// the key is missing or holds another type; they look the key up without copying it. Unsaved changes are saved when the engine shuts down.
 // Thread-safe.
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -21,14 +22,14 @@ class World;
 
 class PlayerPrefs {
 public:
-    static std::string GetString(const std::string& key, const std::string& defaultValue = {});
+    static std::string GetString(std::string_view key, const std::string& defaultValue = {});
     static void SetString(const std::string& key, const std::string& value);
-    static int GetInt(const std::string& key, int defaultValue = 0);
+    static int GetInt(std::string_view key, int defaultValue = 0);
     static void SetInt(const std::string& key, int value);
-    static float GetFloat(const std::string& key, float defaultValue = 0.0f);
+    static float GetFloat(std::string_view key, float defaultValue = 0.0f);
     // Non-finite values are refused with a logged error (JSON cannot hold them).
     static void SetFloat(const std::string& key, float value);
-    static bool HasKey(const std::string& key);
+    static bool HasKey(std::string_view key);
     static void DeleteKey(const std::string& key);
     static void DeleteAll();
     // False (with a logged error) when the file could not be written; the values stay in memory.

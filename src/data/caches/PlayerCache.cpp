@@ -110,7 +110,7 @@ void SetPreference(std::string_view key, const std::string& value) {
 
 // A stored integer, where 0 or nothing stands for the default.
 int PreferenceOr(std::string_view key, int fallback) {
-    const int stored = engine::PlayerPrefs::GetInt(std::string(key), 0);
+    const int stored = engine::PlayerPrefs::GetInt(key, 0);
     return stored == 0 ? fallback : stored;
 }
 
@@ -493,7 +493,7 @@ void PlayerCache::SavePlayModeSelection(PlayModeType mode) {
 }
 
 std::string PlayerCache::StoredVersusModes() const {
-    std::string stored = engine::PlayerPrefs::GetString(std::string(VersusModeSelectedKey));
+    std::string stored = engine::PlayerPrefs::GetString(VersusModeSelectedKey);
     return stored.empty() ? std::string(DefaultVersusModes) : stored;
 }
 
@@ -556,7 +556,7 @@ std::int32_t PlayerCache::GetPlaylistSelection() const {
 }
 
 nlohmann::json PlayerCache::GetCustomGameModeSelection() const {
-    const std::string stored = engine::PlayerPrefs::GetString(std::string(CustomModeSelectedKey));
+    const std::string stored = engine::PlayerPrefs::GetString(CustomModeSelectedKey);
     nlohmann::json parameters = nlohmann::json::parse(stored, nullptr, false);
     return parameters.is_object() ? parameters : nlohmann::json::object();
 }

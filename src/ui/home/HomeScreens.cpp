@@ -621,7 +621,7 @@ void PlayModeMenu::RefreshCards() {
     const std::uint64_t language = UiLanguageRevision();
     if (_labelsLanguage == language && _rowsNow == _labelRows) return;
     _labelsLanguage = language;
-    _labelRows.swap(_rowsNow);
+    _labelRows.assign(_rowsNow.begin(), _rowsNow.end());  // both keep their capacity
 
     const std::vector<std::int32_t>& modes = stored.VersusModes;
     if (modes.empty()) {

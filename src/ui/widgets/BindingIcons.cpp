@@ -211,6 +211,10 @@ BindingIconUI* MenuHint::Place(UiLayouts& layouts) {
 
 void MenuHint::Update() {
     if (Icon == nullptr || Icon->InputController != nullptr || !engine::IsAlive(Icon)) return;
+    // Scenes make their input controller only where the UI reads an input system; without one there is
+    // nothing to look for (and the search walks every object).
+    const engine::ui::UiSystem* ui = engine::ui::UiSystem::Current();
+    if (ui == nullptr || ui->Input() == nullptr) return;
     for (zarvo::SceneContext* context : engine::FindObjectsOfType<zarvo::SceneContext>()) {
         zarvo::IContainer* container = context->GetContainer();
         const auto controller =

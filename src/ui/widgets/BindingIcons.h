@@ -113,7 +113,7 @@ public:
 
 protected:
     // A hint made by a layout of the project follows the active input of the open scenes' menus once
-    // they are there.
+    // they are there (looked for each frame until found, only while the UI reads an input system).
     void Update() override;
 };
 
