@@ -6,8 +6,8 @@
 // replaces it. A file that is there but cannot be read (not a regular file, an I/O or permission
 // error, larger than MaxFileBytes), or whose bytes could not be kept, is logged and left as it is:
 // the store runs empty and saves nothing over it until the engine shuts down. Getters answer the default when
-// the key is missing or holds another type; they look the key up without copying it. Unsaved changes are saved when the engine shuts down.
-// Thread-safe.
+// the key is missing or holds another type; they look the key up without copying it. Unsaved changes are
+// saved when the engine shuts down. Thread-safe.
 
 #include <cstddef>
 #include <cstdint>
