@@ -75,6 +75,7 @@ void Tests::ClearWorkerFailures() {
     _workerFailures.clear();
 }
 
+// Called only from OnWorker's handlers, so `throw;` passes on the failure being handled.
 void Tests::PassOrRecord(std::string text) {
     if (std::this_thread::get_id() == _steppingThread.load()) throw;
     _console->LogError("Self-test failure on a worker thread: {0}", text);

@@ -103,7 +103,7 @@ public:
         std::shared_ptr<zarvo::IZarvoLog> Console;
         // Seed of the first endpoint simulator a scenario configures; each next one takes the next number,
         // so a run's loss, duplication and delay draws repeat.
-        std::uint64_t SimulatorSeed = 20105;
+        std::uint64_t SimulatorSeed = 0x5EED;
     };
 
     Tests();

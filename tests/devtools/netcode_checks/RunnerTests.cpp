@@ -169,6 +169,26 @@ TEST(SelfTestRunnerTest, CleanupStopsEveryServerInOrderBeforeAnyClientDisconnect
     EXPECT_EQ(suite.ClientCount(), 0u);
 }
 
+// A token of `issuer`'s key offered to `suite`'s server; the client's status once it stops connecting.
+Routine ConnectsWithATokenOf(Tests& suite, Tests& issuer, ConnectionStatus& seen) {
+    GameServer& server = suite.StartServer();
+    GameClient& client = suite.CreateClient({}, false);
+    client.Connect(Tests::IssueToken(*issuer.MakeTokenFactory(), server.Port(), 30, 1, 0, 0));
+    while (client.Status() == ConnectionStatus::Connecting) co_yield Wait;
+    seen = client.Status();
+}
+
+TEST(SelfTestRunnerTest, EverySuiteDrawsAKeyOfItsOwn) {
+    Tests suite;
+    Tests other;
+    ConnectionStatus own = ConnectionStatus::Connecting;
+    ConnectionStatus foreign = ConnectionStatus::Connecting;
+    suite.RunTest(ConnectsWithATokenOf(suite, suite, own));
+    suite.RunTest(ConnectsWithATokenOf(suite, other, foreign));
+    EXPECT_EQ(own, ConnectionStatus::Connected);
+    EXPECT_NE(foreign, ConnectionStatus::Connected);
+}
+
 Routine Passes(Tests&) {
     co_yield Wait;
 }
