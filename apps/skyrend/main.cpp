@@ -5,7 +5,8 @@
 // the installed folder the packer publishes, unless SKYREND_CONTENT_DIR names another. A deep link given with
 // --link goes to a game already running (through its link socket, and this start ends), else through the
 // game's strict link parser once the project is up, and is carried out when the menus arrive home. The
-// running game takes the links of later starts the same way.
+// running game takes the links of later starts the same way. With --netcode-selftest it runs the netcode
+// engine's self-tests instead of the game and exits with their result.
 
 #include <atomic>
 #include <charconv>
@@ -20,6 +21,7 @@
 
 #include "BuildPaths.h"
 #include "app/audio/PublishedAudio.h"
+#include "devtools/netcode_checks/SelfTestRun.h"
 #include "effects/GamePhysics.h"
 #include "engine/Application.h"
 #include "engine/Console.h"
@@ -51,10 +53,12 @@ extern "C" void OnInterrupt(int) {
 }
 
 constexpr const char* Usage =
-    "usage: skyrend [--frames N] [--headless] [--link URI]\n"
+    "usage: skyrend [--frames N] [--headless] [--link URI] [--netcode-selftest [NAME]]\n"
     "  --frames N   stop cleanly after N frames (0 or absent: run until quit)\n"
     "  --headless   no window (the game falls back to it by itself without a display)\n"
     "  --link URI   a deep link to carry out in the menus (skyrend://...)\n"
+    "  --netcode-selftest [NAME]  run the netcode self-test NAME (all without one) over loopback UDP\n"
+    "               and exit, non-zero when one fails\n"
     "  --help       this text\n";
 
 struct Options {
@@ -62,6 +66,8 @@ struct Options {
     bool headless = false;
     bool help = false;
     std::optional<std::string> link;
+    bool netcodeSelfTest = false;
+    std::optional<std::string> netcodeSelfTestName;
 };
 
 // The command line, or the reason it was refused.
@@ -88,6 +94,10 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
                 return std::nullopt;
             }
             options.link = argv[++i];
+        } else if (arg == "--netcode-selftest") {
+            options.netcodeSelfTest = true;
+            if (i + 1 < argc && !std::string_view(argv[i + 1]).starts_with("--"))
+                options.netcodeSelfTestName = argv[++i];
         } else {
             error = "unknown option: " + std::string(arg);
             return std::nullopt;
@@ -175,6 +185,8 @@ int main(int argc, char** argv) {
         std::cout << Usage;
         return 0;
     }
+    if (options->netcodeSelfTest)
+        return vireo::debug::RunNetcodeSelfTests(options->netcodeSelfTestName, std::cout, std::cerr);
     if (options->link &&
         skyrend::platform::LinkSocket::Send(
             skyrend::platform::LinkSocket::PathIn(skyrend::platform::LinkSocket::DefaultFolder()),

@@ -48,6 +48,16 @@ void EndpointSimulator::SetPacketDuplication(int value) {
     _packetDuplication = value;
 }
 
+void EndpointSimulator::Seed(std::uint64_t seed) {
+    std::lock_guard lock(_randMutex);
+    _rand.seed(seed);
+}
+
+std::uint64_t EndpointSimulator::DrawSeed() {
+    std::lock_guard lock(_randMutex);
+    return _rand();
+}
+
 EndpointSimulator::ListenerId EndpointSimulator::AddTickListener(TickHandler handler) {
     std::lock_guard lock(_listenerMutex);
     auto next = std::make_shared<ListenerList>(*_listeners);

@@ -59,6 +59,11 @@ public:
     int PacketDuplication() const { return _packetDuplication.load(); }
     void SetPacketDuplication(int value);  // 0..100
 
+    // Restarts the draws of loss, duplication and delay from `seed`, so a run of the same packets repeats.
+    void Seed(std::uint64_t seed);
+    // A seed for another simulator drawn from this one's generator: seeding this one repeats those too.
+    std::uint64_t DrawSeed();
+
     ListenerId AddTickListener(TickHandler handler);
     void RemoveTickListener(ListenerId id);
 

@@ -198,7 +198,8 @@ bool GameServer::Resume() {
 void GameServer::ServerOnClientConnected(const std::shared_ptr<connection::RemoteClient>& remoteClient) {
     const int slot = remoteClient->ClientIndex();
     if (slot < 0 || std::size_t(slot) >= _remoteClients.size()) return;
-    auto client = std::make_shared<ServerClient>(remoteClient, _server.get(), _logger, _clientClock);
+    auto client = std::make_shared<ServerClient>(remoteClient, _server.get(), _logger, _clientClock,
+                                                 &_endpointSimulator);
     client->SetClientID(std::uint32_t(remoteClient->ClientID()));
     _remoteClients[std::size_t(slot)] = client;
 

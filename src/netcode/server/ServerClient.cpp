@@ -9,12 +9,15 @@
 namespace vireo {
 
 ServerClient::ServerClient(std::shared_ptr<connection::RemoteClient> remoteClient, connection::Server* server,
-                           std::shared_ptr<zarvo::IZarvoLog> logger, std::shared_ptr<IClock> clock)
+                           std::shared_ptr<zarvo::IZarvoLog> logger, std::shared_ptr<IClock> clock,
+                           EndpointSimulator* serverSimulator)
     : _remoteClient(std::move(remoteClient)),
       _server(server),
       _logger(std::move(logger)),
       _clock(ClockOrSteady(std::move(clock))),
-      _endpointSim(std::make_unique<EndpointSimulator>()) {
+      _endpointSim(std::make_unique<EndpointSimulator>()),
+      _serverSimulator(serverSimulator) {
+    if (_serverSimulator != nullptr) _endpointSim->Seed(_serverSimulator->DrawSeed());
     ReliableConfig config;
     config.Name = "server client";
     _endpoint = std::make_unique<ReliableEndpoint>(
@@ -68,12 +71,25 @@ void ServerClient::SendPayload(std::span<const std::uint8_t> payload, std::int32
 
 void ServerClient::ReceivePacket(std::span<const std::uint8_t> packet) {
     if (packet.empty()) return;
+    FollowServerSimulator();
     if (_endpointSim->Enabled()) {
         _endpointSim->EnqueueMessage(*_endpoint, packet, int(packet.size()));
         return;
     }
     std::lock_guard lock(_endpointMutex);
     _endpoint->ReceivePacket(packet);
+}
+
+void ServerClient::FollowServerSimulator() {
+    if (_serverSimulator == nullptr) return;
+    const bool enabled = _serverSimulator->Enabled();
+    if (!enabled && !_followsServerSimulator) return;
+    // Back to no effect once the server's simulator is switched off.
+    _followsServerSimulator = enabled;
+    _endpointSim->SetBaseLatency(enabled ? _serverSimulator->BaseLatency() : 0);
+    _endpointSim->SetPingJitter(enabled ? _serverSimulator->PingJitter() : 0);
+    _endpointSim->SetPacketLoss(enabled ? _serverSimulator->PacketLoss() : 0);
+    _endpointSim->SetPacketDuplication(enabled ? _serverSimulator->PacketDuplication() : 0);
 }
 
 void ServerClient::UpdateEndpoint() {

@@ -42,8 +42,11 @@ public:
 
     // `server` must outlive the client unless DetachServer is called first.
     // `clock` times the reliability endpoint (the steady clock when none is given).
+    // `serverSimulator` (the server's, optional): while it is enabled its values act on the packets this
+    // client receives; its generator seeds this client's draws. It must outlive the client's receipts.
     ServerClient(std::shared_ptr<connection::RemoteClient> remoteClient, connection::Server* server,
-                 std::shared_ptr<zarvo::IZarvoLog> logger, std::shared_ptr<IClock> clock = nullptr);
+                 std::shared_ptr<zarvo::IZarvoLog> logger, std::shared_ptr<IClock> clock = nullptr,
+                 EndpointSimulator* serverSimulator = nullptr);
     ~ServerClient() override;
     ServerClient(const ServerClient&) = delete;
     ServerClient& operator=(const ServerClient&) = delete;
@@ -92,6 +95,8 @@ public:
     std::uint64_t DroppedMessages() const { return _droppedMessages.load(); }
 
 private:
+    // Carries the server simulator's values over to this client's before a receipt.
+    void FollowServerSimulator();
     void TransmitPacket(std::span<const std::uint8_t> packet);
     void ReceiveMessage(std::span<const std::uint8_t> message);
     void DispatchWaitingMessages(IServerRoom* owner);
@@ -119,6 +124,8 @@ private:
     // Declared after the endpoint so that it goes first: its pending copies point at the endpoint.
     std::shared_ptr<IClock> _clock;
     std::unique_ptr<EndpointSimulator> _endpointSim;
+    EndpointSimulator* const _serverSimulator;
+    bool _followsServerSimulator = false;  // receiving thread only
 };
 
 }  // namespace vireo

@@ -131,6 +131,22 @@ TEST_F(EndpointSimulatorTest, PartialLossAndDuplicationDrawNearTheirPercentages)
     EXPECT_NEAR(double(Delivered()), 10500.0, 400.0);
 }
 
+TEST_F(EndpointSimulatorTest, ReseedingRepeatsTheDrawsOfTheSameSeed) {
+    sim.SetPacketLoss(50);
+    sim.SetPacketDuplication(10);
+    const auto deliveredAfterSeed = [this](std::uint64_t seed) {
+        sim.Seed(seed);
+        const std::uint64_t before = Delivered();
+        Enqueue(200);
+        sim.PumpMessageQueue();
+        return Delivered() - before;
+    };
+    const std::uint64_t first = deliveredAfterSeed(11);
+    EXPECT_EQ(deliveredAfterSeed(11), first);
+    // Another seed draws another sequence; over 200 copies the counts differ for these two seeds.
+    EXPECT_NE(deliveredAfterSeed(12), first);
+}
+
 TEST_F(EndpointSimulatorTest, JitterOfOneDelaysByMinusOneOrZeroMilliseconds) {
     sim.SetBaseLatency(1);
     sim.SetPingJitter(1);

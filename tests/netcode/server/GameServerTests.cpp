@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -216,6 +217,22 @@ TEST_F(GameServerTest, ServerListenersOfOneTypeAllReadTheMessageFromItsFirstBody
     EXPECT_THROW(
         server.server.RemoveMessageListener(30, ServerMessageHandler(&listeners, &ServerListeners::Second)),
         NetcodeError);
+}
+
+TEST_F(GameServerTest, TheServerSimulatorDelaysWhatItsClientsSend) {
+    ServerListeners listeners;
+    server.server.AddMessageListener(30, ServerMessageHandler(&listeners, &ServerListeners::First));
+    server.server.Simulator().SetEnabled(true);
+    server.server.Simulator().SetBaseLatency(300);
+    auto client = MakeClient();
+    client->Connect(server.Token(13));
+    ASSERT_TRUE(PumpUntil(*client, [&] { return client->Status() == ConnectionStatus::Connected; }));
+    const auto sent = std::chrono::steady_clock::now();
+    Pooled<DataWriter> writer = client->BeginMessage(30);
+    writer->WriteInt32(8);
+    client->EndMessage(std::move(writer), QoSChannel::Reliable);
+    ASSERT_TRUE(PumpUntil(*client, [&] { return listeners.Count() == 1; }));
+    EXPECT_GE(std::chrono::steady_clock::now() - sent, std::chrono::milliseconds(300));
 }
 
 TEST_F(GameServerTest, AMalformedMessageIsDroppedAndTheClientStaysServed) {
