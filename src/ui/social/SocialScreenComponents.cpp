@@ -232,6 +232,9 @@ void DescribeSocialScreen(LayoutOf<SocialMenu>& t) {
     t.Field("LeaveClanButton", &SocialMenu::_leaveClanButton);
     t.Field("AddFriendsButton", &SocialMenu::_addFriendsButton);
     SoundField(t, "ButtonSound", &SocialMenu::_buttonPressed);
+    t.Field("ClanScreenButton", &SocialMenu::_clanScreenButton);
+    t.Field("FriendReward", &SocialMenu::_friendRewardParent);
+    t.Layout("FriendRewardLayout", &SocialMenu::_friendRewardLayout);
 }
 
 void DescribeInviteFriendsPopup(LayoutOf<InviteFriendsPopup>& t) {
