@@ -165,7 +165,7 @@ void ClanRoster::RefreshMembers() {
                      [](const auto& a, const auto& b) { return a->Valor > b->Valor; });
     const auto clan = _remoteClan ? _remoteClan->Clan : nullptr;
     const std::int32_t local = PlayerCache ? PlayerCache->UserID() : 0;
-    for (std::size_t i = 0; i < _users.size(); ++i) {
+    for (std::size_t i = 0; i < _users.size() && _memberList != nullptr; ++i) {
         SocialPlayerListEntry* row =
             PooledRowAt(*this, _rows, Layouts.get(), _memberList, _memberRowLayout, i);
         if (row == nullptr) break;

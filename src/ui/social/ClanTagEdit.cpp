@@ -158,6 +158,7 @@ void ClanTagEditMenu::OnTagTextChanged(const std::string& text) {
     // Pasted text passes no per-character check: it is cleaned here the same way.
     const std::string cleaned = ClanRules::TagText(text);
     if (cleaned != text && _tagInput != nullptr) _tagInput->SetTextWithoutNotify(cleaned);
+    _choice.Text = cleaned;
     RefreshClanTag();
 }
 

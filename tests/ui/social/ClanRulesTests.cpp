@@ -34,7 +34,8 @@ TEST(ClanRules, TheRandomTagNeverRepeatsThePrimaryColourAndReachesEveryOtherOne)
 
 TEST(ClanRules, AMinimumValorThatIsNotAnOptionStartsThePickerAtZero) {
     EXPECT_EQ(MinValorOptions().size(), 31u);
-    const std::pair<std::int32_t, std::size_t> cases[] = {{0, 0}, {100, 1}, {3000, 30}, {150, 0}, {3100, 0}, {-100, 0}};
+    const std::pair<std::int32_t, std::size_t> cases[] = {{0, 0},   {100, 1},  {3000, 30},
+                                                          {150, 0}, {3100, 0}, {-100, 0}};
     for (const auto& [valor, position] : cases) EXPECT_EQ(ValorPosition(valor), position) << valor;
 }
 
@@ -91,10 +92,8 @@ TEST(ClanRules, TheClanScreenShowsTheLockBelowTheClanLevelUnlessAClanIsGiven) {
     };
     const Case cases[] = {
         {0, 4, true, {Layout::Locked, 0}},  // the own clan does not lift the lock
-        {12, 4, false, {Layout::Roster, 12}},
-        {0, 5, false, {Layout::Join, 0}},
-        {0, 5, true, {Layout::Roster, 9}},
-        {12, 5, true, {Layout::Roster, 12}},
+        {12, 4, false, {Layout::Roster, 12}}, {0, 5, false, {Layout::Join, 0}},
+        {0, 5, true, {Layout::Roster, 9}},    {12, 5, true, {Layout::Roster, 12}},
     };
     for (const Case& c : cases) {
         const LayoutChoice chosen = ChooseLayout(c.context, c.level, c.hasClan, c.hasClan ? 9 : 0);
@@ -115,7 +114,8 @@ TEST(ClanRules, TheRosterOffersWhatThePlayerCanDoAboutTheShownClan) {
     EXPECT_TRUE(open.Join);
     EXPECT_EQ(open.JoinTerm, "social.joinclan");
     EXPECT_FALSE(open.Leave || open.Invitation || open.Edit);
-    EXPECT_EQ(DecideActions(clan(data::ClanType::InviteOnly), false, 0, false, 1).JoinTerm, "social.requestjoinclan");
+    EXPECT_EQ(DecideActions(clan(data::ClanType::InviteOnly), false, 0, false, 1).JoinTerm,
+              "social.requestjoinclan");
     EXPECT_FALSE(DecideActions(clan(data::ClanType::Closed), false, 0, false, 1).Join);
 
     const RosterActions invited = DecideActions(clan(data::ClanType::InviteOnly), false, 0, true, 1);
@@ -127,7 +127,8 @@ TEST(ClanRules, TheRosterOffersWhatThePlayerCanDoAboutTheShownClan) {
     EXPECT_FALSE(other.Join || other.Leave || other.Invitation || other.Edit);
     const RosterActions own = DecideActions(clan(data::ClanType::Open, 1), true, 9, false, 1);
     EXPECT_TRUE(own.Leave && own.Edit);
-    EXPECT_FALSE(DecideActions(clan(data::ClanType::Open), true, 9, false, 1).Edit) << "a member is no founder";
+    EXPECT_FALSE(DecideActions(clan(data::ClanType::Open), true, 9, false, 1).Edit)
+        << "a member is no founder";
 }
 
 TEST(FriendRewardPanel, ProgressFollowsTheInstallsCreditedAndStillToCollect) {
