@@ -25,6 +25,7 @@
 #include "ui/overlays/Spinner.h"
 #include "ui/social/ClanEdit.h"
 #include "ui/social/ClanMenu.h"
+#include "ui/social/ClanNameChange.h"
 #include "ui/social/ClanRoster.h"
 #include "ui/social/ClanTag.h"
 #include "ui/social/ClanTagEdit.h"
@@ -191,6 +192,24 @@ void DescribeFriendReward(LayoutOf<FriendRewardPanel>& t) {
     t.Field("Description", &FriendRewardPanel::_description);
 }
 
+void DescribeNameChangePopup(LayoutOf<ClanNameChangePopup>& t) {
+    t.Field("AllowExitByExternalTouch", &ClanNameChangePopup::AllowExitByExternalTouch);
+    t.Inject(&ClanNameChangePopup::PlayerCache);
+    t.Inject(&ClanNameChangePopup::DataService);
+    t.Inject(&ClanNameChangePopup::RequestActiveMenuSignal);
+    t.OnBuild([](ClanNameChangePopup& popup, UiBuildContext& context) {
+        // The rename is sent only over a backend client.
+        if (context.Injected<data::IClientAPIService>())
+            popup.ClientAPIService = context.Injected<data::ClientAPIService>();
+        popup.Feedback = Feedback(context);
+    });
+    t.Field("ConfirmSpinner", &ClanNameChangePopup::_confirmSpinner);
+    t.Field("Name", &ClanNameChangePopup::_nameLabel);
+    t.Field("Cost", &ClanNameChangePopup::_costLabel);
+    t.Field("Close", &ClanNameChangePopup::_closeButton);
+    t.Field("Confirm", &ClanNameChangePopup::_confirmButton).Required();
+}
+
 }  // namespace
 
 void RegisterClanComponents(UiComponentRegistry& registry) {
@@ -203,6 +222,7 @@ void RegisterClanComponents(UiComponentRegistry& registry) {
     registry.Declare<ClanEditMenu>("ClanEditScreen", &DescribeEditScreen);
     registry.Declare<ClanTagEditMenu>("ClanTagEditScreen", &DescribeTagEditScreen);
     registry.Declare<FriendRewardPanel>("FriendRewardPanel", &DescribeFriendReward);
+    registry.Declare<ClanNameChangePopup>("ClanNameChangePopup", &DescribeNameChangePopup);
 }
 
 }  // namespace skyrend::ui

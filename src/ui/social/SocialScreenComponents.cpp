@@ -266,6 +266,11 @@ void DescribeNameChangeScreen(LayoutOf<NameChangeMenu>& t) {
     t.Inject(&NameChangeMenu::Localization);
     t.OnBuild([](NameChangeMenu& screen, UiBuildContext& context) {
         screen.BusySpinner = OverlaySpinner(context.Injected<OverlayLayer>());
+        screen.OpenClanNameConfirmation = [layer =
+                                               std::weak_ptr<OverlayLayer>(context.Injected<OverlayLayer>())](
+                                              const ClanNameChangeConfirmContext& confirm) {
+            OpenClanNameChangePopup(layer.lock(), confirm);
+        };
     });
     t.Field("Header", &NameChangeMenu::_header);
     t.Field("Instruction", &NameChangeMenu::_instruction);

@@ -22,6 +22,7 @@
 #include "engine/ui/RectTransform.h"
 #include "ui/overlays/BackendRig.h"
 #include "ui/social/ClanEdit.h"
+#include "ui/social/ClanNameChange.h"
 #include "ui/social/ClanRoster.h"
 #include "ui/social/ClanTagEdit.h"
 #include "ui/social/FriendReward.h"
@@ -450,6 +451,36 @@ TEST(ClanTagEditMenu, ANewClansTagIsOnlyWrittenIntoTheWorkingClan) {
     EXPECT_EQ(context.WorkingClan->tag, "ABCD") << "upper-cased, without markup";
     EXPECT_EQ(r.backend.toasts->Shown.size(), 1u) << "no message for a clan being made";
     EXPECT_TRUE(r.backend.server.Requests().empty());
+}
+
+TEST(ClanNameChangePopup, AConfirmedNameRenamesTheOwnClanAndARefusalKeepsIt) {
+    ClanRig r(Player(Clan(9, 1, 1, R"({"user_id": 1, "valor": 500})")));
+    ClanNameChangePopup& popup = r.Make<ClanNameChangePopup>("Rename");
+    popup.PlayerCache = r.backend.cache;
+    popup.ClientAPIService = r.backend.client;
+    popup.RequestActiveMenuSignal = r.menus;
+    popup.Feedback = r.Feedback();
+    popup.GetGameObject().SetActive(true);
+    popup.Show({9, "Falcons"});
+    const std::string rename = BackendRig::Versioned("/api/clan/edit-name");
+
+    r.backend.server.Route("POST", rename, Json(409, R"({"status": 409, "message": "api/clan.nameTaken"})"));
+    popup.OnConfirmPressed();
+    EXPECT_TRUE(r.spinning);
+    ASSERT_TRUE(r.backend.StepUntil([&] { return !r.backend.toasts->Shown.empty(); }));
+    EXPECT_FALSE(r.spinning);
+    EXPECT_EQ(r.backend.cache->UserData->ClanData->Clan->Name, "Hawks <b>");
+    EXPECT_TRUE(r.screens.Fired.empty());
+
+    r.backend.server.Route("POST", rename, Json(200, R"({"inventory": []})"));
+    popup.OnConfirmPressed();
+    ASSERT_TRUE(r.backend.StepUntil([&] { return !r.screens.Fired.empty(); }));
+    EXPECT_EQ(r.screens.Fired.back().Transition, app::ScreenTransitionType::Pop);
+    EXPECT_EQ(r.backend.toasts->Shown.back(), "social.clannamechanged");
+    EXPECT_EQ(r.backend.cache->UserData->ClanData->Clan->Name, "Falcons");
+    const nlohmann::json sent = r.Body("/api/clan/edit-name")["data"];
+    EXPECT_EQ(sent["clan_id"], 9);
+    EXPECT_EQ(sent["name"], "Falcons");
 }
 
 TEST(FriendRewardPanel, ACollectIsSentOnceAtATimeAndOpensTheRewardsWithItsItems) {

@@ -1,7 +1,8 @@
 // The clan screen of the composed game in a window, its roster filled from a local HTTP server: the social
 // screen's clan panel opens the own clan's roster, which a stale cache refetches (four members by valor,
 // the clan's info with its player-typed texts escaped, the founder's edit button), and the edit button
-// leads on to the clan edit screen and its tag editor. Each view is written as PNG and probed.
+// leads on to the clan edit screen, its tag editor and its rename (confirmed in the pop-up, sent to the
+// server). Each view is written as PNG and probed.
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -18,15 +19,19 @@
 #include "engine/GameObject.h"
 #include "engine/screenshot/ScreenshotSupport.h"
 #include "engine/text/TextLayout.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "foundation/di/ProjectContext.h"
 #include "foundation/logging/IZarvoLog.h"
 #include "support/TestHttpServer.h"
 #include "support/menus/MenusWindow.h"
+#include "ui/composition/OverlaysInstaller.h"
 #include "ui/layout/UiLayoutBuilder.h"
 #include "ui/overlays/BackendRig.h"
+#include "ui/overlays/OtherMenuSystem.h"
 #include "ui/social/ClanEdit.h"
 #include "ui/social/ClanMenu.h"
+#include "ui/social/ClanNameChange.h"
 #include "ui/social/ClanRoster.h"
 #include "ui/social/ClanTagEdit.h"
 #include "ui/social/SocialMenu.h"
@@ -44,7 +49,7 @@ constexpr std::int64_t ServerNow = 1790000000;
 
 // The player (5, level 9) founded clan 9; the cached clan lists only the player.
 constexpr const char* UserJson = R"({
-  "profile": {"user_id": 5, "alias": "Pilot", "level_id": 9, "valor": 1800, "clan_id": 9},
+  "profile": {"user_id": 5, "alias": "Pilot", "level_id": 9, "valor": 1800, "paragon": 400, "clan_id": 9},
   "clan": {"clan": {"clan_id": 9, "code": "NV9", "name": "Nova <i>", "motto": "Up & <away>", "tag": "NOVA",
                     "tag_symbol": 1, "tag_color1": 3, "tag_color2": 0, "member_amount": 1, "owner_id": 5,
                     "min_valor": 300, "type": 1, "clan_valor": 5500},
@@ -168,6 +173,48 @@ TEST_F(ClanScreenshotTest, TheClanPanelOpensTheRosterFilledFromTheServerAndItsEd
     Save(tagged, "clan-tag-edit.png");
     GameObject& tagRoot = tag->GetGameObject();
     EXPECT_GT(test::MeanBrightness(tagged, test::BoxOf(*ui::FindUiNode(tagRoot, "Panel/Preview"))), 0.05f);
+
+    // Back on the edit screen, its rename: checked by the rename screen, confirmed in the pop-up, sent to the
+    // local server; the edit screen then shows the new name.
+    server.Route("POST", backend.Versioned("/api/clan/edit-name"),
+                 ui::test::Json(200, R"({"inventory": []})"));
+    ASSERT_TRUE(test::ClickUntil(window, *ui::FindUiNode(tagRoot, "BackButton"),
+                                 [] { return Shows(ScreenId::ClanEdit); }));
+    ASSERT_TRUE(test::ClickUntil(window, *ui::FindUiNode(editRoot, "Panel/ChangeName"),
+                                 [] { return Shows(ScreenId::NameChange); }));
+    GameObject& renameRoot = test::Screen(ScreenId::NameChange)->GetGameObject();
+    auto* field = ui::At<engine::ui::InputField>(&renameRoot, "Panel/Name");
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->text(), "Nova <i>") << "the own clan's name";
+    field->SetText("Falcons");
+    const auto overlays = project.Get<ui::OverlayLayer>();
+    ASSERT_TRUE(overlays && overlays->Menus);
+    ASSERT_TRUE(test::ClickUntil(window, *ui::FindUiNode(renameRoot, "Panel/Confirm"),
+                                 [&] { return overlays->Menus->OpenMenu() != nullptr; }));
+    auto* popup = dynamic_cast<ui::ClanNameChangePopup*>(overlays->Menus->OpenMenu());
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->Confirmed().Name, "Falcons");
+    EXPECT_EQ(popup->Confirmed().ClanID, 9);
+    popup->ClientAPIService = backend.client;
+    StepUntil(
+        window, [] { return false; }, 0.3, pump);
+    const std::vector<std::uint8_t> confirm = Capture(window);
+    Save(confirm, "clan-rename-popup.png");
+    EXPECT_GT(
+        test::MeanBrightness(confirm, test::BoxOf(*ui::FindUiNode(popup->GetGameObject(), "Panel/Name"))),
+        0.05f);
+    const auto renamed = [&server] {
+        for (const auto& request : server.Requests())
+            if (request.Path.find("/api/clan/edit-name") != std::string::npos) return true;
+        return false;
+    };
+    ASSERT_TRUE(test::ClickUntil(window, *ui::FindUiNode(popup->GetGameObject(), "Panel/Confirm"), renamed));
+    ASSERT_TRUE(StepUntil(
+        window, [] { return Shows(ScreenId::ClanEdit); }, 10, pump));
+    StepUntil(
+        window, [] { return false; }, 0.3, pump);
+    EXPECT_EQ(cache->UserData->ClanData->Clan->Name, "Falcons");
+    EXPECT_EQ(TextAt(editRoot, "Panel/EditName/Name"), "Falcons");
 
     model.Dispose();
     model.RemoteCache = offlineCache;
