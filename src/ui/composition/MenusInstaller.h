@@ -72,6 +72,10 @@ public:
         "SocialSearchScreen",
         "SocialScreen",
         "NameChangeScreen",
+        "ClanScreen",
+        "ClanRosterScreen",
+        "ClanEditScreen",
+        "ClanTagEditScreen",
     };
 
     // Instantiates the screens from `_menus` under `_menusRoot` (once; InstallBindings makes them when the

@@ -191,9 +191,9 @@ void ProfileViewModel::RequestFullUser(data::RemoteCache::RequestFullHandler onF
         if (Logger) Logger->LogError("You must call SetBasicProfile to be able to request the full user");
         return;
     }
-    if (!RemoteCache) {
-        // Offline there is no remote cache: the own profile is the player cache's, whole; nobody else's is
-        // known.
+    if (!RemoteCache || IsSelf()) {
+        // The own profile is the player cache's, whole, and needs no call (which offline, or with the
+        // backend out of reach, would fail); without a remote cache nobody else's is known.
         std::shared_ptr<data::RemoteUserData> own;
         if (IsSelf()) {
             own = std::make_shared<data::RemoteUserData>();

@@ -104,9 +104,9 @@ void NameChangeMenu::OnConfirmButtonPressed() {
             return Toasted("clanedit.namelengtherror");
         case SocialRules::RenameCheck::InsufficientParagon:
             return Toasted("social.insufficientparagon");
-        // The clan's confirmation comes with the clan screens.
         case SocialRules::RenameCheck::ConfirmClanName:
-            return Toasted("general.servicenotavailable");
+            if (!OpenClanNameConfirmation) return Toasted("general.servicenotavailable");
+            return OpenClanNameConfirmation(ClanNameChangeConfirmContext{_clan->ClanID, in.Text});
         case SocialRules::RenameCheck::SendAlias:
             break;
     }

@@ -13,6 +13,7 @@
 #include "ui/menus/MenuNavigation.h"
 #include "ui/menus/MenuView.h"
 #include "ui/overlays/MenuToast.h"
+#include "ui/social/ClanNameChange.h"
 #include "ui/social/SocialRules.h"
 
 namespace engine::ui {
@@ -56,6 +57,8 @@ public:
     std::shared_ptr<IMenuToast> Toast;
     std::shared_ptr<zarvo::ILocalization> Localization;
     std::function<void(bool spinning, SpinnerTarget* target)> BusySpinner;
+    // Opens the clan rename's confirmation pop-up with the checked name.
+    std::function<void(const ClanNameChangeConfirmContext&)> OpenClanNameConfirmation;
 
     SocialMenuContext Kind() const { return _kind; }
     void OnConfirmButtonPressed();

@@ -4,6 +4,7 @@
 #include "engine/ui/Text.h"
 #include "ui/layout/UiDeclaration.h"
 #include "ui/layout/UiLayoutBuilder.h"
+#include "ui/social/ClanComponents.h"
 #include "ui/social/ClanTag.h"
 
 namespace skyrend::ui {
@@ -21,6 +22,7 @@ void DescribeClanTag(LayoutOf<ClanTag>& t) {
 
 void RegisterSocialComponents(UiComponentRegistry& registry) {
     registry.Declare<ClanTag>("ClanTag", &DescribeClanTag);
+    RegisterClanComponents(registry);
 }
 
 }  // namespace skyrend::ui

@@ -19,6 +19,7 @@
 #include "foundation/util/ILocalization.h"
 #include "ui/layout/UiLayouts.h"
 #include "ui/social/ClanTag.h"
+#include "ui/social/FriendReward.h"
 #include "ui/social/SocialRowPool.h"
 #include "ui/social/SocialRows.h"
 #include "ui/widgets/NodeDisplay.h"
@@ -62,6 +63,14 @@ void SocialMenu::Awake() {
     Press(_leaveClanButton, [this] { _model.LeaveClan(); });
     Press(_emptyListButon, [this] { _model.OnEmptyListButtonPressed(); });
     Press(_addFriendsButton, [this] { _model.OnEmptyListButtonPressed(); });
+    Press(_clanScreenButton, [this] {
+        if (_model.RequestActiveMenuSignal)
+            _model.RequestActiveMenuSignal->Fire(app::ScreenTransitionType::Push, vireo::ScreenId::Clan,
+                                                 nullptr);
+    });
+    if (_friendRewardParent != nullptr && Layouts)
+        if (engine::GameObject* made = Layouts->Instantiate(_friendRewardLayout, *_friendRewardParent))
+            _friendRewardPanel = made->GetComponent<FriendRewardPanel>();
     MenuView::Awake();
 }
 
@@ -139,6 +148,12 @@ void SocialMenu::RedrawLeftPanel() {
              _model.Localization ? _model.Localization->Translate(search) : search);
     if (_editClanInfoButton != nullptr)
         ShowNode(&_editClanInfoButton->GetGameObject(), inClan && _model.IsOwner());
+    if (_friendRewardPanel != nullptr) {
+        ShowNode(&_friendRewardPanel->GetGameObject(), !clanTab && Mobile);
+        if (!clanTab && Mobile)
+            _friendRewardPanel->Init(_model.PlayerCache, _model.APIService, _model.RemoteCache, DataService,
+                                     _model.RequestActiveMenuSignal);
+    }
     if (!inClan) return;
     SetLabel(_clanNameText, engine::EscapeMarkup(clan->Clan->Name));
     SetLabel(_clanMottoText, engine::EscapeMarkup(clan->Clan->Motto));

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/Event.h"
+#include "engine/Screen.h"
 #include "ui/menus/MenuView.h"
 #include "ui/social/SocialMenuModel.h"
 
@@ -36,6 +37,7 @@ class ServerTime;
 namespace skyrend::ui {
 
 class ClanTag;
+class FriendRewardPanel;
 class PressedButton;
 class SocialClanListEntry;
 class SocialMenuTabToggle;
@@ -83,6 +85,12 @@ public:
     PressedButton* _leaveClanButton = nullptr;
     PressedButton* _addFriendsButton = nullptr;
     std::function<void()> _buttonPressed;
+    // The clan screen (the own clan's roster) from the clan panel.
+    PressedButton* _clanScreenButton = nullptr;
+    // The friend reward panel, made from its layout under this node; shown on the Friends tab on phones.
+    engine::Transform* _friendRewardParent = nullptr;
+    std::string _friendRewardLayout = "FriendRewardPanel";
+    bool Mobile = engine::Platform::IsMobile();
 
     // Injected (set into the model when the screen wakes); any may be missing.
     std::shared_ptr<UiLayouts> Layouts;
@@ -94,6 +102,7 @@ public:
     SocialMenuModel& Model() { return _model; }
     const std::vector<SocialPlayerListEntry*>& PlayerRows() const { return _shownPlayers; }
     const std::vector<SocialClanListEntry*>& ClanRows() const { return _shownClans; }
+    FriendRewardPanel* RewardPanel() const { return _friendRewardPanel; }
 
 protected:
     void Awake() override;
@@ -119,6 +128,7 @@ private:
     std::vector<SocialClanListEntry*> _clanRows, _shownClans;
     std::vector<std::pair<PressedButton*, engine::EventToken>> _buttonTokens;
     std::vector<std::pair<SocialMenuTabToggle*, engine::EventToken>> _toggleTokens;
+    FriendRewardPanel* _friendRewardPanel = nullptr;
 };
 
 }  // namespace skyrend::ui

@@ -17,6 +17,7 @@
 #include "data/webservices/UserData.h"
 #include "data/webservices/UserPresenceData.h"
 #include "foundation/util/ILocalization.h"
+#include "ui/social/ClanEdit.h"
 #include "ui/social/SocialShare.h"
 
 namespace skyrend::ui {
@@ -683,7 +684,11 @@ void SocialMenuModel::LeaveClan() {
 }
 
 void SocialMenuModel::OpenClanEdit() {
-    Push(vireo::ScreenId::ClanEdit, nullptr);
+    // The founder edits the own clan record; without a clan a new one is made.
+    const auto* user = PlayerCache ? PlayerCache->UserData.get() : nullptr;
+    _clanEditContext = std::make_shared<ClanEditContext>(
+        HasClan() && user != nullptr && user->ClanData ? user->ClanData->Clan : nullptr);
+    Push(vireo::ScreenId::ClanEdit, _clanEditContext.get());
 }
 
 }  // namespace skyrend::ui

@@ -45,6 +45,7 @@ class INativeShareService;
 namespace skyrend::ui {
 
 class SpinnerTarget;
+struct ClanEditContext;
 
 class SocialMenuModel {
 public:
@@ -190,6 +191,7 @@ private:
     bool _subscribed = false;
     // The contexts of pushed screens (the menus keep a pointer to them).
     std::int32_t _profileContext = 0, _clanContext = 0, _searchContext = 0;
+    std::shared_ptr<ClanEditContext> _clanEditContext;
     std::shared_ptr<SocialMenuModel*> _self;
 };
 

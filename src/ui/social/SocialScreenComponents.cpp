@@ -232,6 +232,9 @@ void DescribeSocialScreen(LayoutOf<SocialMenu>& t) {
     t.Field("LeaveClanButton", &SocialMenu::_leaveClanButton);
     t.Field("AddFriendsButton", &SocialMenu::_addFriendsButton);
     SoundField(t, "ButtonSound", &SocialMenu::_buttonPressed);
+    t.Field("ClanScreenButton", &SocialMenu::_clanScreenButton);
+    t.Field("FriendReward", &SocialMenu::_friendRewardParent);
+    t.Layout("FriendRewardLayout", &SocialMenu::_friendRewardLayout);
 }
 
 void DescribeInviteFriendsPopup(LayoutOf<InviteFriendsPopup>& t) {
@@ -263,6 +266,11 @@ void DescribeNameChangeScreen(LayoutOf<NameChangeMenu>& t) {
     t.Inject(&NameChangeMenu::Localization);
     t.OnBuild([](NameChangeMenu& screen, UiBuildContext& context) {
         screen.BusySpinner = OverlaySpinner(context.Injected<OverlayLayer>());
+        screen.OpenClanNameConfirmation = [layer =
+                                               std::weak_ptr<OverlayLayer>(context.Injected<OverlayLayer>())](
+                                              const ClanNameChangeConfirmContext& confirm) {
+            OpenClanNameChangePopup(layer.lock(), confirm);
+        };
     });
     t.Field("Header", &NameChangeMenu::_header);
     t.Field("Instruction", &NameChangeMenu::_instruction);

@@ -24,7 +24,6 @@
 #include "data/staticdata/IDataService.h"
 #include "data/storage/IStorageService.h"
 #include "data/webservices/ClientAPIService.h"
-#include "data/webservices/IClientAPIService.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Text.h"
@@ -542,15 +541,11 @@ TEST_F(SquadOnlineProject, FriendNotificationsOverTheNotificationChannelMoveBoth
     rest.Route("POST", "/v1/api/friend/" + std::to_string(Mate) + "/remove",
                Notifying(nlohmann::json::array({removed(Pilot, Mate), removed(Mate, Pilot)})));
 
-    // The friend cache reaches the backend under the API's interface, which the game's composition leaves
-    // unbound; both clients bind it here.
-    zarvo::BindAlias<data::IClientAPIService, data::ClientAPIService>(*project);
     const auto pilotNotes = project->Get<online::RTNService>();
     const auto pilotFriends = project->Get<data::RemoteCache>();
     ASSERT_TRUE(pilotNotes && pilotFriends);
     SignIn(*project->Build<data::ClientAPIService>(), "device-pilot");
     ComposeMate();
-    zarvo::BindAlias<data::IClientAPIService, data::ClientAPIService>(*mate);
     const auto mateNotes = mate->Get<online::RTNService>();
     const auto mateFriends = mate->Get<data::RemoteCache>();
     ASSERT_TRUE(mateNotes && mateFriends);
