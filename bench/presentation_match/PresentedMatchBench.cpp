@@ -1,13 +1,12 @@
 // The client's frame in a team match against bots, with the room of the loopback connect (8 pilots) and
-// one of 16 (the room's "PlayerCount" criterion; the room itself takes any size), drawn as the game draws it
-// on the recording backend: every pilot's view and parts, the bots' shots as pooled projectile views with
-// their trails, the pickups and world objects, on top of the netcode and client service the frame also runs.
-// In a window too, at 1920 x 1080, where the real time counts the GPU's share.
-// With `rendering` 1 the match's rendering is added as the gameplay scene composes it: the lights culled and
-// uploaded, the glow over the camera's image, the depth pass and the shader globals.
-// BM_PresentedMatch leaves the loadouts' and special weapons' pools to grow as the match needs them;
-// BM_PresentedMatchWithScenePools makes them when the match starts, as the gameplay scene does, so its
-// frames also carry the pooled objects waiting inactive.
+// ones of 16 and 32 (the room's "PlayerCount" criterion; the room itself takes any size), drawn as the game
+// draws it on the recording backend: every pilot's view and parts, the bots' shots as pooled projectile views
+// with their trails, the pickups and world objects, on top of the netcode and client service the frame also
+// runs. In a window too, at 1920 x 1080, where the real time counts the GPU's share. With `rendering` 1 the
+// match's rendering is added as the gameplay scene composes it: the lights culled and uploaded, the glow over
+// the camera's image, the depth pass and the shader globals. BM_PresentedMatch leaves the loadouts' and
+// special weapons' pools to grow as the match needs them; BM_PresentedMatchWithScenePools makes them when the
+// match starts, as the gameplay scene does, so its frames also carry the pooled objects waiting inactive.
 // Counters: the main thread's CPU per frame and its heap allocations per frame once the match is warm (the
 // server's threads are not counted), and the share of frames that allocate at all: the warm frame allocates
 // nothing, the rest come from loads the match makes when it first meets something (a projectile kind no
@@ -111,6 +110,7 @@ BENCHMARK(BM_PresentedMatch)
     ->Args({online::test::LoopbackMatch::LoopbackConnectPlayerCount, 0})
     ->Args({16, 0})
     ->Args({16, 1})
+    ->Args({32, 0})
     ->Iterations(600)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

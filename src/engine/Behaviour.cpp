@@ -1,6 +1,7 @@
 #include "engine/Behaviour.h"
 
 #include "engine/GameObject.h"
+#include "engine/detail/Activations.h"
 
 namespace engine {
 
@@ -9,6 +10,7 @@ void Behaviour::SetEnabled(bool enabled) {
         return;
     }
     _enabled = enabled;
+    if (enabled) detail::NoteActivation();
     OnEnabledChanged();
 }
 

@@ -10,9 +10,22 @@
 #include "engine/LineRenderer.h"
 #include "engine/Shader.h"
 #include "engine/Time.h"
+#include "engine/detail/Activations.h"
 #include "engine/detail/World.h"
 
 namespace engine::detail {
+
+namespace {
+std::uint64_t activations = 0;
+}  // namespace
+
+void NoteActivation() noexcept {
+    ++activations;
+}
+
+std::uint64_t Activations() noexcept {
+    return activations;
+}
 
 namespace {
 // Temporary targets left unused this many frames are dropped.
@@ -53,6 +66,8 @@ void RenderSystem::Register(Renderer& renderer) {
     renderer._system = this;
     renderer._registryIndex = _renderers.size();
     _renderers.push_back(&renderer);
+    if (_live.capacity() < _renderers.capacity()) _live.reserve(_renderers.capacity());
+    _liveStale = true;
     if (!renderer._material) {
         renderer._material = DefaultMaterial(renderer.DefaultShaderName());
     }
@@ -65,7 +80,22 @@ void RenderSystem::Unregister(Renderer& renderer) {
         _renderers[index]->_registryIndex = index;
         _renderers.pop_back();
     }
+    // The registry's order changed: the live list is made again from it before it is next read.
+    std::replace(_live.begin(), _live.end(), &renderer, static_cast<Renderer*>(nullptr));
+    _liveStale = true;
     renderer._system = nullptr;
+}
+
+const std::vector<Renderer*>& RenderSystem::LiveRenderers() {
+    if (_liveStale || _liveActivations != Activations()) {
+        _live.clear();
+        for (Renderer* renderer : _renderers) {
+            if (renderer->IsAlive() && renderer->IsActiveAndEnabled()) _live.push_back(renderer);
+        }
+        _liveActivations = Activations();
+        _liveStale = false;
+    }
+    return _live;
 }
 
 void RenderSystem::Register(Camera& camera) {
@@ -178,9 +208,10 @@ void RenderSystem::RenderFrameNow(float deltaTime, std::int64_t frame, IUiSystem
     _now = Time::UnscaledTime();
 
     // Advance what moves by itself (particles, trails) once, whichever cameras see it.
-    for (std::size_t i = 0; i < _renderers.size(); ++i) {
-        Renderer* renderer = _renderers[i];
-        if (renderer->IsAlive() && renderer->IsActiveAndEnabled()) {
+    const std::vector<Renderer*>& live = LiveRenderers();
+    for (std::size_t i = 0; i < live.size(); ++i) {
+        Renderer* renderer = live[i];
+        if (renderer != nullptr && renderer->IsAlive() && renderer->IsActiveAndEnabled()) {
             renderer->Advance(deltaTime);
         }
     }
@@ -350,8 +381,12 @@ void RenderSystem::RecordCameraPass(Camera& camera, const RenderTexture* target)
         state.cullOrtho = true;
         state.view = {Vector3{state.eye.x, state.eye.y, 0.0f}, Vector3{size.x * 0.5f, size.y * 0.5f, 1e9f}};
     }
-    for (std::size_t i = 0; i < _renderers.size(); ++i) {
-        Renderer& renderer = *_renderers[i];
+    const std::vector<Renderer*>& live = LiveRenderers();
+    for (std::size_t i = 0; i < live.size(); ++i) {
+        if (live[i] == nullptr) {
+            continue;
+        }
+        Renderer& renderer = *live[i];
         if (!renderer.IsAlive() || !renderer.IsActiveAndEnabled()) {
             continue;
         }

@@ -98,6 +98,9 @@ private:
         Bounds view;
     };
 
+    // The registered renderers alive, active and enabled as of the last change that can turn one on, in
+    // the registry's order; entries may have gone inactive since, and an unregistered one reads null.
+    const std::vector<Renderer*>& LiveRenderers();
     void BeginFrameIfNeeded();
     std::uint32_t BeginPass(const Camera* camera, const RenderTexture* target, int width, int height,
                             ClearMode clear, Color clearColor, const Matrix4x4& viewProjection);
@@ -111,6 +114,9 @@ private:
 
     IPlatformBackend& _backend;
     std::vector<Renderer*> _renderers;
+    std::vector<Renderer*> _live;
+    std::uint64_t _liveActivations = 0;
+    bool _liveStale = true;
     std::vector<Camera*> _cameras;
     std::vector<Camera*> _cameraOrder;
     PropertySheet _globals;

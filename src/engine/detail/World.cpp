@@ -10,6 +10,7 @@
 #include "engine/GameObject.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Prefab.h"
+#include "engine/detail/Activations.h"
 #include "engine/detail/CallSafely.h"
 #include "engine/detail/FrameClock.h"
 #include "engine/headless/HeadlessBackend.h"
@@ -102,6 +103,9 @@ void World::AttachComponent(GameObject& gameObject, std::unique_ptr<Component> c
     behaviour->_addedInFrame = GetClock().CurrentFrame();
     behaviour->_addedOrder = _nextAddedOrder++;
     _behaviours.push_back(behaviour);
+    // The enabled list grows with the list of all, not while a frame enables.
+    if (_enabledBehaviours.capacity() < _behaviours.capacity())
+        _enabledBehaviours.reserve(_behaviours.capacity());
     if (_instantiateDepth > 0) {
         behaviour->_awakePending = true;
         _pendingAwake.push_back(behaviour);
@@ -126,6 +130,7 @@ void World::Refresh(MonoBehaviour& behaviour) {
     const bool wanted = active && behaviour._awoken && behaviour.IsEnabled();
     if (wanted && !behaviour._enableNotified) {
         behaviour._enableNotified = true;
+        NoteEnabled(behaviour);
         if (!behaviour._started && !behaviour._startQueued) {
             behaviour._startQueued = true;
             _startQueue.push_back(&behaviour);
@@ -133,17 +138,22 @@ void World::Refresh(MonoBehaviour& behaviour) {
         CallSafely(&behaviour, [&] { behaviour.OnEnable(); });
     } else if (!wanted && behaviour._enableNotified) {
         behaviour._enableNotified = false;
+        NoteDisabled(behaviour);
         CallSafely(&behaviour, [&] { behaviour.OnDisable(); });
     }
 }
 
 void World::UpdateActiveInHierarchy(const std::vector<GameObject*>& subtree) {
     // Breadth first: each parent is up to date before its children read it.
+    bool turnedOn = false;
     for (GameObject* object : subtree) {
         const Transform* parent = object->_transform->_parent;
-        object->_activeInHierarchy =
+        const bool active =
             object->_activeSelf && (parent == nullptr || parent->GetGameObject()._activeInHierarchy);
+        turnedOn = turnedOn || (active && !object->_activeInHierarchy);
+        object->_activeInHierarchy = active;
     }
+    if (turnedOn) NoteActivation();
 }
 
 void World::AppendSubtree(GameObject& root, std::vector<GameObject*>& out) {
@@ -384,6 +394,7 @@ void World::Kill(Object& object) {
 void World::Unregister(MonoBehaviour& behaviour) {
     _routines.StopAll(behaviour);
     std::erase(_behaviours, &behaviour);
+    if (behaviour._enableNotified) NoteDisabled(behaviour);
     if (behaviour._startQueued) {
         behaviour._startQueued = false;
         std::erase(_startQueue, &behaviour);
@@ -441,7 +452,9 @@ void World::NotifyDestroying(const std::vector<MonoBehaviour*>& behaviours, bool
         _routines.StopAll(*behaviour);
     }
     for (MonoBehaviour* behaviour : behaviours) {
-        if (std::exchange(behaviour->_enableNotified, false) && callbacks) {
+        const bool wasEnabled = std::exchange(behaviour->_enableNotified, false);
+        if (wasEnabled) NoteDisabled(*behaviour);
+        if (wasEnabled && callbacks) {
             CallSafely(behaviour, [&] { behaviour->OnDisable(); });
         }
     }
@@ -710,13 +723,48 @@ void World::ProcessSceneOps() {
 
 // ---- frame ---------------------------------------------------------------------------------
 
+// Walks the behaviours enabled as the pass starts, in the order they were added; each is called if it is
+// still alive, enabled and started when reached. One enabled meanwhile further down that order is inserted
+// in its place, so the pass calls what a walk over every behaviour present at its start would call.
 template <class Hook>
 void World::RunPass(Hook hook) {
-    for (MonoBehaviour* behaviour : BehavioursSnapshot()) {
+    auto pass = _behaviourScratch.Of(_enabledBehaviours);
+    RunningPass running{&pass.Items(), 0, _nextAddedOrder};
+    struct Restore {
+        RunningPass*& slot;
+        RunningPass* outer;
+        ~Restore() { slot = outer; }
+    } restore{_runningPass, std::exchange(_runningPass, &running)};
+    for (; running.at < running.items->size(); ++running.at) {
+        MonoBehaviour* behaviour = (*running.items)[running.at];
         if (behaviour->IsAlive() && behaviour->_enableNotified && behaviour->_started) {
             CallSafely(behaviour, [&] { hook(*behaviour); });
         }
     }
+}
+
+bool World::AddedBefore(const MonoBehaviour* behaviour, std::uint64_t order) {
+    return behaviour->_addedOrder < order;
+}
+
+void World::NoteEnabled(MonoBehaviour& behaviour) {
+    const std::uint64_t order = behaviour._addedOrder;
+    const auto at =
+        std::lower_bound(_enabledBehaviours.begin(), _enabledBehaviours.end(), order, AddedBefore);
+    if (at == _enabledBehaviours.end() || *at != &behaviour) _enabledBehaviours.insert(at, &behaviour);
+    RunningPass* running = _runningPass;
+    if (running == nullptr || order >= running->addedBefore) return;
+    std::vector<MonoBehaviour*>& items = *running->items;
+    if (running->at >= items.size() || order <= items[running->at]->_addedOrder) return;
+    const auto rest = items.begin() + static_cast<std::ptrdiff_t>(running->at + 1);
+    const auto place = std::lower_bound(rest, items.end(), order, AddedBefore);
+    if (place == items.end() || *place != &behaviour) items.insert(place, &behaviour);
+}
+
+void World::NoteDisabled(MonoBehaviour& behaviour) {
+    const auto at = std::lower_bound(_enabledBehaviours.begin(), _enabledBehaviours.end(),
+                                     behaviour._addedOrder, AddedBefore);
+    if (at != _enabledBehaviours.end() && *at == &behaviour) _enabledBehaviours.erase(at);
 }
 
 void World::RunStarts() {
@@ -940,6 +988,7 @@ void World::Shutdown() {
     }
     _routines.Clear();
     _behaviours.clear();
+    _enabledBehaviours.clear();
     _startQueue.clear();
     PlayerPrefs::Shutdown();
     SceneManager::activeSceneChanged.Clear();

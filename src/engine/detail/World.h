@@ -120,6 +120,10 @@ private:
     static void AppendBehaviours(const GameObject& gameObject, std::vector<MonoBehaviour*>& out);
     template <class Hook>
     void RunPass(Hook hook);
+    // The enabled list keeps the behaviours whose OnEnable ran, in the order they were added.
+    void NoteEnabled(MonoBehaviour& behaviour);
+    void NoteDisabled(MonoBehaviour& behaviour);
+    static bool AddedBefore(const MonoBehaviour* behaviour, std::uint64_t order);
     void RunStarts();
     void RunFixedSteps();
     void ProcessDestroys();
@@ -160,6 +164,18 @@ private:
     Scene* _active = nullptr;
     Scene* _buildingScene = nullptr;
     std::vector<MonoBehaviour*> _behaviours;  // live, in the order they were added
+    // Of _behaviours, those enabled (OnEnable called, no OnDisable since), in the same order: what a pass
+    // walks, so pooled objects waiting inactive cost it nothing.
+    std::vector<MonoBehaviour*> _enabledBehaviours;
+    // The pass being run: its list and position, and the first added order it did not know of. A
+    // behaviour enabled during it joins the rest of its list, as it would have been reached in a walk
+    // over every behaviour.
+    struct RunningPass {
+        std::vector<MonoBehaviour*>* items = nullptr;
+        std::size_t at = 0;
+        std::uint64_t addedBefore = 0;
+    };
+    RunningPass* _runningPass = nullptr;
     // Of _behaviours, the enabled ones whose Start has not run (pooled objects never enabled stay out).
     std::vector<MonoBehaviour*> _startQueue;
     std::uint64_t _nextAddedOrder = 0;

@@ -135,6 +135,34 @@ TEST_F(FrameLoopTest, ObjectsAddedOrDestroyedDuringAPassAreSkippedSafely) {
     EXPECT_FALSE(IsAlive(&victim));
 }
 
+TEST_F(FrameLoopTest, ComponentEnabledDuringAPassRunsInItWhenItComesLaterInTheOrder) {
+    auto& a = GameObject::Create("A").AddComponent<Probe>(trace, "A");
+    auto& b = GameObject::Create("B").AddComponent<Probe>(trace, "B");
+    auto& c = GameObject::Create("C").AddComponent<Probe>(trace, "C");
+    auto& d = GameObject::Create("D").AddComponent<Probe>(trace, "D");
+    engine.Step(0.01f);
+    b.SetEnabled(false);
+    d.GetGameObject().SetActive(false);
+    Drain();
+
+    // C goes off and on before its turn: it runs once. B comes back behind C's turn and waits for the
+    // next pass; D comes back ahead of its turn and runs in this one.
+    a.actions["Update"] = [&](Probe& self) {
+        c.SetEnabled(false);
+        c.SetEnabled(true);
+        self.actions.erase("Update");
+    };
+    c.actions["Update"] = [&](Probe& self) {
+        b.SetEnabled(true);
+        d.GetGameObject().SetActive(true);
+        self.actions.erase("Update");
+    };
+    engine.Step(0.01f);
+    EXPECT_THAT(Drain(),
+                ElementsAre("A:Update", "C:OnDisable", "C:OnEnable", "C:Update", "B:OnEnable", "D:OnEnable",
+                            "D:Update", "A:LateUpdate", "B:LateUpdate", "C:LateUpdate", "D:LateUpdate"));
+}
+
 TEST_F(FrameLoopTest, ActivationsNestedInsideAPassEachWalkTheirOwnObjects) {
     // The Update pass, an activation started from it and another started from a woken component's
     // OnEnable walk at once: none may lose or repeat another's objects.

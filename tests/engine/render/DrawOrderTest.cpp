@@ -106,6 +106,33 @@ TEST(DrawOrderTest, CullingMaskLayersEnabledFlagsAndInactiveObjects) {
     EXPECT_TRUE(onWater.IsVisible());
 }
 
+TEST(DrawOrderTest, EachFrameDrawsWhatIsActiveAndEnabledThen) {
+    RenderFixture fixture;
+    fixture.AddCamera();
+    const auto sprite = RenderFixture::MakeAtlas("s", 1).GetSprite("s0");
+    auto& shown = fixture.AddSprite("shown", sprite, {0.0f, 0.0f, 3.0f});
+    GameObject& pool = GameObject::Create("pool");
+    pool.SetActive(false);
+    auto& pooled = fixture.AddSprite("pooled", sprite, {0.0f, 0.0f, 2.0f});
+    pooled.GetTransform().SetParent(&pool.GetTransform());
+    auto& off = fixture.AddSprite("off", sprite, {0.0f, 0.0f, 1.0f});
+    off.SetEnabled(false);
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(DrawnNames(fixture.Frame()), Names{"shown"});
+    EXPECT_EQ(DrawnNames(fixture.Frame()), Names{"shown"});
+    pool.SetActive(true);
+    EXPECT_EQ(DrawnNames(fixture.Frame()), (Names{"shown", "pooled"}));
+    shown.GetGameObject().SetActive(false);
+    EXPECT_EQ(DrawnNames(fixture.Frame()), Names{"pooled"});
+    off.SetEnabled(true);
+    EXPECT_EQ(DrawnNames(fixture.Frame()), (Names{"pooled", "off"}));
+    Object::DestroyImmediate(pooled.GetGameObject());
+    EXPECT_EQ(DrawnNames(fixture.Frame()), Names{"off"});
+    fixture.AddSprite("new", sprite, {0.0f, 0.0f, 0.0f});
+    shown.GetGameObject().SetActive(true);
+    EXPECT_EQ(DrawnNames(fixture.Frame()), (Names{"shown", "off", "new"}));
+}
+
 TEST(DrawOrderTest, VisibleMeansSeenByACameraInTheLatestFrame) {
     RenderFixture fixture;
     Camera& camera = fixture.AddCamera();
