@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
@@ -86,12 +87,20 @@ void SetTopDown(Transform& node, int axis) {
     }
 }
 
-void ApplyTopDown(Transform& node) {
+// Places every rect of the tree, inactive ones too, in its parent's rect; each node hands its own rect to
+// its children, so no node asks up the tree. `parentRect` is null where the parent is no rect.
+void ApplyTopDown(Transform& node, const Rect* parentRect) {
+    Rect own;
+    const Rect* childrenParent = nullptr;
     if (RectTransform* rect = node.GetGameObject().GetComponent<RectTransform>()) {
-        rect->Apply();
+        if (parentRect != nullptr) {
+            rect->ApplyWithin(*parentRect);
+        }
+        own = rect->RectWithin(parentRect != nullptr ? *parentRect : Rect{});
+        childrenParent = &own;
     }
     for (std::size_t i = 0; i < node.ChildCount(); ++i) {
-        ApplyTopDown(node.GetChild(i));
+        ApplyTopDown(node.GetChild(i), childrenParent);
     }
 }
 
@@ -365,7 +374,11 @@ void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform& root) {
         CalculateBottomUp(t, axis);
         SetTopDown(t, axis);
     }
-    ApplyTopDown(t);
+    std::optional<Rect> parent;
+    if (root.Parent() != nullptr) {
+        parent = root.ParentRect();
+    }
+    ApplyTopDown(t, parent ? &*parent : nullptr);
 }
 
 void LayoutRebuilder::MarkLayoutForRebuild(RectTransform& rect) {

@@ -60,7 +60,10 @@ Rect RectTransform::ParentRect() const {
 }
 
 Rect RectTransform::GetRect() const {
-    const Rect parent = ParentRect();
+    return RectWithin(ParentRect());
+}
+
+Rect RectTransform::RectWithin(const Rect& parent) const {
     const float w = parent.width * (_anchorMax.x - _anchorMin.x) + _sizeDelta.x;
     const float h = parent.height * (_anchorMax.y - _anchorMin.y) + _sizeDelta.y;
     return {-_pivot.x * w, -_pivot.y * h, w, h};
@@ -71,7 +74,10 @@ void RectTransform::Apply() {
     if (parent == nullptr) {
         return;
     }
-    const Rect p = parent->GetRect();
+    ApplyWithin(parent->GetRect());
+}
+
+void RectTransform::ApplyWithin(const Rect& p) {
     // The pivot's place: the anchor span's point under the pivot, then the anchored offset.
     const float ax = p.x + p.width * (_anchorMin.x + (_anchorMax.x - _anchorMin.x) * _pivot.x);
     const float ay = p.y + p.height * (_anchorMin.y + (_anchorMax.y - _anchorMin.y) * _pivot.y);

@@ -35,6 +35,8 @@ public:
 
     // In local space, relative to the pivot.
     Rect GetRect() const;
+    // The same inside a parent rect of `parent` (GetRect asks each parent up the tree for its own).
+    Rect RectWithin(const Rect& parent) const;
     // Bottom-left, top-left, top-right, bottom-right in world space.
     std::array<Vector3, 4> GetWorldCorners() const;
     std::array<Vector3, 4> GetLocalCorners() const;
@@ -47,6 +49,8 @@ public:
     // Recomputes the Transform's local x, y from the parent rect (the layout pass calls this
     // top-down; setters call it themselves). A root element's placement is left alone.
     void Apply();
+    // Apply for a parent rect already known (a pass going down the tree hands each its parent's).
+    void ApplyWithin(const Rect& parent);
     // The parent's rect; a root element (a canvas) has none and its placement is its own.
     Rect ParentRect() const;
 
