@@ -5,7 +5,8 @@
 // the installed folder the packer publishes, unless SKYREND_CONTENT_DIR names another. A deep link given with
 // --link goes to a game already running (through its link socket, and this start ends), else through the
 // game's strict link parser once the project is up, and is carried out when the menus arrive home. The
-// running game takes the links of later starts the same way.
+// running game takes the links of later starts the same way. --preview NAME starts on a developer scene
+// instead of "Boot"; an unknown name is refused with the known ones.
 
 #include <atomic>
 #include <charconv>
@@ -20,6 +21,7 @@
 
 #include "BuildPaths.h"
 #include "app/audio/PublishedAudio.h"
+#include "devtools/previews/Previews.h"
 #include "effects/GamePhysics.h"
 #include "engine/Application.h"
 #include "engine/Console.h"
@@ -40,6 +42,7 @@
 #include "platform/deeplinks/LinkSocket.h"
 #include "skyrend/composition/Composition.h"
 #include "skyrend/composition/RunControl.h"
+#include "skyrend/composition/ShippedBundleData.h"
 #include "ui/overlays/DeepLinkController.h"
 
 namespace {
@@ -55,6 +58,7 @@ constexpr const char* Usage =
     "  --frames N   stop cleanly after N frames (0 or absent: run until quit)\n"
     "  --headless   no window (the game falls back to it by itself without a display)\n"
     "  --link URI   a deep link to carry out in the menus (skyrend://...)\n"
+    "  --preview NAME  open a developer preview or test scene instead of the game\n"
     "  --help       this text\n";
 
 struct Options {
@@ -62,6 +66,7 @@ struct Options {
     bool headless = false;
     bool help = false;
     std::optional<std::string> link;
+    std::optional<std::string> preview;
 };
 
 // The command line, or the reason it was refused.
@@ -88,6 +93,12 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
                 return std::nullopt;
             }
             options.link = argv[++i];
+        } else if (arg == "--preview") {
+            if (i + 1 >= argc || *argv[i + 1] == '\0') {
+                error = "--preview needs a name";
+                return std::nullopt;
+            }
+            options.preview = argv[++i];
         } else {
             error = "unknown option: " + std::string(arg);
             return std::nullopt;
@@ -175,6 +186,10 @@ int main(int argc, char** argv) {
         std::cout << Usage;
         return 0;
     }
+    if (options->preview && !skyrend::devtools::IsPreviewName(*options->preview)) {
+        std::cerr << "skyrend: " << skyrend::devtools::UnknownPreviewError(*options->preview) << "\n";
+        return 2;
+    }
     if (options->link &&
         skyrend::platform::LinkSocket::Send(
             skyrend::platform::LinkSocket::PathIn(skyrend::platform::LinkSocket::DefaultFolder()),
@@ -214,7 +229,12 @@ int main(int argc, char** argv) {
     auto& link = engine::GameObject::Create("LaunchLink");
     link.AddComponent<LaunchLink>(options->link);
     engine::Object::DontDestroyOnLoad(link);
-    engine::SceneManager::LoadScene("Boot");
+    // A developer scene in place of the shipped flow, when one was asked for.
+    const std::optional<std::string> preview =
+        options->preview ? skyrend::devtools::PreparePreview(
+                               *options->preview, {.BundlePlatform = skyrend::app::BundlePlatformName()})
+                         : std::nullopt;
+    engine::SceneManager::LoadScene(preview.value_or("Boot"));
     engine.RunRealtime(60);
     return 0;
 }

@@ -1,0 +1,46 @@
+#include "devtools/previews/Previews.h"
+
+#include "devtools/previews/MenuPreview.h"
+#include "devtools/previews/NetcodeTestScene.h"
+
+namespace skyrend::devtools {
+
+namespace {
+
+constexpr const char* NetcodeTestName = "NetcodeTest";
+
+}  // namespace
+
+std::vector<std::string> PreviewNames() {
+    std::vector<std::string> names;
+    for (const MenuPreview& preview : MenuPreviews()) names.push_back(preview.Name);
+    names.emplace_back(NetcodeTestName);
+    return names;
+}
+
+bool IsPreviewName(std::string_view name) {
+    for (const std::string& each : PreviewNames())
+        if (each == name) return true;
+    return false;
+}
+
+std::string UnknownPreviewError(std::string_view name) {
+    std::string known;
+    for (const std::string& each : PreviewNames()) known += (known.empty() ? "" : ", ") + each;
+    return "unknown preview \"" + std::string(name) + "\"; the previews are: " + known;
+}
+
+std::optional<std::string> PreparePreview(std::string_view name, const PreviewOptions& options) {
+    for (const MenuPreview& preview : MenuPreviews()) {
+        if (preview.Name != name) continue;
+        RegisterMenuPreviewScene(preview, options.BundlePlatform);
+        return MenuPreviewScene;
+    }
+    if (name == NetcodeTestName) {
+        RegisterNetcodeTestScene();
+        return NetcodeTestScene;
+    }
+    return std::nullopt;
+}
+
+}  // namespace skyrend::devtools
