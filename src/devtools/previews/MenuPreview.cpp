@@ -166,20 +166,23 @@ void TestMenuBootLoader::OnStaticDataReceived(const data::Response& response) {
 
 engine::Routine TestMenuBootLoader::LoadPostServices() {
     if (ResourceService) ResourceService->Initialize();
-    if (VisualDataService) VisualDataService->LoadVisualDatas();
     if (AssetBundleService && !(ResourceSettings && ResourceSettings->SimulateAssetBundles())) {
         std::optional<app::ClientManifest> manifest;
         if (ResourceService) manifest = ResourceService->ClientManifest();
         // On the offline backend nothing could be downloaded: the shipped bundles only.
         const bool offline = dynamic_cast<const data::OfflineAPIService*>(ApiService.get()) != nullptr;
-        AssetBundleService->SetReadyToDownload(true);
         StartCoroutine(AssetBundleService->Initialize(
             PlatformName.empty() ? zarvo::PlatformUtility::GetCurrentPlatformName() : PlatformName,
             BootBackend ? BootBackend->ContentLocation() : std::string(), std::move(manifest), offline,
             std::nullopt));
-        while (!AssetBundleService->HasLoaded() && !AssetBundleService->HasFailed())
+        // The initialisation resets the flag as it begins: it is set while the routine runs.
+        while (!AssetBundleService->HasLoaded() && !AssetBundleService->HasFailed()) {
+            AssetBundleService->SetReadyToDownload(true);
             co_yield engine::WaitForNextFrame{};
+        }
     }
+    // The visual records come out of the bundles: they load once these are open.
+    if (VisualDataService) VisualDataService->LoadVisualDatas();
     co_yield engine::WaitForNextFrame{};
     _servicesLoaded = true;
 }

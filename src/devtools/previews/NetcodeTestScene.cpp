@@ -1,5 +1,6 @@
 #include "devtools/previews/NetcodeTestScene.h"
 
+#include <optional>
 #include <utility>
 
 #include "app/scenes/AppScenes.h"
@@ -409,28 +410,52 @@ private:
     bool _started = false;
 };
 
-// The test facades as the pawn's and the projectile's view templates for the rest of the run.
-void UseTestFacades(zarvo::IContainer& project) {
-    engine::Resources::RegisterPrefab(presentation::PawnTemplatePath,
-                                      engine::Prefab("PlayerFacadeTest", [](engine::GameObject& object) {
-                                          object.AddComponent<PlayerFacadeTest>();
-                                      }));
-    engine::Resources::RegisterPrefab(ProjectileTestTemplatePath,
-                                      engine::Prefab("ProjectileFacadeTest", [](engine::GameObject& object) {
-                                          object.AddComponent<ProjectileFacadeTest>();
-                                      }));
-    const auto settings = project.Get<vireo::VireoSettings>();
-    if (!settings || !settings->EntityManifestAsset()) return;
-    for (const auto& asset : settings->EntityManifestAsset()->Entities)
-        if (asset && asset->Name == ProjectileManifestEntry) asset->FacadePath = ProjectileTestTemplatePath;
-}
+// The test facades as the pawn's and the projectile's view templates while the scene lives; the match's
+// own templates come back with its end.
+class TestFacadeTemplates final : public engine::MonoBehaviour {
+public:
+    void Use(std::shared_ptr<vireo::VireoSettings> settings) {
+        if (const engine::Prefab* pawn = engine::Resources::LoadPrefab(presentation::PawnTemplatePath))
+            _pawnTemplate = *pawn;
+        engine::Resources::RegisterPrefab(presentation::PawnTemplatePath,
+                                          engine::Prefab("PlayerFacadeTest", [](engine::GameObject& object) {
+                                              object.AddComponent<PlayerFacadeTest>();
+                                          }));
+        engine::Resources::RegisterPrefab(
+            ProjectileTestTemplatePath,
+            engine::Prefab("ProjectileFacadeTest",
+                           [](engine::GameObject& object) { object.AddComponent<ProjectileFacadeTest>(); }));
+        _settings = std::move(settings);
+        if (!_settings || !_settings->EntityManifestAsset()) return;
+        for (const auto& asset : _settings->EntityManifestAsset()->Entities)
+            if (asset && asset->Name == ProjectileManifestEntry) {
+                _projectileTemplatePath = asset->FacadePath;
+                asset->FacadePath = ProjectileTestTemplatePath;
+            }
+    }
+
+protected:
+    void OnDestroy() override {
+        if (_pawnTemplate) engine::Resources::RegisterPrefab(presentation::PawnTemplatePath, *_pawnTemplate);
+        if (!_settings || !_settings->EntityManifestAsset()) return;
+        for (const auto& asset : _settings->EntityManifestAsset()->Entities)
+            if (asset && asset->Name == ProjectileManifestEntry) asset->FacadePath = _projectileTemplatePath;
+    }
+
+private:
+    std::optional<engine::Prefab> _pawnTemplate;
+    std::shared_ptr<vireo::VireoSettings> _settings;
+    std::string _projectileTemplatePath;
+};
 
 // Composes the scene once its container is built, when the project is there.
 class NetcodeTestInstaller final : public zarvo::MonoInstaller {
 public:
     void InstallBindings(zarvo::IContainer& container) override {
-        UseTestFacades(container);
         engine::Scene& scene = GetGameObject().GetScene();
+        engine::GameObject::Create("TestFacadeTemplates", scene)
+            .AddComponent<TestFacadeTemplates>()
+            .Use(container.Get<vireo::VireoSettings>());
         auto& test = engine::GameObject::Create("VireoTest", scene).AddComponent<VireoTest>();
         test.PullInject(container);
         test.Initialize();

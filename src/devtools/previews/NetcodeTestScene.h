@@ -131,7 +131,7 @@ public:
 inline constexpr const char* NetcodeTestScene = "NetcodeTest";
 
 // Registers the scene's recipe: VireoTest over the project's services, the test facades as the pawn's and
-// the projectile's view templates, and the starter of the in-process match.
+// the projectile's view templates while the scene lives, and the starter of the in-process match.
 void RegisterNetcodeTestScene();
 
 }  // namespace skyrend::devtools

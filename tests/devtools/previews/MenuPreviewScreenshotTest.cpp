@@ -1,0 +1,75 @@
+// The leaderboard's menu preview in the game's own composition, drawn in a real window from the installed
+// content: the screen opens over the preview doubles and its rows show the doubles' pilots. The picture is
+// written as PNG and probed.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "BuildPaths.h"
+#include "devtools/previews/MenuPreview.h"
+#include "devtools/previews/Previews.h"
+#include "engine/GameObject.h"
+#include "engine/SceneManager.h"
+#include "engine/screenshot/ScreenshotSupport.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
+#include "skyrend/composition/Composition.h"
+#include "skyrend/composition/ShippedBundleData.h"
+#include "support/EngineTestSupport.h"
+#include "support/menus/MenusWindow.h"
+#include "support/online/ComposedSteppedFrames.h"
+#include "ui/leaderboard/LeaderboardRows.h"
+
+namespace skyrend::devtools {
+namespace {
+
+using namespace engine::screenshot;
+
+TEST(MenuPreviewScreenshotTest, TheLeaderboardPreviewDrawsTheDoublesPilotsInItsRows) {
+    engine::test::TempDir data;
+    engine::test::ScopedEnv dataEnv{"SKYREND_DATA_DIR", data.Path().string()};
+    engine::test::ScopedEnv contentEnv{"SKYREND_CONTENT_DIR", SKYREND_INSTALLED_CONTENT_DIR};
+    OPEN_WINDOW_OR_SKIP(window, std::make_unique<engine::ui::UiSystem>());
+    online::test::ComposedSteppedFrames frames;
+    app::RegisterComposition({}, frames.Clocks());
+    ASSERT_EQ(PreparePreview("Leaderboard", {.BundlePlatform = app::BundlePlatformName()}),
+              std::optional<std::string>(MenuPreviewScene));
+    engine::SceneManager::LoadScene(MenuPreviewScene);
+    ASSERT_TRUE(frames.Until(
+        *window.engine,
+        [] {
+            const auto* loader = engine::FindObjectOfType<TestMenuBootLoader>();
+            return loader != nullptr && loader->Navigated();
+        },
+        30))
+        << "api " << engine::FindObjectOfType<TestMenuBootLoader>()->ApiConnected() << " services "
+        << engine::FindObjectOfType<TestMenuBootLoader>()->ServicesLoaded();
+    frames.Until(
+        *window.engine, [] { return false; }, 1.0);  // the screen's transition in
+    const std::vector<std::uint8_t> picture = Capture(window);
+    Save(picture, "leaderboard-preview.png");
+
+    const auto doubles = test::FromScenes<PreviewDoubles>();
+    ASSERT_TRUE(doubles);
+    const std::string& first = doubles->LeaderboardContext->_leaderboardData.Users.front().Alias;
+    ui::LeaderboardPlayerEntry* row = nullptr;
+    for (ui::LeaderboardPlayerEntry* each : engine::FindObjectsOfType<ui::LeaderboardPlayerEntry>())
+        if (each->GetGameObject().ActiveInHierarchy() && each->NameText != nullptr &&
+            each->NameText->GetText() == first)
+            row = each;
+    ASSERT_NE(row, nullptr) << "a row shows the double's first pilot";
+    // The row is on screen and drawn: its box holds light text over the row's background.
+    const test::Box box = test::BoxOf(row->GetGameObject());
+    ASSERT_GT(box.Area(), 400);
+    const test::Box name = test::BoxOf(row->NameText->GetGameObject());
+    ASSERT_GT(name.Area(), 50);
+    EXPECT_GT(test::CountNear(picture, name, engine::Color{1.0f, 1.0f, 1.0f, 1.0f}, 0.25f), 10)
+        << "the name's light glyphs";
+    EXPECT_GT(test::MeanBrightness(picture, box), 0.05f);
+}
+
+}  // namespace
+}  // namespace skyrend::devtools

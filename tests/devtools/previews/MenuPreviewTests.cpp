@@ -1,0 +1,117 @@
+// A menu preview in the game's composition, headless: its doubles stand in the project's container where
+// the screens take their data, the first screen opens once the static data and the content services are
+// ready, the screen shows the double's values (and an edit on the next read), and the host swaps screens
+// without a stack, falling back to the start screen.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/audio/MusicSignals.h"
+#include "app/scenes/SceneSignals.h"
+#include "devtools/previews/MenuPreview.h"
+#include "devtools/previews/Previews.h"
+#include "engine/GameObject.h"
+#include "engine/SceneManager.h"
+#include "engine/ui/Text.h"
+#include "support/ComposedMenus.h"
+#include "ui/leaderboard/LeaderboardRows.h"
+#include "ui/menus/MenuView.h"
+
+namespace skyrend::devtools {
+namespace {
+
+class MenuPreviewTest : public test::ComposedMenusTest {
+protected:
+    TestMenuBootLoader* Loader() const { return engine::FindObjectOfType<TestMenuBootLoader>(); }
+
+    // Loads preview `name` and steps until its first screen opened.
+    void Open(std::string_view name) {
+        ASSERT_EQ(PreparePreview(name), std::optional<std::string>(MenuPreviewScene));
+        engine::SceneManager::LoadScene(MenuPreviewScene);
+        for (int frame = 0; frame < 300 && !(Loader() != nullptr && Loader()->Navigated()); ++frame) Frame();
+        ASSERT_NE(Loader(), nullptr);
+        ASSERT_TRUE(Loader()->Navigated())
+            << "api " << Loader()->ApiConnected() << " services " << Loader()->ServicesLoaded();
+        Frame();
+    }
+
+    // The names on the leaderboard's rows in view.
+    static std::vector<std::string> RowNames() {
+        std::vector<std::string> names;
+        for (ui::LeaderboardPlayerEntry* row : engine::FindObjectsOfType<ui::LeaderboardPlayerEntry>())
+            if (row->GetGameObject().ActiveInHierarchy() && row->NameText != nullptr)
+                names.push_back(row->NameText->GetText());
+        return names;
+    }
+
+    static bool Has(const std::vector<std::string>& names, std::string_view name) {
+        return std::find(names.begin(), names.end(), name) != names.end();
+    }
+};
+
+TEST_F(MenuPreviewTest, TheLeaderboardShowsTheDoublesPilotsAndAnEditOnItsNextRead) {
+    Open("Leaderboard");
+    if (HasFatalFailure()) return;
+    const auto doubles = FromScene<PreviewDoubles>();
+    ASSERT_TRUE(doubles);
+    EXPECT_EQ(_project.Get<ui::ILeaderboardContext>(), doubles->LeaderboardContext)
+        << "the screens take their context from the project's container";
+    EXPECT_EQ(_project.Get<ui::IProfileViewModel>(), doubles->ProfileViewModel);
+    EXPECT_EQ(_project.Get<ui::IBountyOpenContext>(), doubles->BountyOpenContext);
+
+    auto* screen =
+        dynamic_cast<ui::MenuView*>(FromScene<TestMenuSystem>()->GetMenuById(ui::ScreenId::Leaderboard));
+    ASSERT_NE(screen, nullptr);
+    EXPECT_TRUE(screen->GetGameObject().ActiveInHierarchy());
+    std::vector<std::string> names = RowNames();
+    for (const data::UserProfile& pilot : doubles->LeaderboardContext->_leaderboardData.Users)
+        EXPECT_TRUE(Has(names, pilot.Alias)) << pilot.Alias;
+
+    doubles->LeaderboardContext->_leaderboardData.Users[0].Alias = "Quennell Ashby";
+    doubles->LeaderboardContext->MarkEdited();
+    Frame();
+    names = RowNames();
+    EXPECT_TRUE(Has(names, "Quennell Ashby"));
+    EXPECT_FALSE(Has(names, "Marrowind"));
+}
+
+TEST_F(MenuPreviewTest, TheHostSwapsScreensWithoutAStackAndFallsBackToTheStartScreen) {
+    std::vector<app::MenuChangeData> changes;
+    struct Recorder {
+        std::vector<app::MenuChangeData>* changes;
+        void On(const app::MenuChangeData& change) { changes->push_back(change); }
+    } recorder{&changes};
+    const auto changed = _project.Get<app::MenuChangedSignal>();
+    ASSERT_TRUE(changed);
+    changed->Register(&recorder, &Recorder::On);
+    Open("Leaderboard");
+    const auto request = _project.Get<app::RequestActiveMenuSignal>();
+    const auto host = FromScene<TestMenuSystem>();
+    if (!HasFatalFailure() && request && host) {
+        const std::int32_t user = 4001;
+        request->Fire(app::ScreenTransitionType::Push, ui::ScreenId::Profile, &user);
+        request->Fire(app::ScreenTransitionType::Pop, ui::ScreenId::Back, nullptr);
+        request->Fire(app::ScreenTransitionType::Push, ui::ScreenId::Store, nullptr);
+        Frame();
+        ASSERT_EQ(changes.size(), 4u);
+        EXPECT_EQ(changes[0].OldScreen, ui::ScreenId::Back) << "nothing shown before the first";
+        EXPECT_EQ(changes[0].NewScreen, ui::ScreenId::Leaderboard);
+        EXPECT_EQ(changes[1].OldScreen, ui::ScreenId::Leaderboard);
+        EXPECT_EQ(changes[1].NewScreen, ui::ScreenId::Profile);
+        EXPECT_EQ(changes[1].Context, &user);
+        EXPECT_EQ(changes[2].Transition, app::ScreenTransitionType::Push) << "whatever was asked";
+        EXPECT_EQ(changes[2].OldScreen, ui::ScreenId::Profile);
+        EXPECT_EQ(changes[2].NewScreen, ui::ScreenId::Leaderboard) << "back is the start screen";
+        EXPECT_EQ(changes[3].NewScreen, ui::ScreenId::Leaderboard) << "no copy of the store";
+        for (const app::MenuChangeData& change : changes) EXPECT_EQ(change.StackCount, 1);
+        EXPECT_FALSE(host->GetMenuById(ui::ScreenId::Profile)->GetGameObject().ActiveInHierarchy());
+        EXPECT_TRUE(host->GetMenuById(ui::ScreenId::Leaderboard)->GetGameObject().ActiveInHierarchy());
+    }
+    changed->UnRegister(&recorder, &Recorder::On);
+}
+
+}  // namespace
+}  // namespace skyrend::devtools
