@@ -55,6 +55,10 @@ void TestMenuInstaller::InstallBindings(zarvo::IContainer& container) {
     Rebind<ui::ISeasonContext>(project, Doubles->SeasonContext);
     Doubles->ProfileViewModel->DataService = project.Get<data::IDataService>();
     Rebind<ui::IProfileViewModel>(project, Doubles->ProfileViewModel);
+    // The rewards screen makes its own model: the double stands in the scene, as the other screens' would.
+    Doubles->EndRoundRewardsViewModel->RequestActiveMenuSignal = project.Get<app::RequestActiveMenuSignal>();
+    container.Bind<ui::IEndRoundRewardsViewModel>().AsSingle(
+        std::shared_ptr<ui::IEndRoundRewardsViewModel>(Doubles->EndRoundRewardsViewModel));
     container.Bind<PreviewDoubles>().AsSingle(Doubles);
 }
 
@@ -188,6 +192,7 @@ engine::Routine TestMenuBootLoader::LoadPostServices() {
 }
 
 void TestMenuBootLoader::Update() {
+    if (EndRoundRewardsViewModel) EndRoundRewardsViewModel->Tick();
     if (!_visualDataLoaded && VisualDataService && VisualDataService->Loaded()) _visualDataLoaded = true;
     if (_navigated || !_visualDataLoaded || !_apiConnected || !_servicesLoaded) return;
     _navigated = true;
@@ -231,6 +236,8 @@ public:
             loader->AssetBundleService = c.Get<app::IAssetBundleService>();
             loader->ResourceSettings = c.Get<app::ResourceSettings>();
             loader->BootBackend = c.Get<app::IBootBackend>();
+            if (const auto doubles = c.Get<PreviewDoubles>())
+                loader->EndRoundRewardsViewModel = doubles->EndRoundRewardsViewModel;
             loader->Initialize();
             return zarvo::Unowned(*loader);
         }).NonLazy();

@@ -56,6 +56,8 @@ struct PreviewDoubles {
     std::shared_ptr<TestLeaderboardContext> LeaderboardContext = std::make_shared<TestLeaderboardContext>();
     std::shared_ptr<TestSeasonContext> SeasonContext = std::make_shared<TestSeasonContext>();
     std::shared_ptr<TestProfileViewModel> ProfileViewModel = std::make_shared<TestProfileViewModel>();
+    std::shared_ptr<TestEndRoundRewardsViewModel> EndRoundRewardsViewModel =
+        std::make_shared<TestEndRoundRewardsViewModel>();
 };
 
 // Releases the real contexts' bindings in `project` (their providers and any instances made) and binds the
@@ -124,6 +126,8 @@ public:
     std::shared_ptr<app::IAssetBundleService> AssetBundleService;
     std::shared_ptr<app::ResourceSettings> ResourceSettings;
     std::shared_ptr<app::IBootBackend> BootBackend;
+    // Its rematch window is checked every frame.
+    std::shared_ptr<TestEndRoundRewardsViewModel> EndRoundRewardsViewModel;
     // The platform whose bundles are asked for; the running platform's name when empty.
     std::string PlatformName;
 

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+#include "app/audio/MusicSignals.h"
 #include "data/staticdata/GameMode.h"
 #include "data/staticdata/IDataService.h"
 #include "data/webservices/PendingRewardData.h"
 #include "data/webservices/UserPresenceData.h"
+#include "engine/Time.h"
 
 namespace skyrend::devtools {
 
@@ -295,6 +297,152 @@ TestBountyOpenContext::TestBountyOpenContext() {
 TestBlueprintCompleteContext::TestBlueprintCompleteContext() {
     _rewardType = ui::BountyRewardType::WeaponBlueprint;
     _weaponID = 2;
+}
+
+// ---- end-of-round rewards ----
+
+TestEndRoundRewardsViewModel::TestEndRoundRewardsViewModel() {
+    _oldValor = 2310;
+    _newValor = 2345;
+    _oldLevel = 11;
+    _newLevel = 12;
+    _oldXP = 15400;
+    _newXP = 16950;
+    _loadouts = {{.Primary = {.WeaponID = 1, .OldLevel = 3, .NewLevel = 4, .OldXP = 700, .NewXP = 1120},
+                  .Secondary = {.WeaponID = 2, .OldLevel = 2, .NewLevel = 2, .OldXP = 300, .NewXP = 460}}};
+    _localPlayerPlayerID = 1;
+    _localPlayerAvatarID = 1;
+    _localPlayerWeaponID = 1;
+    _roundResult = online::RoundResult::Won;
+    _roundShards = 14;
+    _playerLevelUpShards = 20;
+    _weaponLevelUpShards = 5;
+    _doublerBalance = 30;
+    const auto player = [](std::int32_t id, std::string name, bool human) {
+        TestOptInPlayerData row;
+        row.PlayerID = id;
+        row.BadgeID = 1 + id % 4;
+        row.Name = std::move(name);
+        row.IsHuman = human;
+        return row;
+    };
+    _optInPlayers = {player(1, "Tessaly Rook", true), player(2, "Marrowind", true),
+                     player(3, "Drone Seven", false)};
+    for (TestOptInPlayerData& row : _optInPlayers) row.OptInVote = game::OptInVote::Waiting;
+}
+
+double TestEndRoundRewardsViewModel::Seconds() const {
+    return Now ? Now() : engine::Time::RealtimeSinceStartupAsDouble();
+}
+
+void TestEndRoundRewardsViewModel::AddOptInVotesUpdated(const void* key, VotesHandler handler) {
+    _votesUpdated.emplace_back(key, std::move(handler));
+}
+
+void TestEndRoundRewardsViewModel::AddDisconnected(const void* key, DisconnectedHandler handler) {
+    _disconnected.emplace_back(key, std::move(handler));
+}
+
+void TestEndRoundRewardsViewModel::RemoveListeners(const void* key) {
+    std::erase_if(_votesUpdated, [key](const auto& entry) { return entry.first == key; });
+    std::erase_if(_disconnected, [key](const auto& entry) { return entry.first == key; });
+}
+
+const online::RoundEndStats* TestEndRoundRewardsViewModel::RoundEndStats() const {
+    _roundEndStats = {};
+    _roundEndStats.HasBounty = _hasBounty;
+    _roundEndStats.RoundResult = _roundResult;
+    _roundEndStats.KilledBounty = _killedTarget;
+    _roundEndStats.PreviousXP = _oldXP;
+    _roundEndStats.PreviousLevelID = _oldLevel;
+    _roundEndStats.ValorDelta = _newValor - _oldValor;
+    // The first occurrence of a weapon wins.
+    for (const TestLoadout& loadout : _loadouts)
+        for (const TestWeapon* weapon : {&loadout.Primary, &loadout.Secondary}) {
+            if (_roundEndStats.PreviousWeaponTypes.contains(weapon->WeaponID)) continue;
+            data::PlayerWeaponTypeData previous;
+            previous.ID = weapon->WeaponID;
+            previous.BlueprintsCollected = weapon->OldBlueprints;
+            previous.LevelID = weapon->OldLevel;
+            previous.XP = weapon->OldXP;
+            _roundEndStats.PreviousWeaponTypes.emplace(weapon->WeaponID, previous);
+        }
+    return &_roundEndStats;
+}
+
+ui::CurrentWeaponTypes TestEndRoundRewardsViewModel::WeaponTypes() const {
+    ui::CurrentWeaponTypes weapons;
+    for (const TestLoadout& loadout : _loadouts)
+        for (const TestWeapon* weapon : {&loadout.Primary, &loadout.Secondary}) {
+            auto current = std::make_shared<data::PlayerWeaponTypeData>();
+            current->ID = weapon->WeaponID;
+            current->BlueprintsCollected = weapon->NewBlueprints;
+            current->LevelID = weapon->NewLevel;
+            current->XP = weapon->NewXP;
+            weapons.push_back(std::move(current));
+        }
+    return weapons;
+}
+
+std::optional<std::vector<ui::OptInPlayerData>> TestEndRoundRewardsViewModel::OptInPlayers() const {
+    std::vector<ui::OptInPlayerData> rows;
+    for (const TestOptInPlayerData& player : _optInPlayers) {
+        ui::OptInPlayerData row = player;
+        row.IsPassHolder = false;
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+std::optional<ui::OptInPlayerData> TestEndRoundRewardsViewModel::OptInLocalPlayer() const {
+    if (_optInPlayers.empty()) return std::nullopt;
+    return static_cast<const ui::OptInPlayerData&>(_optInPlayers.front());
+}
+
+void TestEndRoundRewardsViewModel::PlayAgain() {
+    if (_optInPlayers.empty()) return;
+    _optInPlayers.front().OptInVote = game::OptInVote::Yes;
+    ValidateOptInVotes();
+}
+
+void TestEndRoundRewardsViewModel::ExitEndOfRound() {
+    _rematchTime.reset();
+    _lastSentOptInVotes.clear();
+    if (RequestActiveMenuSignal)
+        RequestActiveMenuSignal->Fire(app::ScreenTransitionType::Pop, vireo::ScreenId::EndRoundRewards,
+                                      nullptr);
+}
+
+void TestEndRoundRewardsViewModel::ValidateOptInVotes() {
+    online::OptInVoteMap votes;
+    for (const TestOptInPlayerData& player : _optInPlayers)
+        // No region pings, team or party code; a later player with the same id wins.
+        votes[static_cast<std::uint16_t>(player.PlayerID)].Vote = player.OptInVote;
+    bool changed = votes.size() != _lastSentOptInVotes.size();
+    for (const auto& [id, vote] : votes) {
+        const auto sent = _lastSentOptInVotes.find(id);
+        changed = changed || sent == _lastSentOptInVotes.end() || sent->second.Vote != vote.Vote;
+    }
+    if (!changed) return;
+    const bool anyYes = std::any_of(votes.begin(), votes.end(), [](const auto& entry) {
+        return entry.second.Vote == game::OptInVote::Yes;
+    });
+    if (anyYes && !_rematchTime)
+        _rematchTime = static_cast<float>(Seconds() + RematchWindowSeconds);
+    else if (!anyYes && _rematchTime)
+        _rematchTime.reset();
+    _lastSentOptInVotes = std::move(votes);
+    const auto listeners = _votesUpdated;
+    for (const auto& [key, handler] : listeners)
+        if (handler) handler();
+}
+
+void TestEndRoundRewardsViewModel::Tick() {
+    if (!_rematchTime || Seconds() <= *_rematchTime) return;
+    _rematchTime.reset();
+    const auto listeners = _disconnected;
+    for (const auto& [key, handler] : listeners)
+        if (handler) handler(vireo::ConnectionStatus::Disconnected, std::string());
 }
 
 }  // namespace skyrend::devtools

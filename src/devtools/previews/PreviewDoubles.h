@@ -7,8 +7,11 @@
 // Main thread only; every answer is delivered synchronously inside the call that asks for it.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/webservices/GameModeLeaderboardData.h"
@@ -16,6 +19,9 @@
 #include "data/webservices/PackItemData.h"
 #include "data/webservices/StoreResponses.h"
 #include "foundation/util/GameEnums.h"
+#include "game/server/RematchOptIn.h"
+#include "online/client/RoundEndStats.h"
+#include "ui/endround/EndRoundRewards.h"
 #include "ui/leaderboard/LeaderboardContext.h"
 #include "ui/profile/ProfileViewModel.h"
 #include "ui/rewards/BlueprintComplete.h"
@@ -24,6 +30,9 @@
 
 namespace skyrend::data {
 class IDataService;
+}
+namespace skyrend::app {
+class RequestActiveMenuSignal;
 }
 
 namespace skyrend::devtools {
@@ -240,6 +249,94 @@ public:
     void SetRewardType(ui::BountyRewardType type) override { _rewardType = type; }
     std::int32_t RewardID() const override { return _weaponID; }
     void SetRewardID(std::int32_t id) override { _weaponID = id; }
+};
+
+struct TestWeapon {
+    std::int32_t WeaponID = 0;
+    std::int32_t OldLevel = 1, NewLevel = 1, OldXP = 0, NewXP = 0, OldBlueprints = 0, NewBlueprints = 0;
+};
+
+struct TestLoadout {
+    TestWeapon Primary;
+    TestWeapon Secondary;
+};
+
+// A row of the play-again opt-in with its vote.
+struct TestOptInPlayerData : ui::OptInPlayerData {
+    game::OptInVote OptInVote = game::OptInVote::Waiting;
+};
+
+class TestEndRoundRewardsViewModel final : public ui::IEndRoundRewardsViewModel {
+public:
+    // A Yes opens a rematch window of this many seconds; its end reads as a disconnect.
+    static constexpr double RematchWindowSeconds = 10.0;
+
+    std::int32_t _oldValor = 0, _newValor = 0, _oldLevel = 1, _newLevel = 1, _oldXP = 0, _newXP = 0;
+    std::vector<TestLoadout> _loadouts;
+    std::uint16_t _localPlayerPlayerID = 0;
+    std::int32_t _localPlayerAvatarID = 0, _localPlayerWeaponID = 0;
+    bool _hasBounty = false;
+    online::RoundResult _roundResult = online::RoundResult::Won;
+    bool _killedTarget = false;
+    std::int32_t _roundShards = 0, _playerLevelUpShards = 0, _weaponLevelUpShards = 0, _bountyShards = 0,
+                 _doublerBalance = 0;
+    std::vector<TestOptInPlayerData> _optInPlayers;
+    bool _isCustom = false;
+    std::vector<std::string> _newlyJoinedPartyMembers;
+
+    std::shared_ptr<app::RequestActiveMenuSignal> RequestActiveMenuSignal;  // injected
+    // Seconds since the application started; the engine's when unset.
+    std::function<double()> Now;
+
+    // Every opt-in player's vote starts as Waiting.
+    TestEndRoundRewardsViewModel();
+
+    void AddOptInVotesUpdated(const void* key, VotesHandler handler) override;
+    void AddDisconnected(const void* key, DisconnectedHandler handler) override;
+    void AddPartyInviteReceived(const void*, VotesHandler) override {}
+    void AddPartyStateChanged(const void*, VotesHandler) override {}
+    void RemoveListeners(const void* key) override;
+
+    const online::RoundEndStats* RoundEndStats() const override;
+    std::int32_t LevelID() const override { return _newLevel; }
+    std::int32_t XP() const override { return _newXP; }
+    std::int32_t Valor() const override { return _newValor; }
+    ui::CurrentWeaponTypes WeaponTypes() const override;
+    std::int32_t LocalPlayerAvatarID() const override { return _localPlayerAvatarID; }
+    std::uint16_t LocalPlayerPlayerID() const override { return _localPlayerPlayerID; }
+    std::int32_t LocalPlayerWeaponID() const override { return _localPlayerWeaponID; }
+    std::int32_t RoundShards() const override { return _roundShards; }
+    std::int32_t PlayerLevelUpShards() const override { return _playerLevelUpShards; }
+    std::int32_t WeaponLevelUpShards() const override { return _weaponLevelUpShards; }
+    std::int32_t BountyShards() const override { return _bountyShards; }
+    std::int32_t DoublerBalance() const override { return _doublerBalance; }
+    std::optional<float> OptInRematchingCompleteTime() const override { return _rematchTime; }
+    std::optional<std::vector<ui::OptInPlayerData>> OptInPlayers() const override;
+    std::optional<ui::OptInPlayerData> OptInLocalPlayer() const override;
+    online::OptInVoteMap OptInVotes() const override { return _lastSentOptInVotes; }
+    bool IsCustom() const override { return _isCustom; }
+    bool IsConnected() const override { return true; }
+    std::vector<std::string> NewlyJoinedPartyMembers() const override { return _newlyJoinedPartyMembers; }
+    // The first player votes Yes, and the votes are checked again; nothing without players.
+    void PlayAgain() override;
+    // Closes the rematch window, forgets the votes and pops the rewards screen.
+    void ExitEndOfRound() override;
+    bool HasPartyResponsePopup() const override { return false; }
+
+    // Sends the votes when they changed since the last send, opening or closing the rematch window. Call
+    // after editing the players' votes.
+    void ValidateOptInVotes();
+    // Per frame: the end of the rematch window raises Disconnected once.
+    void Tick();
+
+private:
+    double Seconds() const;
+
+    std::vector<std::pair<const void*, VotesHandler>> _votesUpdated;
+    std::vector<std::pair<const void*, DisconnectedHandler>> _disconnected;
+    online::OptInVoteMap _lastSentOptInVotes;
+    std::optional<float> _rematchTime;
+    mutable online::RoundEndStats _roundEndStats;
 };
 
 }  // namespace skyrend::devtools

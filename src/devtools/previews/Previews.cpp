@@ -2,18 +2,23 @@
 
 #include "devtools/previews/MenuPreview.h"
 #include "devtools/previews/NetcodeTestScene.h"
+#include "devtools/previews/PopupPreviews.h"
 
 namespace skyrend::devtools {
 
 namespace {
 
 constexpr const char* NetcodeTestName = "NetcodeTest";
+constexpr const char* MessageBoxName = "MessageBox";
+constexpr const char* LoginName = "Login";
 
 }  // namespace
 
 std::vector<std::string> PreviewNames() {
     std::vector<std::string> names;
     for (const MenuPreview& preview : MenuPreviews()) names.push_back(preview.Name);
+    names.emplace_back(MessageBoxName);
+    names.emplace_back(LoginName);
     names.emplace_back(NetcodeTestName);
     return names;
 }
@@ -35,6 +40,10 @@ std::optional<std::string> PreparePreview(std::string_view name, const PreviewOp
         if (preview.Name != name) continue;
         RegisterMenuPreviewScene(preview, options.BundlePlatform);
         return MenuPreviewScene;
+    }
+    if (name == MessageBoxName || name == LoginName) {
+        RegisterPopupPreviewScene(name == LoginName ? PopupPreview::Login : PopupPreview::MessageBox);
+        return PopupPreviewScene;
     }
     if (name == NetcodeTestName) {
         RegisterNetcodeTestScene();

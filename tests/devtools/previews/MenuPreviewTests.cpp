@@ -1,7 +1,8 @@
 // A menu preview in the game's composition, headless: its doubles stand in the project's container where
 // the screens take their data, the first screen opens once the static data and the content services are
 // ready, the screen shows the double's values (and an edit on the next read), and the host swaps screens
-// without a stack, falling back to the start screen.
+// without a stack, falling back to the start screen. The pop-up previews open their pop-up at once; the
+// message box's buttons open it again.
 
 #include <gtest/gtest.h>
 
@@ -10,15 +11,20 @@
 #include <vector>
 
 #include "app/audio/MusicSignals.h"
+#include "app/boot/MessageBox.h"
 #include "app/scenes/SceneSignals.h"
 #include "devtools/previews/MenuPreview.h"
+#include "devtools/previews/PopupPreviews.h"
 #include "devtools/previews/Previews.h"
 #include "engine/GameObject.h"
 #include "engine/SceneManager.h"
 #include "engine/ui/Text.h"
 #include "support/ComposedMenus.h"
+#include "ui/account/AccountPopups.h"
+#include "ui/composition/OverlaysInstaller.h"
 #include "ui/leaderboard/LeaderboardRows.h"
 #include "ui/menus/MenuView.h"
+#include "ui/overlays/OtherMenuSystem.h"
 
 namespace skyrend::devtools {
 namespace {
@@ -111,6 +117,35 @@ TEST_F(MenuPreviewTest, TheHostSwapsScreensWithoutAStackAndFallsBackToTheStartSc
         EXPECT_TRUE(host->GetMenuById(ui::ScreenId::Leaderboard)->GetGameObject().ActiveInHierarchy());
     }
     changed->UnRegister(&recorder, &Recorder::On);
+}
+
+TEST_F(MenuPreviewTest, TheMessageBoxPreviewShowsItsBoxAgainAfterEitherButton) {
+    ASSERT_EQ(PreparePreview("MessageBox"), std::optional<std::string>(PopupPreviewScene));
+    engine::SceneManager::LoadScene(PopupPreviewScene);
+    Frame();
+    Frame();
+    const auto box = _project.Get<app::MessageBox>();
+    ASSERT_TRUE(box);
+    const TestGenericPopup* preview = engine::FindObjectOfType<TestGenericPopup>();
+    ASSERT_NE(preview, nullptr);
+    ASSERT_TRUE(box->Shown());
+    EXPECT_EQ(box->Current()->Title, preview->_title);
+    EXPECT_EQ(box->Current()->Type, preview->_messageBoxType);
+    box->Confirm();
+    ASSERT_TRUE(box->Shown()) << "confirming opens it again";
+    EXPECT_EQ(box->Current()->Description, preview->_description);
+    box->Cancel();
+    EXPECT_TRUE(box->Shown()) << "and so does cancelling";
+}
+
+TEST_F(MenuPreviewTest, TheLoginPreviewOpensTheAccountUpsell) {
+    ASSERT_EQ(PreparePreview("Login"), std::optional<std::string>(PopupPreviewScene));
+    engine::SceneManager::LoadScene(PopupPreviewScene);
+    const auto layer = _project.Get<ui::OverlayLayer>();
+    ASSERT_TRUE(layer && layer->Menus);
+    // The scene's container is built on its first frame, the preview starts on the next.
+    for (int frame = 0; frame < 5 && layer->Menus->OpenMenu() == nullptr; ++frame) Frame();
+    EXPECT_NE(dynamic_cast<ui::QXIDUpsell*>(layer->Menus->OpenMenu()), nullptr);
 }
 
 }  // namespace

@@ -1,12 +1,14 @@
 // The preview doubles answer from their own values: the leaderboard's conversion and its one kept
-// handler, the stamp that lets a screen take an edit once, the pack's first-item counts, and the profile's
-// presence and its canned friend and clan replies.
+// handler, the stamp that lets a screen take an edit once, the pack's first-item counts, the profile's
+// presence and its canned friend and clan replies, and the end-of-round model's weapons, votes and rematch
+// window on a test clock.
 
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <vector>
 
+#include "app/audio/MusicSignals.h"
 #include "data/caches/RemoteUserData.h"
 #include "data/webservices/UserPresenceData.h"
 #include "devtools/previews/PreviewDoubles.h"
@@ -139,6 +141,95 @@ TEST(TestProfileViewModelTest, FriendAndClanCallsAnswerAtOnceByThePreviewsSettin
         });
         EXPECT_EQ(status, succeed ? 200 : 400);
     }
+}
+
+TEST(TestEndRoundRewardsViewModelTest, AWeaponInTwoLoadoutsIsOnePreviousEntryAndTwoCurrentOnes) {
+    TestEndRoundRewardsViewModel model;
+    model._loadouts = {
+        {.Primary = {.WeaponID = 5, .OldLevel = 2, .NewLevel = 3, .OldXP = 10}, .Secondary = {.WeaponID = 6}},
+        {.Primary = {.WeaponID = 5, .OldLevel = 9, .NewLevel = 9, .OldXP = 99}, .Secondary = {}}};
+    const ui::CurrentWeaponTypes current = model.WeaponTypes();
+    ASSERT_EQ(current.size(), 4u);
+    EXPECT_EQ(current[0]->ID, 5);
+    EXPECT_EQ(current[0]->LevelID, 3);
+    EXPECT_EQ(current[2]->ID, 5);
+    const online::RoundEndStats* stats = model.RoundEndStats();
+    ASSERT_NE(stats, nullptr);
+    EXPECT_EQ(stats->PreviousWeaponTypes.size(), 3u) << "weapons 5, 6 and 0";
+    EXPECT_EQ(stats->PreviousWeaponTypes.at(5).LevelID, 2) << "the first loadout's";
+    EXPECT_EQ(stats->PreviousWeaponTypes.at(5).XP, 10);
+}
+
+// The opt-in on a clock the test moves: a Yes opens a 10 s rematch window whose end reads as one
+// disconnect; a vote sent again unchanged is not announced; a Yes taken back closes the window.
+class OptInVotesTest : public ::testing::Test {
+protected:
+    OptInVotesTest() {
+        model.Now = [this] { return now; };
+        model.AddOptInVotesUpdated(this, [this] { ++updates; });
+        model.AddDisconnected(this, [this](vireo::ConnectionStatus status, const std::string& message) {
+            disconnects.emplace_back(status, message);
+        });
+        model._optInPlayers.resize(1);
+        model._optInPlayers[0].PlayerID = 4;
+    }
+
+    double now = 100.0;
+    int updates = 0;
+    std::vector<std::pair<vireo::ConnectionStatus, std::string>> disconnects;
+    TestEndRoundRewardsViewModel model;
+};
+
+TEST_F(OptInVotesTest, AYesOpensATenSecondWindowWhoseEndIsOneDisconnect) {
+    EXPECT_EQ(model._optInPlayers[0].OptInVote, game::OptInVote::Waiting);
+    model.PlayAgain();
+    EXPECT_EQ(updates, 1);
+    ASSERT_TRUE(model.OptInRematchingCompleteTime());
+    EXPECT_FLOAT_EQ(*model.OptInRematchingCompleteTime(), 110.0f);
+    EXPECT_EQ(model.OptInVotes().at(4).Vote, game::OptInVote::Yes);
+    model.ValidateOptInVotes();
+    EXPECT_EQ(updates, 1) << "nothing changed";
+
+    now = 109.9;
+    model.Tick();
+    EXPECT_TRUE(disconnects.empty());
+    now = 110.1;
+    model.Tick();
+    model.Tick();
+    ASSERT_EQ(disconnects.size(), 1u);
+    EXPECT_EQ(disconnects[0].first, vireo::ConnectionStatus::Disconnected);
+    EXPECT_EQ(disconnects[0].second, "");
+    EXPECT_FALSE(model.OptInRematchingCompleteTime());
+}
+
+TEST_F(OptInVotesTest, AYesTakenBackClosesTheWindowAndExitingForgetsTheVotes) {
+    model.PlayAgain();
+    model._optInPlayers[0].OptInVote = game::OptInVote::No;
+    model.ValidateOptInVotes();
+    EXPECT_EQ(updates, 2);
+    EXPECT_FALSE(model.OptInRematchingCompleteTime());
+    now = 200.0;
+    model.Tick();
+    EXPECT_TRUE(disconnects.empty());
+
+    struct Requests {
+        std::vector<std::pair<app::ScreenTransitionType, vireo::ScreenId>> seen;
+        void On(const app::ScreenTransitionType& t, const vireo::ScreenId& s, const void* const&) {
+            seen.emplace_back(t, s);
+        }
+    } requests;
+    model.RequestActiveMenuSignal = std::make_shared<app::RequestActiveMenuSignal>();
+    model.RequestActiveMenuSignal->Register(&requests, &Requests::On);
+    model.ExitEndOfRound();
+    EXPECT_TRUE(model.OptInVotes().empty());
+    ASSERT_EQ(requests.seen.size(), 1u);
+    EXPECT_EQ(requests.seen[0].first, app::ScreenTransitionType::Pop);
+    EXPECT_EQ(requests.seen[0].second, vireo::ScreenId::EndRoundRewards);
+    model.RequestActiveMenuSignal->UnRegister(&requests, &Requests::On);
+
+    model._optInPlayers.clear();
+    model.PlayAgain();
+    EXPECT_EQ(updates, 2) << "no players: nothing to vote";
 }
 
 }  // namespace
