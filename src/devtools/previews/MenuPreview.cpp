@@ -1,13 +1,8 @@
 #include "devtools/previews/MenuPreview.h"
 
-#include "app/boot/BootServices.h"
-#include "app/content/ContentSettingsRecords.h"
-#include "app/content/IAssetBundleService.h"
 #include "app/content/IVisualDataService.h"
-#include "app/content/ResourceService.h"
 #include "app/scenes/AppScenes.h"
 #include "data/webservices/IAPIService.h"
-#include "data/webservices/OfflineAPIService.h"
 #include "data/webservices/Response.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
@@ -21,7 +16,6 @@
 #include "foundation/di/ProjectContext.h"
 #include "foundation/di/SceneContext.h"
 #include "foundation/logging/IZarvoLog.h"
-#include "foundation/util/PlatformUtility.h"
 #include "ui/composition/MenusInstaller.h"
 #include "ui/layout/UiLayoutBuilder.h"
 #include "ui/layout/UiLayouts.h"
@@ -154,8 +148,8 @@ void TestMenuBootLoader::Initialize() {
     const auto answer = [this, life = std::weak_ptr<int>(_life)](const data::Response& response) {
         if (!life.expired()) OnStaticDataReceived(response);
     };
-    if (ApiService)
-        ApiService->GetStaticData(answer, true, false);
+    if (Content.ApiService)
+        Content.ApiService->GetStaticData(answer, true, false);
     else
         OnStaticDataReceived(data::Response{});
 }
@@ -169,31 +163,14 @@ void TestMenuBootLoader::OnStaticDataReceived(const data::Response& response) {
 }
 
 engine::Routine TestMenuBootLoader::LoadPostServices() {
-    if (ResourceService) ResourceService->Initialize();
-    if (AssetBundleService && !(ResourceSettings && ResourceSettings->SimulateAssetBundles())) {
-        std::optional<app::ClientManifest> manifest;
-        if (ResourceService) manifest = ResourceService->ClientManifest();
-        // On the offline backend nothing could be downloaded: the shipped bundles only.
-        const bool offline = dynamic_cast<const data::OfflineAPIService*>(ApiService.get()) != nullptr;
-        StartCoroutine(AssetBundleService->Initialize(
-            PlatformName.empty() ? zarvo::PlatformUtility::GetCurrentPlatformName() : PlatformName,
-            BootBackend ? BootBackend->ContentLocation() : std::string(), std::move(manifest), offline,
-            std::nullopt));
-        // The initialisation resets the flag as it begins: it is set while the routine runs.
-        while (!AssetBundleService->HasLoaded() && !AssetBundleService->HasFailed()) {
-            AssetBundleService->SetReadyToDownload(true);
-            co_yield engine::WaitForNextFrame{};
-        }
-    }
-    // The visual records come out of the bundles: they load once these are open.
-    if (VisualDataService) VisualDataService->LoadVisualDatas();
-    co_yield engine::WaitForNextFrame{};
+    co_yield Content.Run(*this);
     _servicesLoaded = true;
 }
 
 void TestMenuBootLoader::Update() {
     if (EndRoundRewardsViewModel) EndRoundRewardsViewModel->Tick();
-    if (!_visualDataLoaded && VisualDataService && VisualDataService->Loaded()) _visualDataLoaded = true;
+    if (!_visualDataLoaded && Content.VisualDataService && Content.VisualDataService->Loaded())
+        _visualDataLoaded = true;
     if (_navigated || !_visualDataLoaded || !_apiConnected || !_servicesLoaded) return;
     _navigated = true;
     if (RequestActiveMenuSignal)
@@ -229,13 +206,8 @@ public:
         zarvo::BindMade<TestMenuBootLoader>(container, [loader](zarvo::IContainer& c) {
             loader->StartScreenContext = c.Get<app::StartScreenContext>();
             loader->RequestActiveMenuSignal = c.Get<app::RequestActiveMenuSignal>();
-            loader->ApiService = c.Get<data::IAPIService>();
-            loader->VisualDataService = c.Get<app::IVisualDataService>();
-            loader->ResourceService = c.Get<app::ResourceService>();
             loader->MenuSystem = c.Get<TestMenuSystem>();
-            loader->AssetBundleService = c.Get<app::IAssetBundleService>();
-            loader->ResourceSettings = c.Get<app::ResourceSettings>();
-            loader->BootBackend = c.Get<app::IBootBackend>();
+            loader->Content.Resolve(c);
             if (const auto doubles = c.Get<PreviewDoubles>())
                 loader->EndRoundRewardsViewModel = doubles->EndRoundRewardsViewModel;
             loader->Initialize();
@@ -272,7 +244,7 @@ void BuildMenuPreview(const MenuPreview& preview, const std::string& bundlePlatf
     engine::GameObject& start = engine::GameObject::Create("TestMenuBootLoader", scene);
     auto& loader = start.AddComponent<TestMenuBootLoader>();
     loader._startScreen = preview.StartScreen;
-    loader.PlatformName = bundlePlatform;
+    loader.Content.PlatformName = bundlePlatform;
     auto& wiring = contextObject.AddComponent<BootLoaderInstaller>();
     wiring.Loader = &loader;
     sceneContext.ListInstaller(&wiring);

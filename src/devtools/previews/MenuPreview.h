@@ -14,6 +14,7 @@
 
 #include "app/audio/MusicSignals.h"
 #include "app/scenes/SceneSignals.h"
+#include "devtools/previews/ContentStart.h"
 #include "devtools/previews/PreviewDoubles.h"
 #include "engine/MonoBehaviour.h"
 #include "engine/ObjectRef.h"
@@ -30,16 +31,8 @@ class CoroutineStarter;
 class ZarvoCoroutine;
 }  // namespace zarvo
 namespace skyrend::data {
-class IAPIService;
-struct Response;
-}  // namespace skyrend::data
-namespace skyrend::app {
-class IAssetBundleService;
-class IBootBackend;
-class IVisualDataService;
-class ResourceService;
-class ResourceSettings;
-}  // namespace skyrend::app
+class Response;
+}
 namespace skyrend::ui {
 class MenuView;
 class UIRootController;
@@ -119,17 +112,11 @@ public:
     // Injected; any may be missing.
     std::shared_ptr<app::StartScreenContext> StartScreenContext;
     std::shared_ptr<app::RequestActiveMenuSignal> RequestActiveMenuSignal;
-    std::shared_ptr<data::IAPIService> ApiService;
-    std::shared_ptr<app::IVisualDataService> VisualDataService;
-    std::shared_ptr<app::ResourceService> ResourceService;
     std::shared_ptr<TestMenuSystem> MenuSystem;
-    std::shared_ptr<app::IAssetBundleService> AssetBundleService;
-    std::shared_ptr<app::ResourceSettings> ResourceSettings;
-    std::shared_ptr<app::IBootBackend> BootBackend;
     // Its rematch window is checked every frame.
     std::shared_ptr<TestEndRoundRewardsViewModel> EndRoundRewardsViewModel;
-    // The platform whose bundles are asked for; the running platform's name when empty.
-    std::string PlatformName;
+    // The backend API and the content services.
+    ContentStart Content;
 
     void Initialize();
     bool Navigated() const { return _navigated; }

@@ -9,6 +9,7 @@
 #include "data/staticdata/IDataService.h"
 #include "data/storage/IStorageService.h"
 #include "data/webservices/IAPIService.h"
+#include "devtools/previews/ContentStart.h"
 #include "engine/GameObject.h"
 #include "engine/Prefab.h"
 #include "engine/Resources.h"
@@ -384,18 +385,27 @@ namespace {
 constexpr const char* ProjectileTestTemplatePath = "Templates/ProjectileTest";
 constexpr const char* ProjectileManifestEntry = "Projectile";
 
-// Opens the in-process match once the project's network check has settled, as the pilot of the user
-// settings' last signed-in user data when the player cache holds none.
+// Starts the content services, then opens the in-process match once the project's network check has
+// settled, as the pilot of the user settings' last signed-in user data when the player cache holds none.
 class LoopbackStarter final : public engine::MonoBehaviour {
+public:
+    ContentStart Content;
+
 protected:
     void Update() override {
-        if (_started || !zarvo::ProjectContext::Ready()) return;
+        if (_connected || !zarvo::ProjectContext::Ready()) return;
         zarvo::IContainer& project = zarvo::ProjectContext::ProjectContainer();
+        if (!_contentStarted) {
+            _contentStarted = true;
+            Content.Resolve(project);
+            StartCoroutine(StartContent());
+        }
+        if (!_contentReady) return;
         const auto reachability = project.Get<vireo::IReachabilityVerifier>();
         if (reachability && reachability->Status() != vireo::ReachabilityStatus::Verified) return;
         const auto netcode = project.Get<vireo::IVireoService>();
         if (!netcode) return;
-        _started = true;
+        _connected = true;
         const auto arenas = project.Get<online::ArenaCache>();
         const auto data = project.Get<data::IDataService>();
         const auto storage = project.Get<data::IStorageService>();
@@ -407,7 +417,14 @@ protected:
     }
 
 private:
-    bool _started = false;
+    engine::Routine StartContent() {
+        co_yield Content.Run(*this);
+        _contentReady = true;
+    }
+
+    bool _contentStarted = false;
+    bool _contentReady = false;
+    bool _connected = false;
 };
 
 // The test facades as the pawn's and the projectile's view templates while the scene lives; the match's
@@ -451,6 +468,8 @@ private:
 // Composes the scene once its container is built, when the project is there.
 class NetcodeTestInstaller final : public zarvo::MonoInstaller {
 public:
+    std::string BundlePlatform;
+
     void InstallBindings(zarvo::IContainer& container) override {
         engine::Scene& scene = GetGameObject().GetScene();
         engine::GameObject::Create("TestFacadeTemplates", scene)
@@ -459,20 +478,27 @@ public:
         auto& test = engine::GameObject::Create("VireoTest", scene).AddComponent<VireoTest>();
         test.PullInject(container);
         test.Initialize();
-        engine::GameObject::Create("LoopbackStarter", scene).AddComponent<LoopbackStarter>();
+        engine::GameObject::Create("LoopbackStarter", scene)
+            .AddComponent<LoopbackStarter>()
+            .Content.PlatformName = BundlePlatform;
     }
 };
 
-void BuildNetcodeTest(engine::Scene& scene, engine::GameObject& contextObject) {
+void BuildNetcodeTest(const std::string& bundlePlatform, engine::Scene& scene,
+                      engine::GameObject& contextObject) {
     app::AddSceneCamera(scene, {0.05f, 0.06f, 0.08f, 1.0f});
     auto& installer = contextObject.AddComponent<NetcodeTestInstaller>();
+    installer.BundlePlatform = bundlePlatform;
     contextObject.GetComponent<zarvo::SceneContext>()->ListInstaller(&installer);
 }
 
 }  // namespace
 
-void RegisterNetcodeTestScene() {
-    app::RegisterSceneRecipe(NetcodeTestScene, &BuildNetcodeTest);
+void RegisterNetcodeTestScene(std::string bundlePlatform) {
+    app::RegisterSceneRecipe(NetcodeTestScene,
+                             [bundlePlatform](engine::Scene& scene, engine::GameObject& contextObject) {
+                                 BuildNetcodeTest(bundlePlatform, scene, contextObject);
+                             });
 }
 
 }  // namespace skyrend::devtools

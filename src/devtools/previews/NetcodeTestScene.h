@@ -131,7 +131,8 @@ public:
 inline constexpr const char* NetcodeTestScene = "NetcodeTest";
 
 // Registers the scene's recipe: VireoTest over the project's services, the test facades as the pawn's and
-// the projectile's view templates while the scene lives, and the starter of the in-process match.
-void RegisterNetcodeTestScene();
+// the projectile's view templates while the scene lives, and the starter of the content services (asking
+// for the bundles of `bundlePlatform`) and then of the in-process match.
+void RegisterNetcodeTestScene(std::string bundlePlatform);
 
 }  // namespace skyrend::devtools

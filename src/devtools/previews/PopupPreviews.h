@@ -12,7 +12,7 @@
 #include "foundation/di/ZarvoBehaviour.h"
 
 namespace skyrend::ui {
-class OverlayLayer;
+struct OverlayLayer;
 }
 
 namespace skyrend::devtools {

@@ -46,7 +46,7 @@ std::optional<std::string> PreparePreview(std::string_view name, const PreviewOp
         return PopupPreviewScene;
     }
     if (name == NetcodeTestName) {
-        RegisterNetcodeTestScene();
+        RegisterNetcodeTestScene(options.BundlePlatform);
         return NetcodeTestScene;
     }
     return std::nullopt;
