@@ -3,6 +3,7 @@
 #include "devtools/previews/MenuPreview.h"
 #include "devtools/previews/NetcodeTestScene.h"
 #include "devtools/previews/PopupPreviews.h"
+#include "devtools/previews/VisualPreviews.h"
 
 namespace skyrend::devtools {
 
@@ -11,6 +12,7 @@ namespace {
 constexpr const char* NetcodeTestName = "NetcodeTest";
 constexpr const char* MessageBoxName = "MessageBox";
 constexpr const char* LoginName = "Login";
+constexpr const char* ParticlesName = "Particles";
 
 }  // namespace
 
@@ -19,6 +21,7 @@ std::vector<std::string> PreviewNames() {
     for (const MenuPreview& preview : MenuPreviews()) names.push_back(preview.Name);
     names.emplace_back(MessageBoxName);
     names.emplace_back(LoginName);
+    names.emplace_back(ParticlesName);
     names.emplace_back(NetcodeTestName);
     return names;
 }
@@ -44,6 +47,10 @@ std::optional<std::string> PreparePreview(std::string_view name, const PreviewOp
     if (name == MessageBoxName || name == LoginName) {
         RegisterPopupPreviewScene(name == LoginName ? PopupPreview::Login : PopupPreview::MessageBox);
         return PopupPreviewScene;
+    }
+    if (name == ParticlesName) {
+        RegisterParticlesPreviewScene();
+        return ParticlesPreviewScene;
     }
     if (name == NetcodeTestName) {
         RegisterNetcodeTestScene(options.BundlePlatform);

@@ -2,7 +2,7 @@
 // the screens take their data, the first screen opens once the static data and the content services are
 // ready, the screen shows the double's values (and an edit on the next read), and the host swaps screens
 // without a stack, falling back to the start screen. The pop-up previews open their pop-up at once; the
-// message box's buttons open it again.
+// message box's buttons open it again. Space bursts the particle preview's attractor.
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,10 @@
 #include "devtools/previews/MenuPreview.h"
 #include "devtools/previews/PopupPreviews.h"
 #include "devtools/previews/Previews.h"
+#include "devtools/previews/VisualPreviews.h"
+#include "effects/ParticleAttractor.h"
 #include "engine/GameObject.h"
+#include "engine/ParticleSystem.h"
 #include "engine/SceneManager.h"
 #include "engine/ui/Text.h"
 #include "support/ComposedMenus.h"
@@ -146,6 +149,32 @@ TEST_F(MenuPreviewTest, TheLoginPreviewOpensTheAccountUpsell) {
     // The scene's container is built on its first frame, the preview starts on the next.
     for (int frame = 0; frame < 5 && layer->Menus->OpenMenu() == nullptr; ++frame) Frame();
     EXPECT_NE(dynamic_cast<ui::QXIDUpsell*>(layer->Menus->OpenMenu()), nullptr);
+}
+
+TEST_F(MenuPreviewTest, EachSpacePressBurstsTheAttractorOnce) {
+    ASSERT_EQ(PreparePreview("Particles"), std::optional<std::string>(ParticlesPreviewScene));
+    engine::SceneManager::LoadScene(ParticlesPreviewScene);
+    Frame();
+    auto* test = engine::FindObjectOfType<ParticleAttractorTest>();
+    ASSERT_NE(test, nullptr);
+    ASSERT_NE(test->_attractor, nullptr);
+    const auto particles = [&] {
+        int count = 0;
+        for (const engine::ParticleSystem* emitter : engine::FindObjectsOfType<engine::ParticleSystem>())
+            count += emitter->ParticleCount();
+        return count;
+    };
+    // Attracted particles die as they arrive (and the menus' fountain holds at most 32), so a burst shows as
+    // a rise of up to its size.
+    int before = particles();
+    Frame();
+    EXPECT_LE(particles(), before) << "no burst without a press";
+    before = particles();
+    _input.QueueKey(engine::KeyCode::Space, true);
+    Frame();
+    _input.QueueKey(engine::KeyCode::Space, false);
+    EXPECT_GT(particles() - before, ParticleAttractorTest::BurstCount / 2);
+    EXPECT_LE(particles() - before, ParticleAttractorTest::BurstCount);
 }
 
 }  // namespace
