@@ -185,7 +185,8 @@ private:
 // The squad service behind IHomeSquad.
 std::shared_ptr<IHomeSquad> MakeHomeSquad(std::shared_ptr<online::PartyService> party);
 
-// The bar's buttons on the screen: play (label by state), play mode (title, subtitle), leave.
+// The bar's buttons on the screen: play (label by state), play mode (title, subtitle), leave, and the
+// developer buttons.
 class HomeActionButtonView : public zarvo::ZarvoBehaviour, public IHomeActionButtons {
 public:
     static constexpr const char* PlayTerm = "general.play";
