@@ -13,6 +13,7 @@ constexpr const char* NetcodeTestName = "NetcodeTest";
 constexpr const char* MessageBoxName = "MessageBox";
 constexpr const char* LoginName = "Login";
 constexpr const char* ParticlesName = "Particles";
+constexpr const char* ScrollListName = "ScrollList";
 
 }  // namespace
 
@@ -22,6 +23,7 @@ std::vector<std::string> PreviewNames() {
     names.emplace_back(MessageBoxName);
     names.emplace_back(LoginName);
     names.emplace_back(ParticlesName);
+    names.emplace_back(ScrollListName);
     names.emplace_back(NetcodeTestName);
     return names;
 }
@@ -47,6 +49,10 @@ std::optional<std::string> PreparePreview(std::string_view name, const PreviewOp
     if (name == MessageBoxName || name == LoginName) {
         RegisterPopupPreviewScene(name == LoginName ? PopupPreview::Login : PopupPreview::MessageBox);
         return PopupPreviewScene;
+    }
+    if (name == ScrollListName) {
+        RegisterScrollListPreviewScene();
+        return ScrollListPreviewScene;
     }
     if (name == ParticlesName) {
         RegisterParticlesPreviewScene();

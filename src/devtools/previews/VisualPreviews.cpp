@@ -1,15 +1,29 @@
 #include "devtools/previews/VisualPreviews.h"
 
+#include <algorithm>
+#include <random>
+
+#include "app/boot/BootUi.h"
 #include "app/scenes/AppScenes.h"
 #include "effects/ParticleAttractor.h"
+#include "engine/Console.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "engine/Scene.h"
 #include "engine/input/InputSystem.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
+#include "foundation/di/IContainer.h"
+#include "foundation/di/Installers.h"
+#include "foundation/di/SceneContext.h"
 #include "hud/feed/CoinFountainFactory.h"
+#include "ui/layout/UiLayoutBuilder.h"
+#include "ui/layout/UiLayouts.h"
+#include "ui/widgets/PooledScrollList.h"
 
 namespace skyrend::devtools {
 
@@ -24,13 +38,106 @@ void ParticleAttractorTest::Update() {
         attractor->Explode(BurstCount);
 }
 
+void TestScrollListEntry::Populate(const std::string& name, engine::Color color) {
+    if (_text != nullptr) _text->SetText(name);
+    if (_image != nullptr) _image->color = color;
+}
+
+float PooledScrollListTest::Draw() {
+    if (Random) return Random();
+    if (!_seeded)
+        _seeded = [random = std::make_shared<std::mt19937>(std::random_device{}())] {
+            return std::uniform_real_distribution<float>(0.0f, 1.0f)(*random);
+        };
+    return _seeded();
+}
+
+void PooledScrollListTest::Start() {
+    for (int i = 0; i < _dataSourceSize; ++i) {
+        const float red = Draw();
+        const float blue = Draw();
+        _dataSource.push_back({"Player " + std::to_string(_index++), engine::Color{red, 0.0f, blue, 1.0f}});
+    }
+    if (_scrollList == nullptr) return;
+    _scrollList->Init(
+        [layouts = Layouts](engine::Transform& parent) -> zarvo::MonoPoolable* {
+            engine::GameObject* made =
+                layouts ? layouts->Instantiate(TestScrollListEntry::Layout, parent) : nullptr;
+            if (made == nullptr) return nullptr;
+            auto& row = made->AddComponent<TestScrollListEntry>();
+            row._image = made->GetComponent<engine::ui::Image>();
+            if (engine::GameObject* label = ui::FindUiNode(*made, TestScrollListEntry::LabelPath))
+                row._text = label->GetComponent<engine::ui::Text>();
+            return &row;
+        },
+        [this](zarvo::MonoPoolable& row, int index) { OnPopulateElement(row, index); });
+    _scrollList->RefreshList(static_cast<int>(_dataSource.size()));
+}
+
+void PooledScrollListTest::OnPopulateElement(zarvo::MonoPoolable& row, int index) {
+    if (index < 0 || static_cast<std::size_t>(index) >= _dataSource.size()) {
+        engine::Console::LogError("Index is out of range: " + std::to_string(index));
+        return;
+    }
+    if (auto* entry = dynamic_cast<TestScrollListEntry*>(&row))
+        entry->Populate(_dataSource[static_cast<std::size_t>(index)].Name,
+                        _dataSource[static_cast<std::size_t>(index)].Color);
+}
+
+void PooledScrollListTest::AddElement(int index) {
+    const auto at = static_cast<std::ptrdiff_t>(std::clamp(index, 0, static_cast<int>(_dataSource.size())));
+    const float green = 0.5f + 0.5f * Draw();
+    _dataSource.insert(_dataSource.begin() + at,
+                       {"Added Player " + std::to_string(_index++), engine::Color{0.0f, green, 0.0f, 1.0f}});
+    if (_scrollList != nullptr) _scrollList->RefreshList(static_cast<int>(_dataSource.size()));
+}
+
+void PooledScrollListTest::RemoveElement(int index) {
+    if (index < 0 || static_cast<std::size_t>(index) >= _dataSource.size()) return;
+    _dataSource.erase(_dataSource.begin() + index);
+    if (_scrollList != nullptr) _scrollList->RefreshList(static_cast<int>(_dataSource.size()));
+}
+
 namespace {
+
+// Builds the scroll list's layout once the scene's container is built, when the project's layouts exist.
+class ScrollListPreviewInstaller final : public zarvo::MonoInstaller {
+public:
+    engine::Transform* Canvas = nullptr;
+
+    void InstallBindings(zarvo::IContainer& container) override {
+        const auto layouts = container.Get<ui::UiLayouts>();
+        if (!layouts || Canvas == nullptr) return;
+        engine::GameObject* made = layouts->Instantiate(PooledScrollListTest::Layout, *Canvas);
+        if (made == nullptr) return;
+        auto& test = made->AddComponent<PooledScrollListTest>();
+        test.Layouts = layouts;
+        if (engine::GameObject* list = ui::FindUiNode(*made, PooledScrollListTest::ListPath))
+            test._scrollList = list->GetComponent<ui::PooledScrollList>();
+    }
+};
+
+void BuildScrollListPreview(engine::Scene& scene, engine::GameObject& contextObject) {
+    app::AddSceneCamera(scene, {0.05f, 0.06f, 0.08f, 1.0f});
+    engine::GameObject& events = engine::GameObject::Create("EventSystem", scene);
+    events.AddComponent<engine::ui::EventSystem>();
+    events.AddComponent<engine::ui::StandaloneInputModule>();
+    engine::GameObject& canvas = engine::GameObject::Create("ScrollListCanvas", scene);
+    engine::ui::EnsureRectTransform(canvas);
+    canvas.AddComponent<engine::ui::Canvas>();
+    canvas.AddComponent<engine::ui::GraphicRaycaster>();
+    app::bootui::ScaleFromReference(canvas);
+    auto& installer = contextObject.AddComponent<ScrollListPreviewInstaller>();
+    installer.Canvas = &canvas.GetTransform();
+    contextObject.GetComponent<zarvo::SceneContext>()->ListInstaller(&installer);
+}
 
 void BuildParticlesPreview(engine::Scene& scene, engine::GameObject&) {
     app::AddSceneCamera(scene, {0.05f, 0.06f, 0.08f, 1.0f});
     engine::GameObject& canvas = engine::GameObject::Create("ParticlesCanvas", scene);
     engine::ui::EnsureRectTransform(canvas);
     canvas.AddComponent<engine::ui::Canvas>();
+    app::bootui::ScaleFromReference(canvas);
     engine::GameObject& fountain =
         engine::Object::Instantiate(hud::MenuCoinFountainTemplate(), &canvas.GetTransform());
     auto& test =
@@ -43,6 +150,10 @@ void BuildParticlesPreview(engine::Scene& scene, engine::GameObject&) {
 }
 
 }  // namespace
+
+void RegisterScrollListPreviewScene() {
+    app::RegisterSceneRecipe(ScrollListPreviewScene, &BuildScrollListPreview);
+}
 
 void RegisterParticlesPreviewScene() {
     app::RegisterSceneRecipe(ParticlesPreviewScene, &BuildParticlesPreview);

@@ -1,6 +1,6 @@
-// The leaderboard's menu preview in the game's own composition, drawn in a real window from the installed
-// content: the screen opens over the preview doubles and its rows show the doubles' pilots. The picture is
-// written as PNG and probed.
+// The previews in the game's own composition, drawn in a real window from the installed content: the
+// leaderboard's screen opens over the preview doubles and its rows show the doubles' pilots; the scroll list
+// preview draws its generated rows in their colours. The pictures are written as PNG and probed.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +11,7 @@
 #include "BuildPaths.h"
 #include "devtools/previews/MenuPreview.h"
 #include "devtools/previews/Previews.h"
+#include "devtools/previews/VisualPreviews.h"
 #include "engine/GameObject.h"
 #include "engine/SceneManager.h"
 #include "engine/screenshot/ScreenshotSupport.h"
@@ -22,6 +23,7 @@
 #include "support/menus/MenusWindow.h"
 #include "support/online/ComposedSteppedFrames.h"
 #include "ui/leaderboard/LeaderboardRows.h"
+#include "ui/widgets/PooledScrollList.h"
 
 namespace skyrend::devtools {
 namespace {
@@ -69,6 +71,42 @@ TEST(MenuPreviewScreenshotTest, TheLeaderboardPreviewDrawsTheDoublesPilotsInItsR
     EXPECT_GT(test::CountNear(picture, name, engine::Color{1.0f, 1.0f, 1.0f, 1.0f}, 0.25f), 10)
         << "the name's light glyphs";
     EXPECT_GT(test::MeanBrightness(picture, box), 0.05f);
+}
+
+TEST(ScrollListPreviewScreenshotTest, TheRowsAreDrawnInTheirColoursWithTheirNames) {
+    engine::test::TempDir data;
+    engine::test::ScopedEnv dataEnv{"SKYREND_DATA_DIR", data.Path().string()};
+    engine::test::ScopedEnv contentEnv{"SKYREND_CONTENT_DIR", SKYREND_INSTALLED_CONTENT_DIR};
+    OPEN_WINDOW_OR_SKIP(window, std::make_unique<engine::ui::UiSystem>());
+    online::test::ComposedSteppedFrames frames;
+    app::RegisterComposition({}, frames.Clocks());
+    ASSERT_EQ(PreparePreview("ScrollList"), std::optional<std::string>(ScrollListPreviewScene));
+    engine::SceneManager::LoadScene(ScrollListPreviewScene);
+    PooledScrollListTest* test = nullptr;
+    ASSERT_TRUE(frames.Until(
+        *window.engine, [&] { return (test = engine::FindObjectOfType<PooledScrollListTest>()) != nullptr; },
+        5));
+    // Before its start: purple rows (red and blue at one half).
+    test->Random = [] { return 0.5f; };
+    frames.Until(
+        *window.engine, [] { return false; }, 0.5);
+    const std::vector<std::uint8_t> picture = Capture(window);
+    Save(picture, "scroll-list-preview.png");
+
+    ASSERT_NE(test->_scrollList, nullptr);
+    const auto& rows = test->_scrollList->VisibleEntries();
+    ASSERT_GT(rows.size(), 3u) << "rows fill the view";
+    const auto* first = dynamic_cast<const TestScrollListEntry*>(rows.front());
+    ASSERT_TRUE(first != nullptr && first->_text != nullptr);
+    EXPECT_EQ(first->_text->GetText(), "Player 0");
+    const test::Box box = test::BoxOf(first->GetGameObject());
+    ASSERT_GT(box.Area(), 1000);
+    // The skin shades the tint: the row reads as purple (hue 300), darker.
+    EXPECT_GT(test::ShareInHue(picture, box.Inset(4), 300.0f, 20.0f, 0.1f, 0.4f), 0.6f) << "the row's purple";
+    EXPECT_GT(test::CountNear(picture, test::BoxOf(first->_text->GetGameObject()),
+                              engine::Color{0.96f, 0.96f, 0.98f, 1.0f}, 0.2f),
+              10)
+        << "the name's light glyphs";
 }
 
 }  // namespace

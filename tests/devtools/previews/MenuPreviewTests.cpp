@@ -2,7 +2,8 @@
 // the screens take their data, the first screen opens once the static data and the content services are
 // ready, the screen shows the double's values (and an edit on the next read), and the host swaps screens
 // without a stack, falling back to the start screen. The pop-up previews open their pop-up at once; the
-// message box's buttons open it again. Space bursts the particle preview's attractor.
+// message box's buttons open it again. Space bursts the particle preview's attractor; the scroll list
+// preview names its rows by a counter that never goes back.
 
 #include <gtest/gtest.h>
 
@@ -23,11 +24,13 @@
 #include "engine/SceneManager.h"
 #include "engine/ui/Text.h"
 #include "support/ComposedMenus.h"
+#include "support/EngineTestSupport.h"
 #include "ui/account/AccountPopups.h"
 #include "ui/composition/OverlaysInstaller.h"
 #include "ui/leaderboard/LeaderboardRows.h"
 #include "ui/menus/MenuView.h"
 #include "ui/overlays/OtherMenuSystem.h"
+#include "ui/widgets/PooledScrollList.h"
 
 namespace skyrend::devtools {
 namespace {
@@ -175,6 +178,49 @@ TEST_F(MenuPreviewTest, EachSpacePressBurstsTheAttractorOnce) {
     _input.QueueKey(engine::KeyCode::Space, false);
     EXPECT_GT(particles() - before, ParticleAttractorTest::BurstCount / 2);
     EXPECT_LE(particles() - before, ParticleAttractorTest::BurstCount);
+}
+
+TEST_F(MenuPreviewTest, TheScrollListNamesItsRowsByACounterThatNeverGoesBack) {
+    ASSERT_EQ(PreparePreview("ScrollList"), std::optional<std::string>(ScrollListPreviewScene));
+    engine::SceneManager::LoadScene(ScrollListPreviewScene);
+    PooledScrollListTest* test = nullptr;
+    for (int frame = 0; frame < 5 && test == nullptr; ++frame) {
+        Frame();
+        test = engine::FindObjectOfType<PooledScrollListTest>();
+    }
+    ASSERT_NE(test, nullptr);
+    ASSERT_NE(test->_scrollList, nullptr);
+    test->_dataSourceSize = 3;
+    test->Random = [] { return 0.5f; };
+    Frame();  // its start
+    const auto names = [&] {
+        std::vector<std::string> all;
+        for (const auto& row : test->DataSource()) all.push_back(row.Name);
+        return all;
+    };
+    EXPECT_EQ(names(), (std::vector<std::string>{"Player 0", "Player 1", "Player 2"}));
+    EXPECT_EQ(test->DataSource()[0].Color, (engine::Color{0.5f, 0.0f, 0.5f, 1.0f}));
+    const auto firstShown = [&] {
+        const auto& rows = test->_scrollList->VisibleEntries();
+        const auto* entry = rows.empty() ? nullptr : dynamic_cast<const TestScrollListEntry*>(rows.front());
+        return entry != nullptr && entry->_text != nullptr ? entry->_text->GetText() : std::string("<none>");
+    };
+    EXPECT_EQ(firstShown(), "Player 0");
+    EXPECT_EQ(test->_scrollList->Count(), 3);
+
+    test->AddElement(0);
+    EXPECT_EQ(names().front(), "Added Player 3");
+    EXPECT_EQ(test->DataSource()[0].Color, (engine::Color{0.0f, 0.75f, 0.0f, 1.0f}));
+    EXPECT_EQ(firstShown(), "Added Player 3");
+    test->RemoveElement(0);
+    test->AddElement(1);
+    EXPECT_EQ(names(), (std::vector<std::string>{"Player 0", "Added Player 4", "Player 1", "Player 2"}));
+    EXPECT_EQ(test->_scrollList->Count(), 4);
+
+    engine::test::LogCapture log;
+    test->OnPopulateElement(*test->_scrollList->VisibleEntries().front(), 99);
+    EXPECT_TRUE(log.Contains(engine::LogType::Error, "Index is out of range: 99"));
+    EXPECT_EQ(firstShown(), "Player 0") << "the row keeps what it showed";
 }
 
 }  // namespace
