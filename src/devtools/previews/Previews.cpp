@@ -14,6 +14,7 @@ constexpr const char* MessageBoxName = "MessageBox";
 constexpr const char* LoginName = "Login";
 constexpr const char* ParticlesName = "Particles";
 constexpr const char* ScrollListName = "ScrollList";
+constexpr const char* EffectsName = "Effects";
 
 }  // namespace
 
@@ -24,6 +25,7 @@ std::vector<std::string> PreviewNames() {
     names.emplace_back(LoginName);
     names.emplace_back(ParticlesName);
     names.emplace_back(ScrollListName);
+    names.emplace_back(EffectsName);
     names.emplace_back(NetcodeTestName);
     return names;
 }
@@ -49,6 +51,10 @@ std::optional<std::string> PreparePreview(std::string_view name, const PreviewOp
     if (name == MessageBoxName || name == LoginName) {
         RegisterPopupPreviewScene(name == LoginName ? PopupPreview::Login : PopupPreview::MessageBox);
         return PopupPreviewScene;
+    }
+    if (name == EffectsName) {
+        RegisterEffectsPreviewScene(options.BundlePlatform);
+        return EffectsPreviewScene;
     }
     if (name == ScrollListName) {
         RegisterScrollListPreviewScene();

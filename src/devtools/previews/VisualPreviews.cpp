@@ -4,12 +4,20 @@
 #include <random>
 
 #include "app/boot/BootUi.h"
+#include "app/content/AssetBundleAsyncOperation.h"
+#include "app/content/ResourceService.h"
+#include "app/content/VisualDataRecords.h"
 #include "app/scenes/AppScenes.h"
 #include "effects/ParticleAttractor.h"
+#include "effects/VisualEffectService.h"
+#include "engine/Camera.h"
 #include "engine/Console.h"
+#include "engine/Debug.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "engine/Scene.h"
+#include "engine/SceneManager.h"
+#include "engine/WaitInstructions.h"
 #include "engine/input/InputSystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -21,6 +29,7 @@
 #include "foundation/di/Installers.h"
 #include "foundation/di/SceneContext.h"
 #include "hud/feed/CoinFountainFactory.h"
+#include "presentation/world/ArenaScenes.h"
 #include "ui/layout/UiLayoutBuilder.h"
 #include "ui/layout/UiLayouts.h"
 #include "ui/widgets/PooledScrollList.h"
@@ -100,6 +109,93 @@ void PooledScrollListTest::RemoveElement(int index) {
 
 namespace {
 
+const engine::InputSystem* InputOr(const engine::InputSystem* input) {
+    if (input != nullptr) return input;
+    const engine::ui::UiSystem* ui = engine::ui::UiSystem::Current();
+    return ui != nullptr ? ui->Input() : nullptr;
+}
+
+}  // namespace
+
+void VisualEffectTest::Initialize() {
+    if (_service) {
+        _service->AssetsLoaded.Add(this, &VisualEffectTest::OnVisualEffectsLoaded);
+        _listening = true;
+    }
+    // The arenas the game ships, in their order: a picker index is a list index.
+    for (const std::string_view name : presentation::ArenaSceneNames()) _maps.emplace_back(name);
+    if (_firstMapToLoad >= 0 && static_cast<std::size_t>(_firstMapToLoad) < _maps.size())
+        _currentMapName = _maps[static_cast<std::size_t>(_firstMapToLoad)];
+    StartCoroutine(FirstArena());
+}
+
+engine::Routine VisualEffectTest::FirstArena() {
+    co_yield Content.Run(*this);
+    // The effects come out of the bundles too: they are asked for once these are open.
+    if (_service) _service->LoadVisualEffects();
+    if (!_currentMapName.empty()) LoadMap(_currentMapName);
+}
+
+void VisualEffectTest::LoadMap(const std::string& name) {
+    StartCoroutine(AwaitArena(name));
+}
+
+engine::Routine VisualEffectTest::AwaitArena(std::string name) {
+    const auto load =
+        Content.ResourceService ? Content.ResourceService->LoadArena(name, true, true) : nullptr;
+    // The load moves on as it is polled.
+    while (load && !load->IsDone()) co_yield engine::WaitForNextFrame{};
+}
+
+void VisualEffectTest::OnVisualEffectsLoaded() {
+    if (!_service) return;
+    _effects.assign(_service->Effects().begin(), _service->Effects().end());
+    for (const auto& effect : _effects) _service->Load(effect);
+}
+
+void VisualEffectTest::OnEffectSelected(int value) {
+    _currentEffectID = value;
+}
+
+void VisualEffectTest::OnMapSelected(int value) {
+    if (_maps.empty() || value < 0 || static_cast<std::size_t>(value) >= _maps.size()) return;
+    const std::string& chosen = _maps[static_cast<std::size_t>(value)];
+    if (_currentMapName.empty() || chosen == _currentMapName) return;
+    engine::SceneManager::UnloadSceneAsync(_currentMapName);
+    _currentMapName = chosen;
+    LoadMap(_currentMapName);
+}
+
+void VisualEffectTest::Update() {
+    const engine::InputSystem* input = InputOr(Input);
+    if (input == nullptr) return;
+    if (input->GetKeyDown(engine::KeyCode::Tab) && !_effects.empty())
+        OnEffectSelected((_currentEffectID + 1) % static_cast<int>(_effects.size()));
+    if (input->GetKeyDown(engine::KeyCode::M) && !_maps.empty()) {
+        const auto shown = std::find(_maps.begin(), _maps.end(), _currentMapName);
+        const int next =
+            shown == _maps.end() ? 0 : static_cast<int>((shown - _maps.begin() + 1) % _maps.size());
+        OnMapSelected(next);
+    }
+    if (!input->GetMouseButtonDown(0) || !_service) return;
+    const engine::Camera* camera = engine::Camera::Main();
+    if (camera == nullptr) return;
+    const engine::Ray ray = camera->ScreenPointToRay(input->MousePosition());
+    const engine::Vector3 point = ray.GetPoint(_raycastDistance);
+    engine::Debug::DrawLine(ray.origin, point, engine::Color::White(), 0.1f);
+    if (_currentEffectID >= 0 && static_cast<std::size_t>(_currentEffectID) < _effects.size())
+        _service->Play(_effects[static_cast<std::size_t>(_currentEffectID)], point, false, false);
+}
+
+void VisualEffectTest::OnDestroy() {
+    if (_listening && _service) _service->AssetsLoaded.Remove(this, &VisualEffectTest::OnVisualEffectsLoaded);
+    _listening = false;
+    _service.reset();
+    Content.ResourceService.reset();
+}
+
+namespace {
+
 // Builds the scroll list's layout once the scene's container is built, when the project's layouts exist.
 class ScrollListPreviewInstaller final : public zarvo::MonoInstaller {
 public:
@@ -150,6 +246,34 @@ void BuildParticlesPreview(engine::Scene& scene, engine::GameObject&) {
 }
 
 }  // namespace
+
+namespace {
+
+class EffectsPreviewInstaller final : public zarvo::MonoInstaller {
+public:
+    std::string BundlePlatform;
+
+    void InstallBindings(zarvo::IContainer& container) override {
+        auto& test = engine::GameObject::Create("VisualEffectTest", GetGameObject().GetScene())
+                         .AddComponent<VisualEffectTest>();
+        test._service = container.Get<effects::VisualEffectService>();
+        test.Content.Resolve(container);
+        test.Content.PlatformName = BundlePlatform;
+        test.Initialize();
+    }
+};
+
+}  // namespace
+
+void RegisterEffectsPreviewScene(std::string bundlePlatform) {
+    app::RegisterSceneRecipe(EffectsPreviewScene,
+                             [bundlePlatform](engine::Scene& scene, engine::GameObject& contextObject) {
+                                 app::AddSceneCamera(scene, {0.05f, 0.06f, 0.08f, 1.0f});
+                                 auto& installer = contextObject.AddComponent<EffectsPreviewInstaller>();
+                                 installer.BundlePlatform = bundlePlatform;
+                                 contextObject.GetComponent<zarvo::SceneContext>()->ListInstaller(&installer);
+                             });
+}
 
 void RegisterScrollListPreviewScene() {
     app::RegisterSceneRecipe(ScrollListPreviewScene, &BuildScrollListPreview);

@@ -2,7 +2,9 @@
 // The visual previews: building blocks shown outside a match. ParticleAttractorTest bursts 20 particles
 // from its attractor each time Space goes down (the menus' reward fountain, on a canvas of its own in the
 // "Particles" preview). PooledScrollListTest fills the pooled scroll list with generated rows, named by a
-// running counter that never goes back (the "ScrollList" preview, from its layouts).
+// running counter that never goes back (the "ScrollList" preview, from its layouts). VisualEffectTest plays
+// the chosen visual effect where the left mouse button goes down, over the chosen arena (the "Effects"
+// preview; Tab picks the next effect and M the next arena, in place of the pickers).
 //
 // Main thread only.
 
@@ -11,8 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "devtools/previews/ContentStart.h"
 #include "engine/Color.h"
 #include "engine/MonoBehaviour.h"
+#include "engine/Routine.h"
 #include "foundation/di/Factories.h"
 
 namespace engine {
@@ -22,6 +26,12 @@ namespace engine::ui {
 class Image;
 class Text;
 }  // namespace engine::ui
+namespace skyrend::app {
+class VisualEffectData;
+}
+namespace skyrend::effects {
+class VisualEffectService;
+}
 namespace skyrend::presentation {
 class ParticleAttractor;
 }
@@ -92,7 +102,46 @@ private:
     std::function<float()> _seeded;
 };
 
+class VisualEffectTest final : public engine::MonoBehaviour {
+public:
+    // Injected; any may be missing.
+    std::shared_ptr<effects::VisualEffectService> _service;
+    // The backend API and the content services, started before the first arena.
+    ContentStart Content;
+    // The keys and the mouse read; the UI system's input when unset.
+    const engine::InputSystem* Input = nullptr;
+
+    std::vector<std::string> _maps;
+    int _currentEffectID = 0;
+    std::string _currentMapName;
+    std::vector<std::shared_ptr<app::VisualEffectData>> _effects;
+    float _raycastDistance = 50.0f;
+    int _firstMapToLoad = 0;
+
+    // Listens for the effects, takes the shipped arenas and starts the content services, then asks for the
+    // effects and loads the first arena.
+    void Initialize();
+    // Keeps the service's effects and loads each.
+    void OnVisualEffectsLoaded();
+    void OnEffectSelected(int value);
+    // Another arena: the shown one unloads while the chosen one loads; the same one changes nothing.
+    void OnMapSelected(int value);
+
+protected:
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    engine::Routine FirstArena();
+    void LoadMap(const std::string& name);
+    engine::Routine AwaitArena(std::string name);
+
+    bool _listening = false;
+};
+
 // The scenes the visual previews run in.
+inline constexpr const char* EffectsPreviewScene = "PreviewEffects";
+void RegisterEffectsPreviewScene(std::string bundlePlatform);
 inline constexpr const char* ScrollListPreviewScene = "PreviewScrollList";
 void RegisterScrollListPreviewScene();
 

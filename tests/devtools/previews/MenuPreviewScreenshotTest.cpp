@@ -1,7 +1,9 @@
 // The previews in the game's own composition, drawn in a real window from the installed content: the
 // leaderboard's screen opens over the preview doubles and its rows show the doubles' pilots; the scroll list
-// preview draws its generated rows in their colours. The pictures are written as PNG and probed.
+// preview draws its generated rows in their colours; the effects preview plays the chosen effect where the
+// mouse goes down, over its first arena. The pictures are written as PNG and probed.
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -12,11 +14,16 @@
 #include "devtools/previews/MenuPreview.h"
 #include "devtools/previews/Previews.h"
 #include "devtools/previews/VisualPreviews.h"
+#include "effects/VisualEffect.h"
+#include "effects/VisualEffectService.h"
 #include "engine/GameObject.h"
 #include "engine/SceneManager.h"
+#include "engine/input/InputSystem.h"
 #include "engine/screenshot/ScreenshotSupport.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
+#include "foundation/di/ProjectContext.h"
+#include "presentation/world/ArenaScenes.h"
 #include "skyrend/composition/Composition.h"
 #include "skyrend/composition/ShippedBundleData.h"
 #include "support/EngineTestSupport.h"
@@ -107,6 +114,78 @@ TEST(ScrollListPreviewScreenshotTest, TheRowsAreDrawnInTheirColoursWithTheirName
                               engine::Color{0.96f, 0.96f, 0.98f, 1.0f}, 0.2f),
               10)
         << "the name's light glyphs";
+}
+
+TEST(EffectsPreviewScreenshotTest, AClickPlaysTheChosenEffectOverTheFirstArena) {
+    engine::test::TempDir data;
+    engine::test::ScopedEnv dataEnv{"SKYREND_DATA_DIR", data.Path().string()};
+    engine::test::ScopedEnv contentEnv{"SKYREND_CONTENT_DIR", SKYREND_INSTALLED_CONTENT_DIR};
+    engine::InputSystem input;  // the window's pointer, outliving the engine
+    auto ui = std::make_unique<engine::ui::UiSystem>();
+    ui->SetInput(&input);
+    OPEN_WINDOW_OR_SKIP(window, std::move(ui));
+    window.sdl->AttachInput(input);
+    online::test::ComposedSteppedFrames frames;
+    app::RegisterComposition({}, frames.Clocks());
+    ASSERT_EQ(PreparePreview("Effects", {.BundlePlatform = app::BundlePlatformName()}),
+              std::optional<std::string>(EffectsPreviewScene));
+    engine::SceneManager::LoadScene(EffectsPreviewScene);
+    VisualEffectTest* test = nullptr;
+    ASSERT_TRUE(frames.Until(
+        *window.engine,
+        [&] {
+            test = engine::FindObjectOfType<VisualEffectTest>();
+            return test != nullptr && !test->_effects.empty() &&
+                   engine::SceneManager::GetSceneByName(test->_currentMapName) != nullptr;
+        },
+        30))
+        << "the effects and the first arena loaded: " << (test ? test->_effects.size() : 0u)
+        << " effects, arena " << (test ? test->_currentMapName : std::string());
+    ASSERT_EQ(test->_maps.size(), presentation::ArenaSceneNames().size());
+    EXPECT_EQ(test->_currentMapName, test->_maps.front());
+
+    const auto service = zarvo::ProjectContext::ProjectContainer().Get<effects::VisualEffectService>();
+    ASSERT_TRUE(service);
+    const auto playing = [&] {
+        int count = 0;
+        for (const effects::VisualEffect* effect : service->SpawnedEffects())
+            count += effect->IsPlaying() ? 1 : 0;
+        return count;
+    };
+    const int before = playing();
+    // A left click at the window's centre, through its event queue.
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(SDL_GL_GetCurrentWindow(), &width, &height);
+    const Uint32 id = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.windowID = id;
+    motion.motion.x = width / 2;
+    motion.motion.y = height / 2;
+    ASSERT_EQ(SDL_PushEvent(&motion), 1) << SDL_GetError();
+    frames.Frame(*window.engine);
+    for (const bool down : {true, false}) {
+        SDL_Event press{};
+        press.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        press.button.windowID = id;
+        press.button.button = SDL_BUTTON_LEFT;
+        press.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+        press.button.x = width / 2;
+        press.button.y = height / 2;
+        ASSERT_EQ(SDL_PushEvent(&press), 1) << SDL_GetError();
+        frames.Frame(*window.engine);
+    }
+    frames.Until(
+        *window.engine, [] { return false; }, 0.2);
+    EXPECT_EQ(playing(), before + 1) << "one effect per click";
+    const std::vector<std::uint8_t> picture = Capture(window);
+    Save(picture, "effects-preview.png");
+    EXPECT_GT(test::MeanBrightness(picture, test::BoxOf(engine::Rect{0.0f, 0.0f, 1280.0f, 720.0f})), 0.05f)
+        << "the arena is drawn";
+
+    test->OnMapSelected(0);
+    EXPECT_EQ(test->_currentMapName, test->_maps.front()) << "the arena shown already: nothing changes";
 }
 
 }  // namespace
