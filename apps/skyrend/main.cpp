@@ -6,7 +6,8 @@
 // --link goes to a game already running (through its link socket, and this start ends), else through the
 // game's strict link parser once the project is up, and is carried out when the menus arrive home. The
 // running game takes the links of later starts the same way. With --netcode-selftest it runs the netcode
-// engine's self-tests instead of the game and exits with their result.
+// engine's self-tests instead of the game and exits with their result; --preview NAME starts on a
+// developer scene instead of "Boot", and an unknown name is refused with the known ones.
 
 #include <atomic>
 #include <charconv>
@@ -22,6 +23,7 @@
 #include "BuildPaths.h"
 #include "app/audio/PublishedAudio.h"
 #include "devtools/netcode_checks/SelfTestRun.h"
+#include "devtools/previews/Previews.h"
 #include "effects/GamePhysics.h"
 #include "engine/Application.h"
 #include "engine/Console.h"
@@ -42,6 +44,7 @@
 #include "platform/deeplinks/LinkSocket.h"
 #include "skyrend/composition/Composition.h"
 #include "skyrend/composition/RunControl.h"
+#include "skyrend/composition/ShippedBundleData.h"
 #include "ui/overlays/DeepLinkController.h"
 
 namespace {
@@ -53,12 +56,13 @@ extern "C" void OnInterrupt(int) {
 }
 
 constexpr const char* Usage =
-    "usage: skyrend [--frames N] [--headless] [--link URI] [--netcode-selftest [NAME]]\n"
+    "usage: skyrend [--frames N] [--headless] [--link URI] [--netcode-selftest [NAME]] [--preview NAME]\n"
     "  --frames N   stop cleanly after N frames (0 or absent: run until quit)\n"
     "  --headless   no window (the game falls back to it by itself without a display)\n"
     "  --link URI   a deep link to carry out in the menus (skyrend://...)\n"
     "  --netcode-selftest [NAME]  run the netcode self-test NAME (all without one) over loopback UDP\n"
     "               and exit, non-zero when one fails\n"
+    "  --preview NAME  open a developer preview or test scene instead of the game\n"
     "  --help       this text\n";
 
 struct Options {
@@ -68,6 +72,7 @@ struct Options {
     std::optional<std::string> link;
     bool netcodeSelfTest = false;
     std::optional<std::string> netcodeSelfTestName;
+    std::optional<std::string> preview;
 };
 
 // The command line, or the reason it was refused.
@@ -98,6 +103,12 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             options.netcodeSelfTest = true;
             if (i + 1 < argc && !std::string_view(argv[i + 1]).starts_with("--"))
                 options.netcodeSelfTestName = argv[++i];
+        } else if (arg == "--preview") {
+            if (i + 1 >= argc || *argv[i + 1] == '\0') {
+                error = "--preview needs a name";
+                return std::nullopt;
+            }
+            options.preview = argv[++i];
         } else {
             error = "unknown option: " + std::string(arg);
             return std::nullopt;
@@ -187,6 +198,10 @@ int main(int argc, char** argv) {
     }
     if (options->netcodeSelfTest)
         return vireo::debug::RunNetcodeSelfTests(options->netcodeSelfTestName, std::cout, std::cerr);
+    if (options->preview && !skyrend::devtools::IsPreviewName(*options->preview)) {
+        std::cerr << "skyrend: " << skyrend::devtools::UnknownPreviewError(*options->preview) << "\n";
+        return 2;
+    }
     if (options->link &&
         skyrend::platform::LinkSocket::Send(
             skyrend::platform::LinkSocket::PathIn(skyrend::platform::LinkSocket::DefaultFolder()),
@@ -226,7 +241,12 @@ int main(int argc, char** argv) {
     auto& link = engine::GameObject::Create("LaunchLink");
     link.AddComponent<LaunchLink>(options->link);
     engine::Object::DontDestroyOnLoad(link);
-    engine::SceneManager::LoadScene("Boot");
+    // A developer scene in place of the shipped flow, when one was asked for.
+    const std::optional<std::string> preview =
+        options->preview ? skyrend::devtools::PreparePreview(
+                               *options->preview, {.BundlePlatform = skyrend::app::BundlePlatformName()})
+                         : std::nullopt;
+    engine::SceneManager::LoadScene(preview.value_or("Boot"));
     engine.RunRealtime(60);
     return 0;
 }

@@ -13,6 +13,8 @@
 #include "data/caches/PlayerCache.h"
 #include "data/caches/ServerTime.h"
 #include "data/caches/UserSettingsData.h"
+#include "data/settings/BuildSettings.h"
+#include "data/settings/FeatureSettings.h"
 #include "data/staticdata/GameMode.h"
 #include "data/staticdata/IDataService.h"
 #include "data/staticdata/Playlist.h"
@@ -39,7 +41,10 @@
 #include "online/party/PartyEventType.h"
 #include "online/party/PartyService.h"
 #include "ui/home/CustomGames.h"
+#include "ui/home/JetRunner.h"
+#include "ui/home/LobbyComponents.h"
 #include "ui/overlays/MenuToast.h"
+#include "ui/overlays/OtherMenuSystem.h"
 #include "ui/overlays/OverlayView.h"
 #include "ui/social/PartyDisplay.h"
 
@@ -145,6 +150,14 @@ void HomeActionModel::OnLeavePressed() {
 
 void HomeActionModel::OnLoopbackPressed() {
     Push(std::int32_t(vireo::ScreenId::Loopback));
+}
+
+void HomeActionModel::OnPartyDebugPressed() {
+    Push(std::int32_t(vireo::ScreenId::PartyTest));
+}
+
+void HomeActionModel::OnJetRunnerPressed() {
+    if (_services.OpenJetRunner) _services.OpenJetRunner();
 }
 
 void HomeActionModel::DoMatchmaking(std::int32_t playlistID) {
@@ -372,7 +385,17 @@ void HomeActionButtonView::SetState(HomeActionState state) {
             _leaveButton->GetGameObject().SetActive(inSquad);
         _leaveButton->SetInteractable(state == HomeActionState::Ready || state == HomeActionState::Spectate);
     }
-    if (_loopbackButton != nullptr) _loopbackButton->SetInteractable(!cancel);
+    for (engine::ui::Button* button : {_loopbackButton, _partyDebugButton, _jetRunnerbutton})
+        if (button != nullptr) button->SetInteractable(!cancel);
+}
+
+void HomeActionButtonView::ShowDebugButtons() {
+    const bool cancel = _state == HomeActionState::Cancel;
+    for (engine::ui::Button* button : {_loopbackButton, _partyDebugButton, _jetRunnerbutton}) {
+        if (button == nullptr) continue;
+        button->GetGameObject().SetActive(true);
+        button->SetInteractable(!cancel);
+    }
 }
 
 void HomeActionButtonView::SetPlayModeState(std::int32_t mode, const std::string& title,
@@ -411,6 +434,10 @@ void HomeActionView::OnPaused(bool paused) {
 }
 
 void HomeActionView::Update() {
+    if (_showDebugButtons && _buttonView != nullptr) {
+        _showDebugButtons = false;
+        _buttonView->ShowDebugButtons();
+    }
     if (_resumeIn >= 0.0f) {
         _resumeIn -= engine::Time::DeltaTime();
         if (_resumeIn < 0.0f && Model) {
@@ -478,6 +505,9 @@ HomeActionModel::Services HomeActionView::MakeServices(zarvo::IContainer& contai
     services.CloseBubbleMenus = [this] {
         if (_partyDisplayView != nullptr) _partyDisplayView->CloseAllBubbleMenus();
     };
+    services.OpenJetRunner = [project = &container] {
+        if (const auto popups = Popups(*project)) popups->Open<JetRunnerPopup>();
+    };
     const auto toast = container.Get<IMenuToast>();
     services.Toast = [toast, localization = services.Localization](const std::string& term) {
         if (toast) toast->Display(localization ? localization->Translate(term) : term, 1.5f);
@@ -525,7 +555,14 @@ void HomeActionView::Bind(zarvo::IContainer& container) {
     click(_buttonView->_playButton, &HomeActionModel::OnPlayPressed);
     click(_buttonView->_playModeButton, &HomeActionModel::OnPlayModePressed);
     click(_buttonView->_leaveButton, &HomeActionModel::OnLeavePressed);
+    // A release build never shows nor wires the developer buttons.
+    const auto build = container.Get<data::BuildSettings>();
+    if (!DevelopmentBuild || !build || !build->FeatureSettings || !build->FeatureSettings->Loopback) return;
+    // Shown on the first frame: the layout sets its nodes' activity after binding.
+    _showDebugButtons = true;
     click(_buttonView->_loopbackButton, &HomeActionModel::OnLoopbackPressed);
+    click(_buttonView->_partyDebugButton, &HomeActionModel::OnPartyDebugPressed);
+    click(_buttonView->_jetRunnerbutton, &HomeActionModel::OnJetRunnerPressed);
 }
 
 engine::Animator* HomeActionView::AnimateAlpha(engine::GameObject& host, engine::GameObject& faded,

@@ -15,6 +15,7 @@
 
 #include "foundation/di/ZarvoBehaviour.h"
 #include "foundation/signals/Signal.h"
+#include "foundation/util/DevelopmentBuild.h"
 #include "netcode/client/ConnectionStatus.h"
 #include "online/matchmaking/MatcherSignals.h"
 #include "online/party/PartyEventType.h"
@@ -128,6 +129,8 @@ public:
         std::function<void(bool armed)> ArmReadyError;
         // Closes the squad display's bubble menus (the lock changed under them).
         std::function<void()> CloseBubbleMenus;
+        // Opens the runner mini game's pop-up.
+        std::function<void()> OpenJetRunner;
     };
 
     HomeActionModel(Services services, IHomeActionButtons* buttons);
@@ -139,6 +142,9 @@ public:
     void OnPlayModePressed();
     void OnLeavePressed();
     void OnLoopbackPressed();
+    // The developer buttons: the squad test screen and the runner mini game.
+    void OnPartyDebugPressed();
+    void OnJetRunnerPressed();
     // A squad event: State events (3) fit the stored choice to the squad; every event refreshes.
     void OnPartyEventReceived(std::int32_t eventType);
     void DoMatchmaking(std::int32_t playlistID);
@@ -179,7 +185,8 @@ private:
 // The squad service behind IHomeSquad.
 std::shared_ptr<IHomeSquad> MakeHomeSquad(std::shared_ptr<online::PartyService> party);
 
-// The bar's buttons on the screen: play (label by state), play mode (title, subtitle), leave.
+// The bar's buttons on the screen: play (label by state), play mode (title, subtitle), leave, and the
+// developer buttons.
 class HomeActionButtonView : public zarvo::ZarvoBehaviour, public IHomeActionButtons {
 public:
     static constexpr const char* PlayTerm = "general.play";
@@ -195,7 +202,10 @@ public:
     engine::ui::Text* _playModeTitle = nullptr;
     engine::ui::Text* _playModeSubtitle = nullptr;
     engine::ui::Button* _leaveButton = nullptr;
+    // The developer buttons (local game, squad test, runner), shown only where ShowDebugButtons runs.
     engine::ui::Button* _loopbackButton = nullptr;
+    engine::ui::Button* _partyDebugButton = nullptr;
+    engine::ui::Button* _jetRunnerbutton = nullptr;
     // One icon per mode, the new-event marker, and the mode button's animator ("Swap").
     engine::GameObject* _versusModeIcon = nullptr;
     engine::GameObject* _survivalModeIcon = nullptr;
@@ -208,6 +218,8 @@ public:
     void SetPlayModeState(std::int32_t mode, const std::string& title, const std::string& subtitle,
                           bool swapped, bool hasNewEvents) override;
     void SetLocalPlayerReady(bool) override {}
+    // Shows the developer buttons, interactable unless the play button cancels.
+    void ShowDebugButtons();
     HomeActionState State() const noexcept { return _state; }
 
 private:
@@ -236,6 +248,9 @@ public:
     std::function<void()> _partyLeaveButtonSfx;
     std::unique_ptr<HomeActionModel> Model;
 
+    // The developer buttons show only in a development build whose build settings offer the local game.
+    bool DevelopmentBuild = zarvo::IsDevelopmentBuild;
+
     // Makes the model over the container's services and listens to their signals and the buttons.
     void Bind(zarvo::IContainer& container);
     // The model's services over the container's, with this bar's sounds, animators and squad display.
@@ -250,6 +265,7 @@ protected:
     void OnDestroy() override;
 
 private:
+    bool _showDebugButtons = false;
     void Refresh() {
         if (Model) Model->RefreshUI();
     }

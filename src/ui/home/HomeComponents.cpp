@@ -110,6 +110,8 @@ void DescribeActionButtons(LayoutOf<HomeActionButtonView>& t) {
     t.Field("PlayModeSubtitle", &HomeActionButtonView::_playModeSubtitle);
     t.Field("Leave", &HomeActionButtonView::_leaveButton);
     t.Field("Loopback", &HomeActionButtonView::_loopbackButton);
+    t.Field("PartyDebug", &HomeActionButtonView::_partyDebugButton);
+    t.Field("JetRunner", &HomeActionButtonView::_jetRunnerbutton);
     t.Field("VersusIcon", &HomeActionButtonView::_versusModeIcon);
     t.Field("SurvivalIcon", &HomeActionButtonView::_survivalModeIcon);
     t.Field("CustomIcon", &HomeActionButtonView::_customModeIcon);

@@ -1,0 +1,192 @@
+// The previews in the game's own composition, drawn in a real window from the installed content: the
+// leaderboard's screen opens over the preview doubles and its rows show the doubles' pilots; the scroll list
+// preview draws its generated rows in their colours; the effects preview plays the chosen effect where the
+// mouse goes down, over its first arena. The pictures are written as PNG and probed.
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "BuildPaths.h"
+#include "devtools/previews/MenuPreview.h"
+#include "devtools/previews/Previews.h"
+#include "devtools/previews/VisualPreviews.h"
+#include "effects/VisualEffect.h"
+#include "effects/VisualEffectService.h"
+#include "engine/GameObject.h"
+#include "engine/SceneManager.h"
+#include "engine/input/InputSystem.h"
+#include "engine/screenshot/ScreenshotSupport.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
+#include "foundation/di/ProjectContext.h"
+#include "presentation/world/ArenaScenes.h"
+#include "skyrend/composition/Composition.h"
+#include "skyrend/composition/ShippedBundleData.h"
+#include "support/EngineTestSupport.h"
+#include "support/menus/MenusWindow.h"
+#include "support/online/ComposedSteppedFrames.h"
+#include "ui/leaderboard/LeaderboardRows.h"
+#include "ui/widgets/PooledScrollList.h"
+
+namespace skyrend::devtools {
+namespace {
+
+using namespace engine::screenshot;
+
+TEST(MenuPreviewScreenshotTest, TheLeaderboardPreviewDrawsTheDoublesPilotsInItsRows) {
+    engine::test::TempDir data;
+    engine::test::ScopedEnv dataEnv{"SKYREND_DATA_DIR", data.Path().string()};
+    engine::test::ScopedEnv contentEnv{"SKYREND_CONTENT_DIR", SKYREND_INSTALLED_CONTENT_DIR};
+    OPEN_WINDOW_OR_SKIP(window, std::make_unique<engine::ui::UiSystem>());
+    online::test::ComposedSteppedFrames frames;
+    app::RegisterComposition({}, frames.Clocks());
+    ASSERT_EQ(PreparePreview("Leaderboard", {.BundlePlatform = app::BundlePlatformName()}),
+              std::optional<std::string>(MenuPreviewScene));
+    engine::SceneManager::LoadScene(MenuPreviewScene);
+    ASSERT_TRUE(frames.Until(
+        *window.engine,
+        [] {
+            const auto* loader = engine::FindObjectOfType<TestMenuBootLoader>();
+            return loader != nullptr && loader->Navigated();
+        },
+        30))
+        << "api " << engine::FindObjectOfType<TestMenuBootLoader>()->ApiConnected() << " services "
+        << engine::FindObjectOfType<TestMenuBootLoader>()->ServicesLoaded();
+    frames.Until(
+        *window.engine, [] { return false; }, 1.0);  // the screen's transition in
+    const std::vector<std::uint8_t> picture = Capture(window);
+    Save(picture, "leaderboard-preview.png");
+
+    const auto doubles = test::FromScenes<PreviewDoubles>();
+    ASSERT_TRUE(doubles);
+    const std::string& first = doubles->LeaderboardContext->_leaderboardData.Users.front().Alias;
+    ui::LeaderboardPlayerEntry* row = nullptr;
+    for (ui::LeaderboardPlayerEntry* each : engine::FindObjectsOfType<ui::LeaderboardPlayerEntry>())
+        if (each->GetGameObject().ActiveInHierarchy() && each->NameText != nullptr &&
+            each->NameText->GetText() == first)
+            row = each;
+    ASSERT_NE(row, nullptr) << "a row shows the double's first pilot";
+    // The row is on screen and drawn: its box holds light text over the row's background.
+    const test::Box box = test::BoxOf(row->GetGameObject());
+    ASSERT_GT(box.Area(), 400);
+    const test::Box name = test::BoxOf(row->NameText->GetGameObject());
+    ASSERT_GT(name.Area(), 50);
+    EXPECT_GT(test::CountNear(picture, name, engine::Color{1.0f, 1.0f, 1.0f, 1.0f}, 0.25f), 10)
+        << "the name's light glyphs";
+    EXPECT_GT(test::MeanBrightness(picture, box), 0.05f);
+}
+
+TEST(ScrollListPreviewScreenshotTest, TheRowsAreDrawnInTheirColoursWithTheirNames) {
+    engine::test::TempDir data;
+    engine::test::ScopedEnv dataEnv{"SKYREND_DATA_DIR", data.Path().string()};
+    engine::test::ScopedEnv contentEnv{"SKYREND_CONTENT_DIR", SKYREND_INSTALLED_CONTENT_DIR};
+    OPEN_WINDOW_OR_SKIP(window, std::make_unique<engine::ui::UiSystem>());
+    online::test::ComposedSteppedFrames frames;
+    app::RegisterComposition({}, frames.Clocks());
+    ASSERT_EQ(PreparePreview("ScrollList"), std::optional<std::string>(ScrollListPreviewScene));
+    engine::SceneManager::LoadScene(ScrollListPreviewScene);
+    PooledScrollListTest* test = nullptr;
+    ASSERT_TRUE(frames.Until(
+        *window.engine, [&] { return (test = engine::FindObjectOfType<PooledScrollListTest>()) != nullptr; },
+        5));
+    // Before its start: purple rows (red and blue at one half).
+    test->Random = [] { return 0.5f; };
+    frames.Until(
+        *window.engine, [] { return false; }, 0.5);
+    const std::vector<std::uint8_t> picture = Capture(window);
+    Save(picture, "scroll-list-preview.png");
+
+    ASSERT_NE(test->_scrollList, nullptr);
+    const auto& rows = test->_scrollList->VisibleEntries();
+    ASSERT_GT(rows.size(), 3u) << "rows fill the view";
+    const auto* first = dynamic_cast<const TestScrollListEntry*>(rows.front());
+    ASSERT_TRUE(first != nullptr && first->_text != nullptr);
+    EXPECT_EQ(first->_text->GetText(), "Player 0");
+    const test::Box box = test::BoxOf(first->GetGameObject());
+    ASSERT_GT(box.Area(), 1000);
+    // The skin shades the tint: the row reads as purple (hue 300), darker.
+    EXPECT_GT(test::ShareInHue(picture, box.Inset(4), 300.0f, 20.0f, 0.1f, 0.4f), 0.6f) << "the row's purple";
+    EXPECT_GT(test::CountNear(picture, test::BoxOf(first->_text->GetGameObject()),
+                              engine::Color{0.96f, 0.96f, 0.98f, 1.0f}, 0.2f),
+              10)
+        << "the name's light glyphs";
+}
+
+TEST(EffectsPreviewScreenshotTest, AClickPlaysTheChosenEffectOverTheFirstArena) {
+    engine::test::TempDir data;
+    engine::test::ScopedEnv dataEnv{"SKYREND_DATA_DIR", data.Path().string()};
+    engine::test::ScopedEnv contentEnv{"SKYREND_CONTENT_DIR", SKYREND_INSTALLED_CONTENT_DIR};
+    engine::InputSystem input;  // the window's pointer, outliving the engine
+    auto ui = std::make_unique<engine::ui::UiSystem>();
+    ui->SetInput(&input);
+    OPEN_WINDOW_OR_SKIP(window, std::move(ui));
+    window.sdl->AttachInput(input);
+    online::test::ComposedSteppedFrames frames;
+    app::RegisterComposition({}, frames.Clocks());
+    ASSERT_EQ(PreparePreview("Effects", {.BundlePlatform = app::BundlePlatformName()}),
+              std::optional<std::string>(EffectsPreviewScene));
+    engine::SceneManager::LoadScene(EffectsPreviewScene);
+    VisualEffectTest* test = nullptr;
+    ASSERT_TRUE(frames.Until(
+        *window.engine,
+        [&] {
+            test = engine::FindObjectOfType<VisualEffectTest>();
+            return test != nullptr && !test->_effects.empty() &&
+                   engine::SceneManager::GetSceneByName(test->_currentMapName) != nullptr;
+        },
+        30))
+        << "the effects and the first arena loaded: " << (test ? test->_effects.size() : 0u)
+        << " effects, arena " << (test ? test->_currentMapName : std::string());
+    ASSERT_EQ(test->_maps.size(), presentation::ArenaSceneNames().size());
+    EXPECT_EQ(test->_currentMapName, test->_maps.front());
+
+    const auto service = zarvo::ProjectContext::ProjectContainer().Get<effects::VisualEffectService>();
+    ASSERT_TRUE(service);
+    const auto playing = [&] {
+        int count = 0;
+        for (const effects::VisualEffect* effect : service->SpawnedEffects())
+            count += effect->IsPlaying() ? 1 : 0;
+        return count;
+    };
+    const int before = playing();
+    // A left click at the window's centre, through its event queue.
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(SDL_GL_GetCurrentWindow(), &width, &height);
+    const Uint32 id = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.windowID = id;
+    motion.motion.x = width / 2;
+    motion.motion.y = height / 2;
+    ASSERT_EQ(SDL_PushEvent(&motion), 1) << SDL_GetError();
+    frames.Frame(*window.engine);
+    for (const bool down : {true, false}) {
+        SDL_Event press{};
+        press.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        press.button.windowID = id;
+        press.button.button = SDL_BUTTON_LEFT;
+        press.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+        press.button.x = width / 2;
+        press.button.y = height / 2;
+        ASSERT_EQ(SDL_PushEvent(&press), 1) << SDL_GetError();
+        frames.Frame(*window.engine);
+    }
+    frames.Until(
+        *window.engine, [] { return false; }, 0.2);
+    EXPECT_EQ(playing(), before + 1) << "one effect per click";
+    const std::vector<std::uint8_t> picture = Capture(window);
+    Save(picture, "effects-preview.png");
+    EXPECT_GT(test::MeanBrightness(picture, test::BoxOf(engine::Rect{0.0f, 0.0f, 1280.0f, 720.0f})), 0.05f)
+        << "the arena is drawn";
+
+    test->OnMapSelected(0);
+    EXPECT_EQ(test->_currentMapName, test->_maps.front()) << "the arena shown already: nothing changes";
+}
+
+}  // namespace
+}  // namespace skyrend::devtools
