@@ -71,7 +71,35 @@ namespace {
 
 // Opens pop-up T on the run's pop-up layer, registering the squad pop-ups with a new layer once.
 template <class T>
-void OpenSquadPopup(const std::shared_ptr<OverlayLayer>& overlays);
+T* OpenSquadPopup(const std::shared_ptr<OverlayLayer>& overlays);
+
+using FriendRequestSender =
+    std::function<void(std::int32_t userID, std::int32_t levelID, std::function<void(bool)> answered)>;
+
+// A friend request from a squad control, with its toasts; the owner's services are read when it is sent
+// (the owner holds the sender, so the references outlive it).
+FriendRequestSender FriendRequests(const std::shared_ptr<IMenuToast>& toast,
+                                   const std::shared_ptr<data::RemoteCache>& remoteCache,
+                                   const std::shared_ptr<data::PlayerCache>& playerCache) {
+    return [&toast, &remoteCache, &playerCache](std::int32_t userID, std::int32_t levelID,
+                                                std::function<void(bool)> answered) {
+        if (!remoteCache) {
+            if (answered) answered(false);
+            return;
+        }
+        const auto local = playerCache && playerCache->UserData ? playerCache->UserData->Profile : nullptr;
+        UserUtils::AddFriend(
+            toast.get(),
+            [remote = remoteCache](std::int32_t id,
+                                   data::ResponseHandler<data::RequestFriendResponse> reply) {
+                remote->SendFriendRequest(id, std::move(reply));
+            },
+            {local ? local->UserID : 0, local ? local->LevelID : 0}, nullptr, userID, levelID,
+            [answered = std::move(answered)](const data::RequestFriendResponse& response) {
+                if (answered) answered(response.Success());
+            });
+    };
+}
 
 void DescribeAnimatedEmoji(LayoutOf<AnimatedEmoji>& t) {
     t.Field("Picture", &AnimatedEmoji::Picture);
@@ -150,31 +178,15 @@ void DescribePartyDisplay(LayoutOf<PartyDisplayView>& t) {
             view.RemoteCache = context.Injected<data::RemoteCache>();
         const auto spinner = OverlaySpinner(context.Injected<OverlayLayer>());
         if (spinner) view.Spin = [spinner](SpinnerTarget* target, bool on) { spinner(on, target); };
-        view.SendFriendRequest = [&view](std::int32_t userID, std::int32_t levelID,
-                                         std::function<void(bool)> answered) {
-            if (!view.RemoteCache) {
-                if (answered) answered(false);
-                return;
-            }
-            const auto local = view.PlayerCache && view.PlayerCache->UserData
-                                   ? view.PlayerCache->UserData->Profile
-                                   : nullptr;
-            UserUtils::AddFriend(
-                view.Toast.get(),
-                [remote = view.RemoteCache](std::int32_t id,
-                                            data::ResponseHandler<data::RequestFriendResponse> reply) {
-                    remote->SendFriendRequest(id, std::move(reply));
-                },
-                {local ? local->UserID : 0, local ? local->LevelID : 0}, nullptr, userID, levelID,
-                [answered = std::move(answered)](const data::RequestFriendResponse& response) {
-                    if (answered) answered(response.Success());
-                });
-        };
+        view.SendFriendRequest = FriendRequests(view.Toast, view.RemoteCache, view.PlayerCache);
         // The invite pop-up; without the squad service the press says the service is not available.
         // The pop-up layer as it is when pressed (the screens are made before it).
         if (zarvo::IContainer* container = context.Services().Container)
-            view.OpenInvite = [container] {
-                OpenSquadPopup<PartyInviteMenu>(container->Get<OverlayLayer>());
+            view.OpenInvite = [container, &view] {
+                PartyInviteMenu* popup = OpenSquadPopup<PartyInviteMenu>(container->Get<OverlayLayer>());
+                // The profile's context lives with the display, which outlives the pop-up.
+                if (popup != nullptr)
+                    popup->OpenProfile = [&view](std::int32_t userID) { view.OpenProfile(userID); };
             };
     });
 }
@@ -220,6 +232,13 @@ void DescribePartyInviteEntry(LayoutOf<PartyInviteEntry>& t) {
     t.Field("Status", &PartyInviteEntry::_statusText);
     t.Field("Counter", &PartyInviteEntry::_partyCounter);
     t.Field("Action", &PartyInviteEntry::_inviteButton);
+    t.Field("BubbleToggle", &PartyInviteEntry::_bubbleMenuButton);
+    t.Field("Bubble", &PartyInviteEntry::_bubbleMenu);
+    t.Field("AddFriend", &PartyInviteEntry::_addFriendButton);
+    t.Field("FriendText", &PartyInviteEntry::_friendText);
+    t.Field("AddFriendSpinner", &PartyInviteEntry::_addFriendSpinnerTarget);
+    t.Field("Profile", &PartyInviteEntry::_profileButton);
+    t.Field("Spectate", &PartyInviteEntry::_spectateButton);
 }
 
 void DescribePartyJoin(LayoutOf<PartyJoinMenu>& t) {
@@ -268,21 +287,29 @@ void DescribePartyInvite(LayoutOf<PartyInviteMenu>& t) {
             popup.OpenJoinWithCode = [container] {
                 OpenSquadPopup<PartyJoinMenu>(container->Get<OverlayLayer>());
             };
+        popup.SendFriendRequest = FriendRequests(popup.Message, popup.RemoteCache, popup.PlayerCache);
+        const auto spinner = OverlaySpinner(context.Injected<OverlayLayer>());
+        if (spinner) popup.Spin = [spinner](SpinnerTarget* target, bool on) { spinner(on, target); };
+        if (const auto vireo = context.Injected<vireo::IVireoService>())
+            popup.JoinServer = [weak =
+                                    std::weak_ptr<vireo::IVireoService>(vireo)](const std::string& server) {
+                if (const auto held = weak.lock()) held->ConnectWithServerID(server);
+            };
     });
 }
 
 // Opens pop-up T on the run's pop-up layer, registering the squad pop-ups with a new layer once.
 template <class T>
-void OpenSquadPopup(const std::shared_ptr<OverlayLayer>& overlays) {
+T* OpenSquadPopup(const std::shared_ptr<OverlayLayer>& overlays) {
     static std::weak_ptr<OverlayLayer> registered;
-    if (!overlays || overlays->Menus == nullptr || !engine::IsAlive(overlays->Menus)) return;
+    if (!overlays || overlays->Menus == nullptr || !engine::IsAlive(overlays->Menus)) return nullptr;
     if (registered.lock() != overlays) {
         overlays->Menus->RegisterMenu<PartyInviteResponseMenu>(PartyInviteResponseMenu::Layout);
         overlays->Menus->RegisterMenu<PartyInviteMenu>(PartyInviteMenu::Layout);
         overlays->Menus->RegisterMenu<PartyJoinMenu>(PartyJoinMenu::Layout);
         registered = overlays;
     }
-    overlays->Menus->Open<T>();
+    return overlays->Menus->Open<T>();
 }
 
 void DescribeChatRowTexts(LayoutOf<SquadChatEntry>& t) {
