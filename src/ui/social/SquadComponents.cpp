@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/audio/MusicSignals.h"
+#include "app/boot/MessageBox.h"
 #include "app/content/Atlases.h"
 #include "app/scenes/SceneSignals.h"
 #include "data/caches/AlertService.h"
@@ -37,6 +38,7 @@
 #include "localization/catalogue/Loc.h"
 #include "netcode/service/ISceneLoader.h"
 #include "netcode/service/IVireoService.h"
+#include "online/client/GameSignals.h"
 #include "online/matchmaking/MatcherSignals.h"
 #include "online/party/PartyService.h"
 #include "platform/share/NativeShare.h"
@@ -51,11 +53,13 @@
 #include "ui/overlays/OtherMenuSystem.h"
 #include "ui/overlays/PlayerRows.h"
 #include "ui/overlays/Spinner.h"
+#include "ui/purchase/CurrencyView.h"
 #include "ui/showcase/MenuAvatarView.h"
 #include "ui/social/ChatContext.h"
 #include "ui/social/ClanTag.h"
 #include "ui/social/EmojiControllers.h"
 #include "ui/social/EmojiViews.h"
+#include "ui/social/MenuTopBar.h"
 #include "ui/social/MenuTopBarChat.h"
 #include "ui/social/PartyDisplay.h"
 #include "ui/social/PartyInvite.h"
@@ -376,6 +380,35 @@ void DescribeMenuTopBarChat(LayoutOf<MenuTopBarChat>& t) {
     });
 }
 
+void DescribeMenuTopBar(LayoutOf<MenuTopBar>& t) {
+    t.Inject(&MenuTopBar::MenuChangedSignal);
+    t.Inject(&MenuTopBar::RequestActiveMenuSignal);
+    t.Inject(&MenuTopBar::EnhancedViewToggled);
+    t.Inject(&MenuTopBar::TopBarInteractableToggled);
+    t.Inject(&MenuTopBar::PurchaseComplete);
+    t.Field("Bar", &MenuTopBar::_bar);
+    t.Field("SettingsHome", &MenuTopBar::_settingsHomeButton);
+    t.Field("SettingsIcon", &MenuTopBar::_settingsIcon);
+    t.Field("HomeIcon", &MenuTopBar::_homeIcon);
+    t.Field("Back", &MenuTopBar::_backButton);
+    t.Field("Currency", &MenuTopBar::_currencyViewCanvas);
+    t.Field("CurrencyView", &MenuTopBar::_currencyView);
+    t.Field("Chat", &MenuTopBar::_chat);
+    t.Field("Interactables", &MenuTopBar::_interactables);
+    t.Field("HomeHasOwnBar", &MenuTopBar::_homeHasOwnBar);
+    t.OnBuild([](MenuTopBar& bar, UiBuildContext& context) {
+        // The message box and the pop-up layer as they are when the gamepad asks (made after the bar).
+        if (zarvo::IContainer* container = context.Services().Container)
+            bar.Covered = [container] {
+                const auto box = container->Get<app::MessageBox>();
+                const auto overlays = container->Get<OverlayLayer>();
+                return (box && box->Visible()) ||
+                       (overlays && overlays->Menus != nullptr && engine::IsAlive(overlays->Menus) &&
+                        overlays->Menus->OpenMenu() != nullptr);
+            };
+    });
+}
+
 // The test screen's buttons: "Buttons/<operation>" nodes.
 constexpr std::array<std::string_view, 11> PartyTestOperations{
     "Join", "Leave", "KillConnection", "ResumeConnection", "Invite",          "CancelInvite",
@@ -429,6 +462,7 @@ void RegisterSquadComponents(UiComponentRegistry& registry) {
     registry.Declare<SquadChatView>("SquadChatView", &DescribeSquadChatView);
     registry.Declare<TopBarChatBubble>("TopBarChatBubble", &DescribeTopBarChatBubble);
     registry.Declare<MenuTopBarChat>("MenuTopBarChat", &DescribeMenuTopBarChat);
+    registry.Declare<MenuTopBar>("MenuTopBar", &DescribeMenuTopBar);
     registry.Declare<PartyMenu>("PartyTestScreen", &DescribePartyTestScreen);
     registry.Declare<DevelopmentOnly>("DevelopmentOnly", &DescribeDevelopmentOnly);
 }
