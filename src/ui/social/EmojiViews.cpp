@@ -199,4 +199,28 @@ void ReturnEmoji(AnimatedEmojiFactory& factory, AnimatedEmoji*& emoji) {
     emoji = nullptr;
 }
 
+void TakeBackEmoji(AnimatedEmojiFactory& factory, EmojiChatBubble& bubble) {
+    AnimatedEmoji* shown = bubble.CurrentEmoji();
+    if (shown == nullptr) return;
+    bubble.ForgetEmoji();
+    ReturnEmoji(factory, shown);
+}
+
+void PlayEmojiIn(AnimatedEmojiFactory& factory, EmojiChatBubble& bubble, std::int32_t emojiID) {
+    if (bubble.CurrentEmoji() != nullptr) {
+        TakeBackEmoji(factory, bubble);
+        bubble.SetEmoji(nullptr);
+    }
+    bubble.SetEmoji(factory.SpawnEmoji(emojiID));
+}
+
+engine::EventToken ReturnEmojiOnClose(const std::shared_ptr<AnimatedEmojiFactory>& factory,
+                                      EmojiChatBubble& bubble) {
+    return bubble.EmojiChatBubbleAnimationCompleteEventHandler.Add(
+        [weak = std::weak_ptr(factory)](EmojiChatBubble& closed) {
+            AnimatedEmoji* emoji = closed.CurrentEmoji();
+            if (const auto held = weak.lock()) ReturnEmoji(*held, emoji);
+        });
+}
+
 }  // namespace skyrend::ui

@@ -481,8 +481,12 @@ void WireSquadHomeEvents(ServiceHomeEvents& events, zarvo::IContainer& container
         return held && (!held->IncomingAskToJoins().empty() || held->IncomingPartyInvite().has_value());
     };
     events.OpenPartyResponseMenu = [overlays = std::weak_ptr<OverlayLayer>(container.Get<OverlayLayer>())] {
-        OpenSquadPopup<PartyInviteResponseMenu>(overlays.lock());
+        OpenPartyResponsePopup(overlays.lock());
     };
+}
+
+void OpenPartyResponsePopup(const std::shared_ptr<OverlayLayer>& overlays) {
+    OpenSquadPopup<PartyInviteResponseMenu>(overlays);
 }
 
 void InstallSquadProjectBindings(zarvo::IContainer& container) {
