@@ -16,7 +16,6 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "foundation/di/IContainer.h"
-#include "foundation/di/SceneContext.h"
 #include "foundation/logging/IZarvoLog.h"
 #include "foundation/util/ILocalization.h"
 #include "hud/scoreboard/ScoreboardSource.h"
@@ -173,14 +172,7 @@ void DescribeOptInEntry(LayoutOf<OptInEntry>& t) {
 void DescribeOptInView(LayoutOf<OptInView>& t) {
     t.Inject(&OptInView::Log);
     TemplateField(t, &OptInView::_template);
-    t.OnBuild([](OptInView& view, UiBuildContext&) {
-        view.FindEmojiFactory = [] {
-            for (zarvo::SceneContext* scene : engine::FindObjectsOfType<zarvo::SceneContext>())
-                if (zarvo::IContainer* container = scene->GetContainer())
-                    if (auto found = container->Get<AnimatedEmojiFactory>()) return found;
-            return std::shared_ptr<AnimatedEmojiFactory>();
-        };
-    });
+    t.OnBuild([](OptInView& view, UiBuildContext&) { view.FindEmojiFactory = &SceneEmojiFactory; });
     t.Field("Content", &OptInView::_contentRoot);
     AnimatorField(t, "Animator", &OptInView::_animator);
 }

@@ -6,6 +6,8 @@
 #include "engine/Time.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "foundation/di/IContainer.h"
+#include "foundation/di/SceneContext.h"
 
 namespace skyrend::ui {
 
@@ -197,6 +199,13 @@ void ReturnEmoji(AnimatedEmojiFactory& factory, AnimatedEmoji*& emoji) {
     if (emoji == nullptr) return;
     factory.DespawnEmoji(emoji->ID, emoji);
     emoji = nullptr;
+}
+
+std::shared_ptr<AnimatedEmojiFactory> SceneEmojiFactory() {
+    for (zarvo::SceneContext* scene : engine::FindObjectsOfType<zarvo::SceneContext>())
+        if (zarvo::IContainer* container = scene->GetContainer())
+            if (auto found = container->Get<AnimatedEmojiFactory>()) return found;
+    return nullptr;
 }
 
 void TakeBackEmoji(AnimatedEmojiFactory& factory, EmojiChatBubble& bubble) {

@@ -133,6 +133,9 @@ private:
 // none.
 void ReturnEmoji(AnimatedEmojiFactory& factory, AnimatedEmoji*& emoji);
 
+// The menus scene's emoji pools, looked up in the open scenes (for screens made before the scene's bindings).
+std::shared_ptr<AnimatedEmojiFactory> SceneEmojiFactory();
+
 // Gives back the emoji `bubble` still holds (before a new one or before the bubble goes); nothing for none.
 void TakeBackEmoji(AnimatedEmojiFactory& factory, EmojiChatBubble& bubble);
 // Plays a fresh emoji of `emojiID` in `bubble`, giving back the one it still holds first; an id without an
