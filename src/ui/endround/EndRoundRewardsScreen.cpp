@@ -329,7 +329,7 @@ void EndRoundRewardsMenu::OnPartyInviteReceived() {
 }
 
 void EndRoundRewardsMenu::OnEmojiMessageReceived(online::EmojiMessageReceivedInfo info) {
-    if (_optInView != nullptr) _optInView->PlayEmoji(info.EmojiID, info.PlayerID);
+    if (_optInView != nullptr) _optInView->PlayEmoji(info.EmojiID, info.PlayerID, info.UserID);
 }
 
 void EndRoundRewardsMenu::ToggleEmojiMenu() {

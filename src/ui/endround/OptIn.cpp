@@ -120,9 +120,9 @@ void OptInView::OnDestroy() {
     ZarvoBehaviour::OnDestroy();
 }
 
-void OptInView::PlayEmoji(std::int32_t emojiID, std::int32_t playerID) {
-    const auto row = std::find_if(_rows.begin(), _rows.end(), [playerID](const OptInEntry* r) {
-        return r != nullptr && engine::IsAlive(r) && r->PlayerID == playerID;
+void OptInView::PlayEmoji(std::int32_t emojiID, std::int32_t playerID, std::int32_t userID) {
+    const auto row = std::find_if(_rows.begin(), _rows.end(), [playerID, userID](const OptInEntry* r) {
+        return r != nullptr && engine::IsAlive(r) && r->PlayerID == playerID && r->UserID == userID;
     });
     AnimatedEmojiFactory* factory = row == _rows.end() ? nullptr : Factory();
     EmojiChatBubble* bubble = factory != nullptr ? (*row)->ChatBubble() : nullptr;
@@ -138,6 +138,7 @@ void OptInView::Populate(const std::vector<OptInPlayerData>& rows) {
         auto* entry = made != nullptr ? made->GetComponent<OptInEntry>() : nullptr;
         if (entry == nullptr) continue;
         entry->Populate(rows[i].PlayerID, rows[i].Name, i + 1 == rows.size(), rows[i].IsPassHolder);
+        entry->UserID = rows[i].UserID;
         if (EmojiChatBubble* bubble = entry->ChatBubble(); bubble != nullptr && Factory() != nullptr)
             ReturnEmojiOnClose(EmojiFactory, *bubble);
         _rows.push_back(entry);

@@ -52,6 +52,7 @@ public:
     std::shared_ptr<zarvo::IZarvoLog> Log;
 
     std::int32_t PlayerID = 0;
+    std::int32_t UserID = 0;
     bool IsLocalPlayer = false;
     game::OptInVote OptInVote = game::OptInVote::Waiting;
 
@@ -74,8 +75,10 @@ public:
     std::function<std::shared_ptr<AnimatedEmojiFactory>()> FindEmojiFactory;
 
     void Populate(const std::vector<OptInPlayerData>& rows);
-    // A fresh emoji of `emojiID` on the row of `playerID`; nothing when no row has that player.
-    void PlayEmoji(std::int32_t emojiID, std::int32_t playerID);
+    // A fresh emoji of `emojiID` on the row of `playerID`, only when that row's player is `userID` (the
+    // server's stamp of the sender, so a message naming another player's id plays nowhere); nothing when no
+    // row has that player.
+    void PlayEmoji(std::int32_t emojiID, std::int32_t playerID, std::int32_t userID);
     void SetOptInStatus(std::int32_t playerID, game::OptInVote vote);
     void TurnUndecidedsToNos(bool leaveLocalPlayerUndecided);
     const std::vector<OptInEntry*>& Rows() const { return _rows; }

@@ -20,6 +20,8 @@
 #include "ui/rewards/FinishedMatch.h"
 #include "ui/social/EmojiViews.h"
 
+#include "SquadTestSupport.h"
+
 namespace skyrend::ui {
 namespace {
 
@@ -94,18 +96,11 @@ TEST_F(ComposedPodiumEmojis, ARelayedEmojiPlaysOnItsSendersSlotAndGoesBackToItsP
 TEST_F(ComposedPodiumEmojis, ThePickerSendsItsEmojiToTheMatchAndCloses) {
     ASSERT_NE(screen->_emojiButton, nullptr);
     ASSERT_EQ(screen->_emojiButtons.size(), 4u);
-    std::vector<std::int32_t> sent;
-    struct Heard {
-        std::vector<std::int32_t>* into;
-        void On(std::int32_t id) { into->push_back(id); }
-    } heard{&sent};
-    const auto pressed = _project.Get<online::InGameAnimatedEmojiButtonPressedSignal>();
-    pressed->Register(&heard, &Heard::On);
+    test::SentEmojis sent(_project);
     screen->_emojiButton->onClick.Invoke();
     EXPECT_TRUE(screen->_emojiMenu->ActiveSelf());
     screen->_emojiButtons[3]->onClick.Invoke();
-    pressed->UnRegister(&heard, &Heard::On);
-    EXPECT_EQ(sent, (std::vector<std::int32_t>{4}));
+    EXPECT_EQ(sent.Ids, (std::vector<std::int32_t>{4}));
     EXPECT_FALSE(screen->_emojiMenu->ActiveSelf());
 }
 

@@ -1,7 +1,8 @@
 // The squad and the emojis on the end-of-round rewards screen as the game composes it: a squad invite that
 // arrives during the reveal opens the response pop-up once the reveal is over (accepting it leaves as exit
 // does, refusing it brings the continue buttons); the emojis the match's server relays play on their senders'
-// opt-in rows, each going back to its pool once; the screen's emoji picker sends its emojis to the match.
+// opt-in rows (only where the server's user id of the sender is the row's), each going back to its pool once;
+// the screen's emoji picker sends its emojis to the match.
 
 #include <gtest/gtest.h>
 
@@ -64,10 +65,13 @@ protected:
         return dynamic_cast<PartyInviteResponseMenu*>(
             overlays && overlays->Menus != nullptr ? overlays->Menus->OpenMenu() : nullptr);
     }
-    static online::EmojiMessageReceivedInfo Emoji(std::uint16_t playerID, std::uint16_t emojiID) {
+    // As the server relays it: the player id the message names, the sender's user id (player id + 100 here).
+    static online::EmojiMessageReceivedInfo Emoji(std::uint16_t playerID, std::uint16_t emojiID,
+                                                  std::int32_t senderUserID = 0) {
         online::EmojiMessageReceivedInfo info;
         info.PlayerID = playerID;
         info.EmojiID = emojiID;
+        info.UserID = senderUserID != 0 ? senderUserID : playerID + 100;
         info.Alias = "someone";
         return info;
     }
@@ -118,8 +122,10 @@ TEST_F(ComposedEndRoundSquad, RelayedEmojisPlayOnTheSendersRowAndEachGoesBackToI
     ASSERT_NE(view, nullptr);
     OptInPlayerData mate, me;
     mate.PlayerID = 3;
+    mate.UserID = 103;
     mate.Name = "Kite";
     me.PlayerID = 5;
+    me.UserID = 105;
     me.Name = "Me";
     view->Populate({mate, me});
     const std::shared_ptr<AnimatedEmojiFactory> factory = view->EmojiFactory;
@@ -140,8 +146,9 @@ TEST_F(ComposedEndRoundSquad, RelayedEmojisPlayOnTheSendersRowAndEachGoesBackToI
     EXPECT_TRUE(bubble->Open());
     EXPECT_FALSE(bubble->Closing()) << "one bubble, not closed in between";
     EXPECT_EQ(factory->ActiveEmojis(), before + 1) << "the first went back";
-    relayed->Fire(Emoji(9, 2));  // no row
-    relayed->Fire(Emoji(5, 7));  // no such emoji
+    relayed->Fire(Emoji(9, 2));       // no row
+    relayed->Fire(Emoji(5, 2, 103));  // the mate naming my player id: plays nowhere
+    relayed->Fire(Emoji(5, 7));       // no such emoji
     EXPECT_EQ(factory->ActiveEmojis(), before + 1);
     EXPECT_EQ(view->Rows()[1]->ChatBubble()->CurrentEmoji(), nullptr);
 
@@ -164,20 +171,13 @@ TEST_F(ComposedEndRoundSquad, TheEmojiPickerSendsItsEmojiToTheMatchAndIsClosedOn
     ASSERT_NE(screen, nullptr);
     ASSERT_NE(screen->_emojiMenuButton, nullptr);
     ASSERT_EQ(screen->_emojiButtons.size(), 4u);
-    std::vector<std::int32_t> sent;
-    struct Heard {
-        std::vector<std::int32_t>* into;
-        void On(std::int32_t id) { into->push_back(id); }
-    } heard{&sent};
-    const auto pressed = _project.Get<online::InGameAnimatedEmojiButtonPressedSignal>();
-    pressed->Register(&heard, &Heard::On);
+    test::SentEmojis sent(_project);
     EXPECT_FALSE(screen->_emojiMenu->ActiveSelf());
     screen->_emojiMenuButton->onClick.Invoke();
     EXPECT_TRUE(screen->_emojiMenu->ActiveSelf());
     screen->_emojiButtons[2]->onClick.Invoke();
-    EXPECT_EQ(sent, (std::vector<std::int32_t>{3}));
+    EXPECT_EQ(sent.Ids, (std::vector<std::int32_t>{3}));
     EXPECT_FALSE(screen->_emojiMenu->ActiveSelf());
-    pressed->UnRegister(&heard, &Heard::On);
 
     screen->OnDisconnected();
     EXPECT_FALSE(screen->_emojiMenuButton->interactable());
