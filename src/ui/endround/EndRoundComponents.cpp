@@ -21,15 +21,21 @@
 #include "hud/scoreboard/ScoreboardSource.h"
 #include "netcode/service/IBlockingMessage.h"
 #include "netcode/service/IVireoService.h"
+#include "online/client/GameSignals.h"
 #include "online/client/ISkyrendClientService.h"
 #include "online/matchmaking/MatcherService.h"
 #include "online/party/PartyService.h"
+#include "ui/composition/OverlaysInstaller.h"
 #include "ui/endround/EndRoundRewardsScreen.h"
 #include "ui/home/LocalMatchStart.h"
 #include "ui/layout/UiLayoutBuilder.h"
 #include "ui/layout/UiLayouts.h"
 #include "ui/menus/MenuComponents.h"
+#include "ui/overlays/OtherMenuSystem.h"
 #include "ui/showcase/MenuPilotStage.h"
+#include "ui/social/EmojiViews.h"
+#include "ui/social/PartyInviteResponse.h"
+#include "ui/social/SquadComponents.h"
 
 namespace skyrend::ui {
 
@@ -159,12 +165,14 @@ void DescribeOptInEntry(LayoutOf<OptInEntry>& t) {
     t.Field("Name", &OptInEntry::_nameText);
     t.Field("PassHolder", &OptInEntry::_passHolderEffect);
     t.Field("Local", &OptInEntry::_localMarker);
+    t.Field("Bubble", &OptInEntry::_chatBubble);
     AnimatorField(t, "Animator", &OptInEntry::_animator);
 }
 
 void DescribeOptInView(LayoutOf<OptInView>& t) {
     t.Inject(&OptInView::Log);
     TemplateField(t, &OptInView::_template);
+    t.OnBuild([](OptInView& view, UiBuildContext&) { view.FindEmojiFactory = &SceneEmojiFactory; });
     t.Field("Content", &OptInView::_contentRoot);
     AnimatorField(t, "Animator", &OptInView::_animator);
 }
@@ -209,6 +217,9 @@ void DescribeScreen(LayoutOf<EndRoundRewardsMenu>& t) {
     t.Inject(&EndRoundRewardsMenu::Localization);
     t.Inject(&EndRoundRewardsMenu::Log);
     t.Inject(&EndRoundRewardsMenu::TelemetryService);
+    t.Inject(&EndRoundRewardsMenu::InGameAnimatedEmojiButtonPressed);
+    t.Inject(&EndRoundRewardsMenu::EmojiMessageReceivedSignal);
+    t.Inject(&EndRoundRewardsMenu::PartyInviteAccepted);
     // The screen hides the navigation whatever its layout says.
     t.OnBuild([](EndRoundRewardsMenu& screen, UiBuildContext&) { screen._hideNavigation = true; });
     t.Field("StartMatchmakingAt", &EndRoundRewardsMenu::_startMatchmakingAtTimeElapsed);
@@ -218,6 +229,17 @@ void DescribeScreen(LayoutOf<EndRoundRewardsMenu>& t) {
     t.OnBuild([](EndRoundRewardsMenu& screen, UiBuildContext& context) {
         screen.ViewModel = MakeModel(context);
         screen.Showcase = &MenusShowcase;
+        // The pop-up layer as it is when the squad news runs (made after the screens).
+        if (zarvo::IContainer* container = context.Services().Container) {
+            screen.OpenPartyResponse = [container] {
+                OpenPartyResponsePopup(container->Get<OverlayLayer>());
+            };
+            screen.PopupOpen = [container] {
+                const auto overlays = container->Get<OverlayLayer>();
+                return overlays && overlays->Menus != nullptr && engine::IsAlive(overlays->Menus) &&
+                       overlays->Menus->OpenMenu() != nullptr;
+            };
+        }
     });
     // Offline play again: the local game's own start on its button.
     t.Custom("LocalPlayAgain", "node",
@@ -253,6 +275,9 @@ void DescribeScreen(LayoutOf<EndRoundRewardsMenu>& t) {
     t.Field("MainPanel", &EndRoundRewardsMenu::_mainPanel);
     t.Field("ScoreboardPanel", &EndRoundRewardsMenu::_scoreboardPanel);
     t.Field("Scoreboard", &EndRoundRewardsMenu::_scoreboardText);
+    t.Field("EmojiButton", &EndRoundRewardsMenu::_emojiMenuButton);
+    t.Field("EmojiMenu", &EndRoundRewardsMenu::_emojiMenu);
+    t.Field("Emojis", &EndRoundRewardsMenu::_emojiButtons);
 }
 
 // A component without fields.

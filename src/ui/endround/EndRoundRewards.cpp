@@ -341,6 +341,7 @@ std::optional<float> EndRoundRewardsViewModel::OptInRematchingCompleteTime() con
 OptInPlayerData EndRoundRewardsViewModel::Row(const game::PlayerEntity& player) const {
     OptInPlayerData row;
     row.PlayerID = player.PlayerID;
+    row.UserID = player.UserID;
     row.BadgeID = player.BadgeID;
     row.IsPassHolder = player.IsPassHolder;
     row.Name = player.PlayerName;

@@ -53,6 +53,7 @@ namespace skyrend::ui {
 // One row of the play-again opt-in.
 struct OptInPlayerData {
     std::int32_t PlayerID = 0;
+    std::int32_t UserID = 0;
     std::int32_t BadgeID = 0;
     std::string Name;
     bool IsPassHolder = false;

@@ -22,6 +22,7 @@
 #include "ui/home/LocalMatchStart.h"
 #include "ui/showcase/MenuAvatar.h"
 #include "ui/showcase/MenuAvatarView.h"
+#include "ui/social/PartyInviteResponse.h"
 
 namespace skyrend::ui {
 
@@ -67,6 +68,10 @@ void EndRoundRewardsMenu::Initialize() {
     click(_cancelPlayAgainButton, [this] { PressCancelPlayAgain(); });
     click(_layoutToggleButton, [this] { PressLayoutToggle(); });
     click(_exitButton, [this] { PressExit(); });
+    click(_emojiMenuButton, [this] { ToggleEmojiMenu(); });
+    for (std::size_t i = 0; i < _emojiButtons.size(); ++i)
+        click(_emojiButtons[i], [this, id = static_cast<std::int32_t>(i) + 1] { OnEmojiPressed(id); });
+    Shown(_emojiMenu, false);
     if (ViewModel) {
         ViewModel->AddOptInVotesUpdated(this, [this] { OnVotesUpdated(); });
         ViewModel->AddDisconnected(
@@ -80,11 +85,14 @@ void EndRoundRewardsMenu::Initialize() {
                 }
             }
         });
+        ViewModel->AddPartyInviteReceived(this, [this] { OnPartyInviteReceived(); });
     }
-    if (HideEndRoundPlayAgainSignal) {
+    if (HideEndRoundPlayAgainSignal)
         HideEndRoundPlayAgainSignal->Register(this, &EndRoundRewardsMenu::OnHideEndRoundPlayAgain);
-        _listening = true;
-    }
+    if (EmojiMessageReceivedSignal)
+        EmojiMessageReceivedSignal->Register(this, &EndRoundRewardsMenu::OnEmojiMessageReceived);
+    if (PartyInviteAccepted) PartyInviteAccepted->Register(this, &EndRoundRewardsMenu::OnInviteAccepted);
+    _listening = true;
 }
 
 void EndRoundRewardsMenu::OnDestroy() {
@@ -92,8 +100,15 @@ void EndRoundRewardsMenu::OnDestroy() {
         if (engine::IsAlive(button)) button->onClick.Remove(token);
     _clicks.clear();
     if (ViewModel) ViewModel->RemoveListeners(this);
-    if (_listening)
-        HideEndRoundPlayAgainSignal->UnRegister(this, &EndRoundRewardsMenu::OnHideEndRoundPlayAgain);
+    if (_listening) {
+        if (HideEndRoundPlayAgainSignal)
+            HideEndRoundPlayAgainSignal->UnRegister(this, &EndRoundRewardsMenu::OnHideEndRoundPlayAgain);
+        if (EmojiMessageReceivedSignal)
+            EmojiMessageReceivedSignal->UnRegister(this, &EndRoundRewardsMenu::OnEmojiMessageReceived);
+        if (PartyInviteAccepted)
+            PartyInviteAccepted->UnRegister(this, &EndRoundRewardsMenu::OnInviteAccepted);
+        _listening = false;
+    }
     MenuView::OnDestroy();
 }
 
@@ -132,6 +147,9 @@ void EndRoundRewardsMenu::Populate() {
     if (_playAgainSlider != nullptr) _playAgainSlider->SetValueWithoutNotify(0.0f);
     SetContinueButtonsInteractable(true);
     _isWaitingForUserInput = false;
+    _leftForSquad = false;
+    Interactable(_emojiMenuButton, true);
+    Shown(_emojiMenu, false);
 
     _autoMatchmaking = _hasRoundResults && _hasScoreboard && MatcherService &&
                        !MatcherService->IsMatchingWithParty() && _roundStats->LastWave == 0;
@@ -271,6 +289,7 @@ engine::Routine EndRoundRewardsMenu::RevealSequence() {
     if (_weaponRankView != nullptr) co_yield _weaponRankView->AnimateIn();
     if (_shardView != nullptr) co_yield _shardView->AnimateIn();
     co_yield SquadNews();
+    if (_leftForSquad) co_return;
     ContinueButtonsIn();
 }
 
@@ -281,6 +300,45 @@ engine::Routine EndRoundRewardsMenu::SquadNews() {
         ToastJoined(alias);
         co_yield engine::WaitForSeconds{PartyMemberJoinedMessageDuration};
     }
+    // The squad's requests that came meanwhile, one pop-up at a time; accepting one leaves as exit does.
+    _acceptedPartyInvite = false;
+    while (ViewModel->HasPartyResponsePopup() && OpenPartyResponse) {
+        OpenPartyResponse();
+        if (!AnyPopupOpen()) co_return;  // no pop-up layer: nothing to wait for
+        while (AnyPopupOpen()) co_yield nullptr;
+        if (_acceptedPartyInvite) {
+            _leftForSquad = true;
+            PressExit();
+            co_return;
+        }
+        co_yield nullptr;
+    }
+}
+
+bool EndRoundRewardsMenu::AnyPopupOpen() const {
+    return PopupOpen && PopupOpen();
+}
+
+void EndRoundRewardsMenu::OnInviteAccepted() {
+    _acceptedPartyInvite = true;
+}
+
+void EndRoundRewardsMenu::OnPartyInviteReceived() {
+    if (!_isWaitingForUserInput || !Visible() || AnyPopupOpen()) return;
+    if (OpenPartyResponse) OpenPartyResponse();
+}
+
+void EndRoundRewardsMenu::OnEmojiMessageReceived(online::EmojiMessageReceivedInfo info) {
+    if (_optInView != nullptr) _optInView->PlayEmoji(info.EmojiID, info.PlayerID, info.UserID);
+}
+
+void EndRoundRewardsMenu::ToggleEmojiMenu() {
+    if (_emojiMenu != nullptr) _emojiMenu->SetActive(!_emojiMenu->ActiveSelf());
+}
+
+void EndRoundRewardsMenu::OnEmojiPressed(std::int32_t emojiID) {
+    if (InGameAnimatedEmojiButtonPressed) InGameAnimatedEmojiButtonPressed->Fire(emojiID);
+    Shown(_emojiMenu, false);
 }
 
 void EndRoundRewardsMenu::ToastJoined(const std::string& alias) {
@@ -368,6 +426,8 @@ void EndRoundRewardsMenu::OnDisconnected() {
         }
     }
     if (_optInView != nullptr) _optInView->TurnUndecidedsToNos(leaveLocalUndecided);
+    Interactable(_emojiMenuButton, false);
+    Shown(_emojiMenu, false);
 }
 
 void EndRoundRewardsMenu::Tick() {

@@ -5,12 +5,17 @@
 // Play again asks the model for a rematch on the same playlist (a solo player's starts by itself after
 // `_startMatchmakingAtTimeElapsed` seconds); exit goes back and leaves the server. After a local game (no
 // backend) there are no round results: the scoreboard shows and play again is the local game's own start.
-// All data comes from IEndRoundRewardsViewModel. Main thread only.
+// The emoji button opens a picker whose emojis go to the match's server; the emojis it relays play on their
+// senders' opt-in rows. Squad news: members who joined are toasted, and a squad invite or ask to join opens
+// the response pop-up once the reveal is over (accepting one leaves the screen as exit does). All data comes
+// from IEndRoundRewardsViewModel. Main thread only.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/Coroutine.h"
 #include "engine/Routine.h"
@@ -37,7 +42,10 @@ class MainMenuActiveSignal;
 class EndRoundActiveSignal;
 }  // namespace skyrend::app
 namespace skyrend::online {
+class EmojiMessageReceivedSignal;
 class HideEndRoundPlayAgainSignal;
+class InGameAnimatedEmojiButtonPressedSignal;
+struct EmojiMessageReceivedInfo;
 class MatcherService;
 }  // namespace skyrend::online
 namespace skyrend::hud {
@@ -48,6 +56,7 @@ namespace skyrend::ui {
 
 class LocalMatchStart;
 class MenuAvatarShowcase;
+class PartyInviteAcceptedSignal;
 
 class EndRoundRewardsMenu final : public MenuView {
 public:
@@ -78,6 +87,9 @@ public:
     engine::ui::CanvasGroup* _mainPanel = nullptr;
     engine::ui::CanvasGroup* _scoreboardPanel = nullptr;
     engine::ui::Text* _scoreboardText = nullptr;
+    engine::ui::Button* _emojiMenuButton = nullptr;
+    engine::GameObject* _emojiMenu = nullptr;
+    std::vector<engine::ui::Button*> _emojiButtons;  // emoji ids 1 upward
     int _startMatchmakingAtTimeElapsed = 10;
     AnimationSound _quitPressedSound;
     AnimationSound _playAgainPressedSound;
@@ -91,6 +103,12 @@ public:
     std::shared_ptr<online::HideEndRoundPlayAgainSignal> HideEndRoundPlayAgainSignal;
     std::shared_ptr<app::MainMenuActiveSignal> MainMenuActiveSignal;
     std::shared_ptr<app::EndRoundActiveSignal> EndRoundActiveSignal;
+    std::shared_ptr<online::InGameAnimatedEmojiButtonPressedSignal> InGameAnimatedEmojiButtonPressed;
+    std::shared_ptr<online::EmojiMessageReceivedSignal> EmojiMessageReceivedSignal;
+    std::shared_ptr<ui::PartyInviteAcceptedSignal> PartyInviteAccepted;
+    // The squad's response pop-up, and whether any pop-up is open.
+    std::function<void()> OpenPartyResponse;
+    std::function<bool()> PopupOpen;
     std::shared_ptr<const zarvo::ILocalization> Localization;
     std::shared_ptr<zarvo::IZarvoLog> Log;
     // The pilot's showcase (the menus' stage); none: the reveal starts at once.
@@ -109,6 +127,7 @@ public:
     bool AutoMatchmaking() const { return _autoMatchmaking; }
     bool WaitingForUserInput() const { return _isWaitingForUserInput; }
     bool RevealRunning() const { return _reveal.has_value() && _reveal->IsRunning(); }
+    bool AcceptedPartyInvite() const { return _acceptedPartyInvite; }
 
     void PressPlayAgain();
     void PressCancelPlayAgain();
@@ -117,6 +136,10 @@ public:
     void OnHideEndRoundPlayAgain();
     void OnVotesUpdated();
     void OnDisconnected();
+    void OnEmojiMessageReceived(online::EmojiMessageReceivedInfo info);
+    void OnEmojiPressed(std::int32_t emojiID);
+    void ToggleEmojiMenu();
+    void OnPartyInviteReceived();
     void Tick();
 
 protected:
@@ -136,6 +159,8 @@ private:
     void SetContinueButtonsInteractable(bool interactable);
     void ContinueButtonsIn();
     void SetPlayAgainText(const std::string& term, const std::string& suffix = {});
+    void OnInviteAccepted();
+    bool AnyPopupOpen() const;
     engine::Routine RevealSequence();
     engine::Routine SquadNews();
     void ToastJoined(const std::string& alias);
@@ -152,6 +177,8 @@ private:
     bool _isWaitingForUserInput = false;
     bool _hidePlayAgainButton = false;
     bool _autoMatchmaking = false;
+    bool _acceptedPartyInvite = false;
+    bool _leftForSquad = false;  // an accepted squad request ended the reveal as exit
     bool _listening = false;
     bool _awaitingPilot = false;
     int _lastMatchmakingTimeShown = -1;

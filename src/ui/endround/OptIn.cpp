@@ -4,9 +4,11 @@
 #include <tuple>
 
 #include "engine/GameObject.h"
+#include "engine/Object.h"
 #include "engine/Transform.h"
 #include "engine/ui/Text.h"
 #include "foundation/logging/IZarvoLog.h"
+#include "ui/social/EmojiViews.h"
 
 namespace skyrend::ui {
 
@@ -91,10 +93,44 @@ void OptInEntry::SetOptInStatus(game::OptInVote vote) {
     if (_animator != nullptr) _animator->SetTrigger(trigger);
 }
 
-void OptInView::Populate(const std::vector<OptInPlayerData>& rows) {
-    for (OptInEntry* row : _rows)
-        if (row != nullptr) engine::Object::Destroy(row->GetGameObject());
+void OptInEntry::PlayEmoji(AnimatedEmoji* emoji) {
+    if (_chatBubble != nullptr) _chatBubble->SetEmoji(emoji);
+}
+
+AnimatedEmojiFactory* OptInView::Factory() {
+    if (!EmojiFactory && FindEmojiFactory) EmojiFactory = FindEmojiFactory();
+    return EmojiFactory.get();
+}
+
+void OptInView::ClearRows() {
+    for (OptInEntry* row : _rows) {
+        if (row == nullptr || !engine::IsAlive(row)) continue;
+        // The row's emoji is the pool's: it leaves before the row does.
+        if (EmojiChatBubble* bubble = row->ChatBubble(); bubble != nullptr && EmojiFactory) {
+            TakeBackEmoji(*EmojiFactory, *bubble);
+            bubble->EmojiChatBubbleAnimationCompleteEventHandler.Clear();
+        }
+        engine::Object::Destroy(row->GetGameObject());
+    }
     _rows.clear();
+}
+
+void OptInView::OnDestroy() {
+    ClearRows();
+    ZarvoBehaviour::OnDestroy();
+}
+
+void OptInView::PlayEmoji(std::int32_t emojiID, std::int32_t playerID, std::int32_t userID) {
+    const auto row = std::find_if(_rows.begin(), _rows.end(), [playerID, userID](const OptInEntry* r) {
+        return r != nullptr && engine::IsAlive(r) && r->PlayerID == playerID && r->UserID == userID;
+    });
+    AnimatedEmojiFactory* factory = row == _rows.end() ? nullptr : Factory();
+    EmojiChatBubble* bubble = factory != nullptr ? (*row)->ChatBubble() : nullptr;
+    if (bubble != nullptr) PlayEmojiIn(*factory, *bubble, emojiID);
+}
+
+void OptInView::Populate(const std::vector<OptInPlayerData>& rows) {
+    ClearRows();
     if (rows.empty()) return;
     if (rows.size() > 4 && Log) Log->LogWarning("This UI doesn't support this many players:{0}", rows.size());
     for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -102,6 +138,9 @@ void OptInView::Populate(const std::vector<OptInPlayerData>& rows) {
         auto* entry = made != nullptr ? made->GetComponent<OptInEntry>() : nullptr;
         if (entry == nullptr) continue;
         entry->Populate(rows[i].PlayerID, rows[i].Name, i + 1 == rows.size(), rows[i].IsPassHolder);
+        entry->UserID = rows[i].UserID;
+        if (EmojiChatBubble* bubble = entry->ChatBubble(); bubble != nullptr && Factory() != nullptr)
+            ReturnEmojiOnClose(EmojiFactory, *bubble);
         _rows.push_back(entry);
         if (!rows[i].IsHuman) entry->SetOptInStatus(game::OptInVote::No);
     }

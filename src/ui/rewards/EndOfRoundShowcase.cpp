@@ -6,9 +6,11 @@
 #include "app/audio/MusicSignals.h"
 #include "app/scenes/SceneSignals.h"
 #include "engine/GameObject.h"
+#include "engine/Object.h"
 #include "engine/Time.h"
 #include "engine/animation/Animator.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "foundation/util/CustomColors.h"
 #include "foundation/util/ILocalization.h"
@@ -18,6 +20,7 @@
 #include "ui/showcase/MenuAvatar.h"
 #include "ui/showcase/MenuAvatarView.h"
 #include "ui/showcase/MenuVisuals.h"
+#include "ui/social/EmojiViews.h"
 
 namespace skyrend::ui {
 
@@ -134,6 +137,9 @@ void EndOfRoundShowcaseMenu::OnMenuTransitionIn(const void*) {
 
 void EndOfRoundShowcaseMenu::ShowPodium(const FinishedMatch& match) {
     const std::size_t slots = std::min(_showcaseObjects.size(), _placementInfo.size());
+    TakeBackEmojis();
+    for (const PlacementInfo& info : _placementInfo)
+        if (info.ChatBubble != nullptr) info.ChatBubble->InitBubble(0);
     const Podium podium = BuildPodium(match, slots, Localization.get());
     if (podium.Wanted > podium.Entries.size())
         LogWarning("Showcase: {0} pilots wanted, {1} slots filled", podium.Wanted, podium.Entries.size());
@@ -192,6 +198,7 @@ void EndOfRoundShowcaseMenu::ShowPodium(const FinishedMatch& match) {
 void EndOfRoundShowcaseMenu::FillSlot(std::size_t slot, const PodiumEntry& entry, bool blue, bool teamMode) {
     const PlacementInfo& info = _placementInfo[slot];
     SetShown(info.Root, true);
+    if (info.ChatBubble != nullptr) info.ChatBubble->InitBubble(entry.Player.UserID);
     if (info.PlayerName != nullptr) {
         info.PlayerName->SetText(entry.Player.Name);
         info.PlayerName->color = entry.LocalName && Colors ? Colors->Yellow() : engine::Color::White();
@@ -274,7 +281,62 @@ void EndOfRoundShowcaseMenu::Update() {
     _awaitingRewards = InView();
 }
 
+void EndOfRoundShowcaseMenu::Initialize() {
+    const auto click = [this](engine::ui::Button* button, std::function<void()> handler) {
+        if (button != nullptr) _clicks.emplace_back(button, button->onClick.Add(std::move(handler)));
+    };
+    click(_emojiButton, [this] { OnEmojiMenuButtonPressed(); });
+    for (std::size_t i = 0; i < _emojiButtons.size(); ++i)
+        click(_emojiButtons[i],
+              [this, id = static_cast<std::int32_t>(i) + 1] { OnAnimatedEmojiButtonPressed(id); });
+    if (_emojiMenu != nullptr) _emojiMenu->SetActive(false);
+    if (EmojiMessageReceivedSignal && !_listeningForEmojis) {
+        EmojiMessageReceivedSignal->Register(this, &EndOfRoundShowcaseMenu::OnEmojiMessageReceived);
+        _listeningForEmojis = true;
+    }
+}
+
+AnimatedEmojiFactory* EndOfRoundShowcaseMenu::Factory() {
+    if (!EmojiFactory && FindEmojiFactory) {
+        EmojiFactory = FindEmojiFactory();
+        // A closed bubble gives its finished emoji back.
+        if (EmojiFactory)
+            for (const PlacementInfo& info : _placementInfo)
+                if (info.ChatBubble != nullptr) ReturnEmojiOnClose(EmojiFactory, *info.ChatBubble);
+    }
+    return EmojiFactory.get();
+}
+
+void EndOfRoundShowcaseMenu::TakeBackEmojis() {
+    if (!EmojiFactory) return;
+    for (const PlacementInfo& info : _placementInfo) {
+        if (info.ChatBubble == nullptr || !engine::IsAlive(info.ChatBubble)) continue;
+        TakeBackEmoji(*EmojiFactory, *info.ChatBubble);
+        info.ChatBubble->SetEmoji(nullptr);
+    }
+}
+
+void EndOfRoundShowcaseMenu::OnEmojiMessageReceived(online::EmojiMessageReceivedInfo info) {
+    if (info.UserID == 0) return;
+    const auto slot = std::find_if(_placementInfo.begin(), _placementInfo.end(), [&](const PlacementInfo& p) {
+        return p.ChatBubble != nullptr && p.ChatBubble->ID == info.UserID;
+    });
+    if (slot == _placementInfo.end()) return;
+    if (AnimatedEmojiFactory* factory = Factory()) PlayEmojiIn(*factory, *slot->ChatBubble, info.EmojiID);
+}
+
+void EndOfRoundShowcaseMenu::OnAnimatedEmojiButtonPressed(std::int32_t emojiID) {
+    if (InGameAnimatedEmojiButtonPressed) InGameAnimatedEmojiButtonPressed->Fire(emojiID);
+    if (_emojiMenu != nullptr) _emojiMenu->SetActive(false);
+}
+
+void EndOfRoundShowcaseMenu::OnEmojiMenuButtonPressed() {
+    if (_emojiMenu != nullptr) _emojiMenu->SetActive(!_emojiMenu->ActiveSelf());
+}
+
 void EndOfRoundShowcaseMenu::OnMenuTransitionOut() {
+    TakeBackEmojis();
+    if (_emojiMenu != nullptr) _emojiMenu->SetActive(false);
     ++_visit;
     _awaitingRewards = false;
     for (MenuAvatarShowcase* view : _showcaseObjects) {
@@ -288,6 +350,13 @@ void EndOfRoundShowcaseMenu::OnMenuTransitionOut() {
 
 void EndOfRoundShowcaseMenu::OnDestroy() {
     ListenForLoadingScreen(false);
+    TakeBackEmojis();
+    for (auto& [button, token] : _clicks)
+        if (engine::IsAlive(button)) button->onClick.Remove(token);
+    _clicks.clear();
+    if (_listeningForEmojis)
+        EmojiMessageReceivedSignal->UnRegister(this, &EndOfRoundShowcaseMenu::OnEmojiMessageReceived);
+    _listeningForEmojis = false;
     MenuView::OnDestroy();
 }
 

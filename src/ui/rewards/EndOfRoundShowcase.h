@@ -5,6 +5,9 @@
 // showcase time the screen pops to the root with the end-of-round rewards screen on top (home when the menus
 // have no rewards screen).
 //
+// The emojis the match's server relays play in the bubble of their sender's slot (by the server's user id);
+// the emoji button opens a picker whose emoji goes to the match. Each emoji goes back to its pool once.
+//
 // BuildPodium is the screen's choice of pilots and texts from a finished match. The slots filled are capped
 // by the slots the layout has; a pilot is counted only when its load starts, and with nothing to load the
 // screen still announces its assets loaded, so the loading screen held for the menus always lifts.
@@ -26,6 +29,7 @@ class Animator;
 class GameObject;
 }  // namespace engine
 namespace engine::ui {
+class Button;
 class Image;
 class Text;
 }  // namespace engine::ui
@@ -40,12 +44,17 @@ namespace skyrend::data {
 class IDataService;
 }
 namespace skyrend::online {
+class EmojiMessageReceivedSignal;
+class InGameAnimatedEmojiButtonPressedSignal;
 class ShowLoadingScreenSignal;
 class ISkyrendClientService;
+struct EmojiMessageReceivedInfo;
 }  // namespace skyrend::online
 
 namespace skyrend::ui {
 
+class AnimatedEmojiFactory;
+class EmojiChatBubble;
 class IMenuItems;
 class MenuAvatar;
 class MenuAvatarShowcase;
@@ -85,6 +94,7 @@ struct PlacementInfo {
     engine::ui::Image* BadgeImage = nullptr;
     engine::ui::Image* BadgeImagePremium = nullptr;
     engine::GameObject* Scorebacking = nullptr;
+    EmojiChatBubble* ChatBubble = nullptr;  // carries the slot's player's user id
 };
 
 class EndOfRoundShowcaseMenu final : public MenuView {
@@ -100,6 +110,9 @@ public:
     engine::ui::Text* _teamGameText = nullptr;
     engine::ui::Text* _nonTeamGameText = nullptr;
     engine::ui::Text* _headerText = nullptr;
+    engine::ui::Button* _emojiButton = nullptr;
+    engine::GameObject* _emojiMenu = nullptr;
+    std::vector<engine::ui::Button*> _emojiButtons;  // emoji ids 1 upward
     float ShowcaseTime = 6.0f;
 
     // Injected; any may be missing.
@@ -110,6 +123,11 @@ public:
     std::shared_ptr<zarvo::ILocalization> Localization;
     std::shared_ptr<const zarvo::CustomColors> Colors;
     std::shared_ptr<IMenuItems> Items;
+    std::shared_ptr<online::EmojiMessageReceivedSignal> EmojiMessageReceivedSignal;
+    std::shared_ptr<online::InGameAnimatedEmojiButtonPressedSignal> InGameAnimatedEmojiButtonPressed;
+    // The menus scene's emoji pools, looked up when first needed.
+    std::shared_ptr<AnimatedEmojiFactory> EmojiFactory;
+    std::function<std::shared_ptr<AnimatedEmojiFactory>()> FindEmojiFactory;
     // The menus' 3D layer animator (trigger "PilotShowcase"); none while the menus make no 3D layer.
     engine::Animator* UI3DAnimator = nullptr;
     // The frame's delta time; the engine's unscaled delta when unset.
@@ -121,8 +139,12 @@ public:
     int LoadedAvatarCount() const { return _loadedAvatarCount; }
 
     void OnShowLoadingScreen(const bool& show);
+    void OnEmojiMessageReceived(online::EmojiMessageReceivedInfo info);
+    void OnAnimatedEmojiButtonPressed(std::int32_t emojiID);
+    void OnEmojiMenuButtonPressed();
 
 protected:
+    void Initialize() override;
     void OnMenuTransitionIn(const void* context) override;
     void OnMenuTransitionOut() override;
     void Update() override;
@@ -134,6 +156,8 @@ private:
     void OnAvatarLoaded(MenuAvatar& avatar);
     void AllAvatarsLoaded();
     void ListenForLoadingScreen(bool listen);
+    AnimatedEmojiFactory* Factory();
+    void TakeBackEmojis();
 
     float _showcaseElapsedTime = 0.0f;
     bool _updateTime = false;
@@ -142,6 +166,8 @@ private:
     std::uint32_t _visit = 0;  // loads of an earlier visit are not counted
     bool _listeningForLoadingScreen = false;
     bool _awaitingRewards = false;  // asked for the rewards screen last frame
+    bool _listeningForEmojis = false;
+    std::vector<std::pair<engine::ui::Button*, std::uint64_t>> _clicks;
 };
 
 }  // namespace skyrend::ui

@@ -37,6 +37,7 @@
 #include "ui/showcase/MenuAvatarView.h"
 #include "ui/showcase/MenuPilotStage.h"
 #include "ui/showcase/MenuVisuals.h"
+#include "ui/social/EmojiViews.h"
 #include "ui/store/StoreComponents.h"
 #include "ui/store/StorePurchases.h"
 
@@ -91,7 +92,10 @@ void DescribeShowcaseScreen(LayoutOf<EndOfRoundShowcaseMenu>& t) {
     t.Inject(&EndOfRoundShowcaseMenu::Localization);
     t.Inject(&EndOfRoundShowcaseMenu::Colors);
     t.Inject(&EndOfRoundShowcaseMenu::Items);
+    t.Inject(&EndOfRoundShowcaseMenu::EmojiMessageReceivedSignal);
+    t.Inject(&EndOfRoundShowcaseMenu::InGameAnimatedEmojiButtonPressed);
     t.OnBuild([](EndOfRoundShowcaseMenu& screen, UiBuildContext& context) {
+        screen.FindEmojiFactory = &SceneEmojiFactory;
         if (const auto settings = context.Injected<app::GameSettings>())
             screen.ShowcaseTime = settings->MenuSettings().EndRoundShowcaseSettings();
         // The podium's look: "Blue" (the local side or a mode without sides) and the "Intro" once it shows.
@@ -110,12 +114,16 @@ void DescribeShowcaseScreen(LayoutOf<EndOfRoundShowcaseMenu>& t) {
                                              .KillCount = At<engine::ui::Text>(slot, "Score"),
                                              .BadgeImage = At<engine::ui::Image>(slot, "Badge"),
                                              .BadgeImagePremium = At<engine::ui::Image>(slot, "BadgePremium"),
-                                             .Scorebacking = backing});
+                                             .Scorebacking = backing,
+                                             .ChatBubble = At<EmojiChatBubble>(slot, "Bubble")});
         }
     });
     t.Field("Header", &EndOfRoundShowcaseMenu::_headerText);
     t.Field("TeamText", &EndOfRoundShowcaseMenu::_teamGameText);
     t.Field("NonTeamText", &EndOfRoundShowcaseMenu::_nonTeamGameText);
+    t.Field("EmojiButton", &EndOfRoundShowcaseMenu::_emojiButton);
+    t.Field("EmojiMenu", &EndOfRoundShowcaseMenu::_emojiMenu);
+    t.Field("Emojis", &EndOfRoundShowcaseMenu::_emojiButtons);
 }
 
 // The summary rows name their entries by child: each entry carries "Picture" and "Amount".

@@ -26,11 +26,7 @@ void MenuEmojiController::Dispose() {
 void MenuEmojiController::Watch(EmojiChatBubble& bubble) {
     if (!_watched.insert(&bubble).second) return;
     // A closed bubble hands its finished emoji back, once.
-    bubble.EmojiChatBubbleAnimationCompleteEventHandler.Add(
-        [factory = std::weak_ptr(EmojiFactory)](EmojiChatBubble& b) {
-            AnimatedEmoji* emoji = b.CurrentEmoji();
-            if (const auto held = factory.lock()) ReturnEmoji(*held, emoji);
-        });
+    ReturnEmojiOnClose(EmojiFactory, bubble);
 }
 
 void MenuEmojiController::OnSquadChatMessageReceived(const online::PartyChatPayload& payload) {
@@ -47,12 +43,10 @@ void MenuEmojiController::OnSquadChatMessageReceived(const online::PartyChatPayl
         return;
     }
     Watch(*bubble);
-    if (AnimatedEmoji* shown = bubble->CurrentEmoji(); shown != nullptr && EmojiFactory) {
-        bubble->ForgetEmoji();
-        ReturnEmoji(*EmojiFactory, shown);
+    if (EmojiFactory)
+        PlayEmojiIn(*EmojiFactory, *bubble, payload.EmojiID);
+    else
         bubble->SetEmoji(nullptr);
-    }
-    bubble->SetEmoji(EmojiFactory ? EmojiFactory->SpawnEmoji(payload.EmojiID) : nullptr);
 }
 
 void MenuEmojiController::FireEmojiEvent(std::int32_t emojiID) {

@@ -6,6 +6,8 @@
 #include "engine/Time.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "foundation/di/IContainer.h"
+#include "foundation/di/SceneContext.h"
 
 namespace skyrend::ui {
 
@@ -197,6 +199,37 @@ void ReturnEmoji(AnimatedEmojiFactory& factory, AnimatedEmoji*& emoji) {
     if (emoji == nullptr) return;
     factory.DespawnEmoji(emoji->ID, emoji);
     emoji = nullptr;
+}
+
+std::shared_ptr<AnimatedEmojiFactory> SceneEmojiFactory() {
+    for (zarvo::SceneContext* scene : engine::FindObjectsOfType<zarvo::SceneContext>())
+        if (zarvo::IContainer* container = scene->GetContainer())
+            if (auto found = container->Get<AnimatedEmojiFactory>()) return found;
+    return nullptr;
+}
+
+void TakeBackEmoji(AnimatedEmojiFactory& factory, EmojiChatBubble& bubble) {
+    AnimatedEmoji* shown = bubble.CurrentEmoji();
+    if (shown == nullptr) return;
+    bubble.ForgetEmoji();
+    ReturnEmoji(factory, shown);
+}
+
+void PlayEmojiIn(AnimatedEmojiFactory& factory, EmojiChatBubble& bubble, std::int32_t emojiID) {
+    if (bubble.CurrentEmoji() != nullptr) {
+        TakeBackEmoji(factory, bubble);
+        bubble.SetEmoji(nullptr);
+    }
+    bubble.SetEmoji(factory.SpawnEmoji(emojiID));
+}
+
+engine::EventToken ReturnEmojiOnClose(const std::shared_ptr<AnimatedEmojiFactory>& factory,
+                                      EmojiChatBubble& bubble) {
+    return bubble.EmojiChatBubbleAnimationCompleteEventHandler.Add(
+        [weak = std::weak_ptr(factory)](EmojiChatBubble& closed) {
+            AnimatedEmoji* emoji = closed.CurrentEmoji();
+            if (const auto held = weak.lock()) ReturnEmoji(*held, emoji);
+        });
 }
 
 }  // namespace skyrend::ui

@@ -133,4 +133,16 @@ private:
 // none.
 void ReturnEmoji(AnimatedEmojiFactory& factory, AnimatedEmoji*& emoji);
 
+// The menus scene's emoji pools, looked up in the open scenes (for screens made before the scene's bindings).
+std::shared_ptr<AnimatedEmojiFactory> SceneEmojiFactory();
+
+// Gives back the emoji `bubble` still holds (before a new one or before the bubble goes); nothing for none.
+void TakeBackEmoji(AnimatedEmojiFactory& factory, EmojiChatBubble& bubble);
+// Plays a fresh emoji of `emojiID` in `bubble`, giving back the one it still holds first; an id without an
+// emoji closes the bubble.
+void PlayEmojiIn(AnimatedEmojiFactory& factory, EmojiChatBubble& bubble, std::int32_t emojiID);
+// Gives back the finished emoji each time `bubble` has closed on it, while `factory` lives.
+engine::EventToken ReturnEmojiOnClose(const std::shared_ptr<AnimatedEmojiFactory>& factory,
+                                      EmojiChatBubble& bubble);
+
 }  // namespace skyrend::ui

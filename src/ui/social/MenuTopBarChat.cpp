@@ -89,7 +89,14 @@ void MenuTopBarChat::OnPartyConnectionStateChanged(bool connected) {
 }
 
 void MenuTopBarChat::RefreshChatVisibility(bool show) {
-    if (_autoRefresh && _chatButton != nullptr) _chatButton->GetGameObject().SetActive(show);
+    if (!_autoRefresh || _chatButton == nullptr) return;
+    _connectedShown = show;
+    _chatButton->GetGameObject().SetActive(_connectedShown && !_hidden);
+}
+
+void MenuTopBarChat::SetHidden(bool hidden) {
+    _hidden = hidden;
+    if (_chatButton != nullptr) _chatButton->GetGameObject().SetActive(_connectedShown && !_hidden);
 }
 
 void MenuTopBarChat::OnSquadChatHistoryReceived(const online::ChatHistoryPayload& history) {

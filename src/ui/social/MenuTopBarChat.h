@@ -94,6 +94,8 @@ public:
     void OnChatButtonPressed();
     void OnPartyConnectionStateChanged(bool connected);
     void RefreshChatVisibility(bool show);
+    // Hidden with the rest of the top bar, whatever the connection says.
+    void SetHidden(bool hidden);
     void OnSquadChatHistoryReceived(const online::ChatHistoryPayload& history);
     void UpdateMessageAlerts(std::int32_t count);
     void OnSquadChatMessageReceived(const online::PartyChatPayload& payload);
@@ -115,6 +117,8 @@ private:
     std::int32_t _pendingMessageCount = 0;
     float _previewElapsed = 0.0f;
     bool _autoRefresh = true;
+    bool _connectedShown = false;  // what the connection last said
+    bool _hidden = false;
     std::optional<float> _resumeIn;
     online::ChatEventType _currenChatEventType = online::ChatEventType::Undefined;
     AnimatedEmoji* _currentPlayingEmoji = nullptr;

@@ -618,11 +618,15 @@ void PartyDisplayView::OnProfilePressed(PartyEntry& entry) {
         LogError("Trying to view a profile of a user in an empty party slot!");
         return;
     }
-    _profileContext = entry.UserID;
+    OpenProfile(entry.UserID);
+    if (PartyButtonSound) PartyButtonSound();
+}
+
+void PartyDisplayView::OpenProfile(std::int32_t userID) {
+    _profileContext = userID;
     if (RequestActiveMenuSignal)
         RequestActiveMenuSignal->Fire(app::ScreenTransitionType::Push, vireo::ScreenId::Profile,
                                       &_profileContext);
-    if (PartyButtonSound) PartyButtonSound();
 }
 
 void PartyDisplayView::OnKickPressed(PartyEntry& entry) {

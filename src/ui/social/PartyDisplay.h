@@ -266,6 +266,8 @@ public:
     void OnBubbleMenuOpenPressed(PartyEntry& entry);
     void OnAddFriendPressed(PartyEntry& entry);
     void OnProfilePressed(PartyEntry& entry);
+    // Pushes the profile screen of a user (also for the invite pop-up this display opens).
+    void OpenProfile(std::int32_t userID);
     void OnKickPressed(PartyEntry& entry);
 
 protected:
@@ -292,7 +294,7 @@ private:
     bool _initialized = false;
     int _refreshes = 0;
     std::vector<PartySlot> _slots;
-    std::int32_t _profileContext = 0;  // the profile screen's context: the pressed member
+    std::int32_t _profileContext = 0;  // the profile screen's context: the user shown
     std::optional<zarvo::ZarvoCoroutine> _refreshRoutine;
     std::vector<engine::EventToken> _entryTokens;
     std::optional<engine::EventToken> _touchToken;

@@ -114,12 +114,23 @@ void PartyInviteButton::Populate(bool interactable, bool showCancel, std::string
 
 void PartyInviteEntry::Awake() {
     ZarvoBehaviour::Awake();
+    const auto wire = [this](engine::ui::Button* button, auto raise) {
+        if (button != nullptr) _clicks.emplace_back(button, button->onClick.Add(raise));
+    };
+    wire(_bubbleMenuButton, [this] { BubbleMenuPressed.Invoke(*this); });
+    wire(_addFriendButton, [this] { AddFriendPressed.Invoke(*this); });
+    wire(_profileButton, [this] { ProfilePressed.Invoke(*this); });
+    wire(_spectateButton, [this] { SpectatePressed.Invoke(*this); });
+    SetBubbleMenuActive(false);
     if (_inviteButton == nullptr) return;
     _submit = _inviteButton->SubmitPressed.Add([this] { SubmitPressed.Invoke(*this, State()); });
     _cancel = _inviteButton->CancelPressed.Add([this] { CancelPressed.Invoke(*this, State()); });
 }
 
 void PartyInviteEntry::OnDestroy() {
+    for (auto& [button, token] : _clicks)
+        if (engine::IsAlive(button)) button->onClick.Remove(token);
+    _clicks.clear();
     if (engine::IsAlive(_inviteButton)) {
         if (_submit) _inviteButton->SubmitPressed.Remove(*_submit);
         if (_cancel) _inviteButton->CancelPressed.Remove(*_cancel);
@@ -128,7 +139,8 @@ void PartyInviteEntry::OnDestroy() {
 }
 
 void PartyInviteEntry::Populate(const app::BadgeAtlas* badges, std::shared_ptr<data::ProfileData> profile,
-                                const data::UserPresenceData* presence) {
+                                const data::UserPresenceData* presence, bool isFriend,
+                                bool hasSentFriendRequest) {
     Profile = std::move(profile);
     if (!Profile) return;
     if (_nameText != nullptr) _nameText->SetText(engine::EscapeMarkup(Profile->Alias));
@@ -138,6 +150,27 @@ void PartyInviteEntry::Populate(const app::BadgeAtlas* badges, std::shared_ptr<d
     if (_valorText != nullptr)
         _valorText->SetText("<sprite name=\"EmojiValor\">" + std::to_string(Profile->Valor));
     UserUtils::SetOnlineText(_statusText, nullptr, "", presence);
+    _isFriend = isFriend;
+    _hasSentFriendRequest = hasSentFriendRequest;
+    _inGame = presence != nullptr && presence->IsOnline() && presence->GameModeID > 0;
+    ServerID = presence != nullptr ? presence->ServerID : std::string();
+    RefreshBubbleButtons();
+}
+
+void PartyInviteEntry::RefreshBubbleButtons() {
+    if (_addFriendButton != nullptr) _addFriendButton->SetInteractable(!_isFriend && !_hasSentFriendRequest);
+    if (_spectateButton != nullptr) _spectateButton->SetInteractable(_inGame);
+    UserUtils::SetFriendText(_friendText, _isFriend, _hasSentFriendRequest);
+}
+
+void PartyInviteEntry::SetBubbleMenuActive(bool active) {
+    if (_bubbleMenu == nullptr) return;
+    _bubbleMenu->SetActive(active);
+    if (active) RefreshBubbleButtons();
+}
+
+bool PartyInviteEntry::IsBubbleMenuActive() const {
+    return _bubbleMenu != nullptr && _bubbleMenu->ActiveSelf();
 }
 
 void PartyInviteEntry::SetInviteState(PartyButtonLayout layout) {
@@ -223,14 +256,17 @@ void PartyInviteMenu::RefreshAll() {
 }
 
 void PartyInviteMenu::ClearEntries() {
-    for (auto& [row, tokens] : _rowTokens) {
+    for (PartyInviteEntry* row : _entries) {
         if (!engine::IsAlive(row)) continue;
-        row->SubmitPressed.Remove(tokens.first);
-        row->CancelPressed.Remove(tokens.second);
+        row->SubmitPressed.Clear();
+        row->CancelPressed.Clear();
+        row->BubbleMenuPressed.Clear();
+        row->AddFriendPressed.Clear();
+        row->ProfilePressed.Clear();
+        row->SpectatePressed.Clear();
         row->GetGameObject().SetActive(false);
         _free.push_back(row);
     }
-    _rowTokens.clear();
     _entries.clear();
 }
 
@@ -243,11 +279,15 @@ PartyInviteEntry* PartyInviteMenu::TakeRow() {
     if (row == nullptr && MakeRow && _contentRoot != nullptr) row = MakeRow(*_contentRoot);
     if (row == nullptr) return nullptr;
     row->GetGameObject().SetActive(true);
-    const engine::EventToken submit = row->SubmitPressed.Add(
+    row->SetBubbleMenuActive(false);
+    row->SubmitPressed.Add(
         [this](PartyInviteEntry& r, PartyButtonState state) { OnEntrySubmitPressed(r, state); });
-    const engine::EventToken cancel = row->CancelPressed.Add(
+    row->CancelPressed.Add(
         [this](PartyInviteEntry& r, PartyButtonState state) { OnEntryCancelPressed(r, state); });
-    _rowTokens.push_back({row, {submit, cancel}});
+    row->BubbleMenuPressed.Add([this](PartyInviteEntry& r) { OnEntryBubbleMenuPressed(r); });
+    row->AddFriendPressed.Add([this](PartyInviteEntry& r) { OnEntryAddFriendPressed(r); });
+    row->ProfilePressed.Add([this](PartyInviteEntry& r) { OnEntryProfilePressed(r); });
+    row->SpectatePressed.Add([this](PartyInviteEntry& r) { OnEntrySpectatePressed(r); });
     return row;
 }
 
@@ -266,7 +306,10 @@ void PartyInviteMenu::RefreshPlayerList() {
             PartyInviteEntry* row = TakeRow();
             if (row == nullptr) break;
             _entries.push_back(row);
-            row->Populate(BadgeAtlas.get(), user->Profile, user->Presence.get());
+            const bool isFriend = RemoteCache->IsFriend(id);
+            const bool requestSent =
+                !isFriend && RemoteCache->GetMessageFromUserOfType(id, "friend-request-sent") != nullptr;
+            row->Populate(BadgeAtlas.get(), user->Profile, user->Presence.get(), isFriend, requestSent);
             RefreshInviteState(*row);
         }
     }
@@ -380,6 +423,68 @@ void PartyInviteMenu::OnEntryCancelPressed(PartyInviteEntry& row, PartyButtonSta
         RefreshInviteState(id);
         if (!response.Success) ShowToast(response.ErrorMessage);
     });
+}
+
+void PartyInviteMenu::OnEntryBubbleMenuPressed(PartyInviteEntry& row) {
+    const bool show = !row.IsBubbleMenuActive();
+    for (PartyInviteEntry* other : _entries)
+        if (other != &row) other->SetBubbleMenuActive(false);
+    row.SetBubbleMenuActive(show);
+    if (_partyButtonSfx) _partyButtonSfx();
+}
+
+void PartyInviteMenu::OnEntryAddFriendPressed(PartyInviteEntry& row) {
+    if (!row.Profile) {
+        LogError("Entry has no profile!");
+        return;
+    }
+    const std::int32_t id = row.Profile->UserID;
+    if (id == 0) {
+        LogError("Trying to add a friend from an empty party slot!");
+        return;
+    }
+    SpinnerTarget* target = row.AddFriendSpinnerTarget();
+    if (Spin) Spin(target, true);
+    if (SendFriendRequest) {
+        SendFriendRequest(id, row.Profile->LevelID,
+                          [this, alive = std::weak_ptr<int>(_alive), target](bool success) {
+                              if (alive.expired()) return;
+                              if (Spin) Spin(target, false);
+                              if (success) RefreshPlayerList();
+                          });
+    } else {
+        if (Spin) Spin(target, false);
+        ShowToast(Loc::TranslateOrKey("general.servicenotavailable"));
+    }
+    if (_partyButtonSfx) _partyButtonSfx();
+}
+
+void PartyInviteMenu::OnEntryProfilePressed(PartyInviteEntry& row) {
+    if (!row.Profile) {
+        LogError("Trying to view a profile of a user in an empty party slot!");
+        return;
+    }
+    const std::int32_t id = row.Profile->UserID;
+    const std::function<void(std::int32_t)> open = OpenProfile;
+    const std::function<void()> sound = _partyButtonSfx;
+    Close();
+    if (open) open(id);
+    if (sound) sound();
+}
+
+void PartyInviteMenu::OnEntrySpectatePressed(PartyInviteEntry& row) {
+    if (!row.IsInGame()) return;
+    if (!row.ServerID.empty()) {
+        const std::function<void(const std::string&)> join = JoinServer;
+        const std::string server = row.ServerID;
+        if (_partyButtonSfx) _partyButtonSfx();
+        Close();
+        if (join) join(server);
+        return;
+    }
+    LogError("Player in game but does not have a Server ID associated. User ID: " +
+             std::to_string(row.Profile ? row.Profile->UserID : 0));
+    ShowToast(Loc::TranslateOrKey("social.spectatefailure"));
 }
 
 void PartyInviteMenu::RefreshSquadCode() {

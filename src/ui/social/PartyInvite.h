@@ -54,6 +54,7 @@ class INativeShareService;
 namespace skyrend::ui {
 
 class PartyCounter;
+class SpinnerTarget;
 class UiLayouts;
 
 enum class PartyButtonLayout : std::int32_t {
@@ -122,29 +123,54 @@ public:
     engine::ui::Text* _statusText = nullptr;
     PartyCounter* _partyCounter = nullptr;
     PartyInviteButton* _inviteButton = nullptr;
+    // The bubble menu: its toggle, and add friend (with its label and spinner anchor), profile, spectate.
+    engine::ui::Button* _bubbleMenuButton = nullptr;
+    engine::GameObject* _bubbleMenu = nullptr;
+    engine::ui::Button* _addFriendButton = nullptr;
+    engine::ui::Text* _friendText = nullptr;
+    SpinnerTarget* _addFriendSpinnerTarget = nullptr;
+    engine::ui::Button* _profileButton = nullptr;
+    engine::ui::Button* _spectateButton = nullptr;
 
     std::shared_ptr<data::ProfileData> Profile;
+    std::string ServerID;  // the game server of the person's presence
     PartyButtonLayout Layout() const { return _layout; }
     PartyButtonState State() const { return ButtonStateOf(_layout); }
+    bool IsInGame() const { return _inGame; }
+    SpinnerTarget* AddFriendSpinnerTarget() const { return _addFriendSpinnerTarget; }
 
     // (row, the state the press means)
     engine::Event<PartyInviteEntry&, PartyButtonState> SubmitPressed;
     engine::Event<PartyInviteEntry&, PartyButtonState> CancelPressed;
+    engine::Event<PartyInviteEntry&> BubbleMenuPressed;
+    engine::Event<PartyInviteEntry&> AddFriendPressed;
+    engine::Event<PartyInviteEntry&> ProfilePressed;
+    engine::Event<PartyInviteEntry&> SpectatePressed;
 
-    // The alias is player text: it reaches the label escaped.
+    // The alias is player text: it reaches the label escaped. In game: the presence names a game mode.
     void Populate(const app::BadgeAtlas* badges, std::shared_ptr<data::ProfileData> profile,
-                  const data::UserPresenceData* presence);
+                  const data::UserPresenceData* presence, bool isFriend = false,
+                  bool hasSentFriendRequest = false);
     void SetInviteState(PartyButtonLayout layout);
     void SetPartyCount(int count);
+    // Showing the bubble menu sets its buttons from the flags of the last fill.
+    void SetBubbleMenuActive(bool active);
+    bool IsBubbleMenuActive() const;
 
 protected:
     void Awake() override;
     void OnDestroy() override;
 
 private:
+    void RefreshBubbleButtons();
+
     PartyButtonLayout _layout = PartyButtonLayout::CanInvite;
+    bool _isFriend = false;
+    bool _hasSentFriendRequest = false;
+    bool _inGame = false;
     std::optional<engine::EventToken> _submit;
     std::optional<engine::EventToken> _cancel;
+    std::vector<std::pair<engine::ui::Button*, engine::EventToken>> _clicks;
 };
 
 class PartyInviteMenu final : public OtherMenu {
@@ -177,6 +203,13 @@ public:
     // Makes a row under the content root (the row layout); the join-by-code pop-up.
     std::function<PartyInviteEntry*(engine::Transform& parent)> MakeRow;
     std::function<void()> OpenJoinWithCode;
+    // A row's bubble menu: the friend request (answered with its success), the busy spinner over a
+    // target, the profile screen of a user, joining a game server to spectate.
+    std::function<void(std::int32_t userID, std::int32_t levelID, std::function<void(bool)> answered)>
+        SendFriendRequest;
+    std::function<void(SpinnerTarget*, bool)> Spin;
+    std::function<void(std::int32_t userID)> OpenProfile;
+    std::function<void(const std::string& serverID)> JoinServer;
 
     void Initialize() override;
     void Dispose() override;
@@ -192,6 +225,10 @@ public:
 
     void OnEntrySubmitPressed(PartyInviteEntry& row, PartyButtonState state);
     void OnEntryCancelPressed(PartyInviteEntry& row, PartyButtonState state);
+    void OnEntryBubbleMenuPressed(PartyInviteEntry& row);
+    void OnEntryAddFriendPressed(PartyInviteEntry& row);
+    void OnEntryProfilePressed(PartyInviteEntry& row);
+    void OnEntrySpectatePressed(PartyInviteEntry& row);
     void OnShareCodePressed();
     void OnJoinWithCodePressed();
     void OnFriendsButtonPressed();
@@ -219,7 +256,6 @@ private:
     bool _isShowingSquadCode = false;
     bool _listening = false;
     std::vector<std::pair<engine::ui::Button*, engine::EventToken>> _clicks;
-    std::vector<std::pair<PartyInviteEntry*, std::pair<engine::EventToken, engine::EventToken>>> _rowTokens;
     std::shared_ptr<int> _alive = std::make_shared<int>(0);
 };
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/audio/MusicSignals.h"
+#include "app/boot/MessageBox.h"
 #include "app/content/Atlases.h"
 #include "app/scenes/SceneSignals.h"
 #include "data/caches/AlertService.h"
@@ -37,6 +38,7 @@
 #include "localization/catalogue/Loc.h"
 #include "netcode/service/ISceneLoader.h"
 #include "netcode/service/IVireoService.h"
+#include "online/client/GameSignals.h"
 #include "online/matchmaking/MatcherSignals.h"
 #include "online/party/PartyService.h"
 #include "platform/share/NativeShare.h"
@@ -51,11 +53,13 @@
 #include "ui/overlays/OtherMenuSystem.h"
 #include "ui/overlays/PlayerRows.h"
 #include "ui/overlays/Spinner.h"
+#include "ui/purchase/CurrencyView.h"
 #include "ui/showcase/MenuAvatarView.h"
 #include "ui/social/ChatContext.h"
 #include "ui/social/ClanTag.h"
 #include "ui/social/EmojiControllers.h"
 #include "ui/social/EmojiViews.h"
+#include "ui/social/MenuTopBar.h"
 #include "ui/social/MenuTopBarChat.h"
 #include "ui/social/PartyDisplay.h"
 #include "ui/social/PartyInvite.h"
@@ -71,7 +75,35 @@ namespace {
 
 // Opens pop-up T on the run's pop-up layer, registering the squad pop-ups with a new layer once.
 template <class T>
-void OpenSquadPopup(const std::shared_ptr<OverlayLayer>& overlays);
+T* OpenSquadPopup(const std::shared_ptr<OverlayLayer>& overlays);
+
+using FriendRequestSender =
+    std::function<void(std::int32_t userID, std::int32_t levelID, std::function<void(bool)> answered)>;
+
+// A friend request from a squad control, with its toasts; the owner's services are read when it is sent
+// (the owner holds the sender, so the references outlive it).
+FriendRequestSender FriendRequests(const std::shared_ptr<IMenuToast>& toast,
+                                   const std::shared_ptr<data::RemoteCache>& remoteCache,
+                                   const std::shared_ptr<data::PlayerCache>& playerCache) {
+    return [&toast, &remoteCache, &playerCache](std::int32_t userID, std::int32_t levelID,
+                                                std::function<void(bool)> answered) {
+        if (!remoteCache) {
+            if (answered) answered(false);
+            return;
+        }
+        const auto local = playerCache && playerCache->UserData ? playerCache->UserData->Profile : nullptr;
+        UserUtils::AddFriend(
+            toast.get(),
+            [remote = remoteCache](std::int32_t id,
+                                   data::ResponseHandler<data::RequestFriendResponse> reply) {
+                remote->SendFriendRequest(id, std::move(reply));
+            },
+            {local ? local->UserID : 0, local ? local->LevelID : 0}, nullptr, userID, levelID,
+            [answered = std::move(answered)](const data::RequestFriendResponse& response) {
+                if (answered) answered(response.Success());
+            });
+    };
+}
 
 void DescribeAnimatedEmoji(LayoutOf<AnimatedEmoji>& t) {
     t.Field("Picture", &AnimatedEmoji::Picture);
@@ -150,31 +182,15 @@ void DescribePartyDisplay(LayoutOf<PartyDisplayView>& t) {
             view.RemoteCache = context.Injected<data::RemoteCache>();
         const auto spinner = OverlaySpinner(context.Injected<OverlayLayer>());
         if (spinner) view.Spin = [spinner](SpinnerTarget* target, bool on) { spinner(on, target); };
-        view.SendFriendRequest = [&view](std::int32_t userID, std::int32_t levelID,
-                                         std::function<void(bool)> answered) {
-            if (!view.RemoteCache) {
-                if (answered) answered(false);
-                return;
-            }
-            const auto local = view.PlayerCache && view.PlayerCache->UserData
-                                   ? view.PlayerCache->UserData->Profile
-                                   : nullptr;
-            UserUtils::AddFriend(
-                view.Toast.get(),
-                [remote = view.RemoteCache](std::int32_t id,
-                                            data::ResponseHandler<data::RequestFriendResponse> reply) {
-                    remote->SendFriendRequest(id, std::move(reply));
-                },
-                {local ? local->UserID : 0, local ? local->LevelID : 0}, nullptr, userID, levelID,
-                [answered = std::move(answered)](const data::RequestFriendResponse& response) {
-                    if (answered) answered(response.Success());
-                });
-        };
+        view.SendFriendRequest = FriendRequests(view.Toast, view.RemoteCache, view.PlayerCache);
         // The invite pop-up; without the squad service the press says the service is not available.
         // The pop-up layer as it is when pressed (the screens are made before it).
         if (zarvo::IContainer* container = context.Services().Container)
-            view.OpenInvite = [container] {
-                OpenSquadPopup<PartyInviteMenu>(container->Get<OverlayLayer>());
+            view.OpenInvite = [container, &view] {
+                PartyInviteMenu* popup = OpenSquadPopup<PartyInviteMenu>(container->Get<OverlayLayer>());
+                // The profile's context lives with the display, which outlives the pop-up.
+                if (popup != nullptr)
+                    popup->OpenProfile = [&view](std::int32_t userID) { view.OpenProfile(userID); };
             };
     });
 }
@@ -220,6 +236,13 @@ void DescribePartyInviteEntry(LayoutOf<PartyInviteEntry>& t) {
     t.Field("Status", &PartyInviteEntry::_statusText);
     t.Field("Counter", &PartyInviteEntry::_partyCounter);
     t.Field("Action", &PartyInviteEntry::_inviteButton);
+    t.Field("BubbleToggle", &PartyInviteEntry::_bubbleMenuButton);
+    t.Field("Bubble", &PartyInviteEntry::_bubbleMenu);
+    t.Field("AddFriend", &PartyInviteEntry::_addFriendButton);
+    t.Field("FriendText", &PartyInviteEntry::_friendText);
+    t.Field("AddFriendSpinner", &PartyInviteEntry::_addFriendSpinnerTarget);
+    t.Field("Profile", &PartyInviteEntry::_profileButton);
+    t.Field("Spectate", &PartyInviteEntry::_spectateButton);
 }
 
 void DescribePartyJoin(LayoutOf<PartyJoinMenu>& t) {
@@ -268,21 +291,29 @@ void DescribePartyInvite(LayoutOf<PartyInviteMenu>& t) {
             popup.OpenJoinWithCode = [container] {
                 OpenSquadPopup<PartyJoinMenu>(container->Get<OverlayLayer>());
             };
+        popup.SendFriendRequest = FriendRequests(popup.Message, popup.RemoteCache, popup.PlayerCache);
+        const auto spinner = OverlaySpinner(context.Injected<OverlayLayer>());
+        if (spinner) popup.Spin = [spinner](SpinnerTarget* target, bool on) { spinner(on, target); };
+        if (const auto vireo = context.Injected<vireo::IVireoService>())
+            popup.JoinServer = [weak =
+                                    std::weak_ptr<vireo::IVireoService>(vireo)](const std::string& server) {
+                if (const auto held = weak.lock()) held->ConnectWithServerID(server);
+            };
     });
 }
 
 // Opens pop-up T on the run's pop-up layer, registering the squad pop-ups with a new layer once.
 template <class T>
-void OpenSquadPopup(const std::shared_ptr<OverlayLayer>& overlays) {
+T* OpenSquadPopup(const std::shared_ptr<OverlayLayer>& overlays) {
     static std::weak_ptr<OverlayLayer> registered;
-    if (!overlays || overlays->Menus == nullptr || !engine::IsAlive(overlays->Menus)) return;
+    if (!overlays || overlays->Menus == nullptr || !engine::IsAlive(overlays->Menus)) return nullptr;
     if (registered.lock() != overlays) {
         overlays->Menus->RegisterMenu<PartyInviteResponseMenu>(PartyInviteResponseMenu::Layout);
         overlays->Menus->RegisterMenu<PartyInviteMenu>(PartyInviteMenu::Layout);
         overlays->Menus->RegisterMenu<PartyJoinMenu>(PartyJoinMenu::Layout);
         registered = overlays;
     }
-    overlays->Menus->Open<T>();
+    return overlays->Menus->Open<T>();
 }
 
 void DescribeChatRowTexts(LayoutOf<SquadChatEntry>& t) {
@@ -349,6 +380,35 @@ void DescribeMenuTopBarChat(LayoutOf<MenuTopBarChat>& t) {
     });
 }
 
+void DescribeMenuTopBar(LayoutOf<MenuTopBar>& t) {
+    t.Inject(&MenuTopBar::MenuChangedSignal);
+    t.Inject(&MenuTopBar::RequestActiveMenuSignal);
+    t.Inject(&MenuTopBar::EnhancedViewToggled);
+    t.Inject(&MenuTopBar::TopBarInteractableToggled);
+    t.Inject(&MenuTopBar::PurchaseComplete);
+    t.Field("Bar", &MenuTopBar::_bar);
+    t.Field("SettingsHome", &MenuTopBar::_settingsHomeButton);
+    t.Field("SettingsIcon", &MenuTopBar::_settingsIcon);
+    t.Field("HomeIcon", &MenuTopBar::_homeIcon);
+    t.Field("Back", &MenuTopBar::_backButton);
+    t.Field("Currency", &MenuTopBar::_currencyViewCanvas);
+    t.Field("CurrencyView", &MenuTopBar::_currencyView);
+    t.Field("Chat", &MenuTopBar::_chat);
+    t.Field("Interactables", &MenuTopBar::_interactables);
+    t.Field("HomeHasOwnBar", &MenuTopBar::_homeHasOwnBar);
+    t.OnBuild([](MenuTopBar& bar, UiBuildContext& context) {
+        // The message box and the pop-up layer as they are when the gamepad asks (made after the bar).
+        if (zarvo::IContainer* container = context.Services().Container)
+            bar.Covered = [container] {
+                const auto box = container->Get<app::MessageBox>();
+                const auto overlays = container->Get<OverlayLayer>();
+                return (box && box->Visible()) ||
+                       (overlays && overlays->Menus != nullptr && engine::IsAlive(overlays->Menus) &&
+                        overlays->Menus->OpenMenu() != nullptr);
+            };
+    });
+}
+
 // The test screen's buttons: "Buttons/<operation>" nodes.
 constexpr std::array<std::string_view, 11> PartyTestOperations{
     "Join", "Leave", "KillConnection", "ResumeConnection", "Invite",          "CancelInvite",
@@ -402,6 +462,7 @@ void RegisterSquadComponents(UiComponentRegistry& registry) {
     registry.Declare<SquadChatView>("SquadChatView", &DescribeSquadChatView);
     registry.Declare<TopBarChatBubble>("TopBarChatBubble", &DescribeTopBarChatBubble);
     registry.Declare<MenuTopBarChat>("MenuTopBarChat", &DescribeMenuTopBarChat);
+    registry.Declare<MenuTopBar>("MenuTopBar", &DescribeMenuTopBar);
     registry.Declare<PartyMenu>("PartyTestScreen", &DescribePartyTestScreen);
     registry.Declare<DevelopmentOnly>("DevelopmentOnly", &DescribeDevelopmentOnly);
 }
@@ -420,8 +481,12 @@ void WireSquadHomeEvents(ServiceHomeEvents& events, zarvo::IContainer& container
         return held && (!held->IncomingAskToJoins().empty() || held->IncomingPartyInvite().has_value());
     };
     events.OpenPartyResponseMenu = [overlays = std::weak_ptr<OverlayLayer>(container.Get<OverlayLayer>())] {
-        OpenSquadPopup<PartyInviteResponseMenu>(overlays.lock());
+        OpenPartyResponsePopup(overlays.lock());
     };
+}
+
+void OpenPartyResponsePopup(const std::shared_ptr<OverlayLayer>& overlays) {
+    OpenSquadPopup<PartyInviteResponseMenu>(overlays);
 }
 
 void InstallSquadProjectBindings(zarvo::IContainer& container) {

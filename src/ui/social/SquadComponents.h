@@ -16,6 +16,7 @@ class UiComponentRegistry;
 class UiLayouts;
 class AnimatedEmojiFactory;
 class ServiceHomeEvents;
+struct OverlayLayer;
 
 // The emoji layouts in id order (id 1 first), and the bubble's.
 inline constexpr std::array<std::string_view, 4> EmojiLayouts{"AnimatedEmojiGG", "AnimatedEmojiWow",
@@ -36,6 +37,9 @@ std::shared_ptr<AnimatedEmojiFactory> MakeEmojiFactory(std::shared_ptr<UiLayouts
 // The home event queue's squad requests: waiting while the squad service holds an ask to join or an invite,
 // answered by the response pop-up.
 void WireSquadHomeEvents(ServiceHomeEvents& events, zarvo::IContainer& container);
+
+// Opens the squad's invite response pop-up on the run's pop-up layer (the end of the round's squad news).
+void OpenPartyResponsePopup(const std::shared_ptr<OverlayLayer>& overlays);
 
 // Binds the run's squad signals the pop-ups and the end of the round share (project context).
 void InstallSquadProjectBindings(zarvo::IContainer& container);

@@ -58,7 +58,7 @@ TEST(CatalogueNames, EveryMemberIsTheNamePartWithOtherCharactersReplacedAndUniqu
 
 TEST(CatalogueContents, CountsPerCategory) {
     const std::map<std::string_view, std::size_t> expected{
-        {"", 1017},
+        {"", 1018},
         {"api", 146},
         {"app store", 4},
         {"avatars", 362},
@@ -85,7 +85,7 @@ TEST(CatalogueContents, CountsPerCategory) {
     std::map<std::string_view, std::size_t> counts;
     for (const auto& entry : Entries()) ++counts[entry.Category];
     EXPECT_EQ(counts, expected);
-    EXPECT_EQ(Entries().size(), 4361u);
+    EXPECT_EQ(Entries().size(), 4362u);
 }
 
 TEST(CatalogueContents, KeysStandInOrdinalOrderWithinEachClass) {

@@ -16,6 +16,7 @@
 #include "ui/social/PartyInviteResponse.h"
 
 #include "../progression/ProgressionTestSupport.h"
+#include "SquadTestSupport.h"
 
 namespace skyrend::ui {
 namespace {
@@ -36,15 +37,7 @@ protected:
     }
 
     // An invite from user 31 to squad "s-1", as the notification service delivers it.
-    void Invited() {
-        data::PartyInviteData invite;
-        invite.PartyID = "s-1";
-        invite.InviteCode = "ABCD";
-        invite.Profile = std::make_shared<data::ProfileData>();
-        invite.Profile->UserID = 31;
-        invite.Profile->Alias = "<i>Kite</i>";
-        _project.Get<data::RTNEventReceivedSignal>()->Fire("party-invite", invite);
-    }
+    void Invited() { test::DeliverSquadInvite(_project, "<i>Kite</i>"); }
     PartyInviteResponseMenu* Shown() const {
         const auto overlays = _project.Get<OverlayLayer>();
         OtherMenu* open = overlays && overlays->Menus != nullptr ? overlays->Menus->OpenMenu() : nullptr;

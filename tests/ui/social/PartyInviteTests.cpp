@@ -8,10 +8,17 @@
 #include <memory>
 #include <string>
 
+#include "data/caches/PlayerCache.h"
+#include "data/caches/RemoteCache.h"
+#include "data/webservices/ClanData.h"
+#include "data/webservices/ProfileData.h"
+#include "data/webservices/UserData.h"
+#include "data/webservices/UserPresenceData.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "foundation/util/DevelopmentBuild.h"
+#include "localization/catalogue/Loc.h"
 #include "ui/animationevents/AnimationEvents.h"
 #include "ui/layout/UiLayouts.h"
 #include "ui/menus/ScreenIds.h"
@@ -157,6 +164,146 @@ TEST_F(ComposedSquadPopups, TheShippedRowShowsEachStatesLabelAndItsCancelButtonO
     EXPECT_FALSE(row->_partyCounter->_memberAnimators[2]->GetBool("Joined"));
     row->SetPartyCount(5);  // more than its lights: refused, kept
     EXPECT_TRUE(row->_partyCounter->_memberAnimators[1]->GetBool("Joined"));
+}
+
+// Two online friends in the invite pop-up, each row's bubble menu with add friend, profile and spectate.
+class ComposedInviteBubbles : public ComposedSquadPopups {
+protected:
+    void SetUp() override {
+        ComposedSquadPopups::SetUp();
+        Connect();
+        remote->APIService = backend->client;
+        remote->PlayerCache = _project.Get<data::PlayerCache>();
+        remote->Logger = log;
+        Friend(7, "Flyer", 50, Presence(data::UserPresenceStatus::InGame, 2, "srv-1"));
+        Friend(8, "Lander", 10, Presence(data::UserPresenceStatus::InMenus));
+        Display()->_entries[2]->_inviteButton->onClick.Invoke();
+        Frame();
+        popup = Open<PartyInviteMenu>();
+        ASSERT_NE(popup, nullptr);
+        popup->RemoteCache = remote;  // offline the composed pop-up has no cache of other players
+        popup->RefreshPlayerList();
+        ASSERT_EQ(popup->Entries().size(), 2u);
+    }
+    void Friend(std::int32_t id, const std::string& alias, std::int32_t valor,
+                data::UserPresenceData presence) {
+        auto profile = std::make_shared<data::ProfileData>();
+        profile->UserID = id;
+        profile->Alias = alias;
+        profile->Valor = valor;
+        remote->AddFriend(profile);
+        remote->GetCachedUser(id)->Presence = std::make_shared<data::UserPresenceData>(presence);
+    }
+    static data::UserPresenceData Presence(data::UserPresenceStatus status, std::int32_t mode = 0,
+                                           std::string server = {}) {
+        data::UserPresenceData presence;
+        presence.Status = status;
+        presence.GameModeID = mode;
+        presence.ServerID = std::move(server);
+        return presence;
+    }
+    PartyInviteEntry& Row(std::size_t i) const { return *popup->Entries()[i]; }
+
+    std::shared_ptr<data::RemoteCache> remote = std::make_shared<data::RemoteCache>();
+    PartyInviteMenu* popup = nullptr;
+};
+
+TEST_F(ComposedInviteBubbles, ARowsBubbleMenuOpensAloneAndOffersOnlyWhatThatPersonAllows) {
+    PartyInviteEntry& flyer = Row(0);  // most valor first
+    PartyInviteEntry& lander = Row(1);
+    ASSERT_EQ(flyer.Profile->Alias, "Flyer");
+    ASSERT_NE(flyer._bubbleMenuButton, nullptr);
+    EXPECT_FALSE(flyer.IsBubbleMenuActive()) << "a listed row starts closed";
+
+    flyer._bubbleMenuButton->onClick.Invoke();
+    EXPECT_TRUE(flyer.IsBubbleMenuActive());
+    EXPECT_FALSE(flyer._addFriendButton->interactable()) << "already a friend";
+    EXPECT_EQ(flyer._friendText->GetText(), Loc::TranslateOrKey("general.friend"));
+    EXPECT_TRUE(flyer._spectateButton->interactable()) << "in a match";
+
+    lander._bubbleMenuButton->onClick.Invoke();
+    EXPECT_FALSE(flyer.IsBubbleMenuActive()) << "opening one closes the others";
+    EXPECT_TRUE(lander.IsBubbleMenuActive());
+    EXPECT_FALSE(lander._spectateButton->interactable()) << "in the menus: nothing to spectate";
+    lander._bubbleMenuButton->onClick.Invoke();
+    EXPECT_FALSE(lander.IsBubbleMenuActive()) << "a second press closes it";
+
+    // A row given back and listed again comes back closed.
+    lander._bubbleMenuButton->onClick.Invoke();
+    popup->RefreshPlayerList();
+    for (const PartyInviteEntry* row : popup->Entries()) EXPECT_FALSE(row->IsBubbleMenuActive());
+}
+
+TEST_F(ComposedInviteBubbles, ProfileOpensThatPlayersProfileScreenAndClosesThePopup) {
+    Row(1)._bubbleMenuButton->onClick.Invoke();
+    Row(1)._profileButton->onClick.Invoke();
+    ASSERT_TRUE(FrameUntil([&] { return Controller()->CurrentScreen() == ScreenId::Profile; }));
+    EXPECT_EQ(Open<PartyInviteMenu>(), nullptr);
+    const auto& stack = Controller()->Stack();
+    ASSERT_FALSE(stack.empty());
+    ASSERT_NE(stack.back().Context, nullptr);
+    EXPECT_EQ(*static_cast<const std::int32_t*>(stack.back().Context), 8);
+}
+
+TEST_F(ComposedInviteBubbles, SpectateJoinsTheFriendsServerOrSaysTheMatchCannotBeSpectated) {
+    std::vector<std::string> joined;
+    popup->JoinServer = [&](const std::string& server) { joined.push_back(server); };
+    // Without a server named the press stays and says why.
+    remote->GetCachedUser(7)->Presence->ServerID.clear();
+    popup->RefreshPlayerList();
+    Row(0)._spectateButton->onClick.Invoke();
+    EXPECT_TRUE(joined.empty());
+    EXPECT_EQ(ToastText(), Loc::TranslateOrKey("social.spectatefailure"));
+    ASSERT_NE(Open<PartyInviteMenu>(), nullptr);
+
+    remote->GetCachedUser(7)->Presence->ServerID = "srv-1";
+    popup->RefreshPlayerList();
+    Row(1)._spectateButton->onClick.Invoke();  // in the menus: nothing
+    EXPECT_TRUE(joined.empty());
+    Row(0)._spectateButton->onClick.Invoke();
+    EXPECT_EQ(joined, (std::vector<std::string>{"srv-1"}));
+    Frame();
+    EXPECT_EQ(Open<PartyInviteMenu>(), nullptr);
+}
+
+// A clan mate who is no friend yet is offered the request; a success lists the rows again, a refusal toasts
+// and leaves the row as it was.
+TEST_F(ComposedInviteBubbles, AddFriendAsksTheBackendForAClanMateAndListsTheRowsAgainOnSuccess) {
+    auto clan = std::make_shared<data::ClanData>();
+    clan->ClanID = 3;
+    auto mate = std::make_shared<data::ProfileData>();
+    mate->UserID = 9;
+    mate->Alias = "Mate";
+    mate->Valor = 30;
+    mate->ClanID = 3;
+    const auto cache = _project.Get<data::PlayerCache>();
+    ASSERT_NE(cache, nullptr);
+    if (!cache->UserData) cache->UserData = std::make_shared<data::UserData>();  // offline: none signed in
+    if (!cache->UserData->Profile) cache->UserData->Profile = std::make_shared<data::ProfileData>();
+    remote->SetLocalClan(clan, std::vector<std::shared_ptr<data::ProfileData>>{mate});
+    remote->GetCachedUser(9)->Presence =
+        std::make_shared<data::UserPresenceData>(Presence(data::UserPresenceStatus::InMenus));
+    popup->RefreshPlayerList();
+    ASSERT_EQ(popup->Entries().size(), 3u);
+    PartyInviteEntry& row = Row(1);
+    ASSERT_EQ(row.Profile->UserID, 9);
+    row._bubbleMenuButton->onClick.Invoke();
+    ASSERT_TRUE(row._addFriendButton->interactable());
+    EXPECT_EQ(row._friendText->GetText(), Loc::TranslateOrKey("party.addasfriend"));
+
+    server.Route("POST", backend->Versioned("/api/friend/9/add"),
+                 test::Json(400, R"({"success": false, "error": {"message": "api/friend.maxFriends"}})"));
+    row._addFriendButton->onClick.Invoke();
+    ASSERT_TRUE(FrameUntil([&] { return !ToastText().empty(); }));
+    EXPECT_TRUE(row.IsBubbleMenuActive()) << "a refusal lists nothing again";
+
+    server.Route("POST", backend->Versioned("/api/friend/9/add"),
+                 test::Json(200, R"({"success": true, "data": {"friend_id": 9}})"));
+    row._addFriendButton->onClick.Invoke();
+    ASSERT_TRUE(FrameUntil([&] { return !Row(1).IsBubbleMenuActive(); })) << "listed again on success";
+    const auto requests = server.Requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_NE(requests.back().Path.find("/api/friend/9/add"), std::string::npos);
 }
 
 TEST(PartyTestScreenTest, AUserIDIsADecimalIntegerAndNothingElse) {
