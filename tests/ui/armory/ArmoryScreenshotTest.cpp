@@ -115,6 +115,15 @@ TEST_F(ArmoryScreenshotTest, TheHomeArmoryButtonOpensTheLoadoutWithItsCardsPerks
     const test::Box frame = test::BoxOf(*ui::FindUiNode(*root, "Content/JetTrail/Frame"));
     ASSERT_GT(frame.Area(), 0);
     EXPECT_GT(test::MeanBrightness(shot, frame), 0.1f);
+    // The pilot's and the trail's icons are their own pictures, not the placeholder.
+    const std::pair<const char*, const char*> icons[] = {{"Content/Pilot/Frame/Icon", "PilotIcon_"},
+                                                         {"Content/JetTrail/Frame/Icon", "JetTrailIcon_"}};
+    for (const auto& [icon, prefix] : icons) {
+        auto* image = ui::At<engine::ui::Image>(root, icon);
+        ASSERT_NE(image, nullptr) << icon;
+        ASSERT_NE(image->sprite, nullptr) << icon;
+        EXPECT_TRUE(image->sprite->name.starts_with(prefix)) << image->sprite->name;
+    }
     // The menus' pilot stands on its stage to the left of the content.
     const test::Box stage = test::BoxOf(*Node("MenusRoot/SafeArea/PilotStage"));
     EXPECT_GT(test::MeanBrightness(shot, stage),
