@@ -19,6 +19,7 @@
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "foundation/di/BindHelpers.h"
@@ -337,6 +338,8 @@ void DescribeWeaponGrid(LayoutOf<ArmoryWeaponSelectionGrid>& t) {
     t.Layout("Section", &ArmoryWeaponSelectionGrid::_sectionLayout);
     t.Layout("Tile", &ArmoryWeaponSelectionGrid::_tileLayout);
     AnimatorField(t, "Animator", &ArmoryWeaponSelectionGrid::_animator);
+    t.Field("Scroll", &ArmoryWeaponSelectionGrid::_scrollView);
+    t.Field("ScrollToCategoryTime", &ArmoryWeaponSelectionGrid::_scrollToCategoryTime);
 }
 
 void DescribePilotList(LayoutOf<ArmoryPilotSelection>& t) {
