@@ -672,14 +672,75 @@ void WriteOutlines(const json& staticData, const std::map<std::string, SpriteDef
     }
 }
 
-// The store's artwork, images of their own: every sprite named "StoreItem_<name>", as drawn, which the
-// store's visual data records load by that name.
-void WriteStoreArt(const std::map<std::string, SpriteDef, std::less<>>& sprites, const Palette& palette,
-                   const fs::path& outRoot) {
-    const fs::path folder = outRoot / "Art" / "StoreItems";
+// Images of their own: every sprite whose name starts with `prefix`, as drawn, which visual data records
+// load by that name (the store's artwork, the jet trail icons).
+void WriteImages(const std::map<std::string, SpriteDef, std::less<>>& sprites, const Palette& palette,
+                 std::string_view prefix, const fs::path& folder) {
     fs::create_directories(folder);
     for (const auto& [name, sprite] : sprites)
-        if (name.starts_with(StoreArtPrefix)) WritePng(Render(sprite, palette), folder / (name + ".png"));
+        if (name.starts_with(prefix)) WritePng(Render(sprite, palette), folder / (name + ".png"));
+}
+
+// Each pilot look's icon: its rig parts drawn where their bones hold them in the rest pose, in the parts'
+// draw order, the whole fitted and centred into a clear square.
+void WritePilotIcons(const fs::path& outRoot, const std::map<std::string, SpriteDef, std::less<>>& sprites,
+                     const std::map<std::string, double, std::less<>>& pixelsPerUnit,
+                     const Palette& palette) {
+    const fs::path folder = outRoot / "Art" / "PilotIcons";
+    fs::create_directories(folder);
+    const json rigs = ReadJson(outRoot / "Art" / "Rigs.json");
+    for (const json& rig : rigs.at("Rigs")) {
+        const std::string look = rig.at("Type").get<std::string>() + "." + rig.at("Skin").get<std::string>();
+        const auto ppu = pixelsPerUnit.find(rig.at("Atlas").get<std::string>());
+        if (ppu == pixelsPerUnit.end())
+            throw ContentError("pilot " + look + ": no atlas " + rig.at("Atlas").dump());
+        // Bone positions in units from the hips, y up, each relative to its parent.
+        std::map<std::string, std::pair<double, double>, std::less<>> bones;
+        for (const json& bone : rig.at("Bones")) {
+            const std::string parent = bone.at("Parent").get<std::string>();
+            const auto base = parent.empty() ? std::pair<double, double>{0, 0} : bones.at(parent);
+            bones[bone.at("Name").get<std::string>()] = {base.first + bone.at("Position")[0].get<double>(),
+                                                         base.second + bone.at("Position")[1].get<double>()};
+        }
+        struct Part {
+            const SpriteDef* sprite;
+            double left, top;  // pixels, y down
+            int order;
+        };
+        std::vector<Part> parts;
+        double minX = 1e9, minY = 1e9, maxX = -1e9, maxY = -1e9;
+        for (const json& part : rig.at("BodyParts")) {
+            const SpriteDef& sprite = Drawing(sprites, part.at("Sprite").get<std::string>());
+            const auto [bx, by] = bones.at(part.at("Bone").get<std::string>());
+            const double x = (bx + part.at("Offset")[0].get<double>()) * ppu->second;
+            const double y = -(by + part.at("Offset")[1].get<double>()) * ppu->second;
+            const double left = x - sprite.pivotX * sprite.width;
+            const double top = y - (1.0 - sprite.pivotY) * sprite.height;
+            parts.push_back({&sprite, left, top, part.at("Order").get<int>()});
+            minX = std::min(minX, left);
+            minY = std::min(minY, top);
+            maxX = std::max(maxX, left + sprite.width);
+            maxY = std::max(maxY, top + sprite.height);
+        }
+        if (parts.empty()) throw ContentError("pilot " + look + " has no parts to draw an icon of");
+        std::stable_sort(parts.begin(), parts.end(),
+                         [](const Part& a, const Part& b) { return a.order < b.order; });
+        constexpr double Margin = 6;
+        const double scale = std::min((PilotIconSize - 2 * Margin) / (maxX - minX),
+                                      (PilotIconSize - 2 * Margin) / (maxY - minY));
+        const Surface icon = NewSurface(PilotIconSize, PilotIconSize);
+        const Context cr(cairo_create(icon.get()));
+        cairo_translate(cr.get(), (PilotIconSize - (maxX - minX) * scale) / 2,
+                        (PilotIconSize - (maxY - minY) * scale) / 2);
+        cairo_scale(cr.get(), scale, scale);
+        for (const Part& part : parts) {
+            const Surface image = Render(*part.sprite, palette);
+            cairo_set_source_surface(cr.get(), image.get(), part.left - minX, part.top - minY);
+            cairo_paint(cr.get());
+        }
+        cairo_surface_flush(icon.get());
+        WritePng(icon, folder / (std::string(PilotIconPrefix) + look + ".png"));
+    }
 }
 
 }  // namespace
@@ -696,6 +757,7 @@ void BuildArt(const fs::path& contentRoot, const fs::path& outRoot) {
     std::set<std::string, std::less<>> spriteNames;
     std::map<std::string, json, std::less<>> spritePoints;
     std::map<std::string, SpriteDef, std::less<>> spriteDefs;  // the first atlas's drawing of each name
+    std::map<std::string, double, std::less<>> pixelsPerUnit;  // by atlas
     json atlasMap = json::array();
     std::set<std::string> atlasNames;
     std::vector<std::pair<json, std::string>> atlasSources;
@@ -740,6 +802,7 @@ void BuildArt(const fs::path& contentRoot, const fs::path& outRoot) {
             spriteNames.insert(sprite.name);
             spriteDefs.try_emplace(sprite.name, sprite);
         }
+        pixelsPerUnit[atlas.name] = atlas.pixelsPerUnit;
         const json description = WriteAtlas(atlas, palette, outRoot / "Art" / atlas.name);
         for (const json& sprite : description.at("Sprites")) {
             spritePoints[sprite.at("Name").get<std::string>()] = sprite.at("Points");
@@ -753,7 +816,9 @@ void BuildArt(const fs::path& contentRoot, const fs::path& outRoot) {
     WriteRigs(contentRoot, staticData, spriteNames, outRoot);
     WriteWeaponIndex(staticData, spriteNames, spritePoints, outRoot);
     WriteOutlines(staticData, spriteDefs, palette, outRoot);
-    WriteStoreArt(spriteDefs, palette, outRoot);
+    WriteImages(spriteDefs, palette, StoreArtPrefix, outRoot / "Art" / "StoreItems");
+    WriteImages(spriteDefs, palette, JetTrailIconPrefix, outRoot / "Art" / "TrailIcons");
+    WritePilotIcons(outRoot, spriteDefs, pixelsPerUnit, palette);
 }
 
 }  // namespace skyrend::content

@@ -12,6 +12,12 @@ namespace skyrend::content {
 // Sprites of this prefix are also written as images of their own under Art/StoreItems/ (the store's
 // artwork, published as textures of the "data" bundle).
 inline constexpr std::string_view StoreArtPrefix = "StoreItem_";
+// The same for the armory's jet trail icons (Art/TrailIcons/, textures of the "data" bundle).
+inline constexpr std::string_view JetTrailIconPrefix = "JetTrailIcon_";
+// Each pilot look's icon, "PilotIcon_<type>.<skin>" (Art/PilotIcons/, textures of the "avatars_shared"
+// bundle): the look's rig parts composed in their rest pose, fitted into a square of this many pixels.
+inline constexpr std::string_view PilotIconPrefix = "PilotIcon_";
+inline constexpr int PilotIconSize = 128;
 
 // `contentRoot` is the repository's content/ folder (Art/ sources, the palette asset
 // Data/CustomColors.json and StaticData/StaticData.json); outputs go under `outRoot`.

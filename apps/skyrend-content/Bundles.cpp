@@ -175,6 +175,17 @@ BundleSet CollectAssets(const fs::path& contentRoot, const fs::path& outRoot) {
     std::sort(storeArt.begin(), storeArt.end());
     for (const fs::path& file : storeArt)
         bundles.Add("data", {file.stem().string(), "Texture", ReadBytes(file)});
+    // The armory's icons: each jet trail's, "JetTrailIcon_<name>", and each pilot look's, "PilotIcon_<look>",
+    // PNG bytes their visual data records name.
+    for (const auto& [folder, bundle] :
+         {std::pair{"TrailIcons", "data"}, std::pair{"PilotIcons", "avatars_shared"}}) {
+        std::vector<fs::path> icons;
+        for (const auto& entry : fs::directory_iterator(outRoot / "Art" / folder))
+            if (entry.path().extension() == ".png") icons.push_back(entry.path());
+        std::sort(icons.begin(), icons.end());
+        for (const fs::path& file : icons)
+            bundles.Add(bundle, {file.stem().string(), "Texture", ReadBytes(file)});
+    }
     // The projectile records' in-flight views: one "ProjectileView_<name>" per projectile sprite
     // "Projectile_<name>", naming its drawing; the client registers a recipe under each asset's name.
     // Every weapon type's base projectile and every special weapon's own.

@@ -258,7 +258,26 @@ TEST(ContentChainTest, TheShippedRecordsSettingsAndMusicReadThroughTheClientsRea
     const auto perks = Records<PerkVisualData>(rig, "PerkVisualData");
     ASSERT_TRUE(WithID(perks, 1) && WithID(perks, 1)->ReadyVOAudio());
     for (const PerkVisualData& perk : perks) expectSilhouette(perk.Outline(), perk.ID());
-    EXPECT_FALSE(Records<JetTrailVisualData>(rig, "JetTrailVisualData").empty());
+    // The armory's icons: every pilot look's store render and every jet trail's icon is an image of its own
+    // with something drawn on it.
+    const auto expectDrawn = [&rig](const AssetReference& reference, int id) {
+        ASSERT_FALSE(reference.AssetName().empty()) << id;
+        const std::optional<BundleAsset> icon = rig.Load(reference.AssetBundle(), reference.AssetName());
+        ASSERT_TRUE(icon) << reference.AssetName() << " of " << id;
+        engine::Texture2D image(1, 1);
+        ASSERT_TRUE(image.LoadImage(
+            std::span(reinterpret_cast<const std::uint8_t*>(icon->Bytes.data()), icon->Bytes.size())))
+            << id;
+        int inked = 0;
+        for (int y = 0; y < image.Height(); ++y)
+            for (int x = 0; x < image.Width(); ++x) inked += image.GetPixel(x, y).a > 0.5f ? 1 : 0;
+        EXPECT_GT(inked, image.Width() * image.Height() / 10) << reference.AssetName();
+        EXPECT_LT(image.GetPixel(0, 0).a, 0.01f) << reference.AssetName() << ": clear around the drawing";
+    };
+    for (const AvatarVisualData& avatar : avatars) expectDrawn(avatar.StoreRender(), avatar.ID());
+    const auto trails = Records<JetTrailVisualData>(rig, "JetTrailVisualData");
+    for (const JetTrailVisualData& trail : trails) expectDrawn(trail.Icon(), trail.ID());
+    EXPECT_FALSE(trails.empty());
     EXPECT_FALSE(Records<AvatarTypeVisualData>(rig, "AvatarTypeVisualData").empty());
     const auto pickups = Records<PickupVisualData>(rig, "PickupVisualData");
     const auto fuel = std::find_if(pickups.begin(), pickups.end(), [](const PickupVisualData& p) {

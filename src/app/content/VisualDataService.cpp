@@ -60,7 +60,7 @@ engine::Routine DirectSprite(std::weak_ptr<int> life, std::shared_ptr<zarvo::IZa
     }
     if (request->Asset()) {
         handler(&*request->Asset(), true);
-    } else if (logger) {
+    } else if (logger && !name.empty()) {
         logger->LogError("Sprite was null for " + name);
     }
 }
@@ -264,6 +264,12 @@ std::vector<const WeaponVisualData*> VisualDataService::GetSpecialWeapons() cons
 
 void VisualDataService::StartDirect(const AssetReference& sprite, SpriteLoadedHandler handler) {
     if (!_resourceService || !_coroutineService) return;
+    // A record that names no sprite shows the placeholder; one warning says so for all of them.
+    if (sprite.AssetName().empty() && !_unnamedSpriteWarned && _logger) {
+        _unnamedSpriteWarned = true;
+        _logger->LogWarning("A visual data record names no sprite (asset bundle \"" + sprite.AssetBundle() +
+                            "\"); its image and every other unnamed one show the placeholder");
+    }
     std::shared_ptr<AssetBundleLoadAsyncOperation> request = _resourceService->GetAsset(sprite);
     if (!handler) handler = [](const BundleAsset*, bool) {};
     handler(nullptr, false);

@@ -250,6 +250,7 @@ private:
     std::vector<AssetReference> _loadingMaterials;
     // Routines and arrival handlers hold it weakly: none runs on after the service is gone.
     std::shared_ptr<int> _life = std::make_shared<int>(0);
+    bool _unnamedSpriteWarned = false;
 };
 
 }  // namespace skyrend::app

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/boot/Telemetry.h"
+#include "app/content/IVisualDataService.h"
 #include "data/caches/PlayerCache.h"
 #include "data/staticdata/IDataService.h"
 #include "engine/Console.h"
@@ -48,8 +49,12 @@ void LoadoutInstaller::InstallBindings(zarvo::IContainer& container, engine::Gam
         view->Collection = collection;
         view->PanelGroup = group;
         std::shared_ptr<data::IDataService> staticData = c.Get<data::IDataService>();
-        for (WeaponCard* card : cards)
-            if (card != nullptr) card->DataService = staticData;
+        std::shared_ptr<app::IVisualDataService> visuals = c.Get<app::IVisualDataService>();
+        for (WeaponCard* card : cards) {
+            if (card == nullptr) continue;
+            card->DataService = staticData;
+            card->VisualDataService = visuals;
+        }
         std::shared_ptr<online::ISkyrendClientService> client = c.Get<online::ISkyrendClientService>();
         view->Match = c.Get<online::ISkyrendClientService>();
         view->GameplayUIStateChanged = c.Get<GameplayUIStateChangeSignal>();

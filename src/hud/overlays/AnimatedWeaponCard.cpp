@@ -2,10 +2,12 @@
 
 #include <string_view>
 
+#include "app/content/IVisualDataService.h"
 #include "data/staticdata/WeaponType.h"
 #include "engine/GameObject.h"
 #include "engine/text/TextLayout.h"
 #include "foundation/util/GameEnums.h"
+#include "hud/controls/HudButtonSources.h"
 #include "localization/catalogue/Loc.h"
 
 namespace skyrend::hud {
@@ -54,6 +56,55 @@ void WeaponCard::SetWeapon(const data::Weapon& weapon, std::int32_t level) {
     SetText(NameText, NameWithLevel(weapon, level));
     SetText(RarityText, RarityName(weapon.RarityID));
     SetText(TypeText, CategoryName(DataService.get(), weapon));
+    LoadImage(weapon.ID);
+}
+
+void WeaponCard::LoadImage(std::int32_t weaponID) {
+    if (!VisualDataService || WeaponImage == nullptr || _imageWeaponID == weaponID) return;
+    ReleaseImage();
+    // Blank until the drawing arrives; a weapon without a record keeps none.
+    WeaponImage->sprite.reset();
+    WeaponImage->SetEnabled(false);
+    const app::WeaponVisualData* visual = VisualDataService->GetWeapon(weaponID);
+    if (visual == nullptr) return;
+    _imageWeaponID = weaponID;
+    _imageLoad = std::make_shared<bool>(true);
+    VisualDataService->LoadWeaponCardSprite(
+        *visual, [this, load = _imageLoad, visuals = VisualDataService.get(), weaponID](
+                     const app::BundleAsset* asset, bool full) {
+            // The catalogue answers only while it lives, so the answer may name it.
+            if (!full) return;
+            if (!*load) {
+                // The card moved on (or is gone): what arrives goes back.
+                if (const app::WeaponVisualData* stale = visuals->GetWeapon(weaponID))
+                    visuals->ReleaseWeaponCardSprite(stale, DeliveredMark(asset != nullptr));
+                return;
+            }
+            _imageAnswered = true;
+            _imageArrived = asset != nullptr;
+            std::shared_ptr<engine::Sprite> sprite = DecodeOutline(asset);
+            if (WeaponImage == nullptr) return;
+            WeaponImage->sprite = std::move(sprite);
+            WeaponImage->SetEnabled(WeaponImage->sprite != nullptr);
+        });
+}
+
+void WeaponCard::ReleaseImage() {
+    if (!_imageWeaponID) return;
+    const bool waiting = *_imageLoad && !_imageAnswered;
+    *_imageLoad = false;
+    // A load still on its way gives its drawing back when it arrives; one that arrived is given back here.
+    if (!waiting && VisualDataService)
+        if (const app::WeaponVisualData* visual = VisualDataService->GetWeapon(*_imageWeaponID))
+            VisualDataService->ReleaseWeaponCardSprite(visual, DeliveredMark(_imageArrived));
+    _imageWeaponID.reset();
+    _imageAnswered = false;
+    _imageArrived = false;
+}
+
+void WeaponCard::OnDestroy() {
+    ReleaseImage();
+    AnimateUIElement::OnDestroy();
 }
 
 std::string WeaponCard::CategoryName(const data::IDataService* data, const data::Weapon& weapon) {
@@ -65,6 +116,7 @@ std::string WeaponCard::CategoryName(const data::IDataService* data, const data:
 }
 
 void WeaponCard::ClearWeaponImage() {
+    ReleaseImage();
     if (WeaponImage == nullptr) return;
     WeaponImage->sprite.reset();
     WeaponImage->SetEnabled(false);

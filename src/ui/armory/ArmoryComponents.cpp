@@ -19,6 +19,7 @@
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "foundation/di/BindHelpers.h"
@@ -46,12 +47,14 @@
 #include "ui/layout/UiLayoutBuilder.h"
 #include "ui/layout/UiLayouts.h"
 #include "ui/menus/MenuComponents.h"
+#include "ui/menus/UIRootController.h"
 #include "ui/overlays/Spinner.h"
 #include "ui/purchase/PurchaseHelper.h"
 #include "ui/showcase/CardView.h"
 #include "ui/showcase/MenuAvatarView.h"
 #include "ui/showcase/MenuPilotStage.h"
 #include "ui/showcase/WeaponCard.h"
+#include "ui/social/PartyPedestal.h"
 #include "ui/store/StorePurchases.h"
 #include "ui/widgets/PressedButton.h"
 #include "ui/widgets/Toggles.h"
@@ -149,6 +152,15 @@ void DescribePerkStats(LayoutOf<PerkStatsView>& t) {
     t.Field("Cooldown", &PerkStatsView::Cooldown);
 }
 
+void DescribeAvatarStats(LayoutOf<AvatarStatsView>& t) {
+    t.Inject(&AvatarStatsView::CustomColors);
+    t.Inject(&AvatarStatsView::Localization);
+    t.Field("Health", &AvatarStatsView::Health);
+    t.Field("Shield", &AvatarStatsView::Shield);
+    t.Field("Fuel", &AvatarStatsView::Fuel);
+    t.Field("Speed", &AvatarStatsView::Speed);
+}
+
 void DescribeEquipButton(LayoutOf<EquipButton>& t) {
     t.Include(&DescribeLabeledButton);
     t.Inject(&EquipButton::Localization);
@@ -236,6 +248,7 @@ void DescribeSelectionList(LayoutOf<SelectionListView>& t) {
     t.Inject(&SelectionListView::Layouts);
     t.Inject(&SelectionListView::Localization);
     t.Inject(&SelectionListView::BlockingMessage);
+    t.Inject(&SelectionListView::MessageBox);
     // Offline (no backend, or the offline setting) nothing is sent, as the purchase path does.
     t.OnBuild([](SelectionListView& screen, UiBuildContext& context) {
         screen.ServiceAvailable = BackendAvailable(context.Injected<data::IAPIService>(),
@@ -247,6 +260,14 @@ void DescribeSelectionList(LayoutOf<SelectionListView>& t) {
     t.Field("UnlockButton", &SelectionListView::_unlockButton);
     t.Field("UnlockButtonLabel", &SelectionListView::_unlockButtonLabel);
     t.Field("UnlockSpinner", &SelectionListView::_spinnerTarget);
+    t.Inject(&SelectionListView::BuildSettings);
+    t.Field("UpgradeBlock", &SelectionListView::_upgradeBlock);
+    t.Field("UpgradeStatus", &SelectionListView::_upgradeStatusText);
+    t.Field("UpgradeButton", &SelectionListView::_upgradeButton);
+    t.Field("UpgradeButtonLabel", &SelectionListView::_upgradeButtonLabel);
+    t.Field("UpgradeSpinner", &SelectionListView::_upgradeSpinner);
+    t.Field("StatsSwitcher", &SelectionListView::_statsSwitcherText);
+    SoundField(t, "UpgradeSound", &SelectionListView::_upgradeAudioEvent);
 }
 
 void DescribeWeaponMenu(LayoutOf<ArmoryWeaponMenu>& t) {
@@ -256,8 +277,6 @@ void DescribeWeaponMenu(LayoutOf<ArmoryWeaponMenu>& t) {
     t.Inject(&ArmoryWeaponMenu::ApiService);
     t.Inject(&ArmoryWeaponMenu::VireoService);
     t.Inject(&ArmoryWeaponMenu::LastMenuLoadout);
-    t.Inject(&ArmoryWeaponMenu::BuildSettings);
-    t.Inject(&ArmoryWeaponMenu::MessageBox);
     // The requests spin the overlay layer's busy spinner over the pressed button.
     t.OnBuild(
         [](ArmoryWeaponMenu& screen, UiBuildContext& context) { screen.Spinner = BusySpinner(context); });
@@ -266,7 +285,6 @@ void DescribeWeaponMenu(LayoutOf<ArmoryWeaponMenu>& t) {
     t.Field("SkinName", &ArmoryWeaponMenu::_skinNameText);
     t.Field("Description", &ArmoryWeaponMenu::_descriptionText);
     t.Field("Tally", &ArmoryWeaponMenu::_contentTallyText);
-    t.Field("StatsSwitcher", &ArmoryWeaponMenu::_statsSwitcherText);
     t.Field("WeaponStats", &ArmoryWeaponMenu::_weaponStatsView);
     t.Field("PerkStats", &ArmoryWeaponMenu::_perkStatsView);
     t.Field("XPView", &ArmoryWeaponMenu::_xpView);
@@ -274,17 +292,11 @@ void DescribeWeaponMenu(LayoutOf<ArmoryWeaponMenu>& t) {
     t.Field("EquipSpinner", &ArmoryWeaponMenu::_equipSpinner);
     t.Field("TryButton", &ArmoryWeaponMenu::_tryButton);
     t.Field("TryRoot", &ArmoryWeaponMenu::_tryRoot);
-    t.Field("UpgradeBlock", &ArmoryWeaponMenu::_upgradeBlock);
-    t.Field("UpgradeStatus", &ArmoryWeaponMenu::_upgradeStatusText);
-    t.Field("UpgradeButton", &ArmoryWeaponMenu::_upgradeButton);
-    t.Field("UpgradeButtonLabel", &ArmoryWeaponMenu::_upgradeButtonLabel);
-    t.Field("UpgradeSpinner", &ArmoryWeaponMenu::_upgradeSpinner);
     t.Field("WeaponCard", &ArmoryWeaponMenu::_weaponCard);
     t.Field("Perks", &ArmoryWeaponMenu::_perkCardGroupView);
     t.Field("WeaponStatsLayout", &ArmoryWeaponMenu::_weaponStatsLayout);
     t.Field("PerkStatsLayout", &ArmoryWeaponMenu::_perkStatsLayout);
     SoundField(t, "EquipSound", &ArmoryWeaponMenu::_equipAudioEvent);
-    SoundField(t, "UpgradeSound", &ArmoryWeaponMenu::_upgradeAudioEvent);
 }
 
 void DescribeWeaponEntry(LayoutOf<ArmoryWeaponEntry>& t) {
@@ -326,6 +338,8 @@ void DescribeWeaponGrid(LayoutOf<ArmoryWeaponSelectionGrid>& t) {
     t.Layout("Section", &ArmoryWeaponSelectionGrid::_sectionLayout);
     t.Layout("Tile", &ArmoryWeaponSelectionGrid::_tileLayout);
     AnimatorField(t, "Animator", &ArmoryWeaponSelectionGrid::_animator);
+    t.Field("Scroll", &ArmoryWeaponSelectionGrid::_scrollView);
+    t.Field("ScrollToCategoryTime", &ArmoryWeaponSelectionGrid::_scrollToCategoryTime);
 }
 
 void DescribePilotList(LayoutOf<ArmoryPilotSelection>& t) {
@@ -348,6 +362,8 @@ void DescribePilotMenu(LayoutOf<ArmoryPilotMenu>& t) {
     t.Inject(&ArmoryPilotMenu::PlayerCache);
     t.Inject(&ArmoryPilotMenu::ApiService);
     t.Inject(&ArmoryPilotMenu::AvatarChangeConfirmedSignal);
+    t.Inject(&ArmoryPilotMenu::EnhancedViewToggled);
+    t.Inject(&ArmoryPilotMenu::UIRoot);
     t.OnBuild(
         [](ArmoryPilotMenu& screen, UiBuildContext& context) { screen.Spinner = BusySpinner(context); });
     t.Field("Title", &ArmoryPilotMenu::_titleText);
@@ -356,8 +372,19 @@ void DescribePilotMenu(LayoutOf<ArmoryPilotMenu>& t) {
     t.Field("Description", &ArmoryPilotMenu::_descriptionText);
     t.Field("EquipButton", &ArmoryPilotMenu::_equipButton);
     t.Field("EquipSpinner", &ArmoryPilotMenu::_equipSpinner);
+    t.Field("Tally", &ArmoryPilotMenu::_contentTallyText);
+    t.Field("Stats", &ArmoryPilotMenu::_statsView);
+    t.Field("Pedestal", &ArmoryPilotMenu::_pedestal);
+    t.Field("StatsSwitcherButton", &ArmoryPilotMenu::_statsSwitcherButton);
+    t.Field("ExpandButton", &ArmoryPilotMenu::_expandButton);
+    t.Field("ItemButton", &ArmoryPilotMenu::_itemButton);
+    t.Field("ExpandHides", &ArmoryPilotMenu::_expandHiddenAreas);
+    t.Field("StatsArea", &ArmoryPilotMenu::_statsArea);
+    t.Field("DescriptionArea", &ArmoryPilotMenu::_descriptionArea);
     SoundField(t, "PilotEquipSound", &ArmoryPilotMenu::_pilotEquipAudioEvent);
     SoundField(t, "JetTrailEquipSound", &ArmoryPilotMenu::_jetTrailEquipAudioEvent);
+    SoundField(t, "SwitcherSound", &ArmoryPilotMenu::_switcherAudioEvent);
+    SoundField(t, "ListButtonsSound", &ArmoryPilotMenu::_listButtonsAudioEvent);
     t.OnLinked([](ArmoryPilotMenu& screen, UiBuildContext&) {
         if (auto* stage = engine::FindObjectOfType<MenuPilotStage>()) screen._showcase = stage->Showcase;
     });
@@ -371,6 +398,7 @@ void RegisterArmoryComponents(UiComponentRegistry& registry) {
     registry.Declare<ItemStatsEntryView>("ItemStatsEntry", &DescribeItemStatsEntry);
     registry.Declare<WeaponStatsView>("WeaponStatsView", &DescribeWeaponStats);
     registry.Declare<PerkStatsView>("PerkStatsView", &DescribePerkStats);
+    registry.Declare<AvatarStatsView>("AvatarStatsView", &DescribeAvatarStats);
     registry.Declare<EquipButton>("EquipButton", &DescribeEquipButton);
     registry.Declare<CraftingEquipButton>("CraftingEquipButton", &DescribeCraftingEquipButton);
     registry.Declare<ButtonCost>("ButtonCost", &DescribeButtonCost);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string>
 
-#include "app/boot/MessageBox.h"
 #include "app/scenes/SceneSignals.h"
 #include "data/caches/PlayerCache.h"
 #include "data/settings/BuildSettings.h"
@@ -426,33 +425,12 @@ void ArmoryWeaponMenu::UpdateStats(std::int32_t weaponID) {
     const std::int32_t upgradeLevel = record ? record->UpgradeLevelID : 1;
     const bool owned = record && record->IsOwned;
     _weaponStatsView->SetWeapon(weapon, upgradeLevel, !_baseStatsShowing, owned);
-    if (owned) {
-        const auto config = DataService->GameConfig();
-        const data::UpgradesConfig upgrades =
-            config && config->Upgrades ? *config->Upgrades : data::UpgradesConfig{};
-        const bool primary = weapon->WeaponType && weapon->WeaponType->IsPrimary;
-        const auto user = PlayerCache->UserData;
-        const std::int32_t gold = user && user->Profile ? user->Profile->Gold : 0;
-        const std::int32_t paragon = user && user->Profile ? user->Profile->Paragon : 0;
-        _upgrade = ComputeUpgrade(
-            primary ? upgrades.PrimaryWeaponCostGoldLevel : upgrades.SecondaryWeaponCostGoldLevel,
-            upgradeLevel, level, gold, paragon, upgrades.ParagonToGoldRatio);
-        SetShown(_upgradeBlock, !_baseStatsShowing);
-        if (!_baseStatsShowing) {
-            if (_upgradeStatusText != nullptr)
-                _upgradeStatusText->SetText(Translate("armory.upgradetolevel",
-                                                      {std::to_string(upgradeLevel), std::to_string(level)}));
-            if (_upgradeButtonLabel != nullptr)
-                _upgradeButtonLabel->SetText("<sprite name=\"EmojiGold\"> " + std::to_string(_upgrade.Cost));
-        }
-    } else {
-        SetShown(_upgradeBlock, false);
-    }
-    const bool survivalOnly =
-        BuildSettings && BuildSettings->FeatureSettings && BuildSettings->FeatureSettings->SurvivalOnly;
-    if (!survivalOnly && _statsSwitcherText != nullptr)
-        _statsSwitcherText->SetText(
-            Translate(_baseStatsShowing ? "armory.basestats" : "armory.upgradedstats"));
+    const bool primary = weapon->WeaponType && weapon->WeaponType->IsPrimary;
+    const auto user = PlayerCache ? PlayerCache->UserData : nullptr;
+    ShowUpgradeBlock(owned, _baseStatsShowing,
+                     primary ? &data::UpgradesConfig::PrimaryWeaponCostGoldLevel
+                             : &data::UpgradesConfig::SecondaryWeaponCostGoldLevel,
+                     upgradeLevel, level, user ? user->Profile.get() : nullptr);
     SetShown(_tryRoot, _baseStatsShowing);
 }
 
@@ -469,60 +447,25 @@ void ArmoryWeaponMenu::OnUpgradePressed() {
         LogError("Invalid Weapon Type ID for Selected ID: {0}", Context->ViewID);
         return;
     }
-    if (!_upgrade.LevelEligible) {
-        Toast(Translate("armory.upgradeweaponlevelinsufficient"));
-        return;
-    }
     const std::int32_t type = weapon->WeaponTypeID;
-    if (_upgrade.GoldEligible) {
-        OnUpgradeConfirmed(type);
-        return;
-    }
-    if (!MessageBox) return;
     engine::ObjectRef<ArmoryWeaponMenu> self(this);
-    if (_upgrade.ParagonEligible) {
-        MessageBox->Show(
-            Translate("armory.upgradegoldinsufficient"), Translate("general.buygoldwithparagon"),
-            app::MessageBoxType::ConfirmX,
-            "<sprite name=\"EmojiParagon\">" + std::to_string(_upgrade.ParagonAmount), std::nullopt,
-            [self, type] {
-                if (ArmoryWeaponMenu* menu = self.Get()) menu->OnUpgradeConfirmed(type);
-            },
-            nullptr, false);
-        return;
-    }
-    MessageBox->Show(
-        Translate("armory.upgradegoldinsufficient"),
-        Translate("store.notenoughcurrency", {Translate("rewards.gold")}), app::MessageBoxType::ConfirmX,
-        std::nullopt, std::nullopt,
-        [self] {
-            if (ArmoryWeaponMenu* menu = self.Get()) {
-                menu->_storeContext.ScrollCategoryID = 1;
-                if (menu->RequestActiveMenuSignal)
-                    menu->RequestActiveMenuSignal->Fire(ScreenTransitionType::PopToRoot, ScreenId::Store,
-                                                        &menu->_storeContext);
-            }
-        },
-        nullptr, false);
+    AskUpgrade(_upgrade, "armory.upgradeweaponlevelinsufficient", [self, type] {
+        if (ArmoryWeaponMenu* menu = self.Get()) menu->OnUpgradeConfirmed(type);
+    });
 }
 
 void ArmoryWeaponMenu::OnUpgradeConfirmed(std::int32_t weaponTypeID) {
-    if (_upgradeInFlight || !ApiService || !RequireService()) return;
-    _upgradeInFlight = true;
-    Spin(true, _upgradeSpinner);
-    if (_upgradeAudioEvent) _upgradeAudioEvent();
+    if (!ApiService) return;
     engine::ObjectRef<ArmoryWeaponMenu> self(this);
-    ApiService->UpgradeWeapon(weaponTypeID, [self](const data::APIResponse<data::UpgradeResponse>& response) {
-        ArmoryWeaponMenu* menu = self.Get();
-        if (menu == nullptr) return;
-        menu->_upgradeInFlight = false;
-        menu->Spin(false, menu->_upgradeSpinner);
-        if (!response.Success())
-            menu->Toast(data::ErrorResponseExtensions::ToUserFacingErrorString(response));
-        if (menu->Context) menu->UpdateStats(menu->Context->ViewID);
-        if (menu->CurrencyView) menu->CurrencyView->Refresh(true);
-        if (menu->_weaponStatsView != nullptr) menu->_weaponStatsView->PlayUpgradeAnimation();
-    });
+    SendUpgrade([api = ApiService,
+                 weaponTypeID](auto handler) { api->UpgradeWeapon(weaponTypeID, std::move(handler)); },
+                Spinner,
+                [self] {
+                    ArmoryWeaponMenu* menu = self.Get();
+                    if (menu == nullptr) return;
+                    if (menu->Context) menu->UpdateStats(menu->Context->ViewID);
+                    if (menu->_weaponStatsView != nullptr) menu->_weaponStatsView->PlayUpgradeAnimation();
+                });
 }
 
 void ArmoryWeaponMenu::OnEquipPressed() {

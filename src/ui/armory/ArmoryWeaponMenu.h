@@ -18,7 +18,6 @@
 #include "ui/armory/SelectionListView.h"
 
 namespace skyrend::app {
-class IMessageBox;
 struct LastMenuLoadout;
 }  // namespace skyrend::app
 namespace skyrend::data {
@@ -51,7 +50,6 @@ public:
     engine::ui::Text* _skinNameText = nullptr;
     engine::ui::Text* _descriptionText = nullptr;
     engine::ui::Text* _contentTallyText = nullptr;
-    engine::ui::Text* _statsSwitcherText = nullptr;
     WeaponStatsView* _weaponStatsView = nullptr;
     PerkStatsView* _perkStatsView = nullptr;
     WeaponXPView* _xpView = nullptr;
@@ -59,24 +57,16 @@ public:
     SpinnerTarget* _equipSpinner = nullptr;
     PressedButton* _tryButton = nullptr;
     engine::GameObject* _tryRoot = nullptr;
-    engine::GameObject* _upgradeBlock = nullptr;
-    engine::ui::Text* _upgradeStatusText = nullptr;
-    PressedButton* _upgradeButton = nullptr;
-    engine::ui::Text* _upgradeButtonLabel = nullptr;
-    SpinnerTarget* _upgradeSpinner = nullptr;
     WeaponCard* _weaponCard = nullptr;
     PerkCardGroupView* _perkCardGroupView = nullptr;
     engine::GameObject* _weaponStatsLayout = nullptr;
     engine::GameObject* _perkStatsLayout = nullptr;
     std::function<void()> _equipAudioEvent;
-    std::function<void()> _upgradeAudioEvent;
     // Injected.
     std::shared_ptr<data::PlayerCache> PlayerCache;
     std::shared_ptr<data::ClientAPIService> ApiService;
     std::shared_ptr<vireo::IVireoService> VireoService;
     std::shared_ptr<app::LastMenuLoadout> LastMenuLoadout;
-    std::shared_ptr<data::BuildSettings> BuildSettings;
-    std::shared_ptr<app::IMessageBox> MessageBox;
     // The busy spinner over a target (off: hidden); none without the overlay layer.
     std::function<void(bool spinning, SpinnerTarget* target)> Spinner;
 
@@ -85,8 +75,6 @@ public:
     void OnTryPressed();
     void OnPerkSelected(int tier);
 
-    const UpgradeState& Upgrade() const { return _upgrade; }
-    bool UpgradeInFlight() const { return _upgradeInFlight; }
     bool BaseStatsShowing() const { return _baseStatsShowing; }
     const UnlockHint& LastHint() const { return _hint; }
 
@@ -128,8 +116,6 @@ private:
     bool _isStockWeaponLocked = false;
     bool _baseStatsShowing = true;
     int _perkTierSelected = 0;
-    UpgradeState _upgrade;
-    bool _upgradeInFlight = false;
     UnlockHint _hint;
     engine::EventToken _equipToken = 0, _tryToken = 0, _upgradeToken = 0, _perkToken = 0;
 };

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <string>
 
+#include "app/scenes/SceneSignals.h"
 #include "data/caches/PlayerCache.h"
+#include "data/settings/BuildSettings.h"
 #include "data/staticdata/Avatar.h"
 #include "data/staticdata/AvatarType.h"
 #include "data/staticdata/GameConfig.h"
@@ -12,10 +14,12 @@
 #include "data/staticdata/StoreBundleData.h"
 #include "data/webservices/ClientAPIService.h"
 #include "data/webservices/ErrorResponseExtensions.h"
+#include "data/webservices/ServerUserData.h"
 #include "data/webservices/UserData.h"
 #include "data/webservices/UserPayloads.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
+#include "engine/animation/Animator.h"
 #include "engine/ui/Text.h"
 #include "foundation/util/CustomColors.h"
 #include "foundation/util/ILocalization.h"
@@ -23,21 +27,26 @@
 #include "online/client/GameSignals.h"
 #include "ui/armory/ArmoryButtons.h"
 #include "ui/armory/ArmoryMenu.h"
+#include "ui/armory/WeaponStatsView.h"
 #include "ui/armory/WeaponTypeGrid.h"
 #include "ui/armory/WeaponUtils.h"
 #include "ui/layout/UiLayouts.h"
+#include "ui/menus/UIRootController.h"
 #include "ui/overlays/MenuToast.h"
 #include "ui/showcase/MenuAvatarView.h"
 #include "ui/showcase/MenuVisuals.h"
+#include "ui/social/PartyPedestal.h"
 #include "ui/widgets/PressedButton.h"
 
 namespace skyrend::ui {
 
 namespace {
 
+void SetShown(engine::GameObject* object, bool shown) {
+    if (object != nullptr && object->ActiveSelf() != shown) object->SetActive(shown);
+}
 void SetShown(engine::Component* component, bool shown) {
-    if (component != nullptr && component->GetGameObject().ActiveSelf() != shown)
-        component->GetGameObject().SetActive(shown);
+    if (component != nullptr) SetShown(&component->GetGameObject(), shown);
 }
 
 }  // namespace
@@ -148,11 +157,24 @@ void ArmoryPilotSelection::OnMenuTransitionOut() {
 void ArmoryPilotMenu::Awake() {
     if (_equipButton != nullptr)
         _equipToken = _equipButton->ButtonPressed.Add([this](PressedButton&) { OnEquipButtonPressed(); });
+    if (_upgradeButton != nullptr)
+        _upgradeToken = _upgradeButton->ButtonPressed.Add([this](PressedButton&) { OnUpgradePressed(); });
+    if (_statsSwitcherButton != nullptr)
+        _switcherToken =
+            _statsSwitcherButton->ButtonPressed.Add([this](PressedButton&) { OnSwitcherPressed(); });
+    if (_expandButton != nullptr)
+        _expandToken = _expandButton->ButtonPressed.Add([this](PressedButton&) { OnExpandPressed(); });
+    if (_itemButton != nullptr)
+        _itemToken = _itemButton->ButtonPressed.Add([this](PressedButton&) { OnExpandPressed(); });
     SelectionListView::Awake();
 }
 
 void ArmoryPilotMenu::OnDestroy() {
     if (EquipButton* b = engine::AliveOrNull(_equipButton)) b->ButtonPressed.Remove(_equipToken);
+    if (PressedButton* b = engine::AliveOrNull(_upgradeButton)) b->ButtonPressed.Remove(_upgradeToken);
+    if (PressedButton* b = engine::AliveOrNull(_statsSwitcherButton)) b->ButtonPressed.Remove(_switcherToken);
+    if (PressedButton* b = engine::AliveOrNull(_expandButton)) b->ButtonPressed.Remove(_expandToken);
+    if (PressedButton* b = engine::AliveOrNull(_itemButton)) b->ButtonPressed.Remove(_itemToken);
     SelectionListView::OnDestroy();
 }
 
@@ -200,6 +222,10 @@ void ArmoryPilotMenu::OnMenuTransitionIn(const void* menuContext) {
             if (_titleText != nullptr) _titleText->SetText(Translate(type->Name));
             if (_descriptionText != nullptr) _descriptionText->SetText(Translate(type->Description));
         }
+        _selectedAvatarType = chosen->AvatarTypeID;
+        SetPilotPanelsShown(true);
+        UpdateStats(_selectedAvatarType);
+        GatherContentTotals(_selectedAvatarType);
     } else {
         std::vector<std::shared_ptr<const data::JetTrailData>> trails;
         if (const auto all = DataService->JetpackTrails())
@@ -221,6 +247,9 @@ void ArmoryPilotMenu::OnMenuTransitionIn(const void* menuContext) {
         if (_listHeaderText != nullptr) _listHeaderText->SetText(Translate("store.jets"));
         if (_titleText != nullptr) _titleText->SetText(Translate("armory.jet"));
         if (_descriptionText != nullptr) _descriptionText->SetText("");
+        SetPilotPanelsShown(false);
+        GatherContentTotals(0);
+        if (_pedestal != nullptr) _pedestal->DisablePedestalEffect();
     }
     Context->ViewID = onView;
     for (ModEntry* entry : Entries()) entry->SetSelected(entry->ID == onView);
@@ -230,11 +259,100 @@ void ArmoryPilotMenu::OnMenuTransitionIn(const void* menuContext) {
 
 void ArmoryPilotMenu::OnMenuTransitionOut() {
     SelectionListView::OnMenuTransitionOut();
+    SetExpandedView(false);
+    _baseStatsShowing = false;
     // The stage goes back to the worn look.
     if (PilotMode()) ShowLook(EquippedID());
+    if (_pedestal != nullptr) _pedestal->DisablePedestalEffect();
+}
+
+void ArmoryPilotMenu::SetPilotPanelsShown(bool shown) {
+    SetShown(_statsArea, shown);
+    SetShown(_descriptionArea, shown);
+    if (!shown) SetShown(_upgradeBlock, false);
+    SetShown(_statsSwitcherButton, shown);
+}
+
+void ArmoryPilotMenu::GatherContentTotals(std::int32_t avatarTypeID) {
+    if (_contentTallyText == nullptr || !PlayerCache) return;
+    const std::optional<data::PlayerWeaponRarityData> totals =
+        PilotMode() ? PlayerCache->GetPlayerAvatarTotals(avatarTypeID)
+                    : PlayerCache->GetPlayerJetpackTotals();
+    // A pilot type the cache holds no totals of shows no tally.
+    _contentTallyText->SetText(totals ? std::to_string(totals->Count) + "/" +
+                                            std::to_string(totals->MaxNumberOfMods)
+                                      : std::string());
+}
+
+void ArmoryPilotMenu::UpdateStats(std::int32_t avatarTypeID) {
+    if (_statsView == nullptr || !DataService) return;
+    const auto type = DataService->GetAvatarType(avatarTypeID);
+    if (!type) return;
+    const auto user = PlayerCache ? PlayerCache->UserData : nullptr;
+    const auto record = PlayerCache ? PlayerCache->GetAvatarTypeData(avatarTypeID) : nullptr;
+    const std::int32_t level = user && user->Profile ? user->Profile->LevelID : 0;
+    const std::int32_t upgradeLevel = record ? record->UpgradeLevelID : 1;
+    const bool owned = record && record->IsOwned;
+    _statsView->SetAvatarType(type, upgradeLevel, !_baseStatsShowing, owned);
+    ShowUpgradeBlock(owned, _baseStatsShowing, &data::UpgradesConfig::AvatarTypeCostGoldLevel, upgradeLevel,
+                     level, user ? user->Profile.get() : nullptr);
+}
+
+void ArmoryPilotMenu::OnSwitcherPressed() {
+    if (!PilotMode()) return;
+    _baseStatsShowing = !_baseStatsShowing;
+    UpdateStats(_selectedAvatarType);
+    if (_switcherAudioEvent) _switcherAudioEvent();
+}
+
+void ArmoryPilotMenu::OnUpgradePressed() {
+    if (!PilotMode()) {
+        LogError("Can only upgrade Pilots. Selection type: {0}",
+                 hud::ArmorySelectionName(Context ? Context->SelectionType : ArmorySelectionType::Jettrails));
+        return;
+    }
+    // One paid request at a time: a second tap before the answer sends nothing.
+    if (_upgradeInFlight) return;
+    const std::int32_t type = _selectedAvatarType;
+    engine::ObjectRef<ArmoryPilotMenu> self(this);
+    AskUpgrade(_upgrade, "armory.upgradepilotlevelinsufficient", [self, type] {
+        if (ArmoryPilotMenu* menu = self.Get()) menu->OnUpgradeConfirmed(type);
+    });
+}
+
+void ArmoryPilotMenu::OnUpgradeConfirmed(std::int32_t avatarTypeID) {
+    if (!ApiService) return;
+    engine::ObjectRef<ArmoryPilotMenu> self(this);
+    SendUpgrade([api = ApiService,
+                 avatarTypeID](auto handler) { api->UpgradeAvatar(avatarTypeID, std::move(handler)); },
+                Spinner,
+                [self, avatarTypeID] {
+                    ArmoryPilotMenu* menu = self.Get();
+                    if (menu == nullptr) return;
+                    menu->UpdateStats(avatarTypeID);
+                    if (menu->_statsView != nullptr) menu->_statsView->PlayUpgradeAnimation();
+                });
+}
+
+void ArmoryPilotMenu::OnExpandPressed() {
+    SetExpandedView(!_isExpandedView);
+}
+
+void ArmoryPilotMenu::SetExpandedView(bool expanded) {
+    if (expanded == _isExpandedView) return;
+    _isExpandedView = expanded;
+    if (EnhancedViewToggled) EnhancedViewToggled->Fire(expanded);
+    for (engine::GameObject* area : _expandHiddenAreas) SetShown(area, !expanded);
+    SetPilotPanelsShown(!expanded && PilotMode());
+    if (!expanded && PilotMode()) UpdateStats(_selectedAvatarType);
+    if (UIRoot && UIRoot->UI3DAnimator() != nullptr) UIRoot->UI3DAnimator()->SetBool("DetailZoom", expanded);
 }
 
 void ArmoryPilotMenu::ShowLook(std::int32_t avatarID) {
+    if (_pedestal != nullptr) {
+        if (const auto look = DataService ? DataService->GetAvatar(avatarID) : nullptr)
+            _pedestal->InitPedestal(look->RarityID, false, false);
+    }
     if (_showcase == nullptr) return;
     const auto user = PlayerCache ? PlayerCache->UserData : nullptr;
     std::int32_t weapon = -1;
@@ -253,6 +371,7 @@ void ArmoryPilotMenu::OnEntrySelected(ModEntry& entry) {
     Context->ViewID = entry.ID;
     for (ModEntry* row : Entries()) row->SetSelected(row == &entry);
     RefreshEquipButtonState(entry.ID);
+    if (_listButtonsAudioEvent) _listButtonsAudioEvent();
     if (PilotMode()) {
         ShowLook(entry.ID);
         if (const auto look = DataService ? DataService->GetAvatar(entry.ID) : nullptr;

@@ -4,7 +4,11 @@
 // level, the type worn marked, the locked ones dimmed; a tile opens the pilot menu on the type's base look.
 // ArmoryPilotMenu (screen ArmoryPilot): the looks of one pilot type (base look first, then its skins by
 // rarity) or the jet trails (the rarity-0 trail first, then by rarity), the look on view on the menus'
-// pilot, and the equip button or the unlock hint. Equips are optimistic: the profile changes at once
+// pilot over a pedestal in its rarity's colour, the owned/all tally, and the equip button or the unlock
+// hint. For a pilot type it shows the type's description and stats, upgraded (with the next level's gain
+// and the upgrade block) or base as the switcher chooses; the upgrade buys the next level with gold, paragon
+// topping a short balance up, one request at a time. The expand and item buttons toggle the expanded view,
+// which hides the panels around the pilot. Equips are optimistic: the profile changes at once
 // (AvatarChangeConfirmedSignal announces a new look), and a refusal or a lost answer restores the old id
 // while the profile still wears the new one, announcing the restored look again.
 
@@ -16,6 +20,9 @@
 
 #include "ui/armory/SelectionListView.h"
 
+namespace skyrend::app {
+class EnhancedViewToggledSignal;
+}
 namespace skyrend::data {
 class ClientAPIService;
 class PlayerCache;
@@ -32,9 +39,12 @@ class IBlockingMessage;
 namespace skyrend::ui {
 
 class ArmoryWeaponEntry;
+class AvatarStatsView;
 class EquipButton;
 class MenuAvatarShowcase;
 class MenuSelectionGrid;
+class PartyPedestal;
+class UIRootController;
 
 class ArmoryPilotSelection final : public MenuView {
 public:
@@ -75,19 +85,38 @@ public:
     engine::ui::Text* _subtitleText = nullptr;
     engine::ui::Text* _listHeaderText = nullptr;
     engine::ui::Text* _descriptionText = nullptr;
+    engine::ui::Text* _contentTallyText = nullptr;
     EquipButton* _equipButton = nullptr;
     SpinnerTarget* _equipSpinner = nullptr;
+    AvatarStatsView* _statsView = nullptr;
+    PartyPedestal* _pedestal = nullptr;
+    PressedButton* _statsSwitcherButton = nullptr;
+    PressedButton* _expandButton = nullptr;
+    PressedButton* _itemButton = nullptr;
+    // The panels the expanded view hides; the stats and description show for a pilot type only.
+    std::vector<engine::GameObject*> _expandHiddenAreas;
+    engine::GameObject* _statsArea = nullptr;
+    engine::GameObject* _descriptionArea = nullptr;
     std::function<void()> _pilotEquipAudioEvent;
     std::function<void()> _jetTrailEquipAudioEvent;
+    std::function<void()> _switcherAudioEvent;
+    std::function<void()> _listButtonsAudioEvent;
     MenuAvatarShowcase* _showcase = nullptr;
     // Injected.
     std::shared_ptr<data::PlayerCache> PlayerCache;
     std::shared_ptr<data::ClientAPIService> ApiService;
     std::shared_ptr<online::AvatarChangeConfirmedSignal> AvatarChangeConfirmedSignal;
+    std::shared_ptr<app::EnhancedViewToggledSignal> EnhancedViewToggled;
+    std::shared_ptr<UIRootController> UIRoot;
     std::function<void(bool spinning, SpinnerTarget* target)> Spinner;
 
     void OnEquipButtonPressed();
+    void OnUpgradePressed();
+    void OnSwitcherPressed();
+    void OnExpandPressed();
     const UnlockHint& LastHint() const { return _hint; }
+    bool BaseStatsShowing() const { return _baseStatsShowing; }
+    bool IsExpandedView() const { return _isExpandedView; }
 
 protected:
     void Awake() override;
@@ -103,9 +132,18 @@ private:
     void RefreshEquipButtonState(std::int32_t entryID);
     void ShowLook(std::int32_t avatarID);
     void Equip();
+    void GatherContentTotals(std::int32_t avatarTypeID);
+    void UpdateStats(std::int32_t avatarTypeID);
+    void OnUpgradeConfirmed(std::int32_t avatarTypeID);
+    void SetExpandedView(bool expanded);
+    void SetPilotPanelsShown(bool shown);
 
     UnlockHint _hint;
-    engine::EventToken _equipToken = 0;
+    bool _baseStatsShowing = false;
+    bool _isExpandedView = false;
+    std::int32_t _selectedAvatarType = 0;
+    engine::EventToken _equipToken = 0, _upgradeToken = 0, _switcherToken = 0, _expandToken = 0,
+                       _itemToken = 0;
 };
 
 }  // namespace skyrend::ui

@@ -2,13 +2,17 @@
 
 #include <string>
 
+#include "app/boot/MessageBox.h"
+#include "data/settings/BuildSettings.h"
 #include "data/staticdata/GameConfig.h"
 #include "data/staticdata/IDataService.h"
 #include "data/staticdata/Milestone.h"
 #include "data/staticdata/Season.h"
 #include "data/staticdata/Stage.h"
 #include "data/staticdata/StoreBundleData.h"
+#include "data/webservices/ErrorResponseExtensions.h"
 #include "data/webservices/StoreResponses.h"
+#include "data/webservices/UserData.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "engine/ui/Text.h"
@@ -333,6 +337,86 @@ void SelectionListView::OnPurchaseCompleted(const data::PurchaseWithGameCurrency
     if (response.Data && response.Data->PackItems) _rewardsContext.Rewards = *response.Data->PackItems;
     if (RequestActiveMenuSignal)
         RequestActiveMenuSignal->Fire(ScreenTransitionType::Push, ScreenId::ItemRewards, &_rewardsContext);
+}
+
+void SelectionListView::AskUpgrade(const UpgradeState& upgrade, const std::string& levelTerm,
+                                   std::function<void()> confirm) {
+    if (!upgrade.LevelEligible) {
+        Toast(Translate(levelTerm));
+        return;
+    }
+    if (upgrade.GoldEligible) {
+        confirm();
+        return;
+    }
+    if (!MessageBox) return;
+    if (upgrade.ParagonEligible) {
+        MessageBox->Show(Translate("armory.upgradegoldinsufficient"), Translate("general.buygoldwithparagon"),
+                         app::MessageBoxType::ConfirmX,
+                         "<sprite name=\"EmojiParagon\">" + std::to_string(upgrade.ParagonAmount),
+                         std::nullopt, std::move(confirm), nullptr, false);
+        return;
+    }
+    engine::ObjectRef<SelectionListView> self(this);
+    MessageBox->Show(
+        Translate("armory.upgradegoldinsufficient"),
+        Translate("store.notenoughcurrency", {Translate("rewards.gold")}), app::MessageBoxType::ConfirmX,
+        std::nullopt, std::nullopt,
+        [self] {
+            if (SelectionListView* screen = self.Get()) {
+                screen->_storeContext.ScrollCategoryID = 1;
+                if (screen->RequestActiveMenuSignal)
+                    screen->RequestActiveMenuSignal->Fire(ScreenTransitionType::PopToRoot, ScreenId::Store,
+                                                          &screen->_storeContext);
+            }
+        },
+        nullptr, false);
+}
+
+void SelectionListView::ShowUpgradeBlock(bool owned, bool baseStatsShowing,
+                                         std::int32_t data::UpgradesConfig::*costPerLevel,
+                                         std::int32_t upgradeLevel, std::int32_t level,
+                                         const data::ProfileData* profile) {
+    const auto config = owned && DataService ? DataService->GameConfig() : nullptr;
+    const data::UpgradesConfig upgrades =
+        config && config->Upgrades ? *config->Upgrades : data::UpgradesConfig{};
+    _upgrade = owned
+                   ? ComputeUpgrade(upgrades.*costPerLevel, upgradeLevel, level, profile ? profile->Gold : 0,
+                                    profile ? profile->Paragon : 0, upgrades.ParagonToGoldRatio)
+                   : UpgradeState{};
+    const bool shown = owned && !baseStatsShowing;
+    SetShown(_upgradeBlock, shown);
+    if (shown && _upgradeStatusText != nullptr)
+        _upgradeStatusText->SetText(
+            Translate("armory.upgradetolevel", {std::to_string(upgradeLevel), std::to_string(level)}));
+    if (shown && _upgradeButtonLabel != nullptr)
+        _upgradeButtonLabel->SetText("<sprite name=\"EmojiGold\"> " + std::to_string(_upgrade.Cost));
+    const bool survivalOnly =
+        BuildSettings && BuildSettings->FeatureSettings && BuildSettings->FeatureSettings->SurvivalOnly;
+    if (!survivalOnly && _statsSwitcherText != nullptr)
+        _statsSwitcherText->SetText(
+            Translate(baseStatsShowing ? "armory.basestats" : "armory.upgradedstats"));
+}
+
+void SelectionListView::SendUpgrade(
+    const std::function<void(data::APIResponseHandler<data::UpgradeResponse>)>& send,
+    std::function<void(bool, SpinnerTarget*)> spin, std::function<void()> answered) {
+    if (_upgradeInFlight || !RequireService()) return;
+    _upgradeInFlight = true;
+    if (spin) spin(true, _upgradeSpinner);
+    if (_upgradeAudioEvent) _upgradeAudioEvent();
+    engine::ObjectRef<SelectionListView> self(this);
+    send([self, spin = std::move(spin),
+          answered = std::move(answered)](const data::APIResponse<data::UpgradeResponse>& response) {
+        SelectionListView* screen = self.Get();
+        if (screen == nullptr) return;
+        screen->_upgradeInFlight = false;
+        if (spin) spin(false, screen->_upgradeSpinner);
+        if (!response.Success())
+            screen->Toast(data::ErrorResponseExtensions::ToUserFacingErrorString(response));
+        answered();
+        if (screen->CurrencyView) screen->CurrencyView->Refresh(true);
+    });
 }
 
 }  // namespace skyrend::ui

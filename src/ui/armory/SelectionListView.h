@@ -14,6 +14,8 @@
 
 #include "data/caches/AlertService.h"
 #include "data/staticdata/StoreBundleItemType.h"
+#include "data/webservices/APIResponse.h"
+#include "data/webservices/UserResponses.h"
 #include "engine/Color.h"
 #include "engine/Event.h"
 #include "ui/armory/ArmoryContext.h"
@@ -29,8 +31,14 @@ class Transform;
 namespace engine::ui {
 class Text;
 }
+namespace skyrend::app {
+class IMessageBox;
+}
 namespace skyrend::data {
+class BuildSettings;
 class IDataService;
+struct ProfileData;
+struct UpgradesConfig;
 class PurchaseWithGameCurrencyResponse;
 struct StoreBundleData;
 }  // namespace skyrend::data
@@ -105,6 +113,14 @@ public:
     PressedButton* _unlockButton = nullptr;
     engine::ui::Text* _unlockButtonLabel = nullptr;
     SpinnerTarget* _spinnerTarget = nullptr;
+    // The upgrade block and the stats switcher's label of the screens that upgrade; any may be missing.
+    engine::GameObject* _upgradeBlock = nullptr;
+    engine::ui::Text* _upgradeStatusText = nullptr;
+    PressedButton* _upgradeButton = nullptr;
+    engine::ui::Text* _upgradeButtonLabel = nullptr;
+    SpinnerTarget* _upgradeSpinner = nullptr;
+    engine::ui::Text* _statsSwitcherText = nullptr;
+    std::function<void()> _upgradeAudioEvent;
     // Injected.
     std::shared_ptr<ArmoryContext> Context;
     std::shared_ptr<zarvo::CustomColors> CustomColors;
@@ -115,6 +131,8 @@ public:
     std::shared_ptr<UiLayouts> Layouts;
     std::shared_ptr<zarvo::ILocalization> Localization;
     std::shared_ptr<vireo::IBlockingMessage> BlockingMessage;
+    std::shared_ptr<app::IMessageBox> MessageBox;
+    std::shared_ptr<data::BuildSettings> BuildSettings;
     // Whether backend requests can be answered (not offline); unset: they can.
     std::function<bool()> ServiceAvailable;
 
@@ -122,6 +140,8 @@ public:
     const std::vector<ModEntry*>& Entries() const { return _usedModEntryList; }
     ModEntry* EntryWithID(std::int32_t id) const;
     UnlockAction CurrentUnlockAction() const { return _unlockAction; }
+    const UpgradeState& Upgrade() const { return _upgrade; }
+    bool UpgradeInFlight() const { return _upgradeInFlight; }
 
     // The unlock sources of an item (first matches as the rules name them).
     std::optional<std::int32_t> IsFoundInValorRoad(data::StoreBundleItemType itemType,
@@ -152,11 +172,27 @@ protected:
     // Applies the unlock rule's hint to the unlock button and text.
     void ShowUnlockHint(const UnlockHint& hint);
     void OnPurchaseCompleted(const data::PurchaseWithGameCurrencyResponse& response);
+    // An upgrade press: a level too low toasts `levelTerm`; enough gold runs `confirm` at once; else a box
+    // asks for the paragon that tops the gold up, or offers the store's paragon when even that is short.
+    void AskUpgrade(const UpgradeState& upgrade, const std::string& levelTerm, std::function<void()> confirm);
+    // `_upgrade` of an owned item at `upgradeLevel` whose cap is `level`, priced by the game config's
+    // `costPerLevel` and paid from the profile, and its block: shown with the upgraded stats, with the level
+    // and the gold price; hidden with the base stats or for an item not owned. The switcher's label names
+    // the stats shown.
+    void ShowUpgradeBlock(bool owned, bool baseStatsShowing, std::int32_t data::UpgradesConfig::*costPerLevel,
+                          std::int32_t upgradeLevel, std::int32_t level, const data::ProfileData* profile);
+    // Sends an upgrade through `send`, one at a time and nothing offline: `spin` turns the busy spinner over
+    // the upgrade button until the answer; a failure is toasted; then `answered` runs (also after a failure:
+    // it redraws from the cache, which a failure left as it was) and the currency view refreshes.
+    void SendUpgrade(const std::function<void(data::APIResponseHandler<data::UpgradeResponse>)>& send,
+                     std::function<void(bool, SpinnerTarget*)> spin, std::function<void()> answered);
     // Offline, toasts that the service is not available and gives false: nothing is changed or sent.
     bool RequireService() const;
     void Toast(const std::string& text) const;
 
     std::int32_t _lastSelectedEntryID = 0;
+    UpgradeState _upgrade;
+    bool _upgradeInFlight = false;
     UnlockAction _unlockAction = UnlockAction::Unknown;
     std::shared_ptr<const data::StoreBundleData> _purchasableBundle;
     // The contexts of the screens the unlock button opens, alive while they are on the stack.

@@ -3,8 +3,10 @@
 #include <cstdlib>
 
 #include "app/content/Atlases.h"
+#include "data/staticdata/AvatarType.h"
 #include "data/staticdata/IDataService.h"
 #include "data/staticdata/Perk.h"
+#include "data/staticdata/UpgradeBonus.h"
 #include "data/staticdata/Weapon.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Graphic.h"
@@ -163,6 +165,49 @@ void PerkStatsView::SetPerk(const std::shared_ptr<const data::Perk>& perk) {
         Duration->SetStat(Translate("armory.durationtime"), FormatDecimals(perk->DurationTime, 2) + "s", 0);
     if (Cooldown != nullptr)
         Cooldown->SetStat(Translate("armory.cooldowntime"), FormatDecimals(perk->CooldownTime, 2) + "s", 0);
+}
+
+std::string AvatarStatsView::Translate(const std::string& term) const {
+    return Localization ? Localization->Translate(term) : term;
+}
+
+void AvatarStatsView::SetAvatarType(const std::shared_ptr<const data::AvatarType>& type,
+                                    std::int32_t upgradeLevelID, bool showUpgrades, bool canUpgrade) {
+    if (!type) return;
+    const std::shared_ptr<const data::AvatarType> shown =
+        showUpgrades ? type->ApplyUpgrades(upgradeLevelID) : type;
+    if (!shown) return;
+    std::string health = std::to_string(shown->Health);
+    std::string shield = std::to_string(shown->Shield);
+    if (showUpgrades && canUpgrade && CustomColors) {
+        // What the next level adds to each: the base value with one more level's bonus, less the shown one.
+        const std::string green =
+            "<color=#" + zarvo::ColorExtensions::ToHex(CustomColors->GreenModStat()) + "> (+";
+        health += green +
+                  std::to_string(data::AddUpgradeBonus(type->Health, data::AvatarType::HealthIncreasePerLevel,
+                                                       upgradeLevelID + 1) -
+                                 shown->Health) +
+                  ")";
+        shield += green +
+                  std::to_string(data::AddUpgradeBonus(type->Shield, data::AvatarType::ShieldIncreasePerLevel,
+                                                       upgradeLevelID + 1) -
+                                 shown->Shield) +
+                  ")";
+        for (ItemStatsEntryView* row : {Health, Shield})
+            if (row != nullptr) row->SetBackingColor(CustomColors->UpgradeBackingStat());
+    } else {
+        for (ItemStatsEntryView* row : {Health, Shield})
+            if (row != nullptr) row->RestoreBackingColor();
+    }
+    if (Health != nullptr) Health->SetStat(Translate("armory.pilothealth"), health, 0);
+    if (Shield != nullptr) Shield->SetStat(Translate("armory.pilotshield"), shield, 0);
+    if (Fuel != nullptr) Fuel->SetStat(Translate("armory.pilotfuel"), std::to_string(shown->Fuel), 0);
+    if (Speed != nullptr) Speed->SetStat(Translate("armory.pilotspeed"), FormatDecimals(shown->Speed, 1), 0);
+}
+
+void AvatarStatsView::PlayUpgradeAnimation() {
+    for (ItemStatsEntryView* row : {Health, Shield})
+        if (row != nullptr) row->PlayUpgradeAnimation();
 }
 
 }  // namespace skyrend::ui

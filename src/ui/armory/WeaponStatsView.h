@@ -25,6 +25,7 @@ class WeaponTypeCategoryAtlas;
 namespace skyrend::data {
 class IDataService;
 class Weapon;
+struct AvatarType;
 struct Perk;
 struct WeaponType;
 }  // namespace skyrend::data
@@ -126,6 +127,29 @@ public:
 private:
     std::string Translate(const std::string& term) const;
     std::shared_ptr<const data::Perk> _perk;
+};
+
+// The pilot menu's stats of a pilot type: health, shield, fuel and speed; with upgrades shown the type is
+// upgraded to its level and, when the player can upgrade it, health and shield preview what the next level
+// adds.
+class AvatarStatsView final : public zarvo::ZarvoBehaviour {
+public:
+    // Injected.
+    std::shared_ptr<zarvo::CustomColors> CustomColors;
+    std::shared_ptr<zarvo::ILocalization> Localization;
+    // Designer references; any may be missing.
+    ItemStatsEntryView* Health = nullptr;
+    ItemStatsEntryView* Shield = nullptr;
+    ItemStatsEntryView* Fuel = nullptr;
+    ItemStatsEntryView* Speed = nullptr;
+
+    // Nothing for none.
+    void SetAvatarType(const std::shared_ptr<const data::AvatarType>& type, std::int32_t upgradeLevelID,
+                       bool showUpgrades, bool canUpgrade);
+    void PlayUpgradeAnimation();
+
+private:
+    std::string Translate(const std::string& term) const;
 };
 
 }  // namespace skyrend::ui

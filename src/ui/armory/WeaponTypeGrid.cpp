@@ -15,8 +15,12 @@
 #include "data/webservices/UserData.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
+#include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "foundation/util/CustomColors.h"
 #include "foundation/util/ILocalization.h"
@@ -184,7 +188,8 @@ bool ArmoryWeaponSelectionGrid::TileAlert(std::int32_t weaponTypeID) const {
                             AlertService->HasWeaponAlertForWeaponType(weaponTypeID));
 }
 
-void ArmoryWeaponSelectionGrid::OnMenuTransitionIn(const app::MenuChangeData&) {
+void ArmoryWeaponSelectionGrid::OnMenuTransitionIn(const app::MenuChangeData& data) {
+    _shouldScrollToEquipped = data.Transition != ScreenTransitionType::Pop;
     if (AlertService && !_listening) {
         _listening = true;
         SetAlertListening(
@@ -196,6 +201,73 @@ void ArmoryWeaponSelectionGrid::OnMenuTransitionIn(const app::MenuChangeData&) {
                                            ? "armory.secondaryweapons"
                                            : "armory.primaryweapons"));
     Fill();
+    _scroll.reset();
+    _placeScroll = true;
+}
+
+float ArmoryWeaponSelectionGrid::ScrollOffset() const {
+    return _scrollView != nullptr && _scrollView->content != nullptr
+               ? _scrollView->content->GetAnchoredPosition().y
+               : 0.0f;
+}
+
+void ArmoryWeaponSelectionGrid::SetScrollOffset(float offset) {
+    engine::ui::RectTransform* content = _scrollView->content;
+    content->SetAnchoredPosition({content->GetAnchoredPosition().x, offset});
+}
+
+void ArmoryWeaponSelectionGrid::PlaceScroll() {
+    engine::ui::RectTransform* content = _scrollView->content;
+    if (!_shouldScrollToEquipped) {
+        SetScrollOffset(_cachedScrollY);
+        return;
+    }
+    std::int32_t category = 0;
+    if (Context && Context->Loadout && DataService) {
+        const auto weapon = DataService->GetWeapon(
+            Context->SelectionType == ArmorySelectionType::PrimaryWeapon ? Context->Loadout->PrimaryID
+                                                                         : Context->Loadout->SecondaryID);
+        const auto type = weapon ? DataService->GetWeaponType(weapon->WeaponTypeID) : nullptr;
+        category = type ? type->CategoryID : 0;
+    }
+    const auto section = std::find_if(_categoryGrids.begin(), _categoryGrids.end(), [category](auto* grid) {
+        return engine::IsAlive(grid) && grid->CategoryID == category;
+    });
+    if (section == _categoryGrids.end()) return;
+    engine::ui::LayoutRebuilder::ForceRebuildLayoutImmediate(*content);
+    const auto contentCorners = content->GetWorldCorners();
+    const auto* sectionRect = (*section)->GetGameObject().GetComponent<engine::ui::RectTransform>();
+    const float contentHeight = content->GetRect().height;
+    const float worldHeight = contentCorners[1].y - contentCorners[0].y;
+    if (sectionRect == nullptr || contentHeight <= 0.0f || worldHeight <= 0.0f) return;
+    // The section's top brought to the view's top, as far as the content reaches.
+    const float toSection =
+        (contentCorners[1].y - sectionRect->GetWorldCorners()[1].y) * contentHeight / worldHeight;
+    const auto* view = _scrollView->viewport != nullptr
+                           ? _scrollView->viewport
+                           : _scrollView->GetGameObject().GetComponent<engine::ui::RectTransform>();
+    const float viewHeight = view != nullptr ? view->GetRect().height : 0.0f;
+    SetScrollOffset(0.0f);
+    _scroll = EasedScroll{.Target = std::clamp(toSection, 0.0f, std::max(0.0f, contentHeight - viewHeight))};
+}
+
+void ArmoryWeaponSelectionGrid::Update() {
+    MenuView::Update();
+    if (_scrollView == nullptr || _scrollView->content == nullptr) return;
+    if (_placeScroll) {
+        _placeScroll = false;
+        PlaceScroll();
+        return;
+    }
+    if (!_scroll) return;
+    _scroll->Elapsed += engine::Time::DeltaTime();
+    if (_scroll->Elapsed >= _scrollToCategoryTime) {
+        SetScrollOffset(_scroll->Target);
+        _scroll.reset();
+        return;
+    }
+    SetScrollOffset(zarvo::Easing::Value(_scrollToEaseType, _scroll->Elapsed, 0.0f, _scroll->Target,
+                                         _scrollToCategoryTime));
 }
 
 void ArmoryWeaponSelectionGrid::OnMenuActive() {
@@ -373,6 +445,12 @@ void ArmoryWeaponSelectionGrid::OnMenuTransitionOut() {
             data::AlertService::AlertHandler(this, &ArmoryWeaponSelectionGrid::OnAlertAddedOrRemoved), false);
     }
     ++_fillRequest;
+    _placeScroll = false;
+    _scroll.reset();
+    if (_scrollView != nullptr && _scrollView->content != nullptr) {
+        _cachedScrollY = ScrollOffset();
+        SetScrollOffset(0.0f);
+    }
     for (std::size_t i = 0; i < _usedEntries.size(); ++i) {
         ArmoryWeaponEntry* entry = _usedEntries[i];
         if (VisualDataService && _outlines[i].Arrived)

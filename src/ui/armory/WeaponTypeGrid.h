@@ -16,6 +16,7 @@
 
 #include "data/caches/AlertService.h"
 #include "engine/Event.h"
+#include "foundation/util/Easing.h"
 #include "ui/armory/ArmoryContext.h"
 #include "ui/menus/MenuView.h"
 
@@ -42,6 +43,10 @@ namespace zarvo {
 class CustomColors;
 class ILocalization;
 }  // namespace zarvo
+
+namespace engine::ui {
+class ScrollRect;
+}
 
 namespace skyrend::ui {
 
@@ -136,6 +141,10 @@ public:
     std::string _sectionLayout = "ArmoryWeaponCategory";
     std::string _tileLayout = "ArmoryWeaponEntry";
     UiAnimator* _animator = nullptr;
+    // The sections' scroll view; without it (or its content) the offset is neither eased nor kept.
+    engine::ui::ScrollRect* _scrollView = nullptr;
+    zarvo::EasingTypes _scrollToEaseType = zarvo::EasingTypes::QuadOut;
+    float _scrollToCategoryTime = 0.5f;
     // Injected.
     std::shared_ptr<app::IVisualDataService> VisualDataService;
     std::shared_ptr<app::WeaponTypeCategoryAtlas> WeaponTypeCategoryAtlas;
@@ -150,6 +159,9 @@ public:
     void OnWeaponEntrySelected(ArmoryWeaponEntry& entry);
     const std::vector<ArmoryWeaponEntry*>& Entries() const { return _usedEntries; }
     const std::vector<WeaponCategoryGrid*>& Sections() const { return _categoryGrids; }
+    // The content's offset from its top (content units) and whether the eased scroll still runs.
+    float ScrollOffset() const;
+    bool Scrolling() const { return _scroll.has_value(); }
     TileRequirement RequirementOf(const data::WeaponType& type,
                                   const data::PlayerWeaponTypeData* record) const;
 
@@ -159,11 +171,16 @@ protected:
     void OnMenuTransitionIn(const app::MenuChangeData& data) override;
     void OnMenuActive() override;
     void OnMenuTransitionOut() override;
+    void Update() override;
 
 private:
     std::string Translate(const std::string& key, const std::vector<std::string>& parameters = {}) const;
     std::optional<std::int32_t> ValorRequired(std::int32_t weaponTypeID) const;
     void Fill();
+    // Where the scroll goes once the filled sections are laid out: to the equipped weapon's category, eased,
+    // or back to the offset of the last visit.
+    void PlaceScroll();
+    void SetScrollOffset(float offset);
     ArmoryWeaponEntry* CreateGridEntry(const data::WeaponType& type, int sortingID);
     ArmoryWeaponEntry* Spawn();
     void OnAlertAddedOrRemoved(data::AlertType type, std::int32_t id);
@@ -181,6 +198,16 @@ private:
     std::vector<HeldOutline> _outlines;
     std::int32_t _fillRequest = 0;
     bool _listening = false;
+    // A visit that arrives by a pop (back from the weapon menu) keeps the last offset; any other eases to
+    // the equipped category.
+    bool _shouldScrollToEquipped = false;
+    bool _placeScroll = false;  // on the first frame after the fill
+    float _cachedScrollY = 0.0f;
+    struct EasedScroll {
+        float Target = 0.0f;
+        float Elapsed = 0.0f;
+    };
+    std::optional<EasedScroll> _scroll;
 };
 
 }  // namespace skyrend::ui

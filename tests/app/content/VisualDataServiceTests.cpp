@@ -390,6 +390,28 @@ TEST_F(VisualDataServiceTest, SpriteLoadsAnswerAtOnceThenWithTheSprite) {
     EXPECT_EQ(log->Count(LogLevel::Error, "Sprite was null for SmokeIcon"), 1);
 }
 
+TEST_F(VisualDataServiceTest, SpritesOfRecordsThatNameNoneWarnOnceForAllInsteadOfAnErrorEach) {
+    service->LoadVisualDatas();
+    const JetTrailVisualData& unmade = *service->GetJetTrail(8);  // names no icon
+    std::vector<Answers> answers(3);
+    for (Answers& a : answers) service->LoadAvatarJetTrailIcon(unmade, a.Handler());
+    Frames(3);
+    for (const Answers& a : answers)
+        EXPECT_EQ(a.calls, (std::vector<std::pair<std::string, bool>>{{"", false}}))
+            << "the placeholder stays";
+    EXPECT_EQ(
+        log->Count(LogLevel::Warning,
+                   "A visual data record names no sprite (asset bundle \"\"); its image and every other "
+                   "unnamed one show the placeholder"),
+        1);
+    EXPECT_EQ(log->Count(LogLevel::Error, "Sprite was null for "), 0);
+    // A named sprite that is missing is still an error of its own.
+    bundles->assets.erase({"jettrails", "SmokeIcon"});
+    service->LoadAvatarJetTrailIcon(*service->GetJetTrail(4), answers[0].Handler());
+    Frames(3);
+    EXPECT_EQ(log->Count(LogLevel::Error, "Sprite was null for SmokeIcon"), 1);
+}
+
 TEST_F(VisualDataServiceTest, EveryLoadAndReleasePairLeavesTheBundlesBalanced) {
     service->LoadVisualDatas();
     const WeaponVisualData& rifle = *service->GetWeapon(10);

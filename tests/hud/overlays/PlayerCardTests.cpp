@@ -18,6 +18,7 @@
 #include "hud/state/HudStateTestSupport.h"
 #include "localization/catalogue/Loc.h"
 #include "localization/package/LocalizationPackage.h"
+#include "support/FakeVisualData.h"
 
 namespace skyrend::hud {
 namespace {
@@ -278,6 +279,38 @@ TEST_F(WeaponCardTest, HidingTheCardClearsTheWeaponImage) {
     EXPECT_FALSE(card.ActiveSelf());
     EXPECT_EQ(weaponCard->WeaponImage->sprite, nullptr);
     EXPECT_FALSE(weaponCard->WeaponImage->IsEnabled());
+}
+
+TEST_F(WeaponCardTest, TheCardShowsTheWeaponsDrawingAndGivesBackEachItHeldOrThatArrivedTooLate) {
+    auto visuals = std::make_shared<skyrend::test::FakeVisualData>();
+    visuals->Add(visuals->Weapons, 3);
+    visuals->Add(visuals->Weapons, 4);
+    weaponCard->VisualDataService = visuals;
+    engine::ui::Image& image = *weaponCard->WeaponImage;
+    const auto four = WeaponWith(4, "Other");
+
+    weaponCard->SetWeapon(*Scatter(1), 0);
+    EXPECT_FALSE(image.IsEnabled()) << "blank until the drawing arrives";
+    visuals->Arrive(0);
+    ASSERT_NE(image.sprite, nullptr);
+    EXPECT_TRUE(image.IsEnabled());
+
+    // Refilled twice before the second drawing arrives: the late one goes back, the card waits for its own.
+    weaponCard->SetWeapon(*four, 0);
+    weaponCard->SetWeapon(*Scatter(1), 0);
+    visuals->Arrive(1);
+    EXPECT_FALSE(image.IsEnabled());
+    visuals->Arrive(2);
+    EXPECT_TRUE(image.IsEnabled());
+    EXPECT_EQ(weaponCard->ImageWeaponID(), 3);
+    weaponCard->SetWeapon(*Scatter(1), 2);
+    EXPECT_EQ(visuals->Loads.size(), 3u) << "the same weapon keeps its drawing";
+
+    weaponCard->ClearWeaponImage();
+    EXPECT_EQ(visuals->CallsStarting("release WeaponCardSprite"),
+              (std::vector<std::string>{"release WeaponCardSprite 3", "release WeaponCardSprite 4",
+                                        "release WeaponCardSprite 3"}));
+    EXPECT_EQ(image.sprite, nullptr);
 }
 
 TEST_F(WeaponCardTest, ALevelAboveZeroFollowsTheNameAndAnUnknownRarityHasNoText) {

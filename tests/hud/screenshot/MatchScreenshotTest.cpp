@@ -686,6 +686,9 @@ TEST_F(RoundHudScreenshotTest, TheWarmUpsLinesCardsChatAndScoreboardAreReadableA
             ExpectTextDrawn(cards, *card->NameText, "a card's name");
             ExpectTextDrawn(cards, *card->TypeText, "a card's category");
             EXPECT_EQ(card->TypeText->GetText().find(name), std::string::npos) << "the name twice: " << name;
+            ASSERT_NE(card->WeaponImage, nullptr);
+            EXPECT_TRUE(card->WeaponImage->IsEnabled() && card->WeaponImage->sprite != nullptr)
+                << "the card shows its weapon's drawing: " << name;
         }
     }
     EXPECT_GE(shownCards, 2);

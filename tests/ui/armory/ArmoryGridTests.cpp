@@ -1,7 +1,7 @@
 // The weapon type grid: the row filler's rows and its "Shift" look, and the grid screen built from its
 // shipped layout over the player cache and the static data: the slot's types by category in the buckets
-// owned, valor road, locked, each tile's requirement and arrow, and a tile press opening the weapon menu on
-// the type's base weapon.
+// owned, valor road, locked, each tile's requirement and arrow, a tile press opening the weapon menu on
+// the type's base weapon, and the sections' eased scroll to the equipped category or back to the last offset.
 
 #include <gtest/gtest.h>
 
@@ -13,11 +13,13 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
+#include "engine/ui/RectTransform.h"
 #include "ui/animationevents/AnimationEvents.h"
 #include "ui/armory/ArmoryMenu.h"
 #include "ui/armory/ArmoryTestSupport.h"
 #include "ui/armory/WeaponTypeGrid.h"
 #include "ui/armory/WeaponUtils.h"
+#include "ui/layout/UiLayoutBuilder.h"
 
 namespace skyrend::ui {
 namespace {
@@ -61,6 +63,7 @@ constexpr const char* GridDocument = R"({
                     {"id": 20, "name": "type.F", "category_id": 1, "is_primary": false, "is_visible": true}],
     "weapons": [{"id": 100, "name": "weapon.A", "weapon_type_id": 10, "rarity_id": 0},
                 {"id": 101, "name": "weapon.AMod", "weapon_type_id": 10, "rarity_id": 2},
+                {"id": 140, "name": "weapon.E", "weapon_type_id": 14, "rarity_id": 0},
                 {"id": 200, "name": "weapon.F", "weapon_type_id": 20, "rarity_id": 0}],
     "milestones": [{"id": 1, "valor_required": 1200, "item_type_id": 4, "item_id": 11}],
     "storebundles": [{"id": 7, "name": "bundle", "category_id": 4, "price_paragon": 500, "price_gold": 0,
@@ -110,11 +113,11 @@ struct GridRig : test::ArmoryScreenRig {
     }
     ~GridRig() { requests->UnRegister(this, &GridRig::OnRequest); }
 
-    void Open(ArmorySelectionType type, int loadoutIndex) {
+    void Open(ArmorySelectionType type, int loadoutIndex,
+              ScreenTransitionType transition = ScreenTransitionType::Push) {
         context->SelectionType = type;
         context->Loadout = (*cache->UserData->Loadouts)[static_cast<std::size_t>(loadoutIndex)];
-        screen->TransitionIn(
-            {.Transition = ScreenTransitionType::Push, .NewScreen = ScreenId::ArmoryGridSelection});
+        screen->TransitionIn({.Transition = transition, .NewScreen = ScreenId::ArmoryGridSelection});
     }
     void Close() { screen->TransitionOut({.NewScreen = ScreenId::Armory}); }
     std::vector<std::int32_t> Tiles() const {
@@ -174,6 +177,48 @@ TEST(WeaponTypeGrid, ATilePressOpensTheWeaponMenuOnTheTypesBaseWeapon) {
     EXPECT_EQ(rig.context->ViewID, 100);
     ASSERT_EQ(rig.asked.size(), 1u);
     EXPECT_EQ(rig.asked[0], ScreenId::ArmoryWeaponList);
+    rig.Close();
+}
+
+TEST(WeaponTypeGrid, OpeningEasesToTheEquippedCategoryAndComingBackKeepsTheOffset) {
+    GridRig rig;
+    ASSERT_NE(rig.screen, nullptr);
+    // A view much shorter than the sections, so that the second section lies below it.
+    auto* view = FindUiNode(*rig.root, "Scroll")->GetComponent<engine::ui::RectTransform>();
+    view->SetAnchorMin({0.04f, 0.5f});
+    view->SetAnchorMax({0.96f, 0.5f});
+    view->SetSizeDelta({0.0f, 60.0f});
+    (*rig.cache->UserData->Loadouts)[0]->PrimaryID = 140;  // category 2, the second section
+    rig.Open(ArmorySelectionType::PrimaryWeapon, 0);
+    rig.Step(1);
+    ASSERT_TRUE(rig.screen->Scrolling());
+    rig.Step(1, 0.25f);
+    const float halfway = rig.screen->ScrollOffset();
+    rig.Step(1, 0.3f);
+    EXPECT_FALSE(rig.screen->Scrolling()) << "the ease lasts 0.5 s";
+    const float target = rig.screen->ScrollOffset();
+    EXPECT_GT(halfway, 0.5f * target) << "eased out: past half the way at half the time";
+    EXPECT_LT(halfway, target);
+    const float sectionTop = rig.screen->Sections()[1]
+                                 ->GetGameObject()
+                                 .GetComponent<engine::ui::RectTransform>()
+                                 ->GetWorldCorners()[1]
+                                 .y;
+    EXPECT_NEAR(sectionTop, view->GetWorldCorners()[1].y, 1.0f) << "the equipped category at the view's top";
+
+    // Back from the weapon menu the list is where it was; opened again from the loadout screen it eases
+    // again.
+    rig.Close();
+    EXPECT_EQ(rig.screen->ScrollOffset(), 0.0f);
+    rig.Open(ArmorySelectionType::PrimaryWeapon, 0, ScreenTransitionType::Pop);
+    rig.Step(1);
+    EXPECT_FALSE(rig.screen->Scrolling());
+    EXPECT_FLOAT_EQ(rig.screen->ScrollOffset(), target);
+    rig.Close();
+    rig.Open(ArmorySelectionType::PrimaryWeapon, 0);
+    rig.Step(1);
+    EXPECT_TRUE(rig.screen->Scrolling());
+    EXPECT_EQ(rig.screen->ScrollOffset(), 0.0f) << "from the top";
     rig.Close();
 }
 

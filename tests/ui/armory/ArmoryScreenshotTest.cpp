@@ -1,7 +1,8 @@
-// The loadout screen of the composed game in a window: the player holds four loadouts, the home screen's
-// "Armory" button opens the screen, and once the pilot's and the jet trail's icons are in it shows the
-// loadout's weapon cards, the perk tiers, the pilot and the trail beside the menus' pilot. The screen is
-// written as PNG and probed; a tab press then shows the next loadout.
+// The armory screens of the composed game in a window: the player holds four loadouts, the home screen's
+// "Armory" button opens the loadout screen, and once the pilot's and the jet trail's icons are in it shows
+// the loadout's weapon cards, the perk tiers, the pilot and the trail beside the menus' pilot; its buttons
+// open the weapon menu, the weapon grid, the pilot list and the pilot menu. Each screen is written as PNG
+// and probed.
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include "app/scenes/SceneSignals.h"
 #include "apps/screenshot/WindowSteps.h"
 #include "data/caches/PlayerCache.h"
+#include "data/webservices/InventoryUpdate.h"
 #include "data/webservices/UserData.h"
 #include "engine/GameObject.h"
 #include "engine/Sprite.h"
@@ -113,6 +115,15 @@ TEST_F(ArmoryScreenshotTest, TheHomeArmoryButtonOpensTheLoadoutWithItsCardsPerks
     const test::Box frame = test::BoxOf(*ui::FindUiNode(*root, "Content/JetTrail/Frame"));
     ASSERT_GT(frame.Area(), 0);
     EXPECT_GT(test::MeanBrightness(shot, frame), 0.1f);
+    // The pilot's and the trail's icons are their own pictures, not the placeholder.
+    const std::pair<const char*, const char*> icons[] = {{"Content/Pilot/Frame/Icon", "PilotIcon_"},
+                                                         {"Content/JetTrail/Frame/Icon", "JetTrailIcon_"}};
+    for (const auto& [icon, prefix] : icons) {
+        auto* image = ui::At<engine::ui::Image>(root, icon);
+        ASSERT_NE(image, nullptr) << icon;
+        ASSERT_NE(image->sprite, nullptr) << icon;
+        EXPECT_TRUE(image->sprite->name.starts_with(prefix)) << image->sprite->name;
+    }
     // The menus' pilot stands on its stage to the left of the content.
     const test::Box stage = test::BoxOf(*Node("MenusRoot/SafeArea/PilotStage"));
     EXPECT_GT(test::MeanBrightness(shot, stage),
@@ -243,12 +254,28 @@ TEST_F(ArmoryScreenshotTest, ThePrimaryCardOpensTheGridAndATileTheWeaponMenu) {
     EXPECT_TRUE(ui::FindUiNode(*root, "Info/Try")->ActiveInHierarchy());
 }
 
-// The flight suit button opens the pilot list; a pilot type's tile opens the pilot menu on its looks.
+// The flight suit button opens the pilot list; a pilot type's tile opens the pilot menu on its looks, with
+// the owned type's stats and upgrade beside the pilot on its rarity pedestal; the expand button clears the
+// panels away from the pilot.
 TEST_F(ArmoryScreenshotTest, TheFlightSuitOpensThePilotListAndATileThePilotMenu) {
     zarvo::IContainer& project = zarvo::ProjectContext::ProjectContainer();
     const auto cache = project.Get<data::PlayerCache>();
     ASSERT_TRUE(cache);
     GiveLoadouts(*cache);
+    // The player owns the first pilot type at upgrade level 1 and wears its base look.
+    cache->UserData->Profile->LevelID = 4;
+    cache->UserData->AvatarTypes.emplace();
+    auto pilotType = std::make_shared<data::PlayerAvatarTypeData>();
+    pilotType->ID = 1;
+    pilotType->IsOwned = true;
+    pilotType->UpgradeLevelID = 1;
+    cache->UserData->AvatarTypes->push_back(pilotType);
+    cache->UserData->Avatars.emplace();
+    auto look = std::make_shared<data::PlayerAvatarData>();
+    look->ID = 1;
+    look->IsOwned = true;
+    cache->UserData->Avatars->push_back(look);
+    cache->ProcessInventoryUpdates(std::vector<data::InventoryUpdate>{});  // recounts the owned looks
 
     GameObject* armoryButton = Node("MenusRoot/SafeArea/Menus/HomeScreen/ArmoryButton");
     ASSERT_TRUE(test::ClickUntil(window, *armoryButton, [] { return Shows(ScreenId::Armory); }));
@@ -276,7 +303,31 @@ TEST_F(ArmoryScreenshotTest, TheFlightSuitOpensThePilotListAndATileThePilotMenu)
     auto* menu = dynamic_cast<ui::ArmoryPilotMenu*>(test::Screen(ScreenId::ArmoryPilot));
     ASSERT_NE(menu, nullptr);
     EXPECT_FALSE(menu->Entries().empty()) << "the type's looks are listed";
-    Save(Capture(window), "armory-pilot-menu.png");
+    GameObject* root = Node("MenusRoot/SafeArea/Menus/ArmoryPilotScreen");
+    ASSERT_NE(root, nullptr);
+    const std::vector<std::uint8_t> menuShot = Capture(window);
+    Save(menuShot, "armory-pilot-menu.png");
+    // The type's stats are filled and drawn, the upgrade offered.
+    auto* health = ui::At<engine::ui::Text>(root, "Info/Stats/Health/Value");
+    ASSERT_NE(health, nullptr);
+    EXPECT_NE(health->GetText().find("(+"), std::string::npos) << health->GetText();
+    EXPECT_GT(test::MeanBrightness(menuShot, test::BoxOf(*ui::FindUiNode(*root, "Info/Stats"))), 0.05f);
+    EXPECT_TRUE(ui::FindUiNode(*root, "Info/Upgrade")->ActiveInHierarchy());
+    // The pedestal under the pilot is lit in the common colour of the base look.
+    const test::Box pedestal = test::BoxOf(*ui::FindUiNode(*root, "Pedestal"));
+    ASSERT_GT(pedestal.Area(), 0);
+    EXPECT_GT(test::CountNear(menuShot, pedestal, engine::Color{0.62f, 0.66f, 0.72f, 1.0f}, 0.12f),
+              pedestal.Area() / 4);
+    // The expand button clears the list and the side panel away.
+    GameObject* expand = ui::FindUiNode(*root, "Expand");
+    ASSERT_NE(expand, nullptr);
+    ASSERT_TRUE(test::ClickUntil(window, *expand, [&] { return menu->IsExpandedView(); }));
+    StepUntil(
+        window, [] { return false; }, 0.5);
+    const std::vector<std::uint8_t> expanded = Capture(window);
+    Save(expanded, "armory-pilot-menu-expanded.png");
+    const test::Box info = test::BoxOf(*ui::FindUiNode(*root, "Info"));
+    EXPECT_LT(test::MeanBrightness(expanded, info), test::MeanBrightness(menuShot, info));
 }
 
 // A weapon blueprint set completed: the celebration shows the type's picture with the weapon's side panel

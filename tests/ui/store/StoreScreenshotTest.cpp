@@ -180,6 +180,15 @@ TEST_F(StoreScreenshotTest, TheStoreFilledFromTheServerShowsItsCategoriesTilesAn
     GameObject* price = ui::FindUiNode(large[0]->GetGameObject(), "Price/Cost");
     ASSERT_NE(price, nullptr);
     EXPECT_GT(ShareInHue(shot, *price, 45.0f), 0.02f) << "the gold price is drawn in its yellow";
+    // The large tile's picture stands inside its tile whatever width the row gives the tile.
+    {
+        const test::Box tile = test::BoxOf(large[0]->GetGameObject());
+        const test::Box picture = test::BoxOf(*ui::FindUiNode(large[0]->GetGameObject(), "Item/Picture"));
+        ASSERT_GT(picture.Area(), 0);
+        EXPECT_GE(picture.left, tile.left);
+        EXPECT_LE(picture.right, tile.right);
+        EXPECT_LT(picture.right - picture.left, tile.right - tile.left);
+    }
     GameObject* tabs = Node("MenusRoot/SafeArea/Menus/StoreScreen/TabBar/DailyDealsTab");
     ASSERT_NE(tabs, nullptr);
     EXPECT_GT(ShareInHue(shot, *tabs, 215.0f) + ShareInHue(shot, *tabs, 30.0f), 0.3f) << "the tab is drawn";
