@@ -25,7 +25,7 @@ class WeaponTypeCategoryAtlas;
 namespace skyrend::data {
 class IDataService;
 class Weapon;
-struct AvatarType;
+class AvatarType;
 struct Perk;
 struct WeaponType;
 }  // namespace skyrend::data
