@@ -1,7 +1,8 @@
 // The previews in the game's own composition, drawn in a real window from the installed content: the
 // leaderboard's screen opens over the preview doubles and its rows show the doubles' pilots; the scroll list
 // preview draws its generated rows in their colours; the effects preview plays the chosen effect where the
-// mouse goes down, over its first arena. The pictures are written as PNG and probed.
+// mouse goes down, over its first arena; the asset preview draws a low-res and a high-res pilot copy where it
+// placed them. The pictures are written as PNG and probed.
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -11,11 +12,13 @@
 #include <vector>
 
 #include "BuildPaths.h"
+#include "devtools/previews/AssetsPreview.h"
 #include "devtools/previews/MenuPreview.h"
 #include "devtools/previews/Previews.h"
 #include "devtools/previews/VisualPreviews.h"
 #include "effects/VisualEffect.h"
 #include "effects/VisualEffectService.h"
+#include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/SceneManager.h"
 #include "engine/input/InputSystem.h"
@@ -186,6 +189,56 @@ TEST(EffectsPreviewScreenshotTest, AClickPlaysTheChosenEffectOverTheFirstArena) 
 
     test->OnMapSelected(0);
     EXPECT_EQ(test->_currentMapName, test->_maps.front()) << "the arena shown already: nothing changes";
+}
+
+TEST(AssetsPreviewScreenshotTest, TheCopiesAreDrawnWhereThePreviewPlacedThem) {
+    engine::test::TempDir data;
+    engine::test::ScopedEnv dataEnv{"SKYREND_DATA_DIR", data.Path().string()};
+    engine::test::ScopedEnv contentEnv{"SKYREND_CONTENT_DIR", SKYREND_INSTALLED_CONTENT_DIR};
+    OPEN_WINDOW_OR_SKIP(window, std::make_unique<engine::ui::UiSystem>());
+    online::test::ComposedSteppedFrames frames;
+    app::RegisterComposition({}, frames.Clocks());
+    ASSERT_EQ(PreparePreview("Assets", {.BundlePlatform = app::BundlePlatformName()}),
+              std::optional<std::string>(AssetsPreviewScene));
+    engine::SceneManager::LoadScene(AssetsPreviewScene);
+    LoadAssetsTest* test = nullptr;
+    ASSERT_TRUE(frames.Until(
+        *window.engine,
+        [&] {
+            test = engine::FindObjectOfType<LoadAssetsTest>();
+            return test != nullptr && test->_init && test->_visualAsset != nullptr &&
+                   test->_LRAsset != nullptr;
+        },
+        30));
+    const std::vector<std::uint8_t> empty = Capture(window);
+
+    // The low-res copy in the middle (x 0), the high-res one at the left edge (x -2).
+    test->Random = [] { return 0.5f; };
+    test->LoadLRAsset();
+    ASSERT_TRUE(frames.Until(
+        *window.engine, [&] { return test->_LRAssets.size() == 1; }, 10));
+    test->Random = [] { return 0.0f; };
+    test->LoadHRAsset();
+    ASSERT_TRUE(frames.Until(
+        *window.engine, [&] { return test->_HRAssets.size() == 1; }, 10));
+    frames.Until(
+        *window.engine, [] { return false; }, 0.5);
+    const std::vector<std::uint8_t> picture = Capture(window);
+    Save(picture, "assets-preview.png");
+
+    const engine::Camera* camera = engine::Camera::Main();
+    ASSERT_NE(camera, nullptr);
+    const engine::Color background{0.05f, 0.06f, 0.08f, 1.0f};
+    for (const auto* copies : {&test->_LRAssets, &test->_HRAssets}) {
+        engine::GameObject* copy = copies->front().Get();
+        ASSERT_NE(copy, nullptr);
+        const engine::Vector3 at = camera->WorldToScreenPoint(copy->GetTransform().GetPosition());
+        const test::Box box = test::BoxOf(engine::Rect{at.x - 80.0f, at.y - 80.0f, 160.0f, 200.0f});
+        ASSERT_GT(box.Area(), 10000) << "the copy stands in view";
+        const int drawn = box.Area() - test::CountNear(picture, box, background, 0.03f);
+        EXPECT_GT(drawn, 800) << "the pilot's pixels over the backdrop at " << at.x << ", " << at.y;
+        EXPECT_LT(box.Area() - test::CountNear(empty, box, background, 0.03f), 50) << "nothing there before";
+    }
 }
 
 }  // namespace
