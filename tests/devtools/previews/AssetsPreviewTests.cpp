@@ -156,7 +156,10 @@ struct CountingPilots final : ui::IMenuPilots {
 };
 struct CountingVisuals final : presentation::IPawnVisuals {
     int Loads = 0;
-    bool LoadInGameAvatar(std::int32_t, ViewLoaded) override { return ++Loads, true; }
+    bool LoadInGameAvatar(std::int32_t, ViewLoaded) override {
+        ++Loads;
+        return true;
+    }
     void ReleaseInGameAvatar(std::int32_t, presentation::IPawnView&) override {}
     presentation::WeaponVisualRecord GetWeaponVisualData(std::int32_t) const override { return nullptr; }
 };
