@@ -25,8 +25,14 @@ void ContentStart::Resolve(zarvo::IContainer& c) {
     BootBackend = c.Get<app::IBootBackend>();
 }
 
+void ContentStart::StartResources() {
+    if (_resourcesStarted || !ResourceService) return;
+    _resourcesStarted = true;
+    ResourceService->Initialize();
+}
+
 engine::Routine ContentStart::Run(engine::MonoBehaviour& runner) {
-    if (ResourceService) ResourceService->Initialize();
+    StartResources();
     if (AssetBundleService && !(ResourceSettings && ResourceSettings->SimulateAssetBundles())) {
         std::optional<app::ClientManifest> manifest;
         if (ResourceService) manifest = ResourceService->ClientManifest();

@@ -41,8 +41,13 @@ struct ContentStart {
     std::string PlatformName;
 
     void Resolve(zarvo::IContainer& container);
+    // Initialises the resource service, once; Run does it when nobody did before.
+    void StartResources();
     // Ends one frame after the visual records were asked for; `runner` runs the bundle service's start.
     engine::Routine Run(engine::MonoBehaviour& runner);
+
+private:
+    bool _resourcesStarted = false;
 };
 
 }  // namespace skyrend::devtools

@@ -49,10 +49,9 @@ void TestMenuInstaller::InstallBindings(zarvo::IContainer& container) {
     Rebind<ui::ISeasonContext>(project, Doubles->SeasonContext);
     Doubles->ProfileViewModel->DataService = project.Get<data::IDataService>();
     Rebind<ui::IProfileViewModel>(project, Doubles->ProfileViewModel);
-    // The rewards screen makes its own model: the double stands in the scene, as the other screens' would.
+    // The rewards screen takes a model bound there in place of making its own.
     Doubles->EndRoundRewardsViewModel->RequestActiveMenuSignal = project.Get<app::RequestActiveMenuSignal>();
-    container.Bind<ui::IEndRoundRewardsViewModel>().AsSingle(
-        std::shared_ptr<ui::IEndRoundRewardsViewModel>(Doubles->EndRoundRewardsViewModel));
+    Rebind<ui::IEndRoundRewardsViewModel>(project, Doubles->EndRoundRewardsViewModel);
     container.Bind<PreviewDoubles>().AsSingle(Doubles);
 }
 
@@ -189,6 +188,7 @@ const std::vector<MenuPreview>& MenuPreviews() {
         {"Profile", vireo::ScreenId::Profile, {"ProfileScreen", "BadgesScreen", "MedalsScreen"}},
         {"BountyBox", vireo::ScreenId::BountyBoxOpen, {"BountyBoxScreen"}},
         {"BlueprintComplete", vireo::ScreenId::BlueprintComplete, {"BlueprintCompleteScreen"}},
+        {"EndRoundRewards", vireo::ScreenId::EndRoundRewards, {"EndRoundRewardsScreen"}},
     };
     return previews;
 }

@@ -1,5 +1,6 @@
 #include "devtools/previews/Previews.h"
 
+#include "devtools/previews/AssetsPreview.h"
 #include "devtools/previews/MenuPreview.h"
 #include "devtools/previews/NetcodeTestScene.h"
 #include "devtools/previews/PopupPreviews.h"
@@ -15,6 +16,7 @@ constexpr const char* LoginName = "Login";
 constexpr const char* ParticlesName = "Particles";
 constexpr const char* ScrollListName = "ScrollList";
 constexpr const char* EffectsName = "Effects";
+constexpr const char* AssetsName = "Assets";
 
 }  // namespace
 
@@ -27,6 +29,7 @@ std::vector<std::string> PreviewNames() {
     names.emplace_back(ScrollListName);
     names.emplace_back(EffectsName);
     names.emplace_back(NetcodeTestName);
+    names.emplace_back(AssetsName);
     return names;
 }
 
@@ -53,7 +56,7 @@ std::optional<std::string> PreparePreview(std::string_view name, const PreviewOp
         return PopupPreviewScene;
     }
     if (name == EffectsName) {
-        RegisterEffectsPreviewScene(options.BundlePlatform);
+        RegisterEffectsPreviewScene(options.BundlePlatform, options.EffectsGoStraightToBoot);
         return EffectsPreviewScene;
     }
     if (name == ScrollListName) {
@@ -63,6 +66,10 @@ std::optional<std::string> PreparePreview(std::string_view name, const PreviewOp
     if (name == ParticlesName) {
         RegisterParticlesPreviewScene();
         return ParticlesPreviewScene;
+    }
+    if (name == AssetsName) {
+        RegisterAssetsPreviewScene(options.BundlePlatform);
+        return AssetsPreviewScene;
     }
     if (name == NetcodeTestName) {
         RegisterNetcodeTestScene(options.BundlePlatform);

@@ -1,6 +1,7 @@
 #pragma once
 // The developer scenes the game opens with --preview NAME in place of the shipped flow: the menu previews
-// (one screen over the preview doubles) and the netcode test scene. Nothing in the shipped scene flow loads
+// (one screen over the preview doubles), the pop-up and visual previews, the asset preview and the netcode
+// test scene. Nothing in the shipped scene flow loads
 // them.
 
 #include <optional>
@@ -22,6 +23,8 @@ struct PreviewOptions {
     // The platform whose bundles the menu previews ask for (as the boot does); the running platform's
     // name when empty.
     std::string BundlePlatform;
+    // The effects scene leaves for "Boot" as it wakes (its VfxTestLoader's switch).
+    bool EffectsGoStraightToBoot = false;
 };
 
 // Registers the scene of preview `name` (after the game's composition) and gives the scene to load

@@ -8,6 +8,7 @@
 #include "app/content/ResourceService.h"
 #include "app/content/VisualDataRecords.h"
 #include "app/scenes/AppScenes.h"
+#include "app/scenes/SceneNames.h"
 #include "effects/ParticleAttractor.h"
 #include "effects/VisualEffectService.h"
 #include "engine/Camera.h"
@@ -36,12 +37,14 @@
 
 namespace skyrend::devtools {
 
+const engine::InputSystem* InputOr(const engine::InputSystem* input) {
+    if (input != nullptr) return input;
+    const engine::ui::UiSystem* ui = engine::ui::UiSystem::Current();
+    return ui != nullptr ? ui->Input() : nullptr;
+}
+
 void ParticleAttractorTest::Update() {
-    const engine::InputSystem* input = Input;
-    if (input == nullptr) {
-        const engine::ui::UiSystem* ui = engine::ui::UiSystem::Current();
-        input = ui != nullptr ? ui->Input() : nullptr;
-    }
+    const engine::InputSystem* input = InputOr(Input);
     if (input == nullptr || !input->GetKeyDown(engine::KeyCode::Space)) return;
     if (presentation::ParticleAttractor* attractor = engine::AliveOrNull(_attractor))
         attractor->Explode(BurstCount);
@@ -52,13 +55,17 @@ void TestScrollListEntry::Populate(const std::string& name, engine::Color color)
     if (_image != nullptr) _image->color = color;
 }
 
-float PooledScrollListTest::Draw() {
-    if (Random) return Random();
-    if (!_seeded)
-        _seeded = [random = std::make_shared<std::mt19937>(std::random_device{}())] {
+float UniformDraw(const std::function<float()>& injected, std::function<float()>& seeded) {
+    if (injected) return injected();
+    if (!seeded)
+        seeded = [random = std::make_shared<std::mt19937>(std::random_device{}())] {
             return std::uniform_real_distribution<float>(0.0f, 1.0f)(*random);
         };
-    return _seeded();
+    return seeded();
+}
+
+float PooledScrollListTest::Draw() {
+    return UniformDraw(Random, _seeded);
 }
 
 void PooledScrollListTest::Start() {
@@ -106,16 +113,6 @@ void PooledScrollListTest::RemoveElement(int index) {
     _dataSource.erase(_dataSource.begin() + index);
     if (_scrollList != nullptr) _scrollList->RefreshList(static_cast<int>(_dataSource.size()));
 }
-
-namespace {
-
-const engine::InputSystem* InputOr(const engine::InputSystem* input) {
-    if (input != nullptr) return input;
-    const engine::ui::UiSystem* ui = engine::ui::UiSystem::Current();
-    return ui != nullptr ? ui->Input() : nullptr;
-}
-
-}  // namespace
 
 void VisualEffectTest::Initialize() {
     if (_service) {
@@ -247,6 +244,10 @@ void BuildParticlesPreview(engine::Scene& scene, engine::GameObject&) {
 
 }  // namespace
 
+void VfxTestLoader::Awake() {
+    if (_goStraightToBootScene) engine::SceneManager::LoadScene(app::scenes::Boot);
+}
+
 namespace {
 
 class EffectsPreviewInstaller final : public zarvo::MonoInstaller {
@@ -265,14 +266,20 @@ public:
 
 }  // namespace
 
-void RegisterEffectsPreviewScene(std::string bundlePlatform) {
-    app::RegisterSceneRecipe(EffectsPreviewScene,
-                             [bundlePlatform](engine::Scene& scene, engine::GameObject& contextObject) {
-                                 app::AddSceneCamera(scene, {0.05f, 0.06f, 0.08f, 1.0f});
-                                 auto& installer = contextObject.AddComponent<EffectsPreviewInstaller>();
-                                 installer.BundlePlatform = bundlePlatform;
-                                 contextObject.GetComponent<zarvo::SceneContext>()->ListInstaller(&installer);
-                             });
+void RegisterEffectsPreviewScene(std::string bundlePlatform, bool goStraightToBootScene) {
+    app::RegisterSceneRecipe(
+        EffectsPreviewScene,
+        [bundlePlatform, goStraightToBootScene](engine::Scene& scene, engine::GameObject& contextObject) {
+            app::AddSceneCamera(scene, {0.05f, 0.06f, 0.08f, 1.0f});
+            // Woken with its switch set before the scene's container is built.
+            engine::GameObject& loaderObject = engine::GameObject::Create("VfxTestLoader", scene);
+            loaderObject.SetActive(false);
+            loaderObject.AddComponent<VfxTestLoader>()._goStraightToBootScene = goStraightToBootScene;
+            loaderObject.SetActive(true);
+            auto& installer = contextObject.AddComponent<EffectsPreviewInstaller>();
+            installer.BundlePlatform = bundlePlatform;
+            contextObject.GetComponent<zarvo::SceneContext>()->ListInstaller(&installer);
+        });
 }
 
 void RegisterScrollListPreviewScene() {

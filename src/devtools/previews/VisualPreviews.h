@@ -4,7 +4,8 @@
 // "Particles" preview). PooledScrollListTest fills the pooled scroll list with generated rows, named by a
 // running counter that never goes back (the "ScrollList" preview, from its layouts). VisualEffectTest plays
 // the chosen visual effect where the left mouse button goes down, over the chosen arena (the "Effects"
-// preview; Tab picks the next effect and M the next arena, in place of the pickers).
+// preview; Tab picks the next effect and M the next arena, in place of the pickers). VfxTestLoader, in the
+// effects scene, sends it straight on to "Boot" as it wakes when its switch is on.
 //
 // Main thread only.
 
@@ -139,9 +140,24 @@ private:
     bool _listening = false;
 };
 
+class VfxTestLoader final : public engine::MonoBehaviour {
+public:
+    bool _goStraightToBootScene = false;
+
+protected:
+    void Awake() override;
+};
+
+// `input`, or else the UI system's.
+const engine::InputSystem* InputOr(const engine::InputSystem* input);
+
+// A value of `injected`, or else of a generator seeded once into `seeded`: uniform in [0, 1].
+float UniformDraw(const std::function<float()>& injected, std::function<float()>& seeded);
+
 // The scenes the visual previews run in.
 inline constexpr const char* EffectsPreviewScene = "PreviewEffects";
-void RegisterEffectsPreviewScene(std::string bundlePlatform);
+// `goStraightToBootScene`: the scene's VfxTestLoader switch.
+void RegisterEffectsPreviewScene(std::string bundlePlatform, bool goStraightToBootScene = false);
 inline constexpr const char* ScrollListPreviewScene = "PreviewScrollList";
 void RegisterScrollListPreviewScene();
 

@@ -227,7 +227,9 @@ void DescribeScreen(LayoutOf<EndRoundRewardsMenu>& t) {
     SoundField(t, "PlayAgainSound", &EndRoundRewardsMenu::_playAgainPressedSound);
     SoundField(t, "ButtonSound", &EndRoundRewardsMenu::_generalButtonSound);
     t.OnBuild([](EndRoundRewardsMenu& screen, UiBuildContext& context) {
-        screen.ViewModel = MakeModel(context);
+        // A model bound in the build's container (a developer preview's) stands in for the screen's own.
+        screen.ViewModel = context.Injected<IEndRoundRewardsViewModel>();
+        if (!screen.ViewModel) screen.ViewModel = MakeModel(context);
         screen.Showcase = &MenusShowcase;
         // The pop-up layer as it is when the squad news runs (made after the screens).
         if (zarvo::IContainer* container = context.Services().Container) {

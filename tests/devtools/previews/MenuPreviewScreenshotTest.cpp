@@ -1,21 +1,26 @@
 // The previews in the game's own composition, drawn in a real window from the installed content: the
-// leaderboard's screen opens over the preview doubles and its rows show the doubles' pilots; the scroll list
-// preview draws its generated rows in their colours; the effects preview plays the chosen effect where the
-// mouse goes down, over its first arena. The pictures are written as PNG and probed.
+// leaderboard's screen opens over the preview doubles and its rows show the doubles' pilots, the rewards
+// screen shows the valor its double gained; the scroll list preview draws its generated rows in their
+// colours; the effects preview plays the chosen effect where the mouse goes down, over its first arena; the
+// asset preview draws a low-res and a high-res pilot copy where it placed them. The pictures are written as
+// PNG and probed.
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "BuildPaths.h"
+#include "devtools/previews/AssetsPreview.h"
 #include "devtools/previews/MenuPreview.h"
 #include "devtools/previews/Previews.h"
 #include "devtools/previews/VisualPreviews.h"
 #include "effects/VisualEffect.h"
 #include "effects/VisualEffectService.h"
+#include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/SceneManager.h"
 #include "engine/input/InputSystem.h"
@@ -37,25 +42,40 @@ namespace {
 
 using namespace engine::screenshot;
 
-TEST(MenuPreviewScreenshotTest, TheLeaderboardPreviewDrawsTheDoublesPilotsInItsRows) {
+// A menu preview in a window on a data folder of its own and the installed content.
+class MenuPreviewScreenshotTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        window = OpenWindow(skipReason, std::make_unique<engine::ui::UiSystem>());
+        SKIP_WITHOUT_DISPLAY(window.engine, skipReason);
+        app::RegisterComposition({}, frames.Clocks());
+    }
+
+    // Loads menu preview `name` and steps until its first screen opened.
+    void Open(std::string_view name) {
+        ASSERT_EQ(PreparePreview(name, {.BundlePlatform = app::BundlePlatformName()}),
+                  std::optional<std::string>(MenuPreviewScene));
+        engine::SceneManager::LoadScene(MenuPreviewScene);
+        const auto navigated = [] {
+            const auto* loader = engine::FindObjectOfType<TestMenuBootLoader>();
+            return loader != nullptr && loader->Navigated();
+        };
+        ASSERT_TRUE(frames.Until(*window.engine, navigated, 30))
+            << "api " << engine::FindObjectOfType<TestMenuBootLoader>()->ApiConnected() << " services "
+            << engine::FindObjectOfType<TestMenuBootLoader>()->ServicesLoaded();
+    }
+
     engine::test::TempDir data;
     engine::test::ScopedEnv dataEnv{"SKYREND_DATA_DIR", data.Path().string()};
     engine::test::ScopedEnv contentEnv{"SKYREND_CONTENT_DIR", SKYREND_INSTALLED_CONTENT_DIR};
-    OPEN_WINDOW_OR_SKIP(window, std::make_unique<engine::ui::UiSystem>());
+    std::string skipReason;
+    Window window;
     online::test::ComposedSteppedFrames frames;
-    app::RegisterComposition({}, frames.Clocks());
-    ASSERT_EQ(PreparePreview("Leaderboard", {.BundlePlatform = app::BundlePlatformName()}),
-              std::optional<std::string>(MenuPreviewScene));
-    engine::SceneManager::LoadScene(MenuPreviewScene);
-    ASSERT_TRUE(frames.Until(
-        *window.engine,
-        [] {
-            const auto* loader = engine::FindObjectOfType<TestMenuBootLoader>();
-            return loader != nullptr && loader->Navigated();
-        },
-        30))
-        << "api " << engine::FindObjectOfType<TestMenuBootLoader>()->ApiConnected() << " services "
-        << engine::FindObjectOfType<TestMenuBootLoader>()->ServicesLoaded();
+};
+
+TEST_F(MenuPreviewScreenshotTest, TheLeaderboardPreviewDrawsTheDoublesPilotsInItsRows) {
+    Open("Leaderboard");
+    if (HasFatalFailure()) return;
     frames.Until(
         *window.engine, [] { return false; }, 1.0);  // the screen's transition in
     const std::vector<std::uint8_t> picture = Capture(window);
@@ -78,6 +98,28 @@ TEST(MenuPreviewScreenshotTest, TheLeaderboardPreviewDrawsTheDoublesPilotsInItsR
     EXPECT_GT(test::CountNear(picture, name, engine::Color{1.0f, 1.0f, 1.0f, 1.0f}, 0.25f), 10)
         << "the name's light glyphs";
     EXPECT_GT(test::MeanBrightness(picture, box), 0.05f);
+}
+
+TEST_F(MenuPreviewScreenshotTest, TheRewardsPreviewDrawsTheScreenOverTheDouble) {
+    Open("EndRoundRewards");
+    if (HasFatalFailure()) return;
+    frames.Until(
+        *window.engine, [] { return false; }, 3.0);  // the screen's transition and reveals
+    const std::vector<std::uint8_t> picture = Capture(window);
+    Save(picture, "end-round-rewards-preview.png");
+
+    // The valor gained is the double's, drawn in its label.
+    const auto doubles = test::FromScenes<PreviewDoubles>();
+    ASSERT_TRUE(doubles);
+    const auto& model = *doubles->EndRoundRewardsViewModel;
+    const std::string gained = "+" + std::to_string(model._newValor - model._oldValor);
+    engine::ui::Text* label = nullptr;
+    for (engine::ui::Text* each : engine::FindObjectsOfType<engine::ui::Text>())
+        if (each->GetGameObject().ActiveInHierarchy() && each->GetText() == gained) label = each;
+    ASSERT_NE(label, nullptr) << "a label shows " << gained;
+    const test::Box box = test::BoxOf(label->GetGameObject());
+    ASSERT_GT(box.Area(), 50);
+    EXPECT_GT(test::CountNear(picture, box, label->color, 0.25f), 10) << "the label's glyphs";
 }
 
 TEST(ScrollListPreviewScreenshotTest, TheRowsAreDrawnInTheirColoursWithTheirNames) {
@@ -186,6 +228,56 @@ TEST(EffectsPreviewScreenshotTest, AClickPlaysTheChosenEffectOverTheFirstArena) 
 
     test->OnMapSelected(0);
     EXPECT_EQ(test->_currentMapName, test->_maps.front()) << "the arena shown already: nothing changes";
+}
+
+TEST(AssetsPreviewScreenshotTest, TheCopiesAreDrawnWhereThePreviewPlacedThem) {
+    engine::test::TempDir data;
+    engine::test::ScopedEnv dataEnv{"SKYREND_DATA_DIR", data.Path().string()};
+    engine::test::ScopedEnv contentEnv{"SKYREND_CONTENT_DIR", SKYREND_INSTALLED_CONTENT_DIR};
+    OPEN_WINDOW_OR_SKIP(window, std::make_unique<engine::ui::UiSystem>());
+    online::test::ComposedSteppedFrames frames;
+    app::RegisterComposition({}, frames.Clocks());
+    ASSERT_EQ(PreparePreview("Assets", {.BundlePlatform = app::BundlePlatformName()}),
+              std::optional<std::string>(AssetsPreviewScene));
+    engine::SceneManager::LoadScene(AssetsPreviewScene);
+    LoadAssetsTest* test = nullptr;
+    ASSERT_TRUE(frames.Until(
+        *window.engine,
+        [&] {
+            test = engine::FindObjectOfType<LoadAssetsTest>();
+            return test != nullptr && test->_init && test->_visualAsset != nullptr &&
+                   test->_LRAsset != nullptr;
+        },
+        30));
+    const std::vector<std::uint8_t> empty = Capture(window);
+
+    // The low-res copy in the middle (x 0), the high-res one at the left edge (x -2).
+    test->Random = [] { return 0.5f; };
+    test->LoadLRAsset();
+    ASSERT_TRUE(frames.Until(
+        *window.engine, [&] { return test->_LRAssets.size() == 1; }, 10));
+    test->Random = [] { return 0.0f; };
+    test->LoadHRAsset();
+    ASSERT_TRUE(frames.Until(
+        *window.engine, [&] { return test->_HRAssets.size() == 1; }, 10));
+    frames.Until(
+        *window.engine, [] { return false; }, 0.5);
+    const std::vector<std::uint8_t> picture = Capture(window);
+    Save(picture, "assets-preview.png");
+
+    const engine::Camera* camera = engine::Camera::Main();
+    ASSERT_NE(camera, nullptr);
+    const engine::Color background{0.05f, 0.06f, 0.08f, 1.0f};
+    for (const auto* copies : {&test->_LRAssets, &test->_HRAssets}) {
+        engine::GameObject* copy = copies->front().Get();
+        ASSERT_NE(copy, nullptr);
+        const engine::Vector3 at = camera->WorldToScreenPoint(copy->GetTransform().GetPosition());
+        const test::Box box = test::BoxOf(engine::Rect{at.x - 80.0f, at.y - 80.0f, 160.0f, 200.0f});
+        ASSERT_GT(box.Area(), 10000) << "the copy stands in view";
+        const int drawn = box.Area() - test::CountNear(picture, box, background, 0.03f);
+        EXPECT_GT(drawn, 800) << "the pilot's pixels over the backdrop at " << at.x << ", " << at.y;
+        EXPECT_LT(box.Area() - test::CountNear(empty, box, background, 0.03f), 50) << "nothing there before";
+    }
 }
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include "support/EngineTestSupport.h"
 #include "ui/account/AccountPopups.h"
 #include "ui/composition/OverlaysInstaller.h"
+#include "ui/endround/EndRoundRewardsScreen.h"
 #include "ui/leaderboard/LeaderboardRows.h"
 #include "ui/menus/MenuView.h"
 #include "ui/overlays/OtherMenuSystem.h"
@@ -88,6 +89,18 @@ TEST_F(MenuPreviewTest, TheLeaderboardShowsTheDoublesPilotsAndAnEditOnItsNextRea
     names = RowNames();
     EXPECT_TRUE(Has(names, "Quennell Ashby"));
     EXPECT_FALSE(Has(names, "Marrowind"));
+}
+
+TEST_F(MenuPreviewTest, TheRewardsPreviewShowsTheScreenOverTheDoubleInPlaceOfItsOwnModel) {
+    Open("EndRoundRewards");
+    if (HasFatalFailure()) return;
+    const auto doubles = FromScene<PreviewDoubles>();
+    ASSERT_TRUE(doubles);
+    auto* screen = dynamic_cast<ui::EndRoundRewardsMenu*>(
+        FromScene<TestMenuSystem>()->GetMenuById(ui::ScreenId::EndRoundRewards));
+    ASSERT_NE(screen, nullptr);
+    EXPECT_TRUE(screen->GetGameObject().ActiveInHierarchy());
+    EXPECT_EQ(screen->ViewModel, doubles->EndRoundRewardsViewModel) << "the double, not a model of its own";
 }
 
 TEST_F(MenuPreviewTest, TheHostSwapsScreensWithoutAStackAndFallsBackToTheStartScreen) {
