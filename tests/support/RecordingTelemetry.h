@@ -38,6 +38,10 @@ public:
         Packs.push_back({bundleID, categoryID, type, items});
         Calls.push_back("pack " + std::string(app::TelemetryPackTypeName(type)));
     }
+    void ClanJoinRequest(std::int32_t clanID, std::int32_t fromUserID, std::int32_t fromUserLevel) override {
+        Calls.push_back("clan join request " + std::to_string(clanID) + " " + std::to_string(fromUserID) +
+                        " " + std::to_string(fromUserLevel));
+    }
 };
 
 }  // namespace skyrend::test

@@ -110,6 +110,13 @@ void LoggingTelemetryService::PackOpen(std::int32_t bundleID, std::int32_t categ
                   std::string(TelemetryPackTypeName(packType)), list.dump()});
 }
 
+void LoggingTelemetryService::ClanJoinRequest(std::int32_t clanID, std::int32_t fromUserID,
+                                              std::int32_t fromUserLevel) {
+    if (_logger)
+        _logger->Log("Telemetry event CLAN_JOIN_REQUEST c: {0} u: {1} l: {2}",
+                     {std::to_string(clanID), std::to_string(fromUserID), std::to_string(fromUserLevel)});
+}
+
 void LoggingTelemetryService::HearPurchases(std::shared_ptr<data::PurchasedWithGameCurrencySignal> signal) {
     if (_purchases) _purchases->UnRegister(this, &LoggingTelemetryService::OnPurchasedWithGameCurrency);
     _purchases = std::move(signal);

@@ -76,6 +76,9 @@ public:
     virtual void TutorialFinished() = 0;
     virtual void PackOpen(std::int32_t bundleID, std::int32_t categoryID, TelemetryPackType packType,
                           const std::vector<data::PackItemData>& items) = 0;
+    // A request to join an invite-only clan was sent: the clan, the requesting player and their level.
+    virtual void ClanJoinRequest(std::int32_t clanID, std::int32_t fromUserID,
+                                 std::int32_t fromUserLevel) = 0;
 };
 
 // Least form until an analytics backend exists: the event goes to the log.
@@ -93,6 +96,7 @@ public:
     void TutorialFinished() override;
     void PackOpen(std::int32_t bundleID, std::int32_t categoryID, TelemetryPackType packType,
                   const std::vector<data::PackItemData>& items) override;
+    void ClanJoinRequest(std::int32_t clanID, std::int32_t fromUserID, std::int32_t fromUserLevel) override;
 
     // Reports each purchase the signal announces, until this service goes.
     void HearPurchases(std::shared_ptr<data::PurchasedWithGameCurrencySignal> signal);

@@ -321,6 +321,13 @@ void TelemetryService::FriendRequestResponse(std::int32_t fromUser, std::int32_t
     PostDesignEvent({CustomEvents::FRIEND_REQUEST_ACCEPTED_GAME_ANALYTICS});
 }
 
+void TelemetryService::ClanJoinRequest(std::int32_t clanID, std::int32_t fromUserID,
+                                       std::int32_t fromUserLevel) {
+    PostToEngineAnalytics(CustomEvents::CLAN_REQUEST_JOIN,
+                          {{"clanId", clanID}, {"fromUserId", fromUserID}, {"fromUserLvl", fromUserLevel}});
+    PostDesignEvent({CustomEvents::CLAN_REQUEST_JOIN_GAME_ANALYTICS});
+}
+
 void TelemetryService::LevelUp(std::int32_t oldLevel, std::int32_t newLevel, std::int32_t xpRequired) {
     PostToEngineAnalytics(CustomEvents::LEVEL_UP, {{"l", newLevel}, {"xp", xpRequired}});
     PostDesignEvent({CustomEvents::LEVEL_UP}, static_cast<float>(newLevel));

@@ -178,6 +178,7 @@ public:
     void TutorialFinished() override;
     void PackOpen(std::int32_t bundleID, std::int32_t categoryID, app::TelemetryPackType packType,
                   const std::vector<data::PackItemData>& items) override;
+    void ClanJoinRequest(std::int32_t clanID, std::int32_t fromUserID, std::int32_t fromUserLevel) override;
     bool DidBlueprintAwardCompleteItem(data::StoreBundleItemType type, std::int32_t itemID) const;
 
     // ---- the sinks, silent while no user is authenticated ----

@@ -25,6 +25,7 @@
 #include "ui/leaderboard/LeaderboardView.h"
 #include "ui/menus/MenuComponents.h"
 #include "ui/overlays/Spinner.h"
+#include "ui/social/SocialSearch.h"
 #include "ui/widgets/PressedButton.h"
 
 namespace skyrend::ui {
@@ -51,25 +52,6 @@ void DescribeSideBar(LayoutOf<SocialMenuSideBarContent>& t) {
     t.Inject(&SocialMenuSideBarContent::Layouts);
     t.Field("List", &SocialMenuSideBarContent::ListRoot).Required();
     t.Layout("Row", &SocialMenuSideBarContent::RowLayout);
-}
-
-void DescribePlayerEntry(LayoutOf<LeaderboardPlayerEntry>& t) {
-    t.Inject(&LeaderboardPlayerEntry::Palette);
-    t.Inject(&LeaderboardPlayerEntry::BadgeAtlas);
-    t.Inject(&LeaderboardPlayerEntry::RankAtlas);
-    t.Field("Place", &LeaderboardPlayerEntry::PlaceText);
-    t.Field("Name", &LeaderboardPlayerEntry::NameText);
-    t.Field("Level", &LeaderboardPlayerEntry::LevelText);
-    t.Field("LevelIcon", &LeaderboardPlayerEntry::LevelIcon);
-    t.Field("Badge", &LeaderboardPlayerEntry::BadgeImage);
-    t.Field("ClanTag", &LeaderboardPlayerEntry::ClanTag);
-    t.Field("Valor", &LeaderboardPlayerEntry::ValorText);
-    t.Field("Background", &LeaderboardPlayerEntry::Background);
-    t.Field("Gradients", &LeaderboardPlayerEntry::Gradients);
-    t.Field("ProfileButton", &LeaderboardPlayerEntry::ProfileButton);
-    t.Field("ClanButton", &LeaderboardPlayerEntry::ClanButton);
-    t.Field("ProfileSpinner", &LeaderboardPlayerEntry::ProfileSpinnerTarget);
-    t.Field("ClanSpinner", &LeaderboardPlayerEntry::ClanSpinnerTarget);
 }
 
 void DescribeGameModeEntry(LayoutOf<SocialGameModeListEntry>& t) {
@@ -99,14 +81,6 @@ void DescribeSurvivalEntry(LayoutOf<SocialSurvivalListEntry>& t) {
     t.Field("SlotBadges", &SocialSurvivalListEntry::SlotBadges);
     t.Field("SlotNames", &SocialSurvivalListEntry::SlotNames);
     t.Field("SlotClanTags", &SocialSurvivalListEntry::SlotClanTags);
-}
-
-void DescribeResultsList(LayoutOf<LeaderboardResultsList>& t) {
-    t.Inject(&LeaderboardResultsList::Layouts);
-    t.Field("List", &LeaderboardResultsList::ListRoot).Required();
-    t.Layout("PlayerRow", &LeaderboardResultsList::PlayerRowLayout);
-    t.Layout("GameModeRow", &LeaderboardResultsList::GameModeRowLayout);
-    t.Layout("SurvivalRow", &LeaderboardResultsList::SurvivalRowLayout);
 }
 
 void DescribeCountdown(LayoutOf<SeasonCountdownClock>& t) {
@@ -166,10 +140,8 @@ void RegisterLeaderboardComponents(UiComponentRegistry& registry) {
     registry.Declare<TopRankWidget>("TopRankWidget", &DescribeTopRank);
     registry.Declare<SocialSideBarListEntry>("LeaderboardSideBarEntry", &DescribeSideBarEntry);
     registry.Declare<SocialMenuSideBarContent>("LeaderboardSideBar", &DescribeSideBar);
-    registry.Declare<LeaderboardPlayerEntry>("LeaderboardPlayerEntry", &DescribePlayerEntry);
     registry.Declare<SocialGameModeListEntry>("LeaderboardGameModeEntry", &DescribeGameModeEntry);
     registry.Declare<SocialSurvivalListEntry>("LeaderboardSurvivalEntry", &DescribeSurvivalEntry);
-    registry.Declare<LeaderboardResultsList>("LeaderboardResultsList", &DescribeResultsList);
     registry.Declare<SeasonCountdownClock>("SeasonCountdownClock", &DescribeCountdown);
     registry.Declare<SeasonView>("SeasonView", &DescribeSeasonView);
     registry.Declare<LeaderboardView>("LeaderboardScreen", &DescribeLeaderboardScreen);

@@ -21,15 +21,6 @@
 
 namespace skyrend::ui {
 
-namespace {
-
-engine::Color KeepAlpha(engine::Color color, float alpha) {
-    color.a = alpha;
-    return color;
-}
-
-}  // namespace
-
 std::string ClanTagText(const std::string& tag) {
     return tag.empty() ? std::string() : "[" + engine::EscapeMarkup(tag) + "]";
 }
@@ -148,84 +139,6 @@ void SocialMenuSideBarContent::OnDestroy() {
     _rows.clear();
     Layouts.reset();
     ZarvoBehaviour::OnDestroy();
-}
-
-// --- valor rows ------------------------------------------------------------------------------------------
-
-void LeaderboardPlayerEntry::Awake() {
-    if (ProfileButton != nullptr)
-        _profileToken =
-            ProfileButton->ButtonPressed.Add([this](PressedButton&) { ProfilePressed.Invoke(*this); });
-    if (ClanButton != nullptr)
-        _clanToken = ClanButton->ButtonPressed.Add([this](PressedButton&) { ClanPressed.Invoke(*this); });
-    ZarvoBehaviour::Awake();
-}
-
-void LeaderboardPlayerEntry::OnDestroy() {
-    if (PressedButton* b = engine::AliveOrNull(ProfileButton)) b->ButtonPressed.Remove(_profileToken);
-    if (PressedButton* b = engine::AliveOrNull(ClanButton)) b->ButtonPressed.Remove(_clanToken);
-    ZarvoBehaviour::OnDestroy();
-}
-
-void LeaderboardPlayerEntry::Populate(std::shared_ptr<data::ProfileData> profile,
-                                      std::shared_ptr<data::ClanData> clan, const std::string& ranking,
-                                      bool isLocalUser) {
-    _profile = std::move(profile);
-    _clan = std::move(clan);
-    SetLabel(PlaceText, ranking);
-    if (_profile) {
-        SetLabel(LevelText, std::to_string(_profile->LevelID));
-        if (LevelIcon != nullptr) {
-            const auto sprite = RankAtlas ? RankAtlas->GetSprite(_profile->LevelID) : nullptr;
-            ShowNode(&LevelIcon->GetGameObject(), sprite != nullptr);
-            if (sprite) LevelIcon->sprite = sprite;
-        }
-        if (BadgeImage != nullptr) {
-            const auto sprite = BadgeAtlas ? BadgeAtlas->GetSprite(_profile->BadgeID) : nullptr;
-            ShowNode(&BadgeImage->GetGameObject(), sprite != nullptr);
-            if (sprite) BadgeImage->sprite = sprite;
-        }
-        SetLabel(NameText, engine::EscapeMarkup(_profile->Alias));
-        if (NameText != nullptr)
-            NameText->color =
-                isLocalUser && Palette ? Palette->LeaderboardHighlightColor() : engine::Color::White();
-        SetLabel(ValorText, std::to_string(_profile->Valor));
-        SetLabel(ClanTag, _clan ? ClanTagText(_clan->tag) : std::string());
-        ShowNode(ProfileButton != nullptr ? &ProfileButton->GetGameObject() : nullptr, true);
-        if (ClanButton != nullptr) ClanButton->SetInteractable(_clan != nullptr);
-    } else if (_clan) {
-        // A clan's row: its name, tag and valor; no level or badge.
-        SetLabel(LevelText, std::string());
-        ShowNode(LevelIcon != nullptr ? &LevelIcon->GetGameObject() : nullptr, false);
-        ShowNode(BadgeImage != nullptr ? &BadgeImage->GetGameObject() : nullptr, false);
-        SetLabel(NameText, engine::EscapeMarkup(_clan->Name));
-        if (NameText != nullptr)
-            NameText->color =
-                isLocalUser && Palette ? Palette->LeaderboardHighlightColor() : engine::Color::White();
-        SetLabel(ValorText, std::to_string(_clan->Valor));
-        SetLabel(ClanTag, ClanTagText(_clan->tag));
-        ShowNode(ProfileButton != nullptr ? &ProfileButton->GetGameObject() : nullptr, false);
-        if (ClanButton != nullptr) ClanButton->SetInteractable(true);
-    }
-    const int place = ranking == "1" ? 1 : ranking == "2" ? 2 : ranking == "3" ? 3 : 0;
-    if (!Palette) return;
-    if (place == 1)
-        SetRankColor(Palette->LeaderboardGoldColor(), true);
-    else if (place == 2)
-        SetRankColor(Palette->LeaderboardSilverColor(), true);
-    else if (place == 3)
-        SetRankColor(Palette->LeaderboardBronzeColor(), true);
-    else
-        SetRankColor(Palette->LeaderboardUnexpandedColor(), false);
-}
-
-void LeaderboardPlayerEntry::SetRankColor(engine::Color color, bool enableGradients) {
-    if (Background != nullptr) Background->color = KeepAlpha(color, Background->color.a);
-    for (engine::ui::Image* gradient : Gradients) {
-        if (gradient == nullptr) continue;
-        ShowNode(&gradient->GetGameObject(), enableGradients);
-        if (enableGradients) gradient->color = KeepAlpha(color, gradient->color.a);
-    }
 }
 
 // --- ranking rows ----------------------------------------------------------------------------------------

@@ -1,10 +1,9 @@
 #pragma once
 // The leaderboard's rows, each a layout of its own kept for reuse by the list that made it: the side bar
-// of boards (SocialMenuSideBarContent with its SocialSideBarListEntry tabs and their TopRankWidget), the
-// valor row of a player or clan (LeaderboardPlayerEntry), the ranking row of a versus game mode
-// (SocialGameModeListEntry) and the ranking row of a survival squad (SocialSurvivalListEntry). Rows only
-// show what they are given and raise events; the screen decides what a press does. Player text (aliases,
-// clan names and tags) reaches the labels escaped.
+// of boards (SocialMenuSideBarContent with its SocialSideBarListEntry tabs and their TopRankWidget), and the
+// rows the shared result list takes for rankings: a versus game mode's (SocialGameModeListEntry) and a
+// survival squad's (SocialSurvivalListEntry). Rows only show what they are given and raise events; their
+// owner decides what a press does. Player text (aliases, clan names and tags) reaches the labels escaped.
 
 #include <cstdint>
 #include <functional>
@@ -29,15 +28,11 @@ class Text;
 }  // namespace engine::ui
 namespace skyrend::app {
 class BadgeAtlas;
-class RankAtlas;
 }  // namespace skyrend::app
 namespace skyrend::data {
-struct ClanData;
-struct ProfileData;
 struct UserProfile;
 }  // namespace skyrend::data
 namespace zarvo {
-class CustomColors;
 class IZarvoLog;
 }  // namespace zarvo
 
@@ -120,46 +115,6 @@ private:
     std::int32_t _selectedID = 0;
     std::vector<SocialSideBarListEntry*> _rows;
     std::vector<engine::EventToken> _tokens;
-};
-
-// A player's or clan's valor row.
-class LeaderboardPlayerEntry final : public zarvo::ZarvoBehaviour {
-public:
-    engine::ui::Text* PlaceText = nullptr;
-    engine::ui::Text* NameText = nullptr;
-    engine::ui::Text* LevelText = nullptr;
-    engine::ui::Image* LevelIcon = nullptr;
-    engine::ui::Image* BadgeImage = nullptr;
-    engine::ui::Text* ClanTag = nullptr;
-    engine::ui::Text* ValorText = nullptr;
-    engine::ui::Image* Background = nullptr;
-    std::vector<engine::ui::Image*> Gradients;
-    PressedButton* ProfileButton = nullptr;
-    PressedButton* ClanButton = nullptr;
-    SpinnerTarget* ProfileSpinnerTarget = nullptr;
-    SpinnerTarget* ClanSpinnerTarget = nullptr;
-    std::shared_ptr<const zarvo::CustomColors> Palette;  // injected
-    std::shared_ptr<app::BadgeAtlas> BadgeAtlas;         // injected
-    std::shared_ptr<app::RankAtlas> RankAtlas;           // injected
-
-    engine::Event<LeaderboardPlayerEntry&> ProfilePressed;
-    engine::Event<LeaderboardPlayerEntry&> ClanPressed;
-
-    const std::shared_ptr<data::ProfileData>& Profile() const { return _profile; }
-    const std::shared_ptr<data::ClanData>& Clan() const { return _clan; }
-    // A player's row (with the player's clan, or none) or, without a profile, a clan's.
-    void Populate(std::shared_ptr<data::ProfileData> profile, std::shared_ptr<data::ClanData> clan,
-                  const std::string& ranking, bool isLocalUser);
-    void SetRankColor(engine::Color color, bool enableGradients);
-
-protected:
-    void Awake() override;
-    void OnDestroy() override;
-
-private:
-    std::shared_ptr<data::ProfileData> _profile;
-    std::shared_ptr<data::ClanData> _clan;
-    engine::EventToken _profileToken = 0, _clanToken = 0;
 };
 
 class SocialGameModeListEntry final : public zarvo::ZarvoBehaviour {

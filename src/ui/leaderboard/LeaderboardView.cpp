@@ -17,6 +17,7 @@
 #include "ui/layout/UiLayouts.h"
 #include "ui/overlays/MenuToast.h"
 #include "ui/overlays/Spinner.h"
+#include "ui/social/SocialSearch.h"
 #include "ui/widgets/NodeDisplay.h"
 #include "ui/widgets/PressedButton.h"
 
@@ -101,109 +102,6 @@ bool SeasonView::InfoShown() const {
     return InfoDialog != nullptr && InfoDialog->ActiveSelf();
 }
 
-// --- result list -----------------------------------------------------------------------------------------
-
-template <class Row>
-Row* LeaderboardResultsList::RowAt(std::vector<Row*>& rows, const std::string& layout, std::size_t index) {
-    while (rows.size() <= index) {
-        engine::GameObject* made =
-            Layouts && ListRoot != nullptr ? Layouts->Instantiate(layout, *ListRoot) : nullptr;
-        Row* row = made != nullptr ? made->GetComponent<Row>() : nullptr;
-        if (row == nullptr) {
-            LogError("Leaderboard: the row {0} could not be made", layout);
-            return nullptr;
-        }
-        rows.push_back(row);
-    }
-    Row* row = engine::AliveOrNull(rows[index]);
-    if (row != nullptr) ShowNode(&row->GetGameObject(), true);
-    return row;
-}
-
-void LeaderboardResultsList::HideAll() {
-    for (auto* row : _players)
-        if (engine::IsAlive(row)) ShowNode(&row->GetGameObject(), false);
-    for (auto* row : _gameModes)
-        if (engine::IsAlive(row)) ShowNode(&row->GetGameObject(), false);
-    for (auto* row : _survival)
-        if (engine::IsAlive(row)) ShowNode(&row->GetGameObject(), false);
-    _count = 0;
-}
-
-void LeaderboardResultsList::PopulatePlayers(
-    const std::vector<std::shared_ptr<data::ProfileData>>& users,
-    const std::map<std::int32_t, std::shared_ptr<data::ClanData>>& clans, std::int32_t localUserID) {
-    HideAll();
-    for (const auto& user : users) {
-        if (!user) continue;
-        LeaderboardPlayerEntry* row = RowAt(_players, PlayerRowLayout, static_cast<std::size_t>(_count));
-        if (row == nullptr) break;
-        const auto clan = clans.find(user->ClanID);
-        row->Populate(user, clan != clans.end() ? clan->second : nullptr, user->ValorRanked,
-                      user->UserID == localUserID);
-        row->ProfilePressed.Clear();
-        row->ProfilePressed.Add([this](LeaderboardPlayerEntry& pressed) {
-            if (ProfileRequested && pressed.Profile())
-                ProfileRequested(pressed.Profile()->UserID, pressed.ProfileSpinnerTarget);
-        });
-        ++_count;
-    }
-}
-
-void LeaderboardResultsList::PopulateClans(const std::vector<std::shared_ptr<data::ClanData>>& clans,
-                                           std::int32_t localClanID) {
-    HideAll();
-    for (const auto& clan : clans) {
-        if (!clan) continue;
-        LeaderboardPlayerEntry* row = RowAt(_players, PlayerRowLayout, static_cast<std::size_t>(_count));
-        if (row == nullptr) break;
-        row->ProfilePressed.Clear();
-        row->Populate(nullptr, clan, clan->ValorRanking, localClanID != 0 && clan->ClanID == localClanID);
-        ++_count;
-    }
-}
-
-void LeaderboardResultsList::PopulateGameMode(const std::vector<data::GameModeRankingData>& rankings,
-                                              std::int32_t localUserID) {
-    HideAll();
-    for (const auto& ranking : rankings) {
-        SocialGameModeListEntry* row = RowAt(_gameModes, GameModeRowLayout, static_cast<std::size_t>(_count));
-        if (row == nullptr) break;
-        row->Populate(ranking.GamesPlayed, ranking.WLRatio(), ranking.WLScore(), localUserID, ranking.User);
-        if (row->LeaderboardRankText != nullptr)
-            row->LeaderboardRankText->SetText(std::to_string(_count + 1));
-        row->EntryPopUpPressed.Clear();
-        row->EntryPopUpPressed.Add([this](SocialGameModeListEntry& pressed) {
-            if (ProfileRequested && pressed.Profile())
-                ProfileRequested(pressed.Profile()->UserID, pressed.Spinner);
-        });
-        ++_count;
-    }
-}
-
-void LeaderboardResultsList::PopulateSurvival(
-    const std::vector<std::shared_ptr<data::SurvivalRankingData>>& rankings, std::int32_t localUserID) {
-    HideAll();
-    for (const auto& ranking : rankings) {
-        if (!ranking) continue;
-        SocialSurvivalListEntry* row = RowAt(_survival, SurvivalRowLayout, static_cast<std::size_t>(_count));
-        if (row == nullptr) break;
-        row->Populate(ranking->Waves, ranking->Time, ranking->Score, localUserID,
-                      ranking->Users ? *ranking->Users : std::vector<std::shared_ptr<data::UserProfile>>{});
-        if (row->LeaderboardRankText != nullptr)
-            row->LeaderboardRankText->SetText(std::to_string(_count + 1));
-        ++_count;
-    }
-}
-
-void LeaderboardResultsList::OnDestroy() {
-    _players.clear();
-    _gameModes.clear();
-    _survival.clear();
-    Layouts.reset();
-    ZarvoBehaviour::OnDestroy();
-}
-
 // --- screen ----------------------------------------------------------------------------------------------
 
 std::string LeaderboardView::Translate(const std::string& key) const {
@@ -225,12 +123,6 @@ void LeaderboardView::Awake() {
     }
     if (_sideBar != nullptr)
         _sideBarToken = _sideBar->TabButtonPressed.Add([this](std::int32_t id) { OnSideBarTabSelected(id); });
-    if (_resultList != nullptr)
-        _resultList->ProfileRequested = [this](std::int32_t userID, SpinnerTarget*) {
-            if (!RequestActiveMenuSignal) return;
-            _profileContext = userID;
-            RequestActiveMenuSignal->Fire(ScreenTransitionType::Push, ScreenId::Profile, &_profileContext);
-        };
     MenuView::Awake();
 }
 
@@ -407,8 +299,8 @@ void LeaderboardView::SwitchToTabSurvival() {
 
 void LeaderboardView::PopulateListContents() {
     if (!_data) return;
-    const std::int32_t local = Context ? Context->LocalUserID() : 0;
     std::int32_t selected = 0;
+    SocialSearchResultsList* list = _resultList;
     if (_mainTab == SurvivalTabIndex) {
         selected = _sideBarSelection[1] != 0 ? _sideBarSelection[1] : 1;
         _subTab = LeaderboardRules::SurvivalTabOrSolo(_subTab);
@@ -417,7 +309,10 @@ void LeaderboardView::PopulateListContents() {
         for (const auto& board : _data->Survival)
             if (board && board->StageID == selected && board->PlayerCount == players && board->Rankings)
                 rankings.insert(rankings.end(), board->Rankings->begin(), board->Rankings->end());
-        if (_resultList != nullptr) _resultList->PopulateSurvival(rankings, local);
+        if (list != nullptr) {
+            list->SetSurvivalListActive();
+            list->Populate(std::move(rankings));
+        }
         ShowNode(_notInClanEntry, false);
         for (std::size_t i = 0; i < _subTabSelected.size(); ++i)
             ShowNode(_subTabSelected[i],
@@ -429,11 +324,16 @@ void LeaderboardView::PopulateListContents() {
         bool notInClan = false;
         if (selected == LeaderboardRules::ClanValorSideBarIndex) {
             const auto user = PlayerCache ? PlayerCache->UserData : nullptr;
-            const auto clan = user && user->ClanData ? user->ClanData->Clan : nullptr;
-            if (_resultList != nullptr) _resultList->PopulateClans(_data->Clans, clan ? clan->ClanID : 0);
-            notInClan = clan == nullptr;
+            notInClan = !(user && user->ClanData && user->ClanData->Clan);
+            if (list != nullptr) {
+                list->SetClanListActive();
+                list->Populate(_data->Clans);
+            }
         } else if (selected == LeaderboardRules::PlayerValorSideBarIndex) {
-            if (_resultList != nullptr) _resultList->PopulatePlayers(_data->Users, _data->ClanLookup, local);
+            if (list != nullptr) {
+                list->SetPlayerListActive();
+                list->Populate(_data->Users);
+            }
         } else {
             std::vector<data::GameModeRankingData> rankings;
             for (const auto& board : _data->GameModes)
@@ -441,12 +341,15 @@ void LeaderboardView::PopulateListContents() {
                     if (board->Rankings) rankings = *board->Rankings;
                     break;
                 }
-            if (_resultList != nullptr) _resultList->PopulateGameMode(rankings, local);
+            if (list != nullptr) {
+                list->SetGameModeListActive();
+                list->Populate(std::move(rankings));
+            }
         }
         ShowNode(_notInClanEntry, notInClan);
     }
     if (_sideBar != nullptr) _sideBar->SelectOnly(selected);
-    ShowNode(_noContentsGroup, _resultList == nullptr || !_resultList->HasContents());
+    ShowNode(_noContentsGroup, list == nullptr || !list->HasContents());
 }
 
 void LeaderboardView::OnVersusTabPressed() {

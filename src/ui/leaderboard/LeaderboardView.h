@@ -2,9 +2,9 @@
 // The leaderboard screen (screen Leaderboard): two main tabs, versus (the valor boards of players and
 // clans and one board per visible game mode) and survival (one board per stage, each in four squad sizes
 // picked by the sub tabs); a side bar of the current tab's boards, each with the local player's position;
-// the selected board's rows; and the season header with its info dialog and countdown. The data comes
-// from the leaderboard context, polled every frame while the screen is in view, and is taken only when its
-// ReceivedTimestamp is new. Main, sub and side-bar choices are kept across visits.
+// the selected board's rows in the shared result list; and the season header with its info dialog and
+// countdown. The data comes from the leaderboard context, polled every frame while the screen is in view, and
+// is taken only when its ReceivedTimestamp is new. Main, sub and side-bar choices are kept across visits.
 
 #include <array>
 #include <cstdint>
@@ -45,7 +45,7 @@ class ILocalization;
 namespace skyrend::ui {
 
 class PressedButton;
-class UiLayouts;
+class SocialSearchResultsList;
 
 // The time left until the season's end, by its two largest units.
 class SeasonCountdownClock final : public zarvo::ZarvoBehaviour {
@@ -94,47 +94,6 @@ private:
     engine::EventToken _infoToken = 0;
 };
 
-// The selected board's rows, made from their layouts and kept for reuse per kind.
-class LeaderboardResultsList final : public zarvo::ZarvoBehaviour {
-public:
-    engine::Transform* ListRoot = nullptr;
-    std::string PlayerRowLayout = "LeaderboardPlayerEntry";
-    std::string GameModeRowLayout = "LeaderboardGameModeEntry";
-    std::string SurvivalRowLayout = "LeaderboardSurvivalEntry";
-    std::shared_ptr<UiLayouts> Layouts;  // injected
-
-    // A player row's profile press, with the row's user id.
-    std::function<void(std::int32_t userID, SpinnerTarget* target)> ProfileRequested;
-
-    void PopulatePlayers(const std::vector<std::shared_ptr<data::ProfileData>>& users,
-                         const std::map<std::int32_t, std::shared_ptr<data::ClanData>>& clans,
-                         std::int32_t localUserID);
-    void PopulateClans(const std::vector<std::shared_ptr<data::ClanData>>& clans, std::int32_t localClanID);
-    void PopulateGameMode(const std::vector<data::GameModeRankingData>& rankings, std::int32_t localUserID);
-    void PopulateSurvival(const std::vector<std::shared_ptr<data::SurvivalRankingData>>& rankings,
-                          std::int32_t localUserID);
-    bool HasContents() const { return _count > 0; }
-
-    const std::vector<LeaderboardPlayerEntry*>& PlayerRows() const { return _players; }
-    const std::vector<SocialGameModeListEntry*>& GameModeRows() const { return _gameModes; }
-    const std::vector<SocialSurvivalListEntry*>& SurvivalRows() const { return _survival; }
-    // The rows of the board shown, in order.
-    int Count() const { return _count; }
-
-protected:
-    void OnDestroy() override;
-
-private:
-    template <class Row>
-    Row* RowAt(std::vector<Row*>& rows, const std::string& layout, std::size_t index);
-    void HideAll();
-
-    std::vector<LeaderboardPlayerEntry*> _players;
-    std::vector<SocialGameModeListEntry*> _gameModes;
-    std::vector<SocialSurvivalListEntry*> _survival;
-    int _count = 0;
-};
-
 class LeaderboardView final : public MenuView {
 public:
     static constexpr int VersusTabIndex = 0;
@@ -158,7 +117,8 @@ public:
     SeasonView* _seasonView = nullptr;
     engine::ui::Text* _sideBarHeader = nullptr;
     SocialMenuSideBarContent* _sideBar = nullptr;
-    LeaderboardResultsList* _resultList = nullptr;
+    // The shared result list: players, clans, survival and game-mode rankings.
+    SocialSearchResultsList* _resultList = nullptr;
     engine::GameObject* _noContentsGroup = nullptr;
     engine::GameObject* _notInClanEntry = nullptr;
     std::function<void()> _mainTabSound, _sideBarTabSound, _subTabSound;
@@ -214,8 +174,6 @@ private:
     bool _failureShown = false;
     std::vector<std::pair<PressedButton*, engine::EventToken>> _buttonTokens;
     engine::EventToken _sideBarToken = 0;
-    // The profile pushed from a row: the menus keep a pointer to it as the screen's context.
-    std::int32_t _profileContext = 0;
 };
 
 }  // namespace skyrend::ui

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/boot/MessageBox.h"
+#include "app/boot/Telemetry.h"
 #include "app/content/Atlases.h"
 #include "data/caches/PlayerCache.h"
 #include "data/caches/RemoteCache.h"
@@ -76,6 +77,7 @@ void DescribeRoster(LayoutOf<ClanRoster>& t) {
     t.Inject(&ClanRoster::Layouts);
     t.Inject(&ClanRoster::RequestActiveMenuSignal);
     t.Inject(&ClanRoster::PlayerCache);
+    t.Inject(&ClanRoster::TelemetryService);
     t.Inject(&ClanRoster::ClientAPIService);
     t.Inject(&ClanRoster::DataService);
     t.Inject(&ClanRoster::MessageBox);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/boot/MessageBox.h"
+#include "app/boot/Telemetry.h"
 #include "data/caches/PlayerCache.h"
 #include "data/caches/RemoteCache.h"
 #include "data/staticdata/IDataService.h"
@@ -243,7 +244,11 @@ void ClanRoster::OnJoinPressed() {
             return Feedback.ServerError(response);
         }
         if (open) return CompleteJoin(clanID);
-        if (!UnreadInvitation()) Feedback.Toasted("clan.joinrequestsent");
+        if (UnreadInvitation()) return;
+        Feedback.Toasted("clan.joinrequestsent");
+        const auto* user = PlayerCache ? PlayerCache->UserData.get() : nullptr;
+        if (TelemetryService && user != nullptr && user->Profile)
+            TelemetryService->ClanJoinRequest(clanID, user->Profile->UserID, user->Profile->LevelID);
     });
 }
 

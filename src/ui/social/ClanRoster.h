@@ -33,6 +33,7 @@ class Text;
 }  // namespace engine::ui
 namespace skyrend::app {
 class IMessageBox;
+class ITelemetryService;
 }  // namespace skyrend::app
 namespace skyrend::data {
 class ClientAPIService;
@@ -87,6 +88,7 @@ public:
     std::shared_ptr<data::ClientAPIService> ClientAPIService;
     std::shared_ptr<data::IDataService> DataService;
     std::shared_ptr<app::IMessageBox> MessageBox;
+    std::shared_ptr<app::ITelemetryService> TelemetryService;
     ClanFeedback Feedback;
     // Seconds of a steady clock (the engine's real time when unset).
     std::function<double()> RunningTime;

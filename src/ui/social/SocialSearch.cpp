@@ -1,5 +1,7 @@
 #include "ui/social/SocialSearch.h"
 
+#include <algorithm>
+
 #include "data/caches/PlayerCache.h"
 #include "data/caches/RemoteCache.h"
 #include "data/staticdata/IDataService.h"
@@ -209,7 +211,7 @@ void SocialSearchResultsList::ClearAll() {
     HideFrom(_gameModeRows, 0);
     _users.clear();
     _clans.clear();
-    _playerCount = _clanCount = 0;
+    _playerCount = _clanCount = _survivalCount = _gameModeCount = 0;
     _hasContents = false;
     _pinnedPlayerFilled = _pinnedClanFilled = false;
     ShowOnly(_active);
@@ -337,7 +339,8 @@ void SocialSearchResultsList::Populate(std::vector<std::shared_ptr<data::Surviva
         row->Populate(ranking.Waves, ranking.Time, ranking.Score, LocalUserID(), profiles);
         SetLabel(row->LeaderboardRankText, std::to_string(i + 1));
     }
-    HideFrom(_survivalRows, rankings.size());
+    _survivalCount = std::min(rankings.size(), _survivalRows.size());
+    HideFrom(_survivalRows, _survivalCount);
 }
 
 void SocialSearchResultsList::Populate(std::vector<data::GameModeRankingData> rankings) {
@@ -358,21 +361,29 @@ void SocialSearchResultsList::Populate(std::vector<data::GameModeRankingData> ra
             OpenProfile(pressed.Profile()->UserID, pressed.Spinner);
         });
     }
-    HideFrom(_gameModeRows, rankings.size());
+    _gameModeCount = std::min(rankings.size(), _gameModeRows.size());
+    HideFrom(_gameModeRows, _gameModeCount);
+}
+
+template <class Row>
+std::vector<Row*> SocialSearchResultsList::InUse(const std::vector<Row*>& rows, std::size_t count) {
+    std::vector<Row*> shown;
+    for (std::size_t i = 0; i < count && i < rows.size(); ++i)
+        if (engine::IsAlive(rows[i])) shown.push_back(rows[i]);
+    return shown;
 }
 
 std::vector<SocialPlayerListEntry*> SocialSearchResultsList::PlayerRows() const {
-    std::vector<SocialPlayerListEntry*> rows;
-    for (std::size_t i = 0; i < _playerCount && i < _playerRows.size(); ++i)
-        if (engine::IsAlive(_playerRows[i])) rows.push_back(_playerRows[i]);
-    return rows;
+    return InUse(_playerRows, _playerCount);
 }
-
 std::vector<SocialClanListEntry*> SocialSearchResultsList::ClanRows() const {
-    std::vector<SocialClanListEntry*> rows;
-    for (std::size_t i = 0; i < _clanCount && i < _clanRows.size(); ++i)
-        if (engine::IsAlive(_clanRows[i])) rows.push_back(_clanRows[i]);
-    return rows;
+    return InUse(_clanRows, _clanCount);
+}
+std::vector<SocialSurvivalListEntry*> SocialSearchResultsList::SurvivalRows() const {
+    return InUse(_survivalRows, _survivalCount);
+}
+std::vector<SocialGameModeListEntry*> SocialSearchResultsList::GameModeRows() const {
+    return InUse(_gameModeRows, _gameModeCount);
 }
 
 void SocialSearchResultsList::OpenProfile(std::int32_t userID, SpinnerTarget* target) {

@@ -142,9 +142,11 @@ public:
     void Populate(std::vector<data::GameModeRankingData> rankings);
     bool HasContents() const { return _hasContents; }
 
-    // The rows in use of the player and clan lists, in order; the pinned rows.
+    // The rows in use of each list, in order; the pinned rows.
     std::vector<SocialPlayerListEntry*> PlayerRows() const;
     std::vector<SocialClanListEntry*> ClanRows() const;
+    std::vector<SocialSurvivalListEntry*> SurvivalRows() const;
+    std::vector<SocialGameModeListEntry*> GameModeRows() const;
     SocialPlayerListEntry* PinnedPlayer() const { return _pinnedPlayer; }
     SocialClanListEntry* PinnedClan() const { return _pinnedClan; }
 
@@ -159,6 +161,8 @@ protected:
 private:
     template <class Row>
     void HideFrom(std::vector<Row*>& rows, std::size_t count);
+    template <class Row>
+    static std::vector<Row*> InUse(const std::vector<Row*>& rows, std::size_t count);
     void ShowOnly(engine::Transform* list);
     void FillPlayer(SocialPlayerListEntry& row, const std::shared_ptr<data::ProfileData>& profile,
                     std::int32_t place, bool pinned);
@@ -175,7 +179,7 @@ private:
     std::vector<SocialClanListEntry*> _clanRows;
     std::vector<SocialSurvivalListEntry*> _survivalRows;
     std::vector<SocialGameModeListEntry*> _gameModeRows;
-    std::size_t _playerCount = 0, _clanCount = 0;
+    std::size_t _playerCount = 0, _clanCount = 0, _survivalCount = 0, _gameModeCount = 0;
     SocialPlayerListEntry* _pinnedPlayer = nullptr;
     SocialClanListEntry* _pinnedClan = nullptr;
     engine::Transform* _active = nullptr;

@@ -34,7 +34,7 @@
 #include "support/EngineTestSupport.h"
 #include "support/menus/MenusWindow.h"
 #include "support/online/ComposedSteppedFrames.h"
-#include "ui/leaderboard/LeaderboardRows.h"
+#include "ui/social/SocialRows.h"
 #include "ui/widgets/PooledScrollList.h"
 
 namespace skyrend::devtools {
@@ -84,16 +84,16 @@ TEST_F(MenuPreviewScreenshotTest, TheLeaderboardPreviewDrawsTheDoublesPilotsInIt
     const auto doubles = test::FromScenes<PreviewDoubles>();
     ASSERT_TRUE(doubles);
     const std::string& first = doubles->LeaderboardContext->_leaderboardData.Users.front().Alias;
-    ui::LeaderboardPlayerEntry* row = nullptr;
-    for (ui::LeaderboardPlayerEntry* each : engine::FindObjectsOfType<ui::LeaderboardPlayerEntry>())
-        if (each->GetGameObject().ActiveInHierarchy() && each->NameText != nullptr &&
-            each->NameText->GetText() == first)
+    ui::SocialPlayerListEntry* row = nullptr;
+    for (ui::SocialPlayerListEntry* each : engine::FindObjectsOfType<ui::SocialPlayerListEntry>())
+        if (each->GetGameObject().ActiveInHierarchy() && each->PlayerName != nullptr &&
+            each->PlayerName->GetText() == first)
             row = each;
     ASSERT_NE(row, nullptr) << "a row shows the double's first pilot";
     // The row is on screen and drawn: its box holds light text over the row's background.
     const test::Box box = test::BoxOf(row->GetGameObject());
     ASSERT_GT(box.Area(), 400);
-    const test::Box name = test::BoxOf(row->NameText->GetGameObject());
+    const test::Box name = test::BoxOf(row->PlayerName->GetGameObject());
     ASSERT_GT(name.Area(), 50);
     EXPECT_GT(test::CountNear(picture, name, engine::Color{1.0f, 1.0f, 1.0f, 1.0f}, 0.25f), 10)
         << "the name's light glyphs";

@@ -28,9 +28,9 @@
 #include "ui/account/AccountPopups.h"
 #include "ui/composition/OverlaysInstaller.h"
 #include "ui/endround/EndRoundRewardsScreen.h"
-#include "ui/leaderboard/LeaderboardRows.h"
 #include "ui/menus/MenuView.h"
 #include "ui/overlays/OtherMenuSystem.h"
+#include "ui/social/SocialRows.h"
 #include "ui/widgets/PooledScrollList.h"
 
 namespace skyrend::devtools {
@@ -54,9 +54,9 @@ protected:
     // The names on the leaderboard's rows in view.
     static std::vector<std::string> RowNames() {
         std::vector<std::string> names;
-        for (ui::LeaderboardPlayerEntry* row : engine::FindObjectsOfType<ui::LeaderboardPlayerEntry>())
-            if (row->GetGameObject().ActiveInHierarchy() && row->NameText != nullptr)
-                names.push_back(row->NameText->GetText());
+        for (ui::SocialPlayerListEntry* row : engine::FindObjectsOfType<ui::SocialPlayerListEntry>())
+            if (row->GetGameObject().ActiveInHierarchy() && row->PlayerName != nullptr)
+                names.push_back(row->PlayerName->GetText());
         return names;
     }
 

@@ -33,6 +33,8 @@
 #include "ui/overlays/BackendRig.h"
 #include "ui/overlays/BlockingMessage.h"
 #include "ui/overlays/Spinner.h"
+#include "ui/social/SocialRows.h"
+#include "ui/social/SocialSearch.h"
 #include "ui/widgets/PressedButton.h"
 
 namespace skyrend::app {
@@ -106,6 +108,12 @@ TEST_F(LeaderboardScreenshotTest, TheHomeButtonOpensTheBoardsFilledFromTheServer
     ASSERT_TRUE(test::ClickUntil(window, *button, [] { return Shows(ScreenId::Leaderboard); }));
     auto* screen = dynamic_cast<ui::LeaderboardView*>(test::Screen(ScreenId::Leaderboard));
     ASSERT_NE(screen, nullptr);
+    // Offline the run has no remote cache; the screen and its list are given one over the local server's
+    // client, where the players' clans are kept for their rows.
+    const auto remote = backend.RemoteCacheOver(project);
+    screen->RemoteCache = remote;
+    ASSERT_NE(screen->_resultList, nullptr);
+    screen->_resultList->RemoteCache = remote;
     ASSERT_TRUE(StepUntil(
         window, [&] { return screen->Data() != nullptr; }, 20, pump))
         << server.Requests().size() << " requests";
@@ -116,12 +124,12 @@ TEST_F(LeaderboardScreenshotTest, TheHomeButtonOpensTheBoardsFilledFromTheServer
     ASSERT_NE(screen->_sideBar, nullptr);
 
     // The player board in rank order, the season named with its countdown.
-    const auto& rows = screen->_resultList->PlayerRows();
-    ASSERT_EQ(screen->_resultList->Count(), 4);
+    const auto rows = screen->_resultList->PlayerRows();
+    ASSERT_EQ(rows.size(), 4u);
     EXPECT_EQ(TextAt(rows[0]->GetGameObject(), "Name"), "Aurora");
-    EXPECT_EQ(TextAt(rows[0]->GetGameObject(), "ClanTag"), "[NOVA]");
+    EXPECT_EQ(TextAt(rows[0]->GetGameObject(), "Tag/Text"), "NOVA");
     EXPECT_EQ(TextAt(rows[1]->GetGameObject(), "Name"), engine::EscapeMarkup("Comet <b>")) << "escaped";
-    EXPECT_EQ(TextAt(rows[2]->GetGameObject(), "Place"), "3");
+    EXPECT_EQ(TextAt(rows[2]->GetGameObject(), "Ranking/Place"), "3");
     EXPECT_EQ(TextAt(root, "Header/Season/Type"), Loc::TranslateOrKey("leaderboards.currentseason"));
     EXPECT_FALSE(TextAt(root, "Header/Season/Countdown/Time").empty());
     // Players, clans and the nine visible modes; Team Deathmatch's tab gives the player's place.
@@ -136,8 +144,8 @@ TEST_F(LeaderboardScreenshotTest, TheHomeButtonOpensTheBoardsFilledFromTheServer
 
     const std::vector<std::uint8_t> shot = Capture(window);
     Save(shot, "leaderboard-players.png");
-    // The first place is drawn gold, the rows beneath in their own colour.
-    const test::Box first = test::BoxOf(rows[0]->GetGameObject());
+    // The first place's mark is drawn gold.
+    const test::Box first = test::BoxOf(*ui::FindUiNode(rows[0]->GetGameObject(), "Ranking/Podium"));
     ASSERT_GT(first.Area(), 0);
     EXPECT_GT(test::ShareInHue(shot, first, 45.0f, 15.0f), 0.3f) << "gold";
     EXPECT_GT(test::MeanBrightness(shot, test::BoxOf(*ui::FindUiNode(root, "Content/SideBarPanel"))), 0.05f);
@@ -145,7 +153,7 @@ TEST_F(LeaderboardScreenshotTest, TheHomeButtonOpensTheBoardsFilledFromTheServer
     // Team Deathmatch: by score, the player first.
     ASSERT_TRUE(test::ClickUntil(
         window, deathmatch->GetGameObject(), [&] { return screen->_sideBar->SelectedID() == 4; }, 5, 1.0));
-    ASSERT_EQ(screen->_resultList->Count(), 2);
+    ASSERT_EQ(screen->_resultList->GameModeRows().size(), 2u);
     GameObject& top = screen->_resultList->GameModeRows()[0]->GetGameObject();
     EXPECT_EQ(TextAt(top, "Name"), "Pilot");
     EXPECT_EQ(TextAt(top, "Wins"), "75%");
@@ -157,7 +165,8 @@ TEST_F(LeaderboardScreenshotTest, TheHomeButtonOpensTheBoardsFilledFromTheServer
     ASSERT_TRUE(test::ClickUntil(
         window, sideRows[1]->GetGameObject(), [&] { return screen->_sideBar->SelectedID() == 2; }, 5, 1.0));
     EXPECT_TRUE(screen->_notInClanEntry->ActiveInHierarchy());
-    EXPECT_EQ(TextAt(screen->_resultList->PlayerRows()[0]->GetGameObject(), "Name"), "Nova");
+    ASSERT_FALSE(screen->_resultList->ClanRows().empty());
+    EXPECT_EQ(TextAt(screen->_resultList->ClanRows()[0]->GetGameObject(), "Name"), "Nova");
 
     // Survival: the first stage's solo board; its tab shows the best place over every squad size.
     ASSERT_TRUE(test::ClickUntil(
@@ -168,13 +177,13 @@ TEST_F(LeaderboardScreenshotTest, TheHomeButtonOpensTheBoardsFilledFromTheServer
     ASSERT_FALSE(stages.empty());
     EXPECT_EQ(TextAt(stages[0]->GetGameObject(), "TopRank/Text"), "#1") << "first on the quad board";
     EXPECT_TRUE(screen->_subTabRow->ActiveInHierarchy());
-    ASSERT_EQ(screen->_resultList->Count(), 1);
+    ASSERT_EQ(screen->_resultList->SurvivalRows().size(), 1u);
     EXPECT_FALSE(screen->_resultList->SurvivalRows()[0]->ShowsLocalPlayer());
     // The quad board: two squads of four, the player's shown.
     ASSERT_TRUE(test::ClickUntil(
         window, screen->_subTabs[3]->GetGameObject(),
         [&] { return screen->SubTab() == ui::SocialMenuTab::SurvivalQuad; }, 5, 1.0));
-    ASSERT_EQ(screen->_resultList->Count(), 2);
+    ASSERT_EQ(screen->_resultList->SurvivalRows().size(), 2u);
     ui::SocialSurvivalListEntry* squad = screen->_resultList->SurvivalRows()[0];
     EXPECT_TRUE(squad->ShowsLocalPlayer());
     EXPECT_EQ(TextAt(squad->GetGameObject(), "Time"), "13:20");

@@ -16,7 +16,9 @@
 #include "data/caches/ApplicationSignals.h"
 #include "data/caches/Pathing.h"
 #include "data/caches/PlayerCache.h"
+#include "data/caches/RemoteCache.h"
 #include "data/caches/ServerTime.h"
+#include "data/caches/UserSettingsData.h"
 #include "data/settings/APISettings.h"
 #include "data/staticdata/DataService.h"
 #include "data/webservices/APIService.h"
@@ -26,6 +28,7 @@
 #include "engine/GameObject.h"
 #include "foundation/di/IContainer.h"
 #include "foundation/di/Installers.h"
+#include "foundation/logging/IZarvoLog.h"
 #include "foundation/util/CallbackDispatcher.h"
 #include "support/RecordingLog.h"
 #include "support/TestHttpServer.h"
@@ -155,6 +158,17 @@ struct ComposedBackend {
         return "/v" + std::to_string(settings->GameVersion) + path;
     }
     void Pump() { dispatcher->Update(); }
+    // A remote cache over this client with the player cache, settings, server time and log bound in
+    // `project` (an offline run has none).
+    std::shared_ptr<data::RemoteCache> RemoteCacheOver(zarvo::IContainer& project) const {
+        auto remote = std::make_shared<data::RemoteCache>();
+        remote->APIService = client;
+        remote->PlayerCache = project.Get<data::PlayerCache>();
+        remote->UserSettings = project.Get<data::UserSettingsData>();
+        remote->ServerTime = project.Get<data::ServerTime>();
+        remote->Logger = project.Get<zarvo::IZarvoLog>();
+        return remote;
+    }
 
     std::shared_ptr<zarvo::CallbackDispatcher> dispatcher = std::make_shared<zarvo::CallbackDispatcher>();
     std::shared_ptr<data::APISettings> settings;

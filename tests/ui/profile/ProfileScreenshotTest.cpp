@@ -36,6 +36,8 @@
 #include "ui/profile/ProfileGraphs.h"
 #include "ui/profile/ProfileView.h"
 #include "ui/profile/ProfileViewModel.h"
+#include "ui/social/SocialRows.h"
+#include "ui/social/SocialSearch.h"
 #include "ui/widgets/PressedButton.h"
 
 namespace skyrend::app {
@@ -184,12 +186,7 @@ TEST_F(ProfileScreenshotTest, ALeaderboardRowOpensAnotherPlayersProfileFromTheSe
     server.Route("POST", backend.Versioned("/api/friend/10/add"),
                  ui::test::Json(200, R"({"success": true, "data": {"user_id": 10}})"));
     // Offline the run has no remote cache; the menus are given one over the local server's client.
-    auto remote = std::make_shared<data::RemoteCache>();
-    remote->APIService = backend.client;
-    remote->PlayerCache = cache;
-    remote->UserSettings = project.Get<data::UserSettingsData>();
-    remote->ServerTime = serverTime;
-    remote->Logger = project.Get<zarvo::IZarvoLog>();
+    auto remote = backend.RemoteCacheOver(project);
     model->RemoteCache = remote;
     model->ClientAPIService = backend.client;
     model->Initialize();
@@ -205,9 +202,8 @@ TEST_F(ProfileScreenshotTest, ALeaderboardRowOpensAnotherPlayersProfileFromTheSe
     ASSERT_TRUE(test::ClickUntil(window, *boards, [] { return Shows(ScreenId::Leaderboard); }));
     auto* view = dynamic_cast<ui::LeaderboardView*>(test::Screen(ScreenId::Leaderboard));
     ASSERT_TRUE(StepUntil(
-        window, [&] { return view->_resultList->Count() == 1; }, 20, pump));
-    GameObject* profileButton =
-        ui::FindUiNode(view->_resultList->PlayerRows()[0]->GetGameObject(), "Profile");
+        window, [&] { return view->_resultList->PlayerRows().size() == 1; }, 20, pump));
+    GameObject* profileButton = ui::FindUiNode(view->_resultList->PlayerRows()[0]->GetGameObject(), "More");
     ASSERT_NE(profileButton, nullptr);
     ASSERT_TRUE(test::ClickUntil(
         window, *profileButton, [] { return Shows(ScreenId::Profile); }, 5, 1.0));

@@ -20,6 +20,7 @@
 #include "data/webservices/UserData.h"
 #include "engine/GameObject.h"
 #include "engine/ui/RectTransform.h"
+#include "support/RecordingTelemetry.h"
 #include "ui/overlays/BackendRig.h"
 #include "ui/social/ClanEdit.h"
 #include "ui/social/ClanNameChange.h"
@@ -91,6 +92,8 @@ struct ClanRig {
     std::shared_ptr<data::RemoteCache> remote = std::make_shared<data::RemoteCache>();
     std::shared_ptr<app::RequestActiveMenuSignal> menus = std::make_shared<app::RequestActiveMenuSignal>();
     Screens screens;
+    std::shared_ptr<skyrend::test::RecordingTelemetry> telemetry =
+        std::make_shared<skyrend::test::RecordingTelemetry>();
     bool spinning = false;
 
     explicit ClanRig(const std::string& userData) {
@@ -135,6 +138,7 @@ struct ClanRig {
         roster.RemoteCache = remote;
         roster.ClientAPIService = backend.client;
         roster.MessageBox = std::make_shared<test::Yes>();
+        roster.TelemetryService = telemetry;
         roster.Feedback = Feedback();
         roster.RunningTime = [this] { return running; };
         roster.GetGameObject().SetActive(true);
@@ -207,6 +211,8 @@ TEST(ClanRoster, AnInviteOnlyClanIsAskedAndItsInvitationAnsweredHere) {
     roster.OnJoinPressed();
     ASSERT_TRUE(r.backend.StepUntil([&] { return r.backend.toasts->Shown.size() == 3; }));
     EXPECT_EQ(r.backend.toasts->Shown.back(), "clan.joinrequestsent");
+    EXPECT_EQ(r.telemetry->Calls, (std::vector<std::string>{"clan join request 8 1 10"}))
+        << "one event, for the request that went through";
     EXPECT_FALSE(r.spinning);
     EXPECT_TRUE(r.screens.Fired.empty()) << "asking is not joining";
     EXPECT_EQ(r.backend.cache->UserData->Profile->ClanID, 0);
