@@ -2,8 +2,8 @@
 
 #include "data/caches/ServerTime.h"
 #include "data/webservices/ClientAPIService.h"
+#include "data/webservices/IAPIService.h"
 #include "data/webservices/IClientAPIService.h"
-#include "data/webservices/OfflineAPIService.h"
 #include "engine/GameObject.h"
 #include "foundation/di/BindHelpers.h"
 #include "game/core/SessionEntity.h"
@@ -77,7 +77,7 @@ void NotificationsInstaller::InstallBindings(zarvo::IContainer& container) {
     // The friend cache and the social screens reach the backend under the client's interface. The offline
     // game has no backend (its calls are never answered): there the screens find no friend cache and show
     // a failed call's message instead.
-    if (!std::dynamic_pointer_cast<data::OfflineAPIService>(container.Get<data::IAPIService>()))
+    if (const auto api = container.Get<data::IAPIService>(); !api || !api->IsOffline())
         zarvo::BindAlias<data::IClientAPIService, data::ClientAPIService>(container);
     zarvo::BindMade<online::IRTNEnvironment, AccountRTNEnvironment>(container, [](zarvo::IContainer& c) {
         return std::make_shared<AccountRTNEnvironment>(OnlineAccount::FromContainer(c));

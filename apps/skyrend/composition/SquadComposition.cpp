@@ -1,7 +1,7 @@
 #include "skyrend/composition/SquadComposition.h"
 
 #include "data/webservices/ClientAPIService.h"
-#include "data/webservices/OfflineAPIService.h"
+#include "data/webservices/IAPIService.h"
 #include "engine/Time.h"
 #include "foundation/di/BindHelpers.h"
 #include "foundation/logging/LogSettings.h"
@@ -110,7 +110,7 @@ std::int32_t OnlineAccount::UserID() const {
 OnlineAccount OnlineAccount::FromContainer(zarvo::IContainer& container) {
     const auto api = container.Get<data::IAPIService>();
     return {container.Get<data::PlayerCache>(), container.Get<data::APISettings>(),
-            api == nullptr || dynamic_cast<data::OfflineAPIService*>(api.get()) != nullptr};
+            api == nullptr || api->IsOffline()};
 }
 
 online::PartyUserStatePayload LocalSquadProfile(const data::UserData* user, std::int32_t loadoutIndex,

@@ -145,6 +145,8 @@ public:
     virtual void SetJWTAuthToken(std::string token) = 0;
     virtual bool DebugFailNextRequest() const = 0;
     virtual void SetDebugFailNextRequest(bool fail) = 0;
+    // Whether this backend answers from the local data alone: nothing is sent and nothing downloads.
+    virtual bool IsOffline() const { return false; }
 
     // The handler (may be empty) receives the StaticDataResponse.
     virtual void GetStaticData(ResponseHandler<Response> onStaticDataReceived,

@@ -38,6 +38,7 @@ public:
     const std::string& JWTAuthToken() const override { return _jwtAuthToken; }
     void SetJWTAuthToken(std::string token) override { _jwtAuthToken = std::move(token); }
     bool DebugFailNextRequest() const override { return _debugFailNextRequest; }
+    bool IsOffline() const override { return true; }
     void SetDebugFailNextRequest(bool fail) override { _debugFailNextRequest = fail; }
 
     // Answers at once, on the calling thread, with success, "StaticDataNoChanges" and no document.

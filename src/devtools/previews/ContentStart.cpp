@@ -8,7 +8,6 @@
 #include "app/content/IVisualDataService.h"
 #include "app/content/ResourceService.h"
 #include "data/webservices/IAPIService.h"
-#include "data/webservices/OfflineAPIService.h"
 #include "engine/MonoBehaviour.h"
 #include "engine/WaitInstructions.h"
 #include "foundation/di/IContainer.h"
@@ -37,7 +36,7 @@ engine::Routine ContentStart::Run(engine::MonoBehaviour& runner) {
         std::optional<app::ClientManifest> manifest;
         if (ResourceService) manifest = ResourceService->ClientManifest();
         // On the offline backend nothing could be downloaded: the shipped bundles only.
-        const bool offline = dynamic_cast<const data::OfflineAPIService*>(ApiService.get()) != nullptr;
+        const bool offline = ApiService && ApiService->IsOffline();
         runner.StartCoroutine(AssetBundleService->Initialize(
             PlatformName.empty() ? zarvo::PlatformUtility::GetCurrentPlatformName() : PlatformName,
             BootBackend ? BootBackend->ContentLocation() : std::string(), std::move(manifest), offline,
