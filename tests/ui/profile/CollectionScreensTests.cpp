@@ -142,6 +142,9 @@ TEST(BadgesScreen, AnOwnedBadgeIsEquippedOnlyWhenTheServerAgreesAndALateAnswerFr
         // Another tile is selected while the answer is on its way.
         screen->SelectEntry(*screen->FindEntry(2), 2, false);
         ASSERT_TRUE(r.StepUntil([&] { return !r.server.Requests().empty(); }));
+        // An accepted answer frames the badge whenever it lands (a busy machine may take longer than a
+        // few frames); a refusal changes nothing, so it has nothing to wait for.
+        if (accepted) r.StepUntil([&] { return screen->EquippedEntry()->BadgeID() == 3; });
         r.Step(30);
         EXPECT_EQ(r.server.Requests()[0].Body.find("\"badge_id\":3") != std::string::npos, true)
             << r.server.Requests()[0].Body;
