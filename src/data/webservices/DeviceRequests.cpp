@@ -211,10 +211,12 @@ engine::Routine DeviceRequests::Run(std::shared_ptr<DeviceRequests> self, std::s
         call->Answer(std::string(), APIConstants::ServiceUnavailable);
         co_return;
     }
-    while (!box->Done()) {
-        if (self->_disposed) co_return;
+    // At least one frame passes: a reply that is already there (a busy main thread, a fast peer) is never
+    // handed to the caller inside the call that asked for it.
+    do {
         co_yield engine::WaitForNextFrame{};
-    }
+        if (self->_disposed) co_return;
+    } while (!box->Done());
     HttpResult result = box->Take();
 
     const bool replied =

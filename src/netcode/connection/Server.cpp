@@ -368,8 +368,8 @@ void Server::ProcessConnectionRequest(std::span<const std::uint8_t> bytes, const
         return;
     }
     if (FindFreeSlot() < 0 && FindClientByID(token->ClientID) < 0) {
-        SendDeny(sender, &token->ServerToClientKey);
         LogAt(NetcodeLogLevel::Info, "Server is full, denying connection");
+        SendDeny(sender, &token->ServerToClientKey);
         return;
     }
     const double expire = token->TimeoutSeconds < 0 ? -1.0 : now + PendingMappingSeconds;
