@@ -51,7 +51,7 @@ bool HitQueries::SweepAll(const Vector2D& start, const Vector2D& end, float radi
 bool HitQueries::ScanArena(const Vector2D& start, float angle, float distance, Vector2D& end, RayHit2D& hit) {
     const float a = angle * MathUtils::PI / 180.0f;
     end = start + Vector2D(MathUtils::Cos(a), MathUtils::Sin(a)) * distance;
-    auto* arena = dynamic_cast<Arena*>(&_core.GameArena());
+    auto* arena = _core.LoadedArena();
     return arena != nullptr && arena->Raycast(start, end, CollisionUtils::MaskPenetrateBridge, hit);
 }
 

@@ -80,7 +80,7 @@ bool IsOffensive(SpawnItemType type) {
 }
 
 Arena* ArenaOf(SkyrendGameCore& core) {
-    return dynamic_cast<Arena*>(&core.GameArena());
+    return core.LoadedArena();
 }
 
 const Vector2D* PawnPosition(const PlayerEntity& player, Vector2D& storage) {
