@@ -276,18 +276,17 @@ void UdpSocketContext::ReceiveLoop() {
         if (recreate && _isOpen) {
             WithExclusiveSocket([this] { RecreateSocketLocked(); });
         } else if (received > 0) {
-            gathered =
-                PauseToGather(received >= ReceiveBatch ? LoadedGatherMicroseconds : GatherMicroseconds);
+            gathered = PauseToGather();
         }
     }
     std::unique_lock lock(_socketMutex);
     CloseSocketLocked();
 }
 
-bool UdpSocketContext::PauseToGather(long microseconds) const {
+bool UdpSocketContext::PauseToGather() const {
     // Only the wake pipe is watched, and it is not drained here: the next poll sees the wake as well.
     pollfd wake{_wakeRead, POLLIN, 0};
-    const timespec pause{microseconds / 1000000, (microseconds % 1000000) * 1000};
+    const timespec pause{0, GatherMicroseconds * 1000};
     return ppoll(&wake, 1, &pause, nullptr) == 0;
 }
 

@@ -41,10 +41,6 @@ public:
     // The kernel buffer holds far more than arrives meanwhile. A pause that runs its length reads the
     // socket without polling it first.
     static constexpr long GatherMicroseconds = 1000;
-    // The pause after a drain that filled at least one whole batch: under such a load a wake-up is the
-    // receive thread's largest cost beside the kernel's copies, and twice the pause halves the wake-ups
-    // while the kernel buffer still holds what arrives meanwhile. Lighter traffic keeps the shorter pause.
-    static constexpr long LoadedGatherMicroseconds = 2000;
 
     explicit UdpSocketContext(AddressFamily family, std::shared_ptr<zarvo::IZarvoLog> log = nullptr,
                               std::size_t queueCapacity = DatagramQueue::DefaultCapacity);
@@ -81,8 +77,8 @@ private:
     // holds the arrays the next batch lands in, `received` counts the datagrams. False on an error that
     // calls for re-creating the socket.
     bool ReceiveAll(int fd, std::span<Datagram> batch, std::size_t& received);
-    // Waits up to `microseconds`, less when a control operation wakes the thread (false then).
-    bool PauseToGather(long microseconds) const;
+    // Waits up to GatherMicroseconds, less when a control operation wakes the thread (false then).
+    bool PauseToGather() const;
     void Wake();
     void DrainWake();
     template <class F>
