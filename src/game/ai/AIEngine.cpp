@@ -165,7 +165,7 @@ void AIEngine::UpdatePickups() {
     Track(_closestShieldPickup, GetClosestPickup(typeid(ShieldPickup)));
     IPickup* powerup = GetClosestPickup(typeid(DoubleDamagePickup));
     Track(_closestPowerupPickup, powerup != nullptr ? powerup : GetClosestPickup(typeid(InvisibilityPickup)));
-    if (dynamic_cast<const GameModeFuelFrenzy*>(_gameInstance->GameMode()) != nullptr)
+    if (_gameInstance->GameModeAs<GameModeFuelFrenzy>() != nullptr)
         Track(_closestFuelCellPickup, GetClosestPickup(typeid(FuelCellPickup)));
 }
 

@@ -64,7 +64,7 @@ bool AIEngine::HasLOS(const Vector2D& targetPos) const {
 }
 
 bool AIEngine::HasLOS(const Vector2D& startPos, const Vector2D& targetPos, Vector2D& hitPos) const {
-    auto* arena = _gameInstance != nullptr ? dynamic_cast<Arena*>(&_gameInstance->GameArena()) : nullptr;
+    auto* arena = _gameInstance != nullptr ? _gameInstance->LoadedArena() : nullptr;
     if (arena == nullptr) {
         hitPos = Vector2D::Zero;
         return false;

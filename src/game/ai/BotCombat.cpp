@@ -13,6 +13,7 @@
 #include "game/core/DamageMessage.h"
 #include "game/core/MathUtils.h"
 #include "game/core/SkyrendGameCore.h"
+#include "game/entities/EntityKinds.h"
 #include "game/entities/IDamageable.h"
 #include "game/entities/IProjectile.h"
 #include "game/entities/IWeaponContext.h"
@@ -43,7 +44,7 @@ TargetAggro BotPlayerEntity::ChooseTarget(std::span<const TargetAggro> aggro, fl
     for (const TargetAggro& entry : aggro) {
         IMoveableEntity* target = entry.Target();
         if (target == nullptr || !(entry.Aggro > min)) continue;
-        if (auto* targetable = dynamic_cast<ITargetable*>(target)) {
+        if (auto* targetable = KindOf<ITargetable>(target)) {
             const TargetSlotManager* slots = targetable->SlotManager();
             if (slots != nullptr && slots->GetTotalTargetting(Team) > crowdLimit && !(entry.Aggro > 1.0f))
                 continue;
@@ -117,7 +118,7 @@ float BotPlayerEntity::GetBaseAggro(IMoveableEntity& entity) {
 
 void BotPlayerEntity::OnCharacterTookDamage(const DamageMessage& damage) {
     if (damage.Instigator == nullptr || !_aiEngine) return;
-    if (auto* body = dynamic_cast<IMoveableEntity*>(damage.Instigator->ControlledEntity())) {
+    if (auto* body = KindOf<IMoveableEntity>(damage.Instigator->ControlledEntity())) {
         _aiEngine->UpdateAggro(*body, static_cast<float>(damage.Damage) * 0.2f);
     }
 }
@@ -126,11 +127,11 @@ void BotPlayerEntity::OnCharacterTookDamage(const DamageMessage& damage) {
 
 Vector2D BotPlayerEntity::ThrowAimPoint() const {
     vireo::GameEntity* target = _throwBombTarget.Get();
-    if (dynamic_cast<const BombCapturePointEntity*>(target) != nullptr) {
+    if (KindOf<const BombCapturePointEntity>(target) != nullptr) {
         const BombCapturePointEntity* goal = _nearestBombCap.Get();
         return goal != nullptr ? goal->Position() : Vector2D{};
     }
-    if (const auto* pawn = dynamic_cast<const PawnEntity*>(target)) return pawn->Position();
+    if (const auto* pawn = KindOf<const PawnEntity>(target)) return pawn->Position();
     return Vector2D{};
 }
 
@@ -212,7 +213,7 @@ void BotPlayerEntity::UpdateFiring() {
     }
 
     IMoveableEntity* target = _aiEngine->Target();
-    const auto* damageable = dynamic_cast<const IDamageable*>(target);
+    const auto* damageable = KindOf<const IDamageable>(target);
     if (damageable == nullptr) {
         _input.Fire = false;
         return;

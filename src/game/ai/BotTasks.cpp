@@ -145,12 +145,12 @@ void BotPlayerEntity::UpdateTasks(float dt) {
 
 Arena* BotPlayerEntity::CurrentArena() const {
     SkyrendGameCore* core = GameInstance();
-    return core != nullptr ? dynamic_cast<Arena*>(&core->GameArena()) : nullptr;
+    return core != nullptr ? core->LoadedArena() : nullptr;
 }
 
 GameModeFuelFrenzy* BotPlayerEntity::FuelFrenzy() const {
     SkyrendGameCore* core = GameInstance();
-    return core != nullptr ? dynamic_cast<GameModeFuelFrenzy*>(core->GameMode()) : nullptr;
+    return core != nullptr ? core->GameModeAs<GameModeFuelFrenzy>() : nullptr;
 }
 
 bool BotPlayerEntity::IsOvertime() const {

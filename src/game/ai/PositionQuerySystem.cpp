@@ -264,7 +264,7 @@ bool PositionQuerySystem::InTargetedSentryReach(const Vector2D& point, const Tes
 }
 
 Arena* PositionQuerySystem::CurrentArena() const {
-    return dynamic_cast<Arena*>(&_gameInstance.GameArena());
+    return _gameInstance.LoadedArena();
 }
 
 bool PositionQuerySystem::IsLineClear(const Vector2D& from, const Vector2D& to, std::int32_t mask) const {

@@ -6,6 +6,7 @@
 #include "game/core/MathUtils.h"
 #include "game/core/PlayerDamageMessage.h"
 #include "game/core/SkyrendGameCore.h"
+#include "game/entities/EntityKinds.h"
 #include "game/entities/IMoveableEntity.h"
 #include "game/entities/IPlayableEntity.h"
 #include "game/entities/PawnEntity.h"
@@ -18,7 +19,7 @@ namespace skyrend::game {
 bool HitQueries::CheckCircle(float x, float y, float radius) {
     const Vector2D centre(x, y);
     for (ICollider* collider : _core.DynamicColliders()) {
-        auto* moving = dynamic_cast<IMoveableEntity*>(collider);
+        auto* moving = KindOf<IMoveableEntity>(collider);
         if (moving == nullptr || !moving->IsEnabled()) continue;
         Vector2D d = moving->Position() - centre;
         if (d.SquareMagnitude() > radius * radius) d = d.Normalized() * radius;
@@ -50,7 +51,7 @@ bool HitQueries::SweepAll(const Vector2D& start, const Vector2D& end, float radi
 bool HitQueries::ScanArena(const Vector2D& start, float angle, float distance, Vector2D& end, RayHit2D& hit) {
     const float a = angle * MathUtils::PI / 180.0f;
     end = start + Vector2D(MathUtils::Cos(a), MathUtils::Sin(a)) * distance;
-    auto* arena = dynamic_cast<Arena*>(&_core.GameArena());
+    auto* arena = _core.LoadedArena();
     return arena != nullptr && arena->Raycast(start, end, CollisionUtils::MaskPenetrateBridge, hit);
 }
 

@@ -26,7 +26,7 @@ void PickupLogic::Step(SkyrendGameCore& core, Motion& motion, std::int32_t colli
     const Vector2D move = motion.Velocity * dt;
     const Vector2D end = start + move;
     RayHit2D hit;
-    auto* arena = dynamic_cast<Arena*>(&core.GameArena());
+    auto* arena = core.LoadedArena();
     if (arena != nullptr &&
         arena->SweepCircle(start, end, PickUpSize(core) + CollisionPadding, collisionMask, hit)) {
         motion.Position = start + move.Normalized() * hit.Distance + hit.Normal * SurfaceOffset;

@@ -14,6 +14,7 @@
 #include "game/core/MathUtils.h"
 #include "game/core/SessionEntity.h"
 #include "game/core/SkyrendGameCore.h"
+#include "game/entities/EntityKinds.h"
 #include "game/entities/IDamageable.h"
 #include "game/entities/IMoveableEntity.h"
 #include "game/entities/IOwnableEntity.h"
@@ -79,11 +80,11 @@ bool IsOffensive(SpawnItemType type) {
 }
 
 Arena* ArenaOf(SkyrendGameCore& core) {
-    return dynamic_cast<Arena*>(&core.GameArena());
+    return core.LoadedArena();
 }
 
 const Vector2D* PawnPosition(const PlayerEntity& player, Vector2D& storage) {
-    const auto* moving = dynamic_cast<const IMoveableEntity*>(player.ControlledEntity());
+    const auto* moving = KindOf<const IMoveableEntity>(player.ControlledEntity());
     if (moving == nullptr) return nullptr;
     storage = moving->Position();
     return &storage;
@@ -218,7 +219,7 @@ float ModeSpawnRules::GetSpawnWeight(SkyrendGameCore& core, PlayerEntity& player
         if (other == &player) continue;
         const Vector2D* at = PawnPosition(*other, position);
         if (at == nullptr) continue;
-        const auto* damageable = dynamic_cast<const IDamageable*>(other->ControlledEntity());
+        const auto* damageable = KindOf<const IDamageable>(other->ControlledEntity());
         if (damageable != nullptr && !damageable->IsAlive()) continue;
         const float d2 = (*at - anchor.Position).SquareMagnitude();
         if (player.CompareTeam(other)) {
@@ -231,8 +232,8 @@ float ModeSpawnRules::GetSpawnWeight(SkyrendGameCore& core, PlayerEntity& player
     std::vector<vireo::GameEntity*> sentries;
     core.GetEntitiesOfType<vireo::GameEntity, ISentryRobot>(sentries);
     for (vireo::GameEntity* sentry : sentries) {
-        const auto* at = dynamic_cast<const IMoveableEntity*>(sentry);
-        auto* ownable = dynamic_cast<IOwnableEntity*>(sentry);
+        const auto* at = KindOf<const IMoveableEntity>(sentry);
+        auto* ownable = KindOf<IOwnableEntity>(sentry);
         if (at == nullptr || (ownable != nullptr && player.CompareTeam(ownable->Owner()))) continue;
         const float d2 = (at->Position() - anchor.Position).SquareMagnitude();
         if (d2 < SpawnEnemyDistanceSqr) w += (1.0f - d2 / SpawnEnemyDistanceSqr) * SpawnEnemyDistanceCost;

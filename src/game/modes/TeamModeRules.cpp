@@ -6,6 +6,7 @@
 #include "game/core/PlayerDeathInfo.h"
 #include "game/core/SessionEntity.h"
 #include "game/core/SkyrendGameCore.h"
+#include "game/entities/EntityKinds.h"
 #include "game/entities/IDamageable.h"
 #include "game/entities/IMoveableEntity.h"
 #include "game/entities/PlayerEntity.h"
@@ -86,10 +87,10 @@ float TeamModeRules::TeammateSpawnTerm(const SkyrendGameCore& core, const Player
     float sum = 0.0f;
     for (const PlayerEntity* other : core.Players()) {
         if (other == &player || !player.CompareTeam(other)) continue;
-        const auto* moving = dynamic_cast<const IMoveableEntity*>(other->ControlledEntity());
+        const auto* moving = KindOf<const IMoveableEntity>(other->ControlledEntity());
         if (moving == nullptr) continue;
         // A pawn that cannot report its life counts as alive.
-        const auto* damageable = dynamic_cast<const IDamageable*>(other->ControlledEntity());
+        const auto* damageable = KindOf<const IDamageable>(other->ControlledEntity());
         if (damageable != nullptr && !damageable->IsAlive()) continue;
         const float d2 = (moving->Position() - anchor.Position).SquareMagnitude();
         if (d2 < 25.0f) {

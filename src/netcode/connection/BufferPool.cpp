@@ -60,13 +60,13 @@ void BufferPool::FillBuffers(std::size_t length, std::span<PooledArray* const> s
             if (*slot || it == _free.end() || it->second.empty()) {
                 continue;
             }
-            *slot = PooledArray(this, std::move(it->second.back()));
+            slot->Take(this, std::move(it->second.back()));
             it->second.pop_back();
         }
     }
     for (PooledArray* slot : slots) {
         if (!*slot) {
-            *slot = PooledArray(this, std::vector<std::uint8_t>(length));
+            slot->Take(this, std::vector<std::uint8_t>(length));
         }
     }
 }
@@ -84,11 +84,10 @@ void BufferPool::ZeroWritten(std::vector<std::uint8_t>& bytes, std::size_t dirty
 void BufferPool::ReturnBuffer(std::vector<std::uint8_t>&& bytes, std::size_t dirty) {
     ZeroWritten(bytes, dirty);
     std::lock_guard lock(_mutex);
-    KeepLocked(std::move(bytes));
+    KeepLocked(_free[bytes.size()], std::move(bytes));
 }
 
-void BufferPool::KeepLocked(std::vector<std::uint8_t>&& bytes) {
-    auto& list = _free[bytes.size()];
+void BufferPool::KeepLocked(FreeList& list, std::vector<std::uint8_t>&& bytes) {
     if (list.size() < MaxFreePerLength) {
         list.push_back(std::move(bytes));
     }

@@ -43,6 +43,12 @@ private:
     friend class BufferPool;
     PooledArray(BufferPool* pool, std::vector<std::uint8_t> bytes)
         : _pool(pool), _bytes(std::move(bytes)), _dirty(_bytes.size()) {}
+    // An empty array takes `bytes` of `pool` (a move-assignment would first hand back what it holds).
+    void Take(BufferPool* pool, std::vector<std::uint8_t>&& bytes) {
+        _pool = pool;
+        _bytes = std::move(bytes);
+        _dirty = _bytes.size();
+    }
     void Return();
 
     BufferPool* _pool = nullptr;
@@ -71,11 +77,12 @@ private:
     friend class PooledArray;
     static void ZeroWritten(std::vector<std::uint8_t>& bytes, std::size_t dirty);
     void ReturnBuffer(std::vector<std::uint8_t>&& bytes, std::size_t dirty);
-    // Under the lock: keeps the array if there is room for it.
-    void KeepLocked(std::vector<std::uint8_t>&& bytes);
+    using FreeList = std::vector<std::vector<std::uint8_t>>;
+    // Under the lock: keeps the array in the free list of its length if there is room for it.
+    static void KeepLocked(FreeList& list, std::vector<std::uint8_t>&& bytes);
 
     mutable std::mutex _mutex;
-    std::map<std::size_t, std::vector<std::vector<std::uint8_t>>> _free;
+    std::map<std::size_t, FreeList> _free;
 };
 
 template <class Items, class ArrayOf>
@@ -88,6 +95,8 @@ void BufferPool::ReturnAll(Items& items, ArrayOf arrayOf) {
     }
     BufferPool* lockedPool = nullptr;
     std::unique_lock<std::mutex> lock;
+    FreeList* list = nullptr;  // of the locked pool, for arrays of `length` bytes
+    std::size_t length = 0;
     for (auto& item : items) {
         PooledArray& array = arrayOf(item);
         if (array._pool == nullptr) {
@@ -96,8 +105,13 @@ void BufferPool::ReturnAll(Items& items, ArrayOf arrayOf) {
         if (array._pool != lockedPool) {
             lock = std::unique_lock(array._pool->_mutex);
             lockedPool = array._pool;
+            list = nullptr;
         }
-        lockedPool->KeepLocked(std::move(array._bytes));
+        if (list == nullptr || length != array._bytes.size()) {
+            length = array._bytes.size();
+            list = &lockedPool->_free[length];
+        }
+        KeepLocked(*list, std::move(array._bytes));
         array._pool = nullptr;
         array._bytes = {};
         array._dirty = 0;

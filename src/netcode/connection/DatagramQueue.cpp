@@ -51,9 +51,18 @@ bool DatagramQueue::Enqueue(Datagram&& datagram) {
 std::size_t DatagramQueue::EnqueueBatch(std::span<Datagram> datagrams) {
     std::lock_guard lock(_datagramMutex);
     std::size_t taken = 0;
-    for (; taken < datagrams.size() && MakeRoom(); ++taken) {
-        PushBack(std::move(datagrams[taken]));
+    // As many as the ring holds at a time, stepping the tail without a division per datagram.
+    while (taken < datagrams.size() && MakeRoom()) {
+        const std::size_t fitting = std::min(_ring.size() - _count, datagrams.size() - taken);
+        std::size_t tail = (_head + _count) % _ring.size();
+        for (std::size_t i = 0; i < fitting; ++i) {
+            _ring[tail] = std::move(datagrams[taken + i]);
+            tail = tail + 1 == _ring.size() ? 0 : tail + 1;
+        }
+        _count += fitting;
+        taken += fitting;
     }
+    _published.store(_count, std::memory_order_release);
     _dropped += datagrams.size() - taken;
     return taken;
 }
@@ -65,9 +74,11 @@ std::size_t DatagramQueue::DequeueBatch(std::vector<Datagram>& out, std::size_t 
     std::lock_guard lock(_datagramMutex);
     const std::size_t taken = std::min(max, _count);
     for (std::size_t i = 0; i < taken; ++i) {
-        out.push_back(std::move(Front()));
-        PopFront();
+        out.push_back(std::move(_ring[_head]));
+        _head = _head + 1 == _ring.size() ? 0 : _head + 1;
     }
+    _count -= taken;
+    _published.store(_count, std::memory_order_relaxed);
     return taken;
 }
 

@@ -3,6 +3,7 @@
 #include <sodium.h>
 
 #include <algorithm>
+#include <bit>
 
 #include "netcode/connection/MiscUtils.h"
 
@@ -37,36 +38,70 @@ void EncryptionManager::Clear(int index) {
     entry.LastAccessTime = -1000;
 }
 
-std::size_t EncryptionManager::EndpointHash::operator()(const Endpoint& endpoint) const {
-    // FNV-1a over what operator== compares that can differ between endpoints of one family.
-    std::uint64_t hash = 14695981039346656037ull;
-    const auto mix = [&hash](std::uint8_t byte) {
-        hash ^= byte;
-        hash *= 1099511628211ull;
-    };
-    mix(static_cast<std::uint8_t>(endpoint.Family()));
-    for (const std::uint8_t byte : endpoint.AddressBytes()) {
-        mix(byte);
+std::span<const int> EncryptionManager::EndpointIndex::Find(const Endpoint& endpoint) const {
+    if (_count == 0) {
+        return {};
     }
-    mix(static_cast<std::uint8_t>(endpoint.Port() & 0xFF));
-    mix(static_cast<std::uint8_t>(endpoint.Port() >> 8));
-    return static_cast<std::size_t>(hash);
+    return _buckets[Position(endpoint)].Entries;  // a free bucket lists none
 }
 
-void EncryptionManager::List(EndpointIndex& index, const Endpoint& address, int entry) {
-    std::vector<int>& entries = index[address];
+std::size_t EncryptionManager::EndpointIndex::Position(const Endpoint& endpoint) const {
+    const std::size_t mask = _buckets.size() - 1;
+    std::size_t i = Home(endpoint);
+    while (!_buckets[i].Entries.empty() && !(_buckets[i].Key == endpoint)) {
+        i = (i + 1) & mask;
+    }
+    return i;
+}
+
+void EncryptionManager::EndpointIndex::Grow() {
+    std::vector<Bucket> old(std::max<std::size_t>(16, _buckets.size() * 2));
+    old.swap(_buckets);
+    _shift = 64 - std::countr_zero(_buckets.size());
+    for (Bucket& bucket : old) {
+        if (!bucket.Entries.empty()) {
+            _buckets[Position(bucket.Key)] = std::move(bucket);
+        }
+    }
+}
+
+void EncryptionManager::EndpointIndex::List(const Endpoint& endpoint, int entry) {
+    if ((_count + 1) * 2 > _buckets.size()) {
+        Grow();
+    }
+    Bucket& bucket = _buckets[Position(endpoint)];
+    if (bucket.Entries.empty()) {
+        bucket.Key = endpoint;
+        ++_count;
+    }
+    std::vector<int>& entries = bucket.Entries;
     entries.insert(std::lower_bound(entries.begin(), entries.end(), entry), entry);
 }
 
-void EncryptionManager::Unlist(EndpointIndex& index, const Endpoint& address, int entry) {
-    const auto found = index.find(address);
-    if (found == index.end()) {
+void EncryptionManager::EndpointIndex::Unlist(const Endpoint& endpoint, int entry) {
+    if (_count == 0) {
         return;
     }
-    std::vector<int>& entries = found->second;
-    entries.erase(std::remove(entries.begin(), entries.end(), entry), entries.end());
+    std::size_t hole = Position(endpoint);
+    std::vector<int>& entries = _buckets[hole].Entries;
     if (entries.empty()) {
-        index.erase(found);
+        return;  // not listed
+    }
+    entries.erase(std::remove(entries.begin(), entries.end(), entry), entries.end());
+    if (!entries.empty()) {
+        return;
+    }
+    --_count;
+    // Closes the hole: a later bucket of the run moves back into it unless its home lies cyclically
+    // after the hole (it would then be found no more).
+    const std::size_t mask = _buckets.size() - 1;
+    for (std::size_t next = (hole + 1) & mask; !_buckets[next].Entries.empty(); next = (next + 1) & mask) {
+        const std::size_t home = Home(_buckets[next].Key);
+        if (((next - home) & mask) >= ((next - hole) & mask)) {
+            _buckets[hole] = std::move(_buckets[next]);
+            _buckets[next].Entries.clear();
+            hole = next;
+        }
     }
 }
 
@@ -76,11 +111,11 @@ void EncryptionManager::SetIndexed(EndpointIndex& index, std::optional<Endpoint>
         return;
     }
     if (current) {
-        Unlist(index, *current, entry);
+        index.Unlist(*current, entry);
     }
     current = address;
     if (address) {
-        List(index, *address, entry);
+        index.List(*address, entry);
     }
 }
 
@@ -103,11 +138,7 @@ void EncryptionManager::ClearProposals(int index) {
 template <class Accept>
 int EncryptionManager::FirstIndexed(const EndpointIndex& index, const Endpoint& address,
                                     Accept accept) const {
-    const auto found = index.find(address);
-    if (found == index.end()) {
-        return -1;
-    }
-    for (const int i : found->second) {
+    for (const int i : index.Find(address)) {
         if (i >= _used) {
             break;  // ascending: the rest lie past the used entries as well
         }

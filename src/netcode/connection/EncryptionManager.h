@@ -22,7 +22,6 @@
 #include <optional>
 #include <span>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "netcode/connection/Defines.h"
@@ -106,13 +105,33 @@ public:
     int Capacity() const { return static_cast<int>(_entries.size()); }
 
 private:
-    struct EndpointHash {
-        std::size_t operator()(const Endpoint& endpoint) const;
-    };
     // Entry indexes per endpoint, ascending. An entry is listed while the endpoint is set in it, also
     // past the used count or past a proposal's life (lookups skip those), so the lists change only where
     // an address is set. An entry holds an endpoint in at most one of its proposals.
-    using EndpointIndex = std::unordered_map<Endpoint, std::vector<int>, EndpointHash>;
+    // An open-addressed table (linear probing, a power-of-two size at most half full, erasure by moving
+    // the rest of a run back): a payload's lookup hashes its sender once and compares it in place, with
+    // neither a division nor a node to follow.
+    class EndpointIndex {
+    public:
+        // The entries listed for `endpoint`, ascending; empty when none.
+        std::span<const int> Find(const Endpoint& endpoint) const;
+        void List(const Endpoint& endpoint, int entry);
+        void Unlist(const Endpoint& endpoint, int entry);
+
+    private:
+        struct Bucket {
+            Endpoint Key;
+            std::vector<int> Entries;  // none: the bucket is free
+        };
+        std::size_t Home(const Endpoint& endpoint) const { return endpoint.Hash() >> _shift; }
+        // The bucket holding `endpoint`, or else the free bucket that ends its run.
+        std::size_t Position(const Endpoint& endpoint) const;
+        void Grow();
+
+        std::vector<Bucket> _buckets;
+        std::size_t _count = 0;  // buckets in use
+        int _shift = 64;         // 64 less the table's size in bits
+    };
 
     bool ValidIndex(int index, const char* what) const;
     void Clear(int index);
@@ -128,8 +147,6 @@ private:
     void SetAddress(int index, std::optional<Endpoint> address);
     void SetProposedAddress(int index, std::size_t proposal, std::optional<Endpoint> address);
     void ClearProposals(int index);
-    static void Unlist(EndpointIndex& index, const Endpoint& address, int entry);
-    static void List(EndpointIndex& index, const Endpoint& address, int entry);
 
     std::vector<Entry> _entries;
     EndpointIndex _byAddress;

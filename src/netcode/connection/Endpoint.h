@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <iosfwd>
 #include <optional>
 #include <span>
@@ -54,6 +55,20 @@ public:
 
     std::string AddressText() const;
     std::string ToString() const;
+
+    // A well-mixed hash of what operator== compares, its high bits as good as its low ones: a table keyed
+    // by endpoint may take either as a bucket number.
+    std::uint64_t Hash() const {
+        std::uint64_t low = 0;
+        std::uint64_t high = 0;
+        std::memcpy(&low, _address.data(), sizeof(low));
+        std::memcpy(&high, _address.data() + sizeof(low), sizeof(high));
+        std::uint64_t hash =
+            (low ^ (std::uint64_t{_port} << 48 | static_cast<std::uint64_t>(_family) << 40)) *
+            0x9E3779B97F4A7C15ull;
+        hash = (hash ^ high ^ (hash >> 29)) * 0xBF58476D1CE4E5B9ull;
+        return hash ^ (hash >> 32);
+    }
 
     friend bool operator==(const Endpoint&, const Endpoint&) = default;
 

@@ -300,16 +300,19 @@ bool UdpSocketContext::ReceiveAll(int fd, std::span<Datagram> batch, std::size_t
     for (std::size_t i = 0; i < size; ++i) {
         slots[i] = &batch[i].payload;
     }
+    // The leading slots a receive changed (all of them before the first): past them, the arrays and the
+    // headers are as they were set up, as the kernel fills only the messages it returns.
+    std::size_t changed = size;
     // A control operation or Close waits for the shared lock this thread holds: leave it to them.
     while (_isOpen && _controlPending.load() == 0) {
         // The slots whose arrays went to the queue get new ones, under one lock of the shared pool. Only the
         // kernel writes them, so each is zeroed on return only as far as datagrams filled it.
         std::array<bool, ReceiveBatch> refilled{};
-        for (std::size_t i = 0; i < size; ++i) {
+        for (std::size_t i = 0; i < changed; ++i) {
             refilled[i] = !batch[i].payload;
         }
-        BufferPool::Shared().FillBuffers(MAX_PACKET_BYTES, std::span(slots).first(size));
-        for (std::size_t i = 0; i < size; ++i) {
+        BufferPool::Shared().FillBuffers(MAX_PACKET_BYTES, std::span(slots).first(changed));
+        for (std::size_t i = 0; i < changed; ++i) {
             if (refilled[i]) {
                 batch[i].payload.TrackWrites();
             }
@@ -333,6 +336,7 @@ bool UdpSocketContext::ReceiveAll(int fd, std::span<Datagram> batch, std::size_t
             return false;
         }
         received += static_cast<std::size_t>(count);
+        changed = static_cast<std::size_t>(count);
         // The usable ones move to the front, in arrival order; the rest keep their arrays for the next batch.
         std::size_t usable = 0;
         for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i) {

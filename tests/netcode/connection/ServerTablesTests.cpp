@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <random>
 #include <string>
@@ -250,10 +251,10 @@ TEST_F(EncryptionManagerTest, SharedAddressesAnswerWithTheFirstMatchingEntry) {
     }
 }
 
-// Random changes of every kind, each followed by lookups checked against a scan of the entries in
-// index order over the used ones: the contract of the lookups.
-TEST_F(EncryptionManagerTest, LookupsMatchAScanThroughRandomChanges) {
-    const std::vector<Endpoint> addresses = {A, B, C, *Endpoint::Parse("::1", 1000)};
+// Random changes of every kind over `addresses`, each followed by lookups checked against a scan of the
+// entries in index order over the used ones: the contract of the lookups.
+void CheckLookupsThroughRandomChanges(EncryptionManager& manager, const std::vector<Endpoint>& addresses,
+                                      int steps, unsigned seed) {
     const auto scan = [&](const Endpoint& address, double now) {
         for (const bool proposed : {false, true}) {
             for (int i = 0; i < manager.UsedCount(); ++i) {
@@ -266,21 +267,28 @@ TEST_F(EncryptionManagerTest, LookupsMatchAScanThroughRandomChanges) {
         }
         return -1;
     };
-    std::mt19937 random(27);
+    std::mt19937 random(seed);
     const auto pick = [&random](int count) {
         return static_cast<int>(random() % static_cast<unsigned>(count));
     };
+    const auto count = static_cast<int>(addresses.size());
+    NetcodeKey key{};
+    key.fill(1);
     double now = 100;
-    for (int step = 0; step < 3000; ++step) {
-        const Endpoint& address = addresses[static_cast<std::size_t>(pick(4))];
+    for (int step = 0; step < steps; ++step) {
+        const Endpoint& address = addresses[static_cast<std::size_t>(pick(count))];
         const int used = manager.UsedCount();
         const int index = used > 0 ? pick(used) : -1;
         switch (pick(8)) {
             case 0:
-            case 1:
-                Add(address, static_cast<std::uint8_t>(pick(3)), now, pick(4) == 0 ? -1 : 10,
-                    pick(2) == 0 ? PendingApprovalClientID : 0u);
+            case 1: {
+                const auto token = static_cast<std::uint8_t>(pick(3));
+                const int timeout = pick(4) == 0 ? -1 : 10;
+                const std::uint32_t id = pick(2) == 0 ? PendingApprovalClientID : 0u;
+                manager.AddEncryptionMapping(address, key, key, Token(token), now,
+                                             timeout < 0 ? -1 : now + 30, timeout, id, 0);
                 break;
+            }
             case 2:
                 manager.RemoveEncryptionMapping(address, now);
                 break;
@@ -300,13 +308,35 @@ TEST_F(EncryptionManagerTest, LookupsMatchAScanThroughRandomChanges) {
                 now += pick(7);
                 break;
         }
-        for (const Endpoint& probe : addresses) {
-            ASSERT_EQ(manager.HasEncryptionMapping(probe, now), scan(probe, now) >= 0)
-                << "step " << step << " " << probe;
+        // Every address while they are few; else the changed one and a handful of others.
+        for (int probe = 0; probe < std::min(count, 8); ++probe) {
+            const Endpoint& other = addresses[static_cast<std::size_t>(count <= 8 ? probe : pick(count))];
+            ASSERT_EQ(manager.HasEncryptionMapping(other, now), scan(other, now) >= 0)
+                << "step " << step << " " << other;
         }
         const int expected = scan(address, now);
         ASSERT_EQ(manager.FindEncryptionMapping(address, now), expected) << "step " << step << " " << address;
     }
+}
+
+TEST_F(EncryptionManagerTest, LookupsMatchAScanThroughRandomChanges) {
+    CheckLookupsThroughRandomChanges(manager, {A, B, C, *Endpoint::Parse("::1", 1000)}, 3000, 27);
+    EXPECT_TRUE(console.empty());
+}
+
+// A large table over many addresses of both families: the lookup index grows, its addresses collide and
+// leave it in every order, and its answers still match the scan.
+TEST(EncryptionManagerIndexTest, LookupsMatchAScanOverManyAddresses) {
+    std::vector<Endpoint> addresses;
+    for (int i = 0; i < 160; ++i) {
+        const auto port = static_cast<std::uint16_t>(1000 + i % 7);
+        addresses.push_back(
+            i % 3 == 0 ? *Endpoint::Parse("fd00::" + std::to_string(i), port)
+                       : *Endpoint::Parse("10.0." + std::to_string(i % 5) + "." + std::to_string(i), port));
+    }
+    std::vector<std::string> console;
+    EncryptionManager manager(48, [&console](const std::string& line) { console.push_back(line); });
+    CheckLookupsThroughRandomChanges(manager, addresses, 30000, 5);
     EXPECT_TRUE(console.empty());
 }
 
