@@ -24,11 +24,10 @@ bool EndRoundChat::Open() const {
 
 void EndRoundChat::Show(bool show) {
     if (!engine::IsAlive(Chat)) return;
-    if (!show) {
-        // The match was told the window opened: it hears it closed too.
-        const bool open = Chat->Visible();
+    if (!show && Chat->Visible()) {
+        // Closed without sending; the match, told the window opened, hears it closed too.
         Chat->ForceChatMenuClose();
-        if (open) zarvo::FireIfBound(Chat->SendChatWindowToggledSignal, false);
+        zarvo::FireIfBound(Chat->SendChatWindowToggledSignal, false);
     }
     Chat->ToggleChatVisibility(show);
 }

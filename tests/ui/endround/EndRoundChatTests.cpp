@@ -1,7 +1,8 @@
 // The match's chat over the end-of-round screens as the game composes the menus: the lines the match's chat
 // left in the project's history are the menus' chat's lines; the podium's and the rewards screen's chat
-// buttons open it over the screen and close it (sending what was typed); leaving the screen closes it
-// without sending and the chat is drawn no more; an emoji the podium hears becomes an emoji line.
+// buttons open it over the screen and close it (sending what was typed); leaving a screen with the chat open
+// closes it without sending, a closed one keeps its lines showing on the next end-of-round screen, and home
+// draws no chat; an emoji the podium hears becomes an emoji line.
 
 #include <gtest/gtest.h>
 
@@ -151,9 +152,14 @@ TEST_F(ComposedEndRoundChat, ThePodiumsButtonOpensTheMatchsHistoryAndLeavingClos
 
 TEST_F(ComposedEndRoundChat, TheRewardsScreensButtonOpensTheSameChatWhichClosesWithTheScreen) {
     auto* rewards = dynamic_cast<EndRoundRewardsMenu*>(Controller()->GetMenuById(ScreenId::EndRoundRewards));
-    ASSERT_TRUE(rewards != nullptr && rewards->_chatButton != nullptr);
-    Push(ScreenId::EndRoundRewards);
+    auto* podium =
+        dynamic_cast<EndOfRoundShowcaseMenu*>(Controller()->GetMenuById(ScreenId::EndOfRoundShowcase));
+    ASSERT_TRUE(rewards != nullptr && rewards->_chatButton != nullptr && podium != nullptr);
+    podium->DeltaTime = [] { return 10.0f; };  // the podium moves on at once
+    Push(ScreenId::EndOfRoundShowcase);
+    ASSERT_TRUE(FrameUntil([&] { return Controller()->CurrentScreen() == ScreenId::EndRoundRewards; }));
     EXPECT_TRUE(Drawn());
+    EXPECT_TRUE(chat->Chat->History().front()->Visible()) << "the match's line still shows after the podium";
     rewards->_chatButton->onClick.Invoke();
     Frame();
     EXPECT_TRUE(chat->Open());
