@@ -1,9 +1,12 @@
 #pragma once
 // A chat row that shows a player's animated emoji: the owner's name and the emoji's still image.
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/Color.h"
 #include "engine/Sprite.h"
@@ -19,6 +22,15 @@ struct AnimatedEmoji {
     std::shared_ptr<engine::Sprite> DefaultSprite;
     std::string Label;
 };
+
+// Finds a picture by atlas and sprite name; none where it has none.
+using EmojiSprites =
+    std::function<std::shared_ptr<engine::Sprite>(std::string_view atlas, std::string_view name)>;
+// The chat's emojis in id order (ids from 1): each one's picture from `sprites` (its label without one).
+std::vector<std::shared_ptr<const AnimatedEmoji>> ChatEmojis(const EmojiSprites& sprites);
+// The emoji of `emojiID` among `emojis`; none for an id out of range.
+std::shared_ptr<const AnimatedEmoji> ChatEmoji(
+    const std::vector<std::shared_ptr<const AnimatedEmoji>>& emojis, std::int32_t emojiID);
 
 // A history line of the chat: the same timer and display time as a text line.
 class AnimatedChatEntry final : public ChatEntry {

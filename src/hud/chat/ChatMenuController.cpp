@@ -52,7 +52,7 @@ void ChatMenuController::Start() {
     RestoreHistory();
     // The chat comes with the gameplay scene: the Return key opens it, and players coming and going are
     // announced, unless the match is a public versus one.
-    OnMatchEntered();
+    if (EntersMatch) OnMatchEntered();
 }
 
 void ChatMenuController::OnDestroy() {

@@ -6,7 +6,8 @@
 // paused; closed, the newest four show until their time is up. The Return key opens the input in custom
 // and player-versus-environment matches; the gameplay settings screen keeps the chat closed while shown.
 // The chat comes with the scene but its history does not go with it: the project's ChatHistory takes the
-// lines when the scene goes and the next scene's chat shows them again.
+// lines when the scene goes and the next scene's chat shows them again. The menus have a chat of their own
+// (EntersMatch false): the same history, opened only by the screens that offer it.
 
 #include <cstddef>
 #include <cstdint>
@@ -39,6 +40,8 @@ public:
     virtual std::string GetChatMessage() const = 0;
     // Takes a history line into the view's list, newest last.
     virtual void Add(ChatEntry& /*entry*/) {}
+    // Draws the whole chat, history and input, or none of it.
+    virtual void ToggleVisibility(bool /*visible*/) {}
 };
 
 // The running match as the chat reads it.
@@ -82,6 +85,9 @@ public:
     std::function<AnimatedChatEntry*()> MakeAnimatedEntry;
     float ChatEntryInitialWidth = 0.0f;  // the full width of a line
     bool ShowPlayerChatMessages = true;  // the user's chat setting at the start
+    // The chat of the gameplay scene; false for the menus' chat, which the Return key does not open and
+    // which announces nobody coming or going.
+    bool EntersMatch = true;
 
     vireo::MulticastEvent<> MenuOpened;
     vireo::MulticastEvent<> MenuClosed;
@@ -93,6 +99,10 @@ public:
     // Stops the input and hides the view and the history without sending or announcing anything.
     void ForceChatMenuClose();
     bool IsProcessingInput() const { return _processingInput; }
+    // The whole chat drawn or not (the view's ToggleVisibility).
+    void ToggleChatVisibility(bool show) {
+        if (View != nullptr) View->ToggleVisibility(show);
+    }
 
     // Keeps at most MaxMessageSize code points; never splits a character.
     static std::string CutMessage(std::string_view message);

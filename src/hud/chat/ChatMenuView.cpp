@@ -2,6 +2,7 @@
 
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiUtilities.h"
 
 namespace skyrend::hud {
 
@@ -34,6 +35,10 @@ void ChatMenuView::ShowInput(bool show) {
     } else if (Input->isFocused()) {
         Input->DeactivateInputField();
     }
+}
+
+void ChatMenuView::ToggleVisibility(bool visible) {
+    if (Layer != nullptr) engine::ui::Display(Layer, visible);
 }
 
 std::string ChatMenuView::GetChatMessage() const {

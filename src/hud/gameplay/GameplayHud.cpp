@@ -115,23 +115,9 @@ void MakeChatLines(ChatMenuController& chat, engine::GameObject* history,
     };
 }
 
-// The chat's emojis in id order: each one's picture from the skin (its label where the skin has none).
-std::vector<std::shared_ptr<const AnimatedEmoji>> ChatEmojis(const HudLayouts* layouts) {
-    std::vector<std::shared_ptr<const AnimatedEmoji>> made;
-    const auto& sprites = layouts != nullptr ? layouts->Layouts().Services().Sprites : nullptr;
-    for (std::int32_t id = 1; const std::optional<std::string_view> label = EmojiLabel(id); ++id) {
-        std::shared_ptr<engine::Sprite> picture =
-            sprites ? sprites(EmojiSpriteAtlas, EmojiSpriteNames[static_cast<std::size_t>(id) - 1]) : nullptr;
-        made.push_back(std::make_shared<const AnimatedEmoji>(
-            AnimatedEmoji{id, std::move(picture), std::string(*label)}));
-    }
-    return made;
-}
-
-std::shared_ptr<const AnimatedEmoji> ChatEmoji(
-    const std::vector<std::shared_ptr<const AnimatedEmoji>>& emojis, std::int32_t emojiID) {
-    if (emojiID < 1 || static_cast<std::size_t>(emojiID) > emojis.size()) return nullptr;
-    return emojis[static_cast<std::size_t>(emojiID) - 1];
+// The chat's emojis with their pictures from the skin.
+std::vector<std::shared_ptr<const AnimatedEmoji>> SkinEmojis(const HudLayouts* layouts) {
+    return hud::ChatEmojis(layouts != nullptr ? layouts->Layouts().Services().Sprites : EmojiSprites{});
 }
 
 }  // namespace
@@ -302,7 +288,7 @@ void GameplayHudInstaller::InstallBindings(zarvo::IContainer& container) {
                                          });
     // Emojis the server relays pop up over their senders' pilots.
     zarvo::BindMade<AnimatedEmojiController>(container, [client, chat = o.Chat,
-                                                         emojis = ChatEmojis(o.Layouts.get())](
+                                                         emojis = SkinEmojis(o.Layouts.get())](
                                                             zarvo::IContainer& c) {
         auto controller = std::make_shared<AnimatedEmojiController>();
         controller->EmojiMessageReceived = c.Get<online::EmojiMessageReceivedSignal>();

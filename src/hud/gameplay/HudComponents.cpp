@@ -223,6 +223,7 @@ void DescribeChatView(LayoutOf<ChatMenuView>& t) {
     t.Field("Input", &ChatMenuView::Input);
     t.Field("Close", &ChatMenuView::CloseButton);
     t.Field("Content", &ChatMenuView::Content);
+    t.Field("Layer", &ChatMenuView::Layer);
 }
 
 // The lines are made by the HUD from their row layouts.

@@ -32,6 +32,7 @@
 #include "ui/account/LoginReminder.h"
 #include "ui/composition/HomeEvents.h"
 #include "ui/composition/OverlaysInstaller.h"
+#include "ui/endround/EndRoundChat.h"
 #include "ui/home/HomeScreens.h"
 #include "ui/layout/UiLayouts.h"
 #include "ui/menus/CanvasFitting.h"
@@ -117,6 +118,8 @@ void MenusInstaller::InstallBindings(zarvo::IContainer& container) {
 
     // The squad's chat context and emojis.
     InstallSquadBindings(container);
+    // The match's chat over the end-of-round screens.
+    InstallEndRoundChat(container, _2dRoot);
     // The menu tutorials, made before the home events so that their scripter hears screen changes first.
     InstallMenuTutorials(container, _2dRoot);
     // The home screen's queue of waiting events, with the run's pending deep link.

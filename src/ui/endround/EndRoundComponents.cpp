@@ -26,6 +26,7 @@
 #include "online/matchmaking/MatcherService.h"
 #include "online/party/PartyService.h"
 #include "ui/composition/OverlaysInstaller.h"
+#include "ui/endround/EndRoundChat.h"
 #include "ui/endround/EndRoundRewardsScreen.h"
 #include "ui/home/LocalMatchStart.h"
 #include "ui/layout/UiLayoutBuilder.h"
@@ -221,7 +222,10 @@ void DescribeScreen(LayoutOf<EndRoundRewardsMenu>& t) {
     t.Inject(&EndRoundRewardsMenu::EmojiMessageReceivedSignal);
     t.Inject(&EndRoundRewardsMenu::PartyInviteAccepted);
     // The screen hides the navigation whatever its layout says.
-    t.OnBuild([](EndRoundRewardsMenu& screen, UiBuildContext&) { screen._hideNavigation = true; });
+    t.OnBuild([](EndRoundRewardsMenu& screen, UiBuildContext&) {
+        screen._hideNavigation = true;
+        screen.FindMatchChat = &SceneMatchChat;
+    });
     t.Field("StartMatchmakingAt", &EndRoundRewardsMenu::_startMatchmakingAtTimeElapsed);
     SoundField(t, "QuitSound", &EndRoundRewardsMenu::_quitPressedSound);
     SoundField(t, "PlayAgainSound", &EndRoundRewardsMenu::_playAgainPressedSound);
@@ -277,6 +281,7 @@ void DescribeScreen(LayoutOf<EndRoundRewardsMenu>& t) {
     t.Field("MainPanel", &EndRoundRewardsMenu::_mainPanel);
     t.Field("ScoreboardPanel", &EndRoundRewardsMenu::_scoreboardPanel);
     t.Field("Scoreboard", &EndRoundRewardsMenu::_scoreboardText);
+    t.Field("ChatButton", &EndRoundRewardsMenu::_chatButton);
     t.Field("EmojiButton", &EndRoundRewardsMenu::_emojiMenuButton);
     t.Field("EmojiMenu", &EndRoundRewardsMenu::_emojiMenu);
     t.Field("Emojis", &EndRoundRewardsMenu::_emojiButtons);

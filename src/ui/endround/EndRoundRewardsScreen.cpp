@@ -19,6 +19,7 @@
 #include "netcode/service/IBlockingMessage.h"
 #include "online/client/GameSignals.h"
 #include "online/matchmaking/MatcherService.h"
+#include "ui/endround/EndRoundChat.h"
 #include "ui/home/LocalMatchStart.h"
 #include "ui/showcase/MenuAvatar.h"
 #include "ui/showcase/MenuAvatarView.h"
@@ -69,6 +70,9 @@ void EndRoundRewardsMenu::Initialize() {
     click(_layoutToggleButton, [this] { PressLayoutToggle(); });
     click(_exitButton, [this] { PressExit(); });
     click(_emojiMenuButton, [this] { ToggleEmojiMenu(); });
+    click(_chatButton, [this] {
+        if (EndRoundChat* chat = Chat()) chat->Toggle();
+    });
     for (std::size_t i = 0; i < _emojiButtons.size(); ++i)
         click(_emojiButtons[i], [this, id = static_cast<std::int32_t>(i) + 1] { OnEmojiPressed(id); });
     Shown(_emojiMenu, false);
@@ -115,12 +119,14 @@ void EndRoundRewardsMenu::OnDestroy() {
 void EndRoundRewardsMenu::OnMenuActive() {
     MenuView::OnMenuActive();
     if (EndRoundActiveSignal) EndRoundActiveSignal->Fire();
+    if (EndRoundChat* chat = Chat()) chat->Show(true);
     _roundStats = ViewModel ? ViewModel->RoundEndStats() : nullptr;
     _notifiedPartyMembers.clear();
     Populate();
 }
 
 void EndRoundRewardsMenu::OnMenuTransitionOut() {
+    if (EndRoundChat* chat = Chat()) chat->Show(false);
     _hidePlayAgainButton = false;
     _awaitingPilot = false;
     if (_reveal) {
@@ -330,6 +336,11 @@ void EndRoundRewardsMenu::OnPartyInviteReceived() {
 
 void EndRoundRewardsMenu::OnEmojiMessageReceived(online::EmojiMessageReceivedInfo info) {
     if (_optInView != nullptr) _optInView->PlayEmoji(info.EmojiID, info.PlayerID, info.UserID);
+}
+
+EndRoundChat* EndRoundRewardsMenu::Chat() {
+    if (!MatchChat && FindMatchChat) MatchChat = FindMatchChat();
+    return MatchChat.get();
 }
 
 void EndRoundRewardsMenu::ToggleEmojiMenu() {

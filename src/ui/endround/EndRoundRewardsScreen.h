@@ -6,9 +6,10 @@
 // `_startMatchmakingAtTimeElapsed` seconds); exit goes back and leaves the server. After a local game (no
 // backend) there are no round results: the scoreboard shows and play again is the local game's own start.
 // The emoji button opens a picker whose emojis go to the match's server; the emojis it relays play on their
-// senders' opt-in rows. Squad news: members who joined are toasted, and a squad invite or ask to join opens
-// the response pop-up once the reveal is over (accepting one leaves the screen as exit does). All data comes
-// from IEndRoundRewardsViewModel. Main thread only.
+// senders' opt-in rows. The chat button opens the match's chat, which closes with the screen. Squad news:
+// members who joined are toasted, and a squad invite or ask to join opens the response pop-up once the reveal
+// is over (accepting one leaves the screen as exit does). All data comes from IEndRoundRewardsViewModel. Main
+// thread only.
 
 #include <cstdint>
 #include <functional>
@@ -54,6 +55,7 @@ struct ScoreboardData;
 
 namespace skyrend::ui {
 
+class EndRoundChat;
 class LocalMatchStart;
 class MenuAvatarShowcase;
 class PartyInviteAcceptedSignal;
@@ -87,6 +89,7 @@ public:
     engine::ui::CanvasGroup* _mainPanel = nullptr;
     engine::ui::CanvasGroup* _scoreboardPanel = nullptr;
     engine::ui::Text* _scoreboardText = nullptr;
+    engine::ui::Button* _chatButton = nullptr;
     engine::ui::Button* _emojiMenuButton = nullptr;
     engine::GameObject* _emojiMenu = nullptr;
     std::vector<engine::ui::Button*> _emojiButtons;  // emoji ids 1 upward
@@ -106,6 +109,9 @@ public:
     std::shared_ptr<online::InGameAnimatedEmojiButtonPressedSignal> InGameAnimatedEmojiButtonPressed;
     std::shared_ptr<online::EmojiMessageReceivedSignal> EmojiMessageReceivedSignal;
     std::shared_ptr<ui::PartyInviteAcceptedSignal> PartyInviteAccepted;
+    // The menus scene's match chat, looked up when first needed.
+    std::shared_ptr<EndRoundChat> MatchChat;
+    std::function<std::shared_ptr<EndRoundChat>()> FindMatchChat;
     // The squad's response pop-up, and whether any pop-up is open.
     std::function<void()> OpenPartyResponse;
     std::function<bool()> PopupOpen;
@@ -138,6 +144,7 @@ public:
     void OnDisconnected();
     void OnEmojiMessageReceived(online::EmojiMessageReceivedInfo info);
     void OnEmojiPressed(std::int32_t emojiID);
+    EndRoundChat* Chat();
     void ToggleEmojiMenu();
     void OnPartyInviteReceived();
     void Tick();

@@ -17,6 +17,7 @@
 #include "localization/texts/TermPicks.h"
 #include "online/client/GameSignals.h"
 #include "online/client/ISkyrendClientService.h"
+#include "ui/endround/EndRoundChat.h"
 #include "ui/showcase/MenuAvatar.h"
 #include "ui/showcase/MenuAvatarView.h"
 #include "ui/showcase/MenuVisuals.h"
@@ -107,6 +108,7 @@ Podium BuildPodium(const FinishedMatch& match, std::size_t slots, const zarvo::I
 }
 
 void EndOfRoundShowcaseMenu::OnMenuTransitionIn(const void*) {
+    if (EndRoundChat* chat = Chat()) chat->Show(true);
     ++_visit;
     _awaitingRewards = false;
     _updateTime = true;
@@ -285,6 +287,7 @@ void EndOfRoundShowcaseMenu::Initialize() {
     const auto click = [this](engine::ui::Button* button, std::function<void()> handler) {
         if (button != nullptr) _clicks.emplace_back(button, button->onClick.Add(std::move(handler)));
     };
+    click(_chatButton, [this] { OnChatButtonPressed(); });
     click(_emojiButton, [this] { OnEmojiMenuButtonPressed(); });
     for (std::size_t i = 0; i < _emojiButtons.size(); ++i)
         click(_emojiButtons[i],
@@ -307,6 +310,11 @@ AnimatedEmojiFactory* EndOfRoundShowcaseMenu::Factory() {
     return EmojiFactory.get();
 }
 
+EndRoundChat* EndOfRoundShowcaseMenu::Chat() {
+    if (!MatchChat && FindMatchChat) MatchChat = FindMatchChat();
+    return MatchChat.get();
+}
+
 void EndOfRoundShowcaseMenu::TakeBackEmojis() {
     if (!EmojiFactory) return;
     for (const PlacementInfo& info : _placementInfo) {
@@ -317,6 +325,7 @@ void EndOfRoundShowcaseMenu::TakeBackEmojis() {
 }
 
 void EndOfRoundShowcaseMenu::OnEmojiMessageReceived(online::EmojiMessageReceivedInfo info) {
+    if (EndRoundChat* chat = Chat()) chat->AddEmoji(info);
     if (info.UserID == 0) return;
     const auto slot = std::find_if(_placementInfo.begin(), _placementInfo.end(), [&](const PlacementInfo& p) {
         return p.ChatBubble != nullptr && p.ChatBubble->ID == info.UserID;
@@ -334,7 +343,12 @@ void EndOfRoundShowcaseMenu::OnEmojiMenuButtonPressed() {
     if (_emojiMenu != nullptr) _emojiMenu->SetActive(!_emojiMenu->ActiveSelf());
 }
 
+void EndOfRoundShowcaseMenu::OnChatButtonPressed() {
+    if (EndRoundChat* chat = Chat()) chat->Toggle();
+}
+
 void EndOfRoundShowcaseMenu::OnMenuTransitionOut() {
+    if (EndRoundChat* chat = Chat()) chat->Show(false);
     TakeBackEmojis();
     if (_emojiMenu != nullptr) _emojiMenu->SetActive(false);
     ++_visit;

@@ -5,8 +5,9 @@
 // showcase time the screen pops to the root with the end-of-round rewards screen on top (home when the menus
 // have no rewards screen).
 //
-// The emojis the match's server relays play in the bubble of their sender's slot (by the server's user id);
-// the emoji button opens a picker whose emoji goes to the match. Each emoji goes back to its pool once.
+// The emojis the match's server relays play in the bubble of their sender's slot (by the server's user id)
+// and become lines of the match's chat; the emoji button opens a picker whose emoji goes to the match. Each
+// emoji goes back to its pool once. The chat button opens the match's chat, which closes with the screen.
 //
 // BuildPodium is the screen's choice of pilots and texts from a finished match. The slots filled are capped
 // by the slots the layout has; a pilot is counted only when its load starts, and with nothing to load the
@@ -55,6 +56,7 @@ namespace skyrend::ui {
 
 class AnimatedEmojiFactory;
 class EmojiChatBubble;
+class EndRoundChat;
 class IMenuItems;
 class MenuAvatar;
 class MenuAvatarShowcase;
@@ -110,6 +112,7 @@ public:
     engine::ui::Text* _teamGameText = nullptr;
     engine::ui::Text* _nonTeamGameText = nullptr;
     engine::ui::Text* _headerText = nullptr;
+    engine::ui::Button* _chatButton = nullptr;
     engine::ui::Button* _emojiButton = nullptr;
     engine::GameObject* _emojiMenu = nullptr;
     std::vector<engine::ui::Button*> _emojiButtons;  // emoji ids 1 upward
@@ -125,6 +128,9 @@ public:
     std::shared_ptr<IMenuItems> Items;
     std::shared_ptr<online::EmojiMessageReceivedSignal> EmojiMessageReceivedSignal;
     std::shared_ptr<online::InGameAnimatedEmojiButtonPressedSignal> InGameAnimatedEmojiButtonPressed;
+    // The menus scene's match chat, looked up when first needed.
+    std::shared_ptr<EndRoundChat> MatchChat;
+    std::function<std::shared_ptr<EndRoundChat>()> FindMatchChat;
     // The menus scene's emoji pools, looked up when first needed.
     std::shared_ptr<AnimatedEmojiFactory> EmojiFactory;
     std::function<std::shared_ptr<AnimatedEmojiFactory>()> FindEmojiFactory;
@@ -142,6 +148,7 @@ public:
     void OnEmojiMessageReceived(online::EmojiMessageReceivedInfo info);
     void OnAnimatedEmojiButtonPressed(std::int32_t emojiID);
     void OnEmojiMenuButtonPressed();
+    void OnChatButtonPressed();
 
 protected:
     void Initialize() override;
@@ -157,6 +164,7 @@ private:
     void AllAvatarsLoaded();
     void ListenForLoadingScreen(bool listen);
     AnimatedEmojiFactory* Factory();
+    EndRoundChat* Chat();
     void TakeBackEmojis();
 
     float _showcaseElapsedTime = 0.0f;

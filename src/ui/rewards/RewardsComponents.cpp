@@ -24,6 +24,7 @@
 #include "netcode/service/IBlockingMessage.h"
 #include "online/client/GameSignals.h"
 #include "online/client/ISkyrendClientService.h"
+#include "ui/endround/EndRoundChat.h"
 #include "ui/layout/UiLayoutBuilder.h"
 #include "ui/menus/MenuComponents.h"
 #include "ui/purchase/PurchaseHelper.h"
@@ -96,6 +97,7 @@ void DescribeShowcaseScreen(LayoutOf<EndOfRoundShowcaseMenu>& t) {
     t.Inject(&EndOfRoundShowcaseMenu::InGameAnimatedEmojiButtonPressed);
     t.OnBuild([](EndOfRoundShowcaseMenu& screen, UiBuildContext& context) {
         screen.FindEmojiFactory = &SceneEmojiFactory;
+        screen.FindMatchChat = &SceneMatchChat;
         if (const auto settings = context.Injected<app::GameSettings>())
             screen.ShowcaseTime = settings->MenuSettings().EndRoundShowcaseSettings();
         // The podium's look: "Blue" (the local side or a mode without sides) and the "Intro" once it shows.
@@ -121,6 +123,7 @@ void DescribeShowcaseScreen(LayoutOf<EndOfRoundShowcaseMenu>& t) {
     t.Field("Header", &EndOfRoundShowcaseMenu::_headerText);
     t.Field("TeamText", &EndOfRoundShowcaseMenu::_teamGameText);
     t.Field("NonTeamText", &EndOfRoundShowcaseMenu::_nonTeamGameText);
+    t.Field("ChatButton", &EndOfRoundShowcaseMenu::_chatButton);
     t.Field("EmojiButton", &EndOfRoundShowcaseMenu::_emojiButton);
     t.Field("EmojiMenu", &EndOfRoundShowcaseMenu::_emojiMenu);
     t.Field("Emojis", &EndOfRoundShowcaseMenu::_emojiButtons);

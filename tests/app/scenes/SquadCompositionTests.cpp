@@ -26,6 +26,7 @@
 #include "data/webservices/ClientAPIService.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "foundation/di/BindHelpers.h"
 #include "foundation/di/Container.h"
@@ -34,6 +35,7 @@
 #include "netcode/service/IVireoService.h"
 #include "online/client/ArenaCache.h"
 #include "online/client/ISkyrendClientService.h"
+#include "online/client/RoundEndStats.h"
 #include "online/client/SkyrendClientService.h"
 #include "online/notifications/PresenceService.h"
 #include "online/notifications/RTNService.h"
@@ -43,11 +45,20 @@
 #include "skyrend/composition/ProjectInstallers.h"
 #include "skyrend/composition/SquadComposition.h"
 #include "skyrend/composition/UserSettingsFile.h"
+#include "support/ComposedMenus.h"
 #include "support/EngineTestSupport.h"
 #include "support/TestHttpServer.h"
 #include "support/online/ComposedSteppedFrames.h"
 #include "support/online/NodePeer.h"
+#include "ui/composition/OverlaysInstaller.h"
 #include "ui/home/HomeAction.h"
+#include "ui/layout/UiLayoutBuilder.h"
+#include "ui/menus/MenuController.h"
+#include "ui/overlays/OtherMenuSystem.h"
+#include "ui/social/MenuTopBarChat.h"
+#include "ui/social/PartyDisplay.h"
+#include "ui/social/PartyInvite.h"
+#include "ui/social/PartyInviteResponse.h"
 #include "ui/social/SquadChat.h"
 
 namespace skyrend::app::test {
@@ -578,6 +589,282 @@ TEST_F(SquadOnlineProject, FriendNotificationsOverTheNotificationChannelMoveBoth
     ASSERT_TRUE(StepUntil(engine, [&] {
         return unfriended && !pilotFriends->IsFriend(Mate) && !mateFriends->IsFriend(Pilot);
     })) << "no longer friends on either side";
+}
+
+// The composed menus of the online project, their squad pop-ups and chat moved by what arrives over the
+// squad and notification channels.
+class SquadMenusOnline : public SquadOnlineProject {
+protected:
+    static constexpr const char* RejectInvite = "/v1/api/party/reject-invite";
+    static constexpr const char* RejectAsk = "/v1/api/party/reject-ask-to-join";
+
+    SquadMenusOnline() {
+        pilotData = {{"profile", {{"user_id", Pilot}, {"alias", "Pilot"}, {"level_id", 4}}},
+                     {"loadouts", nlohmann::json::array()}};
+        mateData = {{"profile", {{"user_id", Mate}, {"alias", "Wren"}, {"level_id", 9}}},
+                    {"loadouts", nlohmann::json::array()}};
+        rest.Route("POST", RejectInvite, Json({{"success", true}, {"data", nlohmann::json::object()}}));
+    }
+
+    // The pilot signed in, on the home screen.
+    void PilotHome(vireo::ScreenId screen = vireo::ScreenId::Home) {
+        SignIn(*project->Build<data::ClientAPIService>(), "device-pilot");
+        OpenMenus(screen);
+    }
+    void OpenMenus(vireo::ScreenId screen) {
+        project->Get<vireo::ISceneLoader>()->LoadMenuScene(screen, false);
+        ASSERT_TRUE(
+            StepUntil(engine, [&] { return Menus() != nullptr && Menus()->CurrentScreen() == screen; }))
+            << "the menus on screen " << int(screen);
+    }
+    // The mate composed and signed in, its notifications connected.
+    std::shared_ptr<online::PartyService> MateSignedIn() {
+        ComposeMate();
+        const auto party = mate->Get<online::PartyService>();
+        const auto notes = mate->Get<online::RTNService>();
+        SignIn(*mate->Build<data::ClientAPIService>(), "device-mate");
+        EXPECT_TRUE(StepUntil(engine, [&] { return notes->IsConnected(); })) << "the mate's notifications";
+        return party;
+    }
+    std::shared_ptr<ui::MenuController> Menus() const { return FromScene<ui::MenuController>(); }
+    template <class T>
+    static std::shared_ptr<T> FromScene() {
+        return skyrend::test::BoundInOpenScene<T>();
+    }
+    template <class T>
+    T* Popup() const {
+        const auto overlays = project->Get<ui::OverlayLayer>();
+        return dynamic_cast<T*>(overlays && overlays->Menus != nullptr ? overlays->Menus->OpenMenu()
+                                                                       : nullptr);
+    }
+    int Requests(const std::string& path) const {
+        int count = 0;
+        for (const ReceivedRequest& request : rest.Requests()) count += request.Path == path ? 1 : 0;
+        return count;
+    }
+};
+
+// The mate, host of its own squad, invites the pilot over the squad channel; the notification reaches the
+// pilot's home screen, whose event queue opens the response pop-up. A refusal reaches the server once; a
+// later invite accepted joins the mate's squad, and neither the accept nor its close refuses anything.
+TEST_F(SquadMenusOnline, AnInviteOpensTheResponsePopupItsRefusalIsSentOnceAndALaterAcceptJoins) {
+    ASSERT_TRUE(prepared) << peer.Failure();
+    mateData["profile"]["party_id"] = "squad-9";
+    const auto pilot = project->Get<online::PartyService>();
+    PilotHome();
+    if (HasFatalFailure()) return;
+    const auto squadmate = MateSignedIn();
+    ASSERT_TRUE(StepUntil(engine, [&] { return squadmate->IsConnected(); })) << "the mate's squad";
+
+    squadmate->Invite(Pilot);
+    ASSERT_TRUE(StepUntil(engine, [&] { return Popup<ui::PartyInviteResponseMenu>() != nullptr; }))
+        << "the invite's pop-up";
+    ui::PartyInviteResponseMenu* popup = Popup<ui::PartyInviteResponseMenu>();
+    EXPECT_FALSE(popup->IsJoinRequest());
+    EXPECT_EQ(popup->DisplayedUserID(), Mate);
+    ASSERT_NE(popup->_rejectButton, nullptr);
+    popup->_rejectButton->onClick.Invoke();
+    ASSERT_TRUE(StepUntil(engine, [&] {
+        return Requests(RejectInvite) == 1 && !Popup<ui::PartyInviteResponseMenu>();
+    })) << "refused at the server";
+
+    squadmate->Invite(Pilot);
+    ASSERT_TRUE(StepUntil(engine, [&] { return Popup<ui::PartyInviteResponseMenu>() != nullptr; }))
+        << "the next invite's pop-up";
+    Popup<ui::PartyInviteResponseMenu>()->_acceptButton->onClick.Invoke();
+    ASSERT_TRUE(StepUntil(engine, [&] {
+        return pilot->Users().size() == 2 && squadmate->Users().size() == 2 &&
+               !Popup<ui::PartyInviteResponseMenu>();
+    })) << "in the mate's squad";
+    EXPECT_EQ(pilot->PartyID(), "squad-9");
+    EXPECT_EQ(Requests(RejectInvite), 1) << "the accept and its close refuse nothing";
+}
+
+// The mate asks to join the pilot's squad (the backend's answer sends the ask to the pilot's notification
+// channel); the pilot's pop-up shows the ask. Refused (the X), the refusal reaches the server once and the
+// mate hears it; asked again and accepted, the pilot's invite goes over the squad channel and the mate, whose
+// ask it answers, joins.
+TEST_F(SquadMenusOnline, AnAskToJoinOpensTheResponsePopupItsRefusalIsSentOnceAndAnAcceptBringsTheAskerIn) {
+    ASSERT_TRUE(prepared) << peer.Failure();
+    pilotData["profile"]["party_id"] = "squad-1";
+    const nlohmann::json pilotCard = {{"user_id", Pilot}, {"alias", "Pilot"}};
+    const nlohmann::json mateCard = {{"user_id", Mate}, {"alias", "Wren"}};
+    rest.Route("POST", "/v1/api/party/ask-to-join",
+               Notifying(nlohmann::json::array({Note(Pilot, "ask-to-join", mateCard)})));
+    rest.Route("POST", RejectAsk,
+               Notifying(nlohmann::json::array({Note(Mate, "reject-ask-to-join", pilotCard)})));
+    const auto pilot = project->Get<online::PartyService>();
+    PilotHome();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(StepUntil(engine, [&] { return pilot->IsConnected(); })) << "the pilot's squad";
+    const auto squadmate = MateSignedIn();
+
+    squadmate->AskToJoin(Pilot);
+    ASSERT_TRUE(StepUntil(engine, [&] { return Popup<ui::PartyInviteResponseMenu>() != nullptr; }))
+        << "the ask's pop-up";
+    ui::PartyInviteResponseMenu* popup = Popup<ui::PartyInviteResponseMenu>();
+    EXPECT_TRUE(popup->IsJoinRequest());
+    EXPECT_EQ(popup->DisplayedUserID(), Mate);
+    ASSERT_NE(popup->_xButton, nullptr);
+    popup->_xButton->onClick.Invoke();
+    ASSERT_TRUE(StepUntil(engine, [&] {
+        return Requests(RejectAsk) == 1 && !Popup<ui::PartyInviteResponseMenu>() &&
+               squadmate->OutgoingAskToJoin() == 0;
+    })) << "refused at the server, and the mate told";
+
+    squadmate->AskToJoin(Pilot);
+    ASSERT_TRUE(StepUntil(engine, [&] { return Popup<ui::PartyInviteResponseMenu>() != nullptr; }))
+        << "the next ask's pop-up";
+    Popup<ui::PartyInviteResponseMenu>()->_acceptButton->onClick.Invoke();
+    ASSERT_TRUE(StepUntil(engine, [&] {
+        return pilot->Users().size() == 2 && squadmate->Users().size() == 2 &&
+               !Popup<ui::PartyInviteResponseMenu>();
+    })) << "the mate in the pilot's squad";
+    EXPECT_EQ(squadmate->PartyID(), "squad-1");
+    EXPECT_EQ(Requests(RejectAsk), 1) << "the accept and its close refuse nothing";
+}
+
+// The invite pop-up lists the pilot's online friends: the mate, made a friend over the notification channel,
+// has no row while offline; its presence, which the backend sends on as the mate reports it, brings its row
+// (an invite while the mate is alone, an ask to join once its squad has two).
+TEST_F(SquadMenusOnline, TheInvitePopupsRowsFollowAFriendsPresenceSentOverTheChannel) {
+    ASSERT_TRUE(prepared) << peer.Failure();
+    const nlohmann::json mateCard = {{"user_id", Mate}, {"alias", "Wren"}};
+    rest.Route("POST", "/v1/api/friend/" + std::to_string(Pilot) + "/add",
+               Notifying(nlohmann::json::array({Note(Pilot, "friend-request-accepted", mateCard)})));
+    const auto presence = [](int partyCount) {
+        return nlohmann::json{
+            {"user", Pilot},
+            {"name", "friend-online"},
+            {"data",
+             {{"type", "friend-online"},
+              {"presence", {{"user_id", Mate}, {"status", 1}, {"party_count", partyCount}}}}}};
+    };
+    PilotHome();
+    if (HasFatalFailure()) return;
+    const auto mateFriends = MateSignedIn() ? mate->Get<data::RemoteCache>() : nullptr;
+    ASSERT_TRUE(mateFriends);
+    const auto pilotFriends = project->Get<data::RemoteCache>();
+    bool asked = false;
+    mateFriends->SendFriendRequest(Pilot, [&asked](const data::RequestFriendResponse&) { asked = true; });
+    ASSERT_TRUE(StepUntil(engine, [&] { return asked && pilotFriends->IsFriend(Mate); })) << "friends";
+
+    const auto open = [&]() -> ui::PartyInviteMenu* {
+        ui::MenuView* home = Menus()->GetMenuById(vireo::ScreenId::Home);
+        auto* display =
+            home != nullptr ? ui::At<ui::PartyDisplayView>(&home->GetGameObject(), "Squad") : nullptr;
+        if (display == nullptr || !display->OpenInvite) return nullptr;
+        display->OpenInvite();
+        StepUntil(
+            engine, [&] { return Popup<ui::PartyInviteMenu>() != nullptr; }, 5);
+        return Popup<ui::PartyInviteMenu>();
+    };
+    ui::PartyInviteMenu* popup = open();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(popup->Entries().empty()) << "the friend is offline";
+
+    struct Case {
+        int partyCount;
+        ui::PartyButtonLayout layout;
+    };
+    for (const Case c :
+         {Case{0, ui::PartyButtonLayout::CanInvite}, Case{2, ui::PartyButtonLayout::AskToJoin}}) {
+        rest.Route("POST", "/v1/api/presence/" + std::to_string(Mate) + "/update",
+                   Notifying(nlohmann::json::array({presence(c.partyCount)})));
+        mate->Get<online::PresenceService>()->Init();
+        ASSERT_TRUE(StepUntil(
+            engine,
+            [&] { return popup->Entries().size() == 1 && popup->Entries()[0]->Layout() == c.layout; }))
+            << "the row of a friend in a squad of " << c.partyCount;
+        EXPECT_EQ(popup->Entries()[0]->Profile->UserID, Mate);
+    }
+}
+
+// A message the mate sends over the squad channel raises the top bar's count; the bar's chat button opens
+// the squad chat with the message's row, named by the member list.
+TEST_F(SquadMenusOnline, TheTopBarsChatButtonOpensTheSquadChatWithAMessageFromTheChannel) {
+    ASSERT_TRUE(prepared) << peer.Failure();
+    pilotData["profile"]["party_id"] = "squad-1";
+    const auto pilot = project->Get<online::PartyService>();
+    PilotHome();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(StepUntil(engine, [&] { return pilot->IsConnected() && pilot->InviteCode(); }));
+    const auto squadmate = MateSignedIn();
+    squadmate->Join("squad-1", *pilot->InviteCode());
+    ASSERT_TRUE(StepUntil(engine, [&] { return pilot->Users().size() == 2; }));
+    auto* bar = engine::FindObjectOfType<ui::MenuTopBarChat>();
+    const auto chat = FromScene<ui::SquadChatController>();
+    ASSERT_TRUE(bar != nullptr && bar->_chatButton != nullptr && chat);
+    ASSERT_TRUE(StepUntil(engine, [&] { return bar->ChatButtonShown(); })) << "in a squad: the chat button";
+    EXPECT_FALSE(chat->Visible());
+
+    squadmate->Chat("over here");
+    ASSERT_TRUE(StepUntil(engine, [&] { return bar->PendingMessageCount() == 1; })) << "one unread";
+    bar->_chatButton->onClick.Invoke();
+    ASSERT_TRUE(StepUntil(engine, [&] { return chat->Visible(); })) << "the squad chat opens";
+    ASSERT_EQ(chat->Entries().size(), 1u);
+    const ui::SquadChatEntry& row = *chat->Entries().front();
+    ASSERT_TRUE(row._aliasText && row._messageText);
+    EXPECT_EQ(row._aliasText->GetText(), "Wren");
+    EXPECT_NE(row._messageText->GetText().find("over here"), std::string::npos);
+    EXPECT_EQ(bar->PendingMessageCount(), 0) << "read";
+}
+
+// At the end of a round: the mate's invite, sent while the pilot was still in the match, waits in the squad
+// service; the rewards screen's squad news, once its reveal is over, opens the response pop-up for it, and
+// the accept leaves the screen for home, as exit does, in the mate's squad.
+TEST_F(SquadMenusOnline, AtTheEndOfARoundAPendingInviteOpensTheResponsePopupWhoseAcceptLeavesForHome) {
+    ASSERT_TRUE(prepared) << peer.Failure();
+    mateData["profile"]["party_id"] = "squad-9";
+    const auto pilot = project->Get<online::PartyService>();
+    SignIn(*project->Build<data::ClientAPIService>(), "device-pilot");
+    const auto squadmate = MateSignedIn();
+    ASSERT_TRUE(StepUntil(engine, [&] { return squadmate->IsConnected(); })) << "the mate's squad";
+    squadmate->Invite(Pilot);
+    ASSERT_TRUE(StepUntil(engine, [&] { return pilot->IncomingPartyInvite().has_value(); })) << "pending";
+
+    // The round's results, as the match's server sends them.
+    const auto stats = project->Get<online::RoundEndStats>();
+    *stats = {};
+    stats->RoundResult = online::RoundResult::Won;
+    stats->ValorDelta = 10;
+    stats->PreviousLevelID = 4;
+    OpenMenus(vireo::ScreenId::EndRoundRewards);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(StepUntil(engine, [&] { return Popup<ui::PartyInviteResponseMenu>() != nullptr; }))
+        << "the pending invite's pop-up after the reveal";
+    EXPECT_EQ(Menus()->CurrentScreen(), vireo::ScreenId::EndRoundRewards);
+    EXPECT_EQ(Popup<ui::PartyInviteResponseMenu>()->DisplayedUserID(), Mate);
+    Popup<ui::PartyInviteResponseMenu>()->_acceptButton->onClick.Invoke();
+    ASSERT_TRUE(StepUntil(engine,
+                          [&] {
+                              return Menus()->CurrentScreen() == vireo::ScreenId::Home &&
+                                     pilot->PartyID() == "squad-9" && squadmate->Users().size() == 2;
+                          }))
+        << "home in the mate's squad: screen " << int(Menus()->CurrentScreen());
+}
+
+// At the end of a round: an emoji the squad mate sends over the squad channel is a row of the squad chat,
+// named by the member list.
+TEST_F(SquadMenusOnline, AtTheEndOfARoundASquadMatesEmojiIsARowOfTheSquadChat) {
+    ASSERT_TRUE(prepared) << peer.Failure();
+    pilotData["profile"]["party_id"] = "squad-1";
+    const auto pilot = project->Get<online::PartyService>();
+    PilotHome(vireo::ScreenId::EndRoundRewards);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(StepUntil(engine, [&] { return pilot->IsConnected() && pilot->InviteCode(); }));
+    const auto squadmate = MateSignedIn();
+    squadmate->Join("squad-1", *pilot->InviteCode());
+    ASSERT_TRUE(StepUntil(engine, [&] { return pilot->Users().size() == 2; }));
+    const auto chat = FromScene<ui::SquadChatController>();
+    ASSERT_TRUE(chat);
+
+    squadmate->SendEmoji(3);
+    ASSERT_TRUE(StepUntil(engine, [&] { return chat->Entries().size() == 1; })) << "the emoji's row";
+    const ui::SquadChatEntry& row = *chat->Entries().front();
+    ASSERT_NE(row._aliasText, nullptr);
+    EXPECT_EQ(row._aliasText->GetText(), "Wren");
+    EXPECT_EQ(Menus()->CurrentScreen(), vireo::ScreenId::EndRoundRewards);
 }
 
 }  // namespace

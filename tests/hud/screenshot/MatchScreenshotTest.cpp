@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -42,6 +43,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "foundation/di/ProjectContext.h"
@@ -70,14 +72,18 @@
 #include "hud/scoreboard/ScoreboardViewV2.h"
 #include "hud/state/InGameRespawn.h"
 #include "localization/catalogue/Loc.h"
+#include "netcode/service/VireoSignals.h"
 #include "online/client/SkyrendClientService.h"
 #include "presentation/pawns/PawnFacade.h"
 #include "presentation/pawns/PawnView.h"
 #include "skyrend/composition/Composition.h"
 #include "support/EngineTestSupport.h"
 #include "support/online/ComposedSteppedFrames.h"
+#include "ui/endround/EndRoundChat.h"
+#include "ui/endround/EndRoundRewardsScreen.h"
 #include "ui/home/LocalMatchStart.h"
 #include "ui/layout/UiLayoutBuilder.h"
+#include "ui/rewards/EndOfRoundShowcase.h"
 #include "ui/settings/InMatchSettings.h"
 
 namespace skyrend::hud {
@@ -898,6 +904,21 @@ TEST_F(MatchScreenshotTest, AScriptedMatchAgainstBotsRunsFromTheSpawnThroughKill
     GameEnd* end = Any<GameEnd>();
     ASSERT_TRUE(view && header && end);
 
+    // A chat line sent to the room, as the chat's input sends it, comes back into the chat's history.
+    const auto said = [](const std::deque<ChatEntry*>& history) -> const ChatEntry* {
+        for (const ChatEntry* entry : history)
+            if (engine::IsAlive(entry) && entry->ChatText != nullptr &&
+                entry->ChatText->GetText().find("gg all") != std::string::npos)
+                return entry;
+        return nullptr;
+    };
+    auto* matchChat = Any<ChatMenuController>();
+    ASSERT_NE(matchChat, nullptr);
+    zarvo::ProjectContext::ProjectContainer().Get<vireo::SendChatMessageSignal>()->Fire("gg all");
+    ASSERT_TRUE(StepUntil(
+        window, [&] { return said(matchChat->History()) != nullptr; }, 5, fight))
+        << "the line in the match's chat";
+
     // At the spawn.
     const std::vector<std::uint8_t> spawn = Capture(window);
     Save(spawn, "match-spawn.png");
@@ -1072,6 +1093,29 @@ TEST_F(MatchScreenshotTest, AScriptedMatchAgainstBotsRunsFromTheSpawnThroughKill
     const std::vector<std::uint8_t> menus = Capture(window);
     Save(menus, "match-back-in-the-menus.png");
     ExpectTextDrawn(menus, *title, "the menus' title");
+
+    // The end-of-round screen's chat button opens the match's chat over it, with the match's line.
+    if (hasPawn) {
+        const auto chat = ui::SceneMatchChat();
+        ASSERT_TRUE(chat && chat->Chat != nullptr) << "the menus' match chat";
+        engine::ui::Button* button = nullptr;
+        if (auto* podium = Any<ui::EndOfRoundShowcaseMenu>(); podium != nullptr && podium->Visible())
+            button = podium->_chatButton;
+        else if (auto* rewards = Any<ui::EndRoundRewardsMenu>(); rewards != nullptr && rewards->Visible())
+            button = rewards->_chatButton;
+        ASSERT_NE(button, nullptr) << "an end-of-round screen with its chat button";
+        const ChatEntry* line = said(chat->Chat->History());
+        ASSERT_NE(line, nullptr) << "the match's line in the menus' chat";
+        button->onClick.Invoke();
+        ASSERT_TRUE(StepUntil(
+            window, [&] { return chat->Open(); }, 3))
+            << "the chat opens over the end-of-round screen";
+        StepUntil(
+            window, [] { return false; }, 0.3);
+        const std::vector<std::uint8_t> opened = Capture(window);
+        Save(opened, "match-end-of-round-chat.png");
+        ExpectTextDrawn(opened, *line->ChatText, "the match's chat line");
+    }
 
     // The round had its fight.
     EXPECT_GT(observer.Kills, 0) << "someone was killed";

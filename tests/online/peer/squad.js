@@ -13,7 +13,9 @@
 //                                                 the REST server as POST /peer/ack with its record
 // Every other HTTP request is passed on to the REST server at 127.0.0.1:<REST port>. A REST answer may carry
 // the header "x-peer-notify", a JSON list of {user, name, data}: the notifications its call makes the backend
-// send, each to that user's notification channel (the header itself is not passed back).
+// send, each to that user's notification channel (the header itself is not passed back). A refusal of an
+// invite the REST server accepts (POST .../party/reject-invite) takes the refusing user off every squad's
+// invited list, as the backend does.
 // A connection's user id is read from its token "jwt-<id>"; a connection without one is refused.
 const http = require("http");
 const { Server } = require("socket.io");
@@ -49,11 +51,25 @@ const notify = (userId, name, data) => {
   socket.emit(name, { data: { id: `note-${sequence}`, ...data }, hash: `hash-${sequence}`, userId: String(userId) });
 };
 
+// The REST caller, from its "Authorization: jwt jwt-<id>" header.
+const callerOf = (request) => Number(String(request.headers.authorization || "").replace(/^jwt jwt-/, "")) || 0;
+
+const refused = (user) => {
+  for (const party of parties.values()) {
+    const before = party.invited.length;
+    party.invited = party.invited.filter((each) => each.invited !== user);
+    if (party.invited.length !== before) squads.to(party.id).emit("state", stateOf(party));
+  }
+};
+
 const server = http.createServer((request, response) => {
   const upstream = toRest(request.method, request.url, request.headers, (answer) => {
     const { "x-peer-notify": notes, ...headers } = answer.headers;
     if (notes) {
       for (const note of JSON.parse(notes)) notify(note.user, note.name, note.data);
+    }
+    if (answer.statusCode === 200 && request.method === "POST" && request.url.endsWith("/party/reject-invite")) {
+      refused(callerOf(request));
     }
     response.writeHead(answer.statusCode, headers);
     answer.pipe(response);

@@ -29,17 +29,7 @@ class ComposedPodiumEmojis : public skyrend::test::ComposedMenusTest {
 protected:
     void SetUp() override {
         // Four players of a free-for-all: two on the podium, the most kills first.
-        FinishedMatch match;
-        match.ModeType = zarvo::GameModeType::FreeForAll;
-        for (int i = 0; i < 4; ++i) {
-            FinishedPlayer player;
-            player.Name = "P" + std::to_string(i);
-            player.UserID = 700 + i;
-            player.Kills = i;
-            player.IsOwner = i == 0;
-            match.Players.push_back(player);
-        }
-        _project.Get<FinishedMatchRecord>()->Match = match;
+        _project.Get<FinishedMatchRecord>()->Match = test::FreeForAllOfFour();
         _project.Get<app::StartScreenContext>()->StartScreen = ScreenId::Home;
         LoadMenusScene();
         screen =

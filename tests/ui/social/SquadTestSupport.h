@@ -1,6 +1,7 @@
 #pragma once
 // The squad suites' shared pieces: an invite from user 31 to squad "s-1" (code "ABCD"), delivered as the
-// notification service delivers it; a recorder of the emojis the menus send to the match.
+// notification service delivers it; a finished free-for-all for the podium; a recorder of the emojis the
+// menus send to the match.
 
 #include <cstdint>
 #include <memory>
@@ -12,6 +13,7 @@
 #include "data/webservices/SquadPayloads.h"
 #include "foundation/di/IContainer.h"
 #include "online/client/GameSignals.h"
+#include "ui/rewards/FinishedMatch.h"
 
 namespace skyrend::ui::test {
 
@@ -23,6 +25,22 @@ inline void DeliverSquadInvite(zarvo::IContainer& project, const std::string& al
     invite.Profile->UserID = 31;
     invite.Profile->Alias = alias;
     project.Get<data::RTNEventReceivedSignal>()->Fire("party-invite", invite);
+}
+
+// Four players of a free-for-all (users 700 to 703, the most kills last, the first the local player): the
+// last two stand on the podium.
+inline FinishedMatch FreeForAllOfFour() {
+    FinishedMatch match;
+    match.ModeType = zarvo::GameModeType::FreeForAll;
+    for (int i = 0; i < 4; ++i) {
+        FinishedPlayer player;
+        player.Name = "P" + std::to_string(i);
+        player.UserID = 700 + i;
+        player.Kills = i;
+        player.IsOwner = i == 0;
+        match.Players.push_back(player);
+    }
+    return match;
 }
 
 // The emoji ids sent to the match while it lives.
