@@ -6,9 +6,6 @@
 
 #include "foundation/util/Easing.h"
 
-namespace engine {
-class Object;
-}
 namespace skyrend::data {
 class Weapon;
 }
