@@ -12,6 +12,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
+#include "foundation/util/ILocalization.h"
 #include "hud/chat/AnimatedChatEntry.h"
 #include "hud/chat/ChatEntry.h"
 #include "hud/chat/ChatMenuController.h"
@@ -28,6 +29,7 @@
 #include "hud/ingamemenu/EmojiRadialMenu.h"
 #include "hud/ingamemenu/InGameMenu.h"
 #include "hud/loadout/LoadoutInstaller.h"
+#include "hud/loadout/LoadoutSlotInstaller.h"
 #include "hud/loadout/LoadoutSlotView.h"
 #include "hud/overlay/ChargeIndicator.h"
 #include "hud/overlay/EdgeIndicator.h"
@@ -400,15 +402,26 @@ void DescribePerkButton(LayoutOf<PerkButtonDisplay>& t) {
     });
 }
 
+// The match's gameplay slot and the armory's slot: the armory's has no slot button, and a title. A card is
+// whichever card its node carries (the HUD's or the menus').
 void DescribeLoadoutSlot(LayoutOf<LoadoutSlotView>& t) {
-    t.Field("SlotButton", &LoadoutSlotView::SlotButton).Required();
+    t.Inject(&LoadoutSlotView::Localization);
+    t.Field("SlotButton", &LoadoutSlotView::SlotButton);
     t.Field("PrimaryButton", &LoadoutSlotView::PrimaryButton).Required();
     t.Field("SecondaryButton", &LoadoutSlotView::SecondaryButton).Required();
     t.Field("Animator", &LoadoutSlotView::SlotAnimator);
-    t.Field("PrimaryCard", &LoadoutSlotView::PrimaryWeaponCard).Required();
-    t.Field("SecondaryCard", &LoadoutSlotView::SecondaryWeaponCard).Required();
+    ComponentAs<ILoadoutCard>(t, "PrimaryCard", &LoadoutSlotView::PrimaryWeaponCard);
+    t.Required();
+    ComponentAs<ILoadoutCard>(t, "SecondaryCard", &LoadoutSlotView::SecondaryWeaponCard);
+    t.Required();
+    t.Field("Title", &LoadoutSlotView::WeaponLabel);
     t.Field("SelectedFrame", &LoadoutSlotView::SelectedFrame);
     t.Field("HighlightedFrame", &LoadoutSlotView::HighlightedFrame);
+}
+
+void DescribeLoadoutSlotInstaller(LayoutOf<LoadoutSlotInstaller>& t) {
+    t.Field("WeaponCards", &LoadoutSlotInstaller::WeaponCards).Required();
+    t.Field("WeaponCardViews", &LoadoutSlotInstaller::WeaponCardViews);
 }
 
 void DescribeLoadoutPanelParts(LayoutOf<LayoutParts<LoadoutPanelParts>>& t) {
@@ -526,6 +539,7 @@ void RegisterHudComponents(ui::UiComponentRegistry& registry) {
     registry.Declare<TouchHoldButton>("TouchHoldButton", [](LayoutOf<TouchHoldButton>&) {});
     registry.Declare<TouchHUDPackage>("TouchHUDPackage", &DescribeTouchControls);
     registry.Declare<LoadoutSlotView>("LoadoutSlotView", &DescribeLoadoutSlot);
+    registry.Declare<LoadoutSlotInstaller>("LoadoutSlotInstaller", &DescribeLoadoutSlotInstaller);
     registry.Declare<LoadoutSlotHover>("LoadoutSlotHover", [](LayoutOf<LoadoutSlotHover>& t) {
         t.Field("Slot", &LoadoutSlotHover::Slot).Required();
     });

@@ -4,9 +4,7 @@
 #include <vector>
 
 #include "app/boot/Telemetry.h"
-#include "app/content/IVisualDataService.h"
 #include "data/caches/PlayerCache.h"
-#include "data/staticdata/IDataService.h"
 #include "engine/Console.h"
 #include "engine/Time.h"
 #include "engine/input/InputSystem.h"
@@ -14,12 +12,14 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UiSystem.h"
 #include "foundation/di/BindHelpers.h"
+#include "foundation/util/ITween.h"
+#include "foundation/util/TweenInstaller.h"
 #include "game/entities/PlayerEntity.h"
 #include "hud/gameplay/HudLayouts.h"
 #include "hud/loadout/JoinLoadoutPick.h"
+#include "hud/loadout/LoadoutSlotInstaller.h"
 #include "hud/loadout/LoadoutSlotView.h"
 #include "hud/loadout/LoadoutView.h"
-#include "hud/overlays/AnimatedWeaponCard.h"
 #include "online/client/ISkyrendClientService.h"
 
 namespace skyrend::hud {
@@ -27,34 +27,29 @@ namespace skyrend::hud {
 void LoadoutInstaller::InstallBindings(zarvo::IContainer& container, engine::GameObject& hudRoot,
                                        const HudLayouts& layouts) {
     LoadoutCollection collection;
-    std::vector<WeaponCard*> cards;
     engine::ui::CanvasGroup* group = nullptr;
     LoadoutPanelParts parts;
     if (engine::GameObject* panel = layouts.Instantiate(Layout, hudRoot.GetTransform());
         panel != nullptr && TakeParts(*panel, parts)) {
         group = parts.Group;
-        for (LoadoutSlotView* slot : parts.Slots) {
-            collection.Slots.push_back(slot);
-            cards.push_back(slot->PrimaryWeaponCard);
-            cards.push_back(slot->SecondaryWeaponCard);
-        }
+        for (LoadoutSlotView* slot : parts.Slots) collection.Slots.push_back(slot);
     }
+    // The slots' cards fade: each takes tweens of its own from the scene.
+    if (!container.Get<zarvo::ITween<float>>())
+        hudRoot.AddComponent<zarvo::TweenInstaller>().InstallBindings(container);
+    for (LoadoutSlotView* slot : collection.Slots)
+        if (slot != nullptr)
+            if (auto* installer = slot->GetGameObject().GetComponent<LoadoutSlotInstaller>())
+                installer->InstallBindings(container);
     if (collection.Slots.size() != SlotCount)
         engine::Console::LogError(std::string("HUD: the layout ") + Layout + " gives " +
                                   std::to_string(collection.Slots.size()) + " loadout slots, not " +
                                   std::to_string(SlotCount));
 
-    zarvo::BindMade<LoadoutView>(container, [collection, cards, group](zarvo::IContainer& c) {
+    zarvo::BindMade<LoadoutView>(container, [collection, group](zarvo::IContainer& c) {
         auto view = std::make_shared<LoadoutView>();
         view->Collection = collection;
         view->PanelGroup = group;
-        std::shared_ptr<data::IDataService> staticData = c.Get<data::IDataService>();
-        std::shared_ptr<app::IVisualDataService> visuals = c.Get<app::IVisualDataService>();
-        for (WeaponCard* card : cards) {
-            if (card == nullptr) continue;
-            card->DataService = staticData;
-            card->VisualDataService = visuals;
-        }
         std::shared_ptr<online::ISkyrendClientService> client = c.Get<online::ISkyrendClientService>();
         view->Match = c.Get<online::ISkyrendClientService>();
         view->GameplayUIStateChanged = c.Get<GameplayUIStateChangeSignal>();

@@ -22,9 +22,10 @@ struct LoadoutPanelParts {
 struct LoadoutInstaller {
     static constexpr int SlotCount = 3;
     static constexpr const char* Layout = "HudLoadoutPanel";
-    // Builds the panel under `hudRoot` and binds LoadoutView (non-lazy; not without its layout, which is
-    // logged) with the client service's local player, the UI's gamepad and the signals, and JoinLoadoutPick
-    // (non-lazy).
+    // Builds the panel under `hudRoot`, wires each slot's cards into `container` through the slot's
+    // LoadoutSlotInstaller (binding the tweens when the scene has none), and binds LoadoutView (non-lazy; not
+    // without its layout, which is logged) with the client service's local player, the UI's gamepad and the
+    // signals, and JoinLoadoutPick (non-lazy).
     static void InstallBindings(zarvo::IContainer& container, engine::GameObject& hudRoot,
                                 const HudLayouts& layouts);
 };

@@ -1,9 +1,16 @@
 #include "hud/loadout/LoadoutSlotView.h"
 
+#include <string>
+
 #include "engine/GameObject.h"
-#include "hud/overlays/AnimatedWeaponCard.h"
+#include "engine/ui/Text.h"
+#include "foundation/util/ILocalization.h"
 
 namespace skyrend::hud {
+
+ILoadoutCard* LiveCard(ILoadoutCard* card) {
+    return engine::IsAlive(dynamic_cast<const engine::Object*>(card)) ? card : nullptr;
+}
 
 const int LoadoutSlotView::SelectedHash = engine::Animator::StringToHash("Selected");
 const int LoadoutSlotView::IntroParamHash = engine::Animator::StringToHash("Intro");
@@ -64,6 +71,19 @@ void LoadoutSlotView::ConfigureGameplaySlot(std::int32_t slotID, const data::Wea
     if (SlotButton != nullptr) SlotButton->animationTriggers.highlightedTrigger.clear();
 }
 
+void LoadoutSlotView::ConfigureArmorySlot(std::int32_t slotID, std::int32_t primaryID,
+                                          std::int32_t secondaryID, bool isSurvival,
+                                          std::int32_t primaryLevel, std::int32_t secondaryLevel) {
+    const auto text = [this](const char* term) {
+        return Localization ? Localization->Translate(term) : std::string(term);
+    };
+    if (WeaponLabel != nullptr)
+        WeaponLabel->SetText(text(WeaponsTerm) + "  (" + text(isSurvival ? SurvivalTerm : VersusTerm) + ")");
+    if (PrimaryWeaponCard != nullptr) PrimaryWeaponCard->SetWeapon(primaryID, primaryLevel);
+    if (SecondaryWeaponCard != nullptr) SecondaryWeaponCard->SetWeapon(secondaryID, secondaryLevel);
+    _slotID = slotID;
+}
+
 void LoadoutSlotView::SetSelected(bool selected) {
     _selected = selected;
     if (SelectedFrame != nullptr) SelectedFrame->SetActive(selected);
@@ -92,8 +112,9 @@ void LoadoutSlotView::ShowLoadoutSlot(bool show) {
 }
 
 void LoadoutSlotView::FadeCards(float from, float to) {
-    for (WeaponCard* card : {PrimaryWeaponCard, SecondaryWeaponCard})
-        if (card != nullptr) card->Alpha(from, to, FadeSeconds, zarvo::EasingTypes::CubicOut);
+    for (ILoadoutCard* card : {PrimaryWeaponCard, SecondaryWeaponCard})
+        if (ILoadoutCard* live = LiveCard(card))
+            live->FadeCard(from, to, FadeSeconds, zarvo::EasingTypes::CubicOut);
 }
 
 void LoadoutSlotView::SetDisabled() {
@@ -120,8 +141,8 @@ void LoadoutSlotView::StopIntroParam() {
 }
 
 void LoadoutSlotView::ClearSprites() {
-    for (WeaponCard* card : {PrimaryWeaponCard, SecondaryWeaponCard})
-        if (card != nullptr) card->ClearWeaponImage();
+    for (ILoadoutCard* card : {PrimaryWeaponCard, SecondaryWeaponCard})
+        if (ILoadoutCard* live = LiveCard(card)) live->ClearWeapon();
 }
 
 }  // namespace skyrend::hud

@@ -6,6 +6,7 @@
 #include "data/staticdata/WeaponType.h"
 #include "engine/GameObject.h"
 #include "engine/text/TextLayout.h"
+#include "foundation/di/IContainer.h"
 #include "foundation/util/GameEnums.h"
 #include "hud/controls/HudButtonSources.h"
 #include "localization/catalogue/Loc.h"
@@ -57,6 +58,18 @@ void WeaponCard::SetWeapon(const data::Weapon& weapon, std::int32_t level) {
     SetText(RarityText, RarityName(weapon.RarityID));
     SetText(TypeText, CategoryName(DataService.get(), weapon));
     LoadImage(weapon.ID);
+}
+
+void WeaponCard::SetWeapon(std::int32_t weaponID, std::int32_t level) {
+    if (const std::shared_ptr<const data::Weapon> weapon =
+            DataService ? DataService->GetWeapon(weaponID) : nullptr)
+        SetWeapon(*weapon, level);
+}
+
+void WeaponCard::PullInject(zarvo::IContainer& container) {
+    AnimateUIElement::PullInject(container);
+    DataService = container.Get<data::IDataService>();
+    VisualDataService = container.Get<app::IVisualDataService>();
 }
 
 void WeaponCard::LoadImage(std::int32_t weaponID) {

@@ -16,6 +16,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "hud/controls/AnimateUIElement.h"
+#include "hud/loadout/LoadoutCard.h"
 
 namespace skyrend::app {
 class IVisualDataService;
@@ -23,7 +24,7 @@ class IVisualDataService;
 
 namespace skyrend::hud {
 
-class WeaponCard final : public AnimateUIElement {
+class WeaponCard final : public AnimateUIElement, public ILoadoutCard {
 public:
     // Designer references; any may be missing.
     engine::ui::Text* NameText = nullptr;
@@ -36,9 +37,18 @@ public:
     // Injected; without it the image is left as it is.
     std::shared_ptr<app::IVisualDataService> VisualDataService;
 
+    // The tweens, the static data and the visual data catalogue.
+    void PullInject(zarvo::IContainer& container) override;
+
     void Display(bool show);
-    void SetWeapon(const data::Weapon& weapon, std::int32_t level);
+    void SetWeapon(const data::Weapon& weapon, std::int32_t level) override;
+    // The static data's weapon; an id without a record (or no static data) leaves the card as it was.
+    void SetWeapon(std::int32_t weaponID, std::int32_t level) override;
     void ClearWeaponImage();
+    void ClearWeapon() override { ClearWeaponImage(); }
+    void FadeCard(float from, float to, float seconds, zarvo::EasingTypes easing) override {
+        Alpha(from, to, seconds, easing);
+    }
     // The weapon whose drawing the card holds or waits for.
     std::optional<std::int32_t> ImageWeaponID() const { return _imageWeaponID; }
 

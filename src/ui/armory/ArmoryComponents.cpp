@@ -28,6 +28,7 @@
 #include "foundation/util/Currencies.h"
 #include "foundation/util/CustomColors.h"
 #include "foundation/util/ILocalization.h"
+#include "hud/loadout/LoadoutSlotView.h"
 #include "netcode/service/IBlockingMessage.h"
 #include "netcode/service/IVireoService.h"
 #include "online/client/GameSignals.h"
@@ -67,15 +68,6 @@ namespace {
 // The requests spin the overlay layer's busy spinner over the pressed button.
 std::function<void(bool, SpinnerTarget*)> BusySpinner(UiBuildContext& context) {
     return OverlaySpinner(context.Injected<OverlayLayer>());
-}
-
-void DescribeArmorySlot(LayoutOf<ArmorySlotView>& t) {
-    t.Inject(&ArmorySlotView::Localization);
-    t.Field("PrimaryButton", &ArmorySlotView::PrimaryButton);
-    t.Field("SecondaryButton", &ArmorySlotView::SecondaryButton);
-    t.Field("PrimaryCard", &ArmorySlotView::PrimaryWeaponCard);
-    t.Field("SecondaryCard", &ArmorySlotView::SecondaryWeaponCard);
-    t.Field("Title", &ArmorySlotView::WeaponLabel);
 }
 
 void DescribeArmoryScreen(LayoutOf<ArmoryMenu>& t) {
@@ -393,7 +385,6 @@ void DescribePilotMenu(LayoutOf<ArmoryPilotMenu>& t) {
 }  // namespace
 
 void RegisterArmoryComponents(UiComponentRegistry& registry) {
-    registry.Declare<ArmorySlotView>("ArmorySlot", &DescribeArmorySlot);
     registry.Declare<ArmoryMenu>("ArmoryScreen", &DescribeArmoryScreen);
     registry.Declare<ItemStatsEntryView>("ItemStatsEntry", &DescribeItemStatsEntry);
     registry.Declare<WeaponStatsView>("WeaponStatsView", &DescribeWeaponStats);

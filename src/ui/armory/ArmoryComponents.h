@@ -1,9 +1,9 @@
 #pragma once
 // The armory's layout components, each declared once with its fields beside its registration: the loadout
-// screen "ArmoryScreen" with its slot "ArmorySlot", the stats panel "WeaponStatsView" and its rows
-// "ItemStatsEntry", the buttons "EquipButton", "CraftingEquipButton" and "ButtonCost", the "WeaponXPView"
-// and its "XPIcon"; and the project's armory records: the shared ArmoryContext (also the in-game menu's
-// record) and the currency asset of the price tags, bound once for the run.
+// screen "ArmoryScreen" (its slot is the HUD's "LoadoutSlotView"), the stats panel "WeaponStatsView" and its
+// rows "ItemStatsEntry", the buttons "EquipButton", "CraftingEquipButton" and "ButtonCost", the
+// "WeaponXPView" and its "XPIcon"; and the project's armory records: the shared ArmoryContext (also the
+// in-game menu's record) and the currency asset of the price tags, bound once for the run.
 
 #include "foundation/di/Installers.h"
 

@@ -15,6 +15,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/util/CustomColors.h"
 #include "foundation/util/ILocalization.h"
+#include "hud/loadout/LoadoutSlotView.h"
 #include "ui/animationevents/AnimationEvents.h"
 #include "ui/armory/SelectionListView.h"
 #include "ui/armory/WeaponUtils.h"
@@ -42,38 +43,6 @@ const bool* ArmoryScreenContext() {
     return &PushedContext;
 }
 
-void ArmorySlotView::Awake() {
-    ZarvoBehaviour::Awake();
-    if (PrimaryButton != nullptr)
-        _primaryToken = PrimaryButton->onClick.Add([this] { PrimarySelected.Invoke(*this); });
-    if (SecondaryButton != nullptr)
-        _secondaryToken = SecondaryButton->onClick.Add([this] { SecondarySelected.Invoke(*this); });
-}
-
-void ArmorySlotView::OnDestroy() {
-    if (engine::ui::Button* b = engine::AliveOrNull(PrimaryButton)) b->onClick.Remove(_primaryToken);
-    if (engine::ui::Button* b = engine::AliveOrNull(SecondaryButton)) b->onClick.Remove(_secondaryToken);
-    ZarvoBehaviour::OnDestroy();
-}
-
-void ArmorySlotView::ConfigureArmorySlot(std::int32_t slotID, std::int32_t primaryID,
-                                         std::int32_t secondaryID, bool isSurvival, std::int32_t primaryLevel,
-                                         std::int32_t secondaryLevel) {
-    const auto text = [this](const char* term) {
-        return Localization ? Localization->Translate(term) : std::string(term);
-    };
-    if (WeaponLabel != nullptr)
-        WeaponLabel->SetText(text(WeaponsTerm) + "  (" + text(isSurvival ? SurvivalTerm : VersusTerm) + ")");
-    if (PrimaryWeaponCard != nullptr) PrimaryWeaponCard->SetWeapon(primaryID, primaryLevel);
-    if (SecondaryWeaponCard != nullptr) SecondaryWeaponCard->SetWeapon(secondaryID, secondaryLevel);
-    _slotID = slotID;
-}
-
-void ArmorySlotView::ClearSprites() {
-    for (WeaponCard* card : {PrimaryWeaponCard, SecondaryWeaponCard})
-        if (card != nullptr) card->ClearWeapon();
-}
-
 std::shared_ptr<data::UserData> ArmoryMenu::User() const {
     return PlayerCache ? PlayerCache->UserData : nullptr;
 }
@@ -81,9 +50,9 @@ std::shared_ptr<data::UserData> ArmoryMenu::User() const {
 void ArmoryMenu::Awake() {
     if (_loadoutSlotView != nullptr) {
         _primaryToken =
-            _loadoutSlotView->PrimarySelected.Add([this](ArmorySlotView& s) { OnPrimarySelected(s); });
-        _secondaryToken =
-            _loadoutSlotView->SecondarySelected.Add([this](ArmorySlotView& s) { OnSecondarySelected(s); });
+            _loadoutSlotView->PrimarySelected.Add([this](hud::LoadoutSlotView& s) { OnPrimarySelected(s); });
+        _secondaryToken = _loadoutSlotView->SecondarySelected.Add(
+            [this](hud::LoadoutSlotView& s) { OnSecondarySelected(s); });
     }
     if (_loadoutToggleGroup != nullptr)
         _toggleToken = _loadoutToggleGroup->TogglePressed.Add([this](int tab) { OnTogglePressed(tab); });
@@ -108,7 +77,7 @@ void ArmoryMenu::Initialize() {
 }
 
 void ArmoryMenu::OnDestroy() {
-    if (ArmorySlotView* slot = engine::AliveOrNull(_loadoutSlotView)) {
+    if (hud::LoadoutSlotView* slot = engine::AliveOrNull(_loadoutSlotView)) {
         slot->PrimarySelected.Remove(_primaryToken);
         slot->SecondarySelected.Remove(_secondaryToken);
         slot->ClearSprites();
@@ -144,7 +113,7 @@ void ArmoryMenu::Push(ScreenId screen) {
         RequestActiveMenuSignal->Fire(ScreenTransitionType::Push, screen, ArmoryScreenContext());
 }
 
-void ArmoryMenu::OnPrimarySelected(ArmorySlotView& slot) {
+void ArmoryMenu::OnPrimarySelected(hud::LoadoutSlotView& slot) {
     const auto user = User();
     if (!user || !user->Loadouts || slot.ID() < 0 || slot.ID() >= static_cast<int>(user->Loadouts->size()))
         return;
@@ -154,7 +123,7 @@ void ArmoryMenu::OnPrimarySelected(ArmorySlotView& slot) {
     Push(ScreenId::ArmoryGridSelection);
 }
 
-void ArmoryMenu::OnSecondarySelected(ArmorySlotView& slot) {
+void ArmoryMenu::OnSecondarySelected(hud::LoadoutSlotView& slot) {
     const auto user = User();
     if (!user || !user->Loadouts || slot.ID() < 0 || slot.ID() >= static_cast<int>(user->Loadouts->size()))
         return;

@@ -38,6 +38,9 @@ class PlayerCache;
 namespace skyrend::effects {
 class AvatarPedestal;
 }
+namespace skyrend::hud {
+class LoadoutSlotView;
+}
 namespace zarvo {
 class CustomColors;
 class ILocalization;
@@ -50,40 +53,7 @@ class MenuAvatarShowcase;
 class PerkCardGroupView;
 class PressedButton;
 class UiAnimator;
-class WeaponCard;
 class ZarvoToggleGroup;
-
-// The armory's loadout slot: the two weapon cards under the title "<weapons>  (<versus|survival>)".
-class ArmorySlotView final : public zarvo::ZarvoBehaviour {
-public:
-    static constexpr const char* WeaponsTerm = "armory.weapons";
-    static constexpr const char* SurvivalTerm = "survival.title";
-    static constexpr const char* VersusTerm = "versus.title";
-
-    // Designer references.
-    engine::ui::Button* PrimaryButton = nullptr;
-    engine::ui::Button* SecondaryButton = nullptr;
-    WeaponCard* PrimaryWeaponCard = nullptr;
-    WeaponCard* SecondaryWeaponCard = nullptr;
-    engine::ui::Text* WeaponLabel = nullptr;
-    std::shared_ptr<zarvo::ILocalization> Localization;  // injected
-
-    engine::Event<ArmorySlotView&> PrimarySelected;
-    engine::Event<ArmorySlotView&> SecondarySelected;
-
-    std::int32_t ID() const { return _slotID; }
-    void ConfigureArmorySlot(std::int32_t slotID, std::int32_t primaryID, std::int32_t secondaryID,
-                             bool isSurvival, std::int32_t primaryLevel, std::int32_t secondaryLevel);
-    void ClearSprites();
-
-protected:
-    void Awake() override;
-    void OnDestroy() override;
-
-private:
-    std::int32_t _slotID = 0;
-    engine::EventToken _primaryToken = 0, _secondaryToken = 0;
-};
 
 class ArmoryMenu final : public MenuView {
 public:
@@ -94,7 +64,8 @@ public:
     static constexpr double IconTimeout = 3.0;
 
     // Designer references; any may be missing (a missing one skips only what needs it).
-    ArmorySlotView* _loadoutSlotView = nullptr;
+    // The loadout slot in its armory form.
+    hud::LoadoutSlotView* _loadoutSlotView = nullptr;
     PerkCardGroupView* _perkCardGroupView = nullptr;
     UiAnimator* _animator = nullptr;
     // Shown with "Show": the content that waits for the icons.
@@ -135,8 +106,8 @@ public:
     std::function<double()> Clock;
 
     // Handlers (also reached by tests through the layout's buttons).
-    void OnPrimarySelected(ArmorySlotView& slot);
-    void OnSecondarySelected(ArmorySlotView& slot);
+    void OnPrimarySelected(hud::LoadoutSlotView& slot);
+    void OnSecondarySelected(hud::LoadoutSlotView& slot);
     void OnPerkSelected(int tier);
     void OnEditPilotPressed();
     void OnAvatarButtonPressed();

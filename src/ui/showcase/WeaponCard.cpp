@@ -2,8 +2,10 @@
 
 #include <string>
 
+#include "data/staticdata/Weapon.h"
 #include "engine/GameObject.h"
 #include "engine/animation/Animator.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "foundation/util/CustomColors.h"
@@ -73,6 +75,14 @@ void WeaponCard::SetWeapon(std::int32_t weaponID, std::int32_t level) {
         WeaponModName->SetEnabled(false);  // until the picture has loaded
     }
     if (CardViewRef != nullptr) CardViewRef->SetWeapon(weaponID);
+}
+
+void WeaponCard::SetWeapon(const data::Weapon& weapon, std::int32_t level) {
+    SetWeapon(weapon.ID, level);
+}
+
+void WeaponCard::FadeCard(float, float to, float, zarvo::EasingTypes) {
+    if (auto* group = GetGameObject().GetComponent<engine::ui::CanvasGroup>()) group->alpha = to;
 }
 
 void WeaponCard::OnPictureLoaded() {

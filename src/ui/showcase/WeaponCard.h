@@ -2,8 +2,8 @@
 // The menus' full item card: the card picture (CardView) with the weapon's family name (its type, with the
 // weapon's level above 0), its mod name and the name bar and stroke coloured by rarity once the picture has
 // loaded; the mod name shows from then on. A weapon whose presentation carries a perk shows that perk's
-// card and name, without the stroke. PerkCardGroupView offers the three perk tiers as three buttons over
-// three cards.
+// card and name, without the stroke. It is also a loadout slot's card (the armory's slot). PerkCardGroupView
+// offers the three perk tiers as three buttons over three cards.
 
 #include <cstdint>
 #include <memory>
@@ -11,6 +11,7 @@
 
 #include "engine/Event.h"
 #include "foundation/di/ZarvoBehaviour.h"
+#include "hud/loadout/LoadoutCard.h"
 #include "ui/showcase/MenuVisuals.h"
 
 namespace engine {
@@ -29,7 +30,7 @@ namespace skyrend::ui {
 class CardView;
 class PressedButton;
 
-class WeaponCard final : public zarvo::ZarvoBehaviour {
+class WeaponCard final : public zarvo::ZarvoBehaviour, public hud::ILoadoutCard {
 public:
     static constexpr float DesaturationStrength = 0.2f;
     static constexpr float LockedAlpha = 0.31f;
@@ -47,11 +48,14 @@ public:
     std::shared_ptr<app::IVisualDataService> Visuals;
     std::shared_ptr<zarvo::CustomColors> CustomColors;
 
-    void SetWeapon(std::int32_t weaponID, std::int32_t level);
+    void SetWeapon(std::int32_t weaponID, std::int32_t level) override;
+    void SetWeapon(const data::Weapon& weapon, std::int32_t level) override;
     void SetPerk(std::int32_t perkID);
     void SetRarity(std::int32_t rarityID);
     void SetCardTint(bool isOwned);
-    void ClearWeapon();
+    void ClearWeapon() override;
+    // The menus' card has no tweens: a canvas group on its object takes the end opacity at once.
+    void FadeCard(float from, float to, float seconds, zarvo::EasingTypes easing) override;
     void Clear();
     void Display(bool show);
     bool Visible() const;

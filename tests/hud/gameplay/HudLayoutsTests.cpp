@@ -26,6 +26,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "foundation/di/Container.h"
+#include "foundation/util/TweenInstaller.h"
 #include "hud/chat/AnimatedChatEntry.h"
 #include "hud/chat/ChatEntry.h"
 #include "hud/chat/ChatMenuController.h"
@@ -42,6 +44,7 @@
 #include "hud/ingamemenu/EmojiRadialMenu.h"
 #include "hud/ingamemenu/InGameMenu.h"
 #include "hud/loadout/LoadoutInstaller.h"
+#include "hud/loadout/LoadoutSlotInstaller.h"
 #include "hud/loadout/LoadoutSlotView.h"
 #include "hud/menu/SpectatorListView.h"
 #include "hud/overlay/ChargeIndicator.h"
@@ -97,6 +100,14 @@ protected:
         made.AddComponent<engine::ui::Canvas>();
         return made;
     }();
+
+    // The first slot of the loadout panel built from its layout; nullptr when there is none.
+    LoadoutSlotView* FirstLoadoutSlot() {
+        engine::GameObject* panel = layouts->Instantiate(LoadoutInstaller::Layout, canvas.GetTransform());
+        LoadoutPanelParts parts;
+        if (panel == nullptr || !TakeParts(*panel, parts) || parts.Slots.empty()) return nullptr;
+        return parts.Slots.front();
+    }
 };
 
 TEST_F(HudLayoutsTest, EveryHudLayoutBuildsThroughTheHudsRegistry) {
@@ -235,23 +246,24 @@ TEST_F(HudLayoutsTest, TheLoadoutPanelHandsOutASlotPerLoadoutWithItsCardsAndFram
     for (std::size_t i = 0; i < parts.Slots.size(); ++i) {
         const LoadoutSlotView* slot = parts.Slots[i];
         ASSERT_NE(slot, nullptr);
+        const auto* primary = dynamic_cast<const WeaponCard*>(slot->PrimaryWeaponCard);
+        const auto* secondary = dynamic_cast<const WeaponCard*>(slot->SecondaryWeaponCard);
         EXPECT_EQ(slot->GetGameObject().GetName(), "LoadoutSlot" + std::to_string(i));
         const Handed objects = {
             {"SlotButton", slot->SlotButton},
             {"PrimaryButton", slot->PrimaryButton},
             {"SecondaryButton", slot->SecondaryButton},
-            {"PrimaryWeaponCard", slot->PrimaryWeaponCard},
-            {"SecondaryWeaponCard", slot->SecondaryWeaponCard},
-            {"PrimaryWeaponCard.NameText",
-             slot->PrimaryWeaponCard ? slot->PrimaryWeaponCard->NameText : nullptr},
-            {"SecondaryWeaponCard.TypeText",
-             slot->SecondaryWeaponCard ? slot->SecondaryWeaponCard->TypeText : nullptr},
+            {"PrimaryWeaponCard", primary},
+            {"SecondaryWeaponCard", secondary},
+            {"PrimaryWeaponCard.NameText", primary ? primary->NameText : nullptr},
+            {"SecondaryWeaponCard.TypeText", secondary ? secondary->TypeText : nullptr},
+            {"PrimaryWeaponCard.CanvasGroup", primary ? primary->CanvasGroup : nullptr},
             {"SelectedFrame", slot->SelectedFrame},
             {"HighlightedFrame", slot->HighlightedFrame},
         };
         EXPECT_EQ(Missing(objects), std::vector<std::string>{}) << i;
         if (slot->PrimaryButton == nullptr || slot->SelectedFrame == nullptr) continue;
-        EXPECT_EQ(&slot->PrimaryButton->GetGameObject(), &slot->PrimaryWeaponCard->GetGameObject());
+        EXPECT_EQ(&slot->PrimaryButton->GetGameObject(), &primary->GetGameObject());
         EXPECT_FALSE(slot->SelectedFrame->ActiveSelf());
         EXPECT_FALSE(slot->HighlightedFrame->ActiveSelf());
         ASSERT_NE(slot->SlotButton->GetGameObject().GetComponent<LoadoutSlotHover>(), nullptr);
@@ -266,23 +278,21 @@ TEST_F(HudLayoutsTest, ALoadoutCardNamesItsWeaponOnceAndItsTypesCategoryBelow) {
     std::ifstream file(std::string(SKYREND_CONTENT_DIR) + "/StaticData/StaticData.json");
     staticData->Configure(data::ParseRecord<data::StaticData>(
         std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>())));
-    engine::GameObject* panel = layouts->Instantiate(LoadoutInstaller::Layout, canvas.GetTransform());
-    ASSERT_NE(panel, nullptr);
-    LoadoutPanelParts parts;
-    ASSERT_TRUE(TakeParts(*panel, parts));
-    ASSERT_FALSE(parts.Slots.empty());
-    LoadoutSlotView& slot = *parts.Slots.front();
-    ASSERT_TRUE(slot.PrimaryWeaponCard && slot.SecondaryWeaponCard);
+    LoadoutSlotView* first = FirstLoadoutSlot();
+    ASSERT_NE(first, nullptr);
+    LoadoutSlotView& slot = *first;
+    auto* primary = dynamic_cast<WeaponCard*>(slot.PrimaryWeaponCard);
+    auto* secondary = dynamic_cast<WeaponCard*>(slot.SecondaryWeaponCard);
+    ASSERT_TRUE(primary && secondary);
     int checked = 0;
     for (const auto& weapon : *staticData->Weapons()) {
         const auto type = staticData->GetWeaponType(weapon->WeaponTypeID);
         const auto category = type ? staticData->GetWeaponTypeCategory(type->CategoryID) : nullptr;
         if (!category || (type->IsPrimary ? checked & 1 : checked & 2)) continue;
         checked |= type->IsPrimary ? 1 : 2;
-        for (WeaponCard* card : {slot.PrimaryWeaponCard, slot.SecondaryWeaponCard})
-            card->DataService = staticData;
+        for (WeaponCard* card : {primary, secondary}) card->DataService = staticData;
         slot.ConfigureGameplaySlot(0, weapon.get(), weapon.get());
-        for (const WeaponCard* card : {slot.PrimaryWeaponCard, slot.SecondaryWeaponCard}) {
+        for (const WeaponCard* card : {primary, secondary}) {
             const std::string name = card->NameText->GetText();
             EXPECT_EQ(name, Loc::TranslateOrKey(weapon->Name));
             EXPECT_EQ(card->TypeText->GetText(), Loc::TranslateOrKey(category->Name)) << name;
@@ -290,6 +300,45 @@ TEST_F(HudLayoutsTest, ALoadoutCardNamesItsWeaponOnceAndItsTypesCategoryBelow) {
         }
     }
     EXPECT_EQ(checked, 3) << "a primary and a secondary weapon with a category";
+}
+
+// The slot installer wires each of the panel's cards into the scene: it switches the card on and gives it
+// the scene's static data and tweens, and from then on the scene ticks it, so a used loadout's cards really
+// fade on screen (and come back at once).
+TEST_F(HudLayoutsTest, TheLoadoutSlotsInstallerGivesItsCardsTheScenesServicesSoTheyFade) {
+    LoadoutSlotView* slot = FirstLoadoutSlot();
+    ASSERT_NE(slot, nullptr);
+    auto* installer = slot->GetGameObject().GetComponent<LoadoutSlotInstaller>();
+    ASSERT_NE(installer, nullptr);
+    ASSERT_EQ(installer->WeaponCards.size(), 2u);
+    auto staticData = std::make_shared<data::DataService>(nullptr);
+    staticData->Configure(data::ParseRecord<data::StaticData>(
+        R"({"weapons": [{"id": 7, "name": "weapon.Blaster", "rarity_id": 1}]})"));
+    zarvo::Container container;
+    container.Bind<data::IDataService>().AsSingle(std::shared_ptr<data::IDataService>(staticData));
+    canvas.AddComponent<zarvo::TweenInstaller>().InstallBindings(container);
+    for (engine::GameObject* node : installer->WeaponCards) node->SetActive(false);
+    installer->InstallBindings(container);
+
+    std::vector<const WeaponCard*> cards;
+    for (engine::GameObject* node : installer->WeaponCards) {
+        EXPECT_TRUE(node->ActiveSelf()) << node->GetName();
+        const auto* card = node->GetComponent<WeaponCard>();
+        ASSERT_NE(card, nullptr);
+        ASSERT_NE(card->CanvasGroup, nullptr);
+        EXPECT_EQ(card->DataService, staticData);
+        cards.push_back(card);
+    }
+    EXPECT_EQ(cards[0], dynamic_cast<WeaponCard*>(slot->PrimaryWeaponCard));
+    slot->ConfigureArmorySlot(0, 7, 7, false, 0, 0);
+    EXPECT_EQ(cards[0]->NameText->GetText(), "weapon.Blaster") << "by id, through the scene's static data";
+
+    slot->SetDisabled();
+    for (int frame = 0; frame < 12; ++frame) engine.Step(0.1f);
+    for (const WeaponCard* card : cards) EXPECT_NEAR(card->CanvasGroup->alpha, 0.3f, 0.02f);
+    slot->SetEnabled();
+    engine.Step(0.1f);
+    for (const WeaponCard* card : cards) EXPECT_NEAR(card->CanvasGroup->alpha, 1.0f, 1e-4f);
 }
 
 TEST_F(HudLayoutsTest, TheScoreboardHandsOutEveryObjectAndItsRowsTemplates) {

@@ -685,7 +685,8 @@ TEST_F(RoundHudScreenshotTest, TheWarmUpsLinesCardsChatAndScoreboardAreReadableA
     Save(cards, "loadout-cards.png");
     int shownCards = 0;
     for (const LoadoutSlotView* slot : slots) {
-        for (const WeaponCard* card : {slot->PrimaryWeaponCard, slot->SecondaryWeaponCard}) {
+        for (const auto* card : {dynamic_cast<const WeaponCard*>(slot->PrimaryWeaponCard),
+                                 dynamic_cast<const WeaponCard*>(slot->SecondaryWeaponCard)}) {
             if (card == nullptr || !card->GetGameObject().ActiveInHierarchy()) continue;
             ++shownCards;
             const std::string name = card->NameText->GetText();
