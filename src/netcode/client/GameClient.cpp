@@ -788,7 +788,11 @@ void GameClient::ProcessSnapshot(const WorldSnapshot& snapshot, bool ringKeeps) 
     const std::uint64_t generation = _generation.load();
     const WorldSnapshot* last = _lastProcessed;
     ++_applyPasses;
-    if (last != nullptr) {
+    if (last != nullptr && std::ranges::equal(snapshot.EntityList(), last->EntityList())) {
+        // The usual snapshot lists the entities of the last one, in its order.
+        _tempCreateList.clear();
+        _tempDestroyList.clear();
+    } else if (last != nullptr) {
         snapshot.GetCreatedEntities(*last, _tempCreateList);
         snapshot.GetDestroyedEntities(*last, _tempDestroyList);
     } else {
@@ -855,7 +859,7 @@ void GameClient::ProcessSnapshot(const WorldSnapshot& snapshot, bool ringKeeps) 
         if (generation != _generation.load()) return;
         entity->SetLastReceivedSnapshot(snapshot.Sequence());
         entity->SetState(*state._state, snapshot.Timestamp);
-        if (_awaitingNodes.EraseKey(_awaitingInitialSnapshot, entity))
+        if (!_awaitingInitialSnapshot.empty() && _awaitingNodes.EraseKey(_awaitingInitialSnapshot, entity))
             _tempOnPostCreateQueue.push_back(entity);
         _tempSnapshotReceivedQueue.push_back(entity);
     }
