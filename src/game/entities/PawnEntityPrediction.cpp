@@ -356,11 +356,12 @@ void PawnEntity::SetEntityState(const PawnEntityNetState& state, double timestam
     VisualID = state.VisualID;
 
     if (core != nullptr) {
-        PlayerEntity* owner = Owner();
+        // The owner is looked up only for a weapon that changed.
         const auto refresh = [&](const WeaponRef& current, std::int32_t id, bool primary) {
             if (current && current->ID == id) return;
             WeaponRef weapon = core->GameData().GetWeapon(id);
-            if (weapon && owner != nullptr) weapon = weapon->ApplyUpgrades(owner->GetWeaponUpgradeLevel(id));
+            PlayerEntity* owner = weapon ? Owner() : nullptr;
+            if (owner != nullptr) weapon = weapon->ApplyUpgrades(owner->GetWeaponUpgradeLevel(id));
             if (primary) {
                 SetPrimaryWeapon(weapon);
             } else {

@@ -205,6 +205,7 @@ void GameClient::SetMonitorTraffic(bool monitor) {
 
 void GameClient::SetSnapshotBuffer(ISnapshotBuffer* buffer) {
     std::lock_guard lock(_pumpMutex);
+    KeepLastProcessedCopy();
     _snapshotBuffer = buffer != nullptr ? buffer : &_ownSnapshotBuffer;
 }
 
@@ -267,6 +268,7 @@ void GameClient::ResetSnapshotState() {
     _tempMergeStates.clear();
     _awaitingInitialSnapshot.clear();
     _snapshotBuffer->Clear();
+    _lastProcessed = nullptr;
     _lastProcessedSnapshot.reset();
     _lastReceivedSnapshotData.reset();
     _lastReceivedSnapshotSequence = 0;
@@ -427,7 +429,7 @@ bool GameClient::ResumeClient() {
 Pooled<DataWriter> GameClient::BeginMessage(std::uint16_t messageType) {
     Pooled<DataWriter> writer = DataWriter::Get();
     std::lock_guard lock(_pumpMutex);
-    const WorldSnapshot* processed = _lastProcessedSnapshot.get();
+    const WorldSnapshot* processed = _lastProcessed;
     MessageFraming::WriteClientHeader(*writer, messageType,
                                       processed != nullptr ? processed->Sequence().Value : 0);
     return writer;
@@ -617,12 +619,13 @@ void GameClient::OnRoomJoined(DataReader& reader) {
         _lastSnapNetworkTime = joined->Timestamp;
         _lastSnapSequenceNumber = joined->Sequence().Value;
     }
+    KeepLastProcessedCopy();
     _snapshotBuffer->AddSnapshot(std::move(snapshot));
     const std::uint64_t generation = _generation.load();
     _onJoinedRoom.Raise(joinData, std::ref(reader));
     if (generation != _generation.load() || _snapshotBuffer->FindRelative(0) != joined) return;
     if (_processSnapshots) {
-        ProcessSnapshot(*joined);
+        ProcessSnapshot(*joined, true);
         if (generation != _generation.load()) return;
     } else {
         for (const WorldSnapshot::EntityState& state : joined->States()) {
@@ -728,11 +731,14 @@ void GameClient::ParseStoredSnapshot() {
     if (_processSnapshots) {
         if (_logSnapshots) _logger->Log("Processed snapshot");
         try {
-            ProcessSnapshot(*snapshot);
+            ProcessSnapshot(*snapshot, true);
         } catch (const NetcodeError& e) {
             _logger->LogWarning(std::string("Applying snapshot failed: ") + e.what());
         }
-        if (generation != _generation.load()) return;
+        if (generation != _generation.load()) {
+            if (_lastProcessed == snapshot.get()) KeepLastProcessedCopy();
+            return;
+        }
     } else {
         std::vector<WorldSnapshot::EntityState> fresh;
         snapshot->GetNewStates(fresh, *latest);
@@ -740,6 +746,8 @@ void GameClient::ParseStoredSnapshot() {
             if (_tempMergeStates.size() < MaxMergeStates) _tempMergeStates.push_back(std::move(state));
         }
     }
+    // The snapshot just applied is the one the ring keeps; any other pushes the last applied one back.
+    if (_lastProcessed != snapshot.get()) KeepLastProcessedCopy();
     _snapshotBuffer->AddSnapshot(std::move(snapshot));
 }
 
@@ -765,12 +773,26 @@ void GameClient::AdjustClock(const WorldSnapshot& snapshot) {
     }
 }
 
-void GameClient::ProcessSnapshot(const WorldSnapshot& snapshot) {
+void GameClient::KeepLastProcessedCopy() {
+    if (_lastProcessed == nullptr || _lastProcessed == _lastProcessedSnapshot.get()) return;
+    if (_lastProcessedSnapshot) {
+        _lastProcessedSnapshot->AssignFrom(*_lastProcessed);
+    } else {
+        _lastProcessedSnapshot = _lastProcessed->Copy();
+    }
+    _lastProcessed = _lastProcessedSnapshot.get();
+}
+
+void GameClient::ProcessSnapshot(const WorldSnapshot& snapshot, bool ringKeeps) {
     CallScope scope(*this, true);
     const std::uint64_t generation = _generation.load();
-    const WorldSnapshot* last = _lastProcessedSnapshot.get();
+    const WorldSnapshot* last = _lastProcessed;
     ++_applyPasses;
-    if (last != nullptr) {
+    if (last != nullptr && std::ranges::equal(snapshot.EntityList(), last->EntityList())) {
+        // The usual snapshot lists the entities of the last one, in its order.
+        _tempCreateList.clear();
+        _tempDestroyList.clear();
+    } else if (last != nullptr) {
         snapshot.GetCreatedEntities(*last, _tempCreateList);
         snapshot.GetDestroyedEntities(*last, _tempDestroyList);
     } else {
@@ -821,11 +843,15 @@ void GameClient::ProcessSnapshot(const WorldSnapshot& snapshot) {
         INetworkedEntity* entity = FindEntityByID(state._entityID);
         if (entity == nullptr) continue;
         const ISerializable* previous = nullptr;
-        if (last != nullptr) {
-            if (_lastStatesPass != _applyPasses) {
+        if (last != nullptr && _lastStatesPass != _applyPasses) {
+            // An apply inside a handler may have replaced the last applied snapshot.
+            last = _lastProcessed;
+            if (last != nullptr) {
                 _lastStates.Build(last->States());
                 _lastStatesPass = _applyPasses;
             }
+        }
+        if (last != nullptr) {
             const std::size_t at = _lastStates.Find(state._entityID);
             if (at != EntityPositions::NotFound) previous = last->States()[at]._state.get();
         }
@@ -833,7 +859,7 @@ void GameClient::ProcessSnapshot(const WorldSnapshot& snapshot) {
         if (generation != _generation.load()) return;
         entity->SetLastReceivedSnapshot(snapshot.Sequence());
         entity->SetState(*state._state, snapshot.Timestamp);
-        if (_awaitingNodes.EraseKey(_awaitingInitialSnapshot, entity))
+        if (!_awaitingInitialSnapshot.empty() && _awaitingNodes.EraseKey(_awaitingInitialSnapshot, entity))
             _tempOnPostCreateQueue.push_back(entity);
         _tempSnapshotReceivedQueue.push_back(entity);
     }
@@ -848,10 +874,15 @@ void GameClient::ProcessSnapshot(const WorldSnapshot& snapshot) {
         if (generation != _generation.load()) return;
     }
     _tempSnapshotReceivedQueue.clear();
-    if (_lastProcessedSnapshot) {
-        _lastProcessedSnapshot->AssignFrom(snapshot);
+    if (ringKeeps && _snapshotBuffer == &_ownSnapshotBuffer) {
+        _lastProcessed = &snapshot;
     } else {
-        _lastProcessedSnapshot = snapshot.Copy();
+        if (_lastProcessedSnapshot) {
+            _lastProcessedSnapshot->AssignFrom(snapshot);
+        } else {
+            _lastProcessedSnapshot = snapshot.Copy();
+        }
+        _lastProcessed = _lastProcessedSnapshot.get();
     }
     ++_applyPasses;  // the last applied snapshot changed under any apply still running below this one
 }
@@ -886,6 +917,7 @@ void GameClient::SetProcessSnapshots(bool process) {
     CallScope scope(*this, true);
     if (!_processSnapshots && process) {
         if (WorldSnapshot* newest = _snapshotBuffer->FindRelative(0)) {
+            KeepLastProcessedCopy();
             for (WorldSnapshot::EntityState& state : _tempMergeStates) newest->MergeState(std::move(state));
             _tempMergeStates.clear();
             _networkTime = newest->Timestamp;
@@ -897,8 +929,8 @@ void GameClient::SetProcessSnapshots(bool process) {
 
 void GameClient::ClearState() {
     CallScope scope(*this, true);
-    if (!_lastProcessedSnapshot) return;
-    Pooled<WorldSnapshot> empty = WorldSnapshot::Get(_lastProcessedSnapshot->Sequence());
+    if (_lastProcessed == nullptr) return;
+    Pooled<WorldSnapshot> empty = WorldSnapshot::Get(_lastProcessed->Sequence());
     empty->Timestamp = _networkTime;
     ProcessSnapshot(*empty);
 }

@@ -132,7 +132,7 @@ public:
     // only a reference, still despawns and destroys it, and never releases it. The owner must keep it alive
     // until the client has despawned it. Empty when the client has no such entity or gave it away already.
     Pooled<INetworkedEntity> ReleaseEntity(NetworkEntityID id);
-    const WorldSnapshot* LastProcessedSnapshot() const { return _lastProcessedSnapshot.get(); }
+    const WorldSnapshot* LastProcessedSnapshot() const { return _lastProcessed; }
 
     void AddMessageListener(std::uint16_t messageType, const GameClientMessageHandler& handler) override;
     void RemoveMessageListener(std::uint16_t messageType, const GameClientMessageHandler& handler) override;
@@ -161,7 +161,11 @@ public:
     // Dispatches a recorded message (a replay): it is not captured again.
     void HandleMessage(const ByteBuffer& rawMessage);
     // Applies a snapshot against the last processed one: despawns, spawns, states, then the events.
-    void ProcessSnapshot(const WorldSnapshot& snapshot);
+    // `ringKeeps`: the caller puts `snapshot` in the ring as its newest (or it is that already), so the
+    // apply keeps no copy of it while the client's own ring is in use.
+    void ProcessSnapshot(const WorldSnapshot& snapshot, bool ringKeeps = false);
+    // Makes the last applied snapshot a copy of its own, before the ring could drop or change it.
+    void KeepLastProcessedCopy();
     // Applies an empty snapshot, which despawns every entity (nothing without a processed snapshot).
     void ClearState();
 
@@ -248,7 +252,9 @@ private:
     std::vector<INetworkedEntity*> _tempOnPostCreateQueue;
     std::vector<INetworkedEntity*> _tempSnapshotReceivedQueue;
     std::vector<WorldSnapshot::EntityState> _tempMergeStates;
-    // A copy of the last applied snapshot: the ring may drop the original while processing is off.
+    // The last applied snapshot: the client's own ring's newest while nothing was added after it (every
+    // add, clear or change of buffer takes a copy first), otherwise a copy in _lastProcessedSnapshot.
+    const WorldSnapshot* _lastProcessed = nullptr;
     Pooled<WorldSnapshot> _lastProcessedSnapshot;
     // The states of the last applied snapshot by id, for the apply of the next one. Each apply bumps the
     // pass count as it begins and as it replaces that snapshot, so an apply whose handler applied another

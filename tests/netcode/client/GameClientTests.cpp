@@ -316,6 +316,32 @@ TEST_F(GameClientTest, WithProcessingOffSnapshotsWaitAndSwitchingOnAppliesTheNew
     EXPECT_NEAR(client.NetworkTime(), 2.0 / 30, 1e-12);
 }
 
+TEST_F(GameClientTest, TheLastAppliedSnapshotOutlivesTheRingThatHeldIt) {
+    world.AddToy(1, 1);
+    Join(10, 0.0);
+    Deliver(FullSnapshotMessage(*world.Snapshot(11, 1.0 / 30)));
+    ASSERT_EQ(client.LastProcessedSnapshot()->Sequence().Value, 11);
+    client.SetProcessSnapshots(false);
+    // Toy 1 leaves and toy 2 comes while more snapshots arrive than the ring holds: the ring drops the one
+    // applied last, and its pooled object carries newer snapshots.
+    world.Remove(1);
+    world.AddToy(2, 5);
+    std::uint16_t sequence = 12;
+    for (int i = 0; i < GameClient::SnapshotHistory + 2; ++i, ++sequence)
+        Deliver(FullSnapshotMessage(*world.Snapshot(sequence, sequence / 30.0)));
+    EXPECT_EQ(client.LastProcessedSnapshot()->Sequence().Value, 11);
+    ASSERT_NE(ClientToy(1), nullptr);
+    events.Lines.clear();
+
+    client.SetProcessSnapshots(true);
+    EXPECT_EQ(ClientToy(1), nullptr);
+    ASSERT_NE(ClientToy(2), nullptr);
+    EXPECT_EQ(ClientToy(2)->X, 5);
+    EXPECT_EQ(events.Count("despawn 1"), 1);
+    EXPECT_EQ(events.Count("pre 2"), 1);
+    EXPECT_EQ(client.LastProcessedSnapshot()->Sequence().Value, sequence - 1);
+}
+
 TEST_F(GameClientTest, DisconnectWhileConnectedDespawnsThenLeavesThenDisconnects) {
     world.AddToy(1);
     world.AddToy(2);
