@@ -779,7 +779,8 @@ TEST_F(RoundHudScreenshotTest, TheBarsTabsAreDrawnOverTheMatchAndTheMouseSwitche
     }
     ASSERT_TRUE(StepUntil(
         window, [&] { return !settings->Shown() && bar->SelectedTab() == 0; }, 3))
-        << "the settings panel's close gives back the pause page";
+        << "the settings panel's close gives back the pause page; tab " << bar->SelectedTab().value_or(-1)
+        << ", settings " << settings->Shown();
     StepUntil(
         window, [] { return false; }, 0.2);
     const std::vector<std::uint8_t> tabs = Capture(window);
