@@ -25,6 +25,7 @@
 #include "foundation/di/SceneContext.h"
 #include "hud/chat/AnimatedChatEntry.h"
 #include "hud/chat/ChatEntry.h"
+#include "hud/chat/ChatLines.h"
 #include "hud/chat/ChatMenuController.h"
 #include "hud/chat/ChatMenuView.h"
 #include "hud/controls/AimRingTemplate.h"
@@ -101,20 +102,6 @@ engine::GameObject& ScaledCanvas(engine::GameObject& root, int sortingOrder) {
     return root;
 }
 
-// The chat's lines, made under its history from their row layouts when the chat needs one.
-void MakeChatLines(ChatMenuController& chat, engine::GameObject* history,
-                   std::shared_ptr<HudLayouts> layouts) {
-    if (history == nullptr) return;
-    chat.MakeEntry = [layouts, history]() -> ChatEntry* {
-        return ui::At<ChatEntry>(
-            layouts->Instantiate(GameplayHudBuilder::ChatLineLayout, history->GetTransform()));
-    };
-    chat.MakeAnimatedEntry = [layouts, history]() -> AnimatedChatEntry* {
-        return ui::At<AnimatedChatEntry>(
-            layouts->Instantiate(GameplayHudBuilder::EmojiLineLayout, history->GetTransform()));
-    };
-}
-
 // The chat's emojis with their pictures from the skin.
 std::vector<std::shared_ptr<const AnimatedEmoji>> SkinEmojis(const HudLayouts* layouts) {
     return hud::ChatEmojis(layouts != nullptr ? layouts->Layouts().Services().Sprites : EmojiSprites{});
@@ -168,7 +155,7 @@ GameplayHudObjects GameplayHudBuilder::Build(engine::Scene& scene, bool touchCon
         }
     }
     if (made.Chat != nullptr && made.ChatView != nullptr)
-        MakeChatLines(*made.Chat, made.ChatView->Content, layouts);
+        MakeChatLines(*made.Chat, layouts, made.ChatView->Content);
     root.SetActive(true);
 
     // The desktop reticle: world-space sprites above the arena, placed by the desktop device.

@@ -86,11 +86,9 @@ public:
     static constexpr engine::Vector2 ReferenceResolution{1920.0f, 1080.0f};
     static constexpr const char* RootName = "GameplayHUD";
     static constexpr int RoundBarSegments = 10;  // cell segments per side of the fuel frenzy bar
-    // The HUD's layout, built onto the canvas, and the chat's lines.
+    // The HUD's layout, built onto the canvas.
     static constexpr const char* Layout = "Hud";
-    static constexpr const char* ChatLineLayout = "HudChatEntry";
     static constexpr const char* RoundBarLayout = "HudRoundStateBar";
-    static constexpr const char* EmojiLineLayout = "HudEmojiChatEntry";
 
     // The HUD's objects in `scene`; the touch controls where the platform is a touch device, or as asked. The
     // layouts are the project's, else the HUD's own (HudLayouts::Make).

@@ -6,17 +6,13 @@
 #include "foundation/di/SceneContext.h"
 #include "foundation/signals/FireIfBound.h"
 #include "hud/chat/ChatInstaller.h"
+#include "hud/chat/ChatLines.h"
 #include "hud/chat/ChatMenuController.h"
 #include "hud/chat/ChatMenuView.h"
 #include "online/client/GameSignals.h"
 #include "ui/layout/UiLayouts.h"
 
 namespace skyrend::ui {
-
-namespace {
-constexpr const char* ChatLineLayout = "HudChatEntry";
-constexpr const char* EmojiLineLayout = "HudEmojiChatEntry";
-}  // namespace
 
 bool EndRoundChat::Open() const {
     return engine::IsAlive(Chat) && Chat->Visible();
@@ -65,17 +61,7 @@ void InstallEndRoundChat(zarvo::IContainer& container, engine::Transform* root) 
         found->EntersMatch = false;
         hud::ChatInstaller::InstallBindings(container, *found);
         const auto* view = dynamic_cast<const hud::ChatMenuView*>(found->View);
-        engine::GameObject* content = view != nullptr ? view->Content : nullptr;
-        if (layouts && content != nullptr) {
-            found->MakeEntry = [layouts, content]() -> hud::ChatEntry* {
-                engine::GameObject* line = layouts->Instantiate(ChatLineLayout, content->GetTransform());
-                return line != nullptr ? line->GetComponent<hud::ChatEntry>() : nullptr;
-            };
-            found->MakeAnimatedEntry = [layouts, content]() -> hud::AnimatedChatEntry* {
-                engine::GameObject* line = layouts->Instantiate(EmojiLineLayout, content->GetTransform());
-                return line != nullptr ? line->GetComponent<hud::AnimatedChatEntry>() : nullptr;
-            };
-        }
+        hud::MakeChatLines(*found, layouts, view != nullptr ? view->Content : nullptr);
         chat->Emojis = hud::ChatEmojis(layouts ? layouts->Services().Sprites : hud::EmojiSprites{});
         chat->Chat = found;
         // Drawn only over the screens that offer it.
