@@ -23,6 +23,7 @@
 #include "foundation/di/ProjectContext.h"
 #include "foundation/logging/IZarvoLog.h"
 #include "localization/catalogue/Loc.h"
+#include "support/ComposedMenus.h"
 #include "support/TestHttpServer.h"
 #include "support/menus/MenusWindow.h"
 #include "ui/composition/OverlaysInstaller.h"
@@ -44,6 +45,7 @@ using namespace engine;
 using namespace engine::screenshot;
 using skyrend::ui::ScreenId;
 using test::Shows;
+using test::TextAt;
 
 constexpr std::int64_t ServerNow = 1790000000;
 
@@ -75,11 +77,6 @@ constexpr const char* Season = R"({"success": true, "data": {"valor": 0,
                                                           {"user_id": 40, "alias": "Drift"}, {"user_id": 5, "alias": "Pilot"}]},
       {"score": 7000, "waves": 11, "time": 640, "users": [{"user_id": 10, "alias": "Aurora"}, {"user_id": 5, "alias": "Pilot"},
                                                           {"user_id": 40, "alias": "Drift"}, {"user_id": 20, "alias": "Comet"}]}]}]}})";
-
-std::string TextAt(GameObject& root, const std::string& path) {
-    auto* text = ui::At<engine::ui::Text>(&root, path);
-    return text != nullptr ? text->GetText() : "<none>";
-}
 
 class LeaderboardScreenshotTest : public test::GameWindowTest {};
 

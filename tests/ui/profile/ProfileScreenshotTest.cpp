@@ -23,6 +23,7 @@
 #include "foundation/di/ProjectContext.h"
 #include "foundation/logging/IZarvoLog.h"
 #include "localization/catalogue/Loc.h"
+#include "support/ComposedMenus.h"
 #include "support/TestHttpServer.h"
 #include "support/menus/MenusWindow.h"
 #include "ui/composition/OverlaysInstaller.h"
@@ -47,13 +48,9 @@ using namespace engine;
 using namespace engine::screenshot;
 using skyrend::ui::ScreenId;
 using test::Shows;
+using test::TextAt;
 
 constexpr std::int64_t ServerNow = 1790000000;
-
-std::string TextAt(GameObject& root, const std::string& path) {
-    auto* text = ui::At<engine::ui::Text>(&root, path);
-    return text != nullptr ? text->GetText() : "<none>";
-}
 
 void GiveOwnRecord(data::PlayerCache& cache) {
     if (!cache.UserData) cache.UpdateUserData(std::make_shared<data::UserData>());

@@ -23,6 +23,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/di/ProjectContext.h"
 #include "foundation/logging/IZarvoLog.h"
+#include "support/ComposedMenus.h"
 #include "support/TestHttpServer.h"
 #include "support/menus/MenusWindow.h"
 #include "ui/composition/OverlaysInstaller.h"
@@ -44,6 +45,7 @@ using namespace engine;
 using namespace engine::screenshot;
 using skyrend::ui::ScreenId;
 using test::Shows;
+using test::TextAt;
 
 constexpr std::int64_t ServerNow = 1790000000;
 
@@ -65,11 +67,6 @@ constexpr const char* ClanJson =
               {"user_id": 21, "alias": "Bolt", "level_id": 14, "valor": 2500, "clan_id": 9},
               {"user_id": 22, "alias": "Cinder", "level_id": 3, "valor": 1700, "clan_id": 9}]})";
 
-std::string TextAt(GameObject& root, const std::string& path) {
-    auto* text = ui::At<engine::ui::Text>(&root, path);
-    return text != nullptr ? text->GetText() : "<none>";
-}
-
 class ClanScreenshotTest : public test::GameWindowTest {};
 
 TEST_F(ClanScreenshotTest, TheClanPanelOpensTheRosterFilledFromTheServerAndItsEditors) {
@@ -85,11 +82,7 @@ TEST_F(ClanScreenshotTest, TheClanPanelOpensTheRosterFilledFromTheServerAndItsEd
     data::test::TestHttpServer server;
     ui::test::ComposedBackend backend(project, server, project.Get<zarvo::IZarvoLog>());
     server.Route("POST", backend.Versioned("/api/clan/9/data"), ui::test::Json(200, ClanJson));
-    auto remote = std::make_shared<data::RemoteCache>();
-    remote->APIService = backend.client;
-    remote->PlayerCache = cache;
-    remote->ServerTime = serverTime;
-    remote->Logger = project.Get<zarvo::IZarvoLog>();
+    const auto remote = backend.RemoteCacheOver(project);
     remote->OnLocalUserDataReceived();
     // Ten minutes later the cached clan is stale.
     serverTime->SetServerTimestamp(ServerNow + 600);

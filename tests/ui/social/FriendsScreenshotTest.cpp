@@ -24,6 +24,7 @@
 #include "foundation/di/ProjectContext.h"
 #include "foundation/logging/IZarvoLog.h"
 #include "localization/catalogue/Loc.h"
+#include "support/ComposedMenus.h"
 #include "support/TestHttpServer.h"
 #include "support/menus/MenusWindow.h"
 #include "ui/composition/OverlaysInstaller.h"
@@ -43,6 +44,7 @@ using namespace engine;
 using namespace engine::screenshot;
 using skyrend::ui::ScreenId;
 using test::Shows;
+using test::TextAt;
 
 constexpr std::int64_t ServerNow = 1790000000;
 
@@ -60,11 +62,6 @@ constexpr const char* UserJson = R"({
            "members": [{"user_id": 5, "alias": "Pilot", "valor": 1800}, {"user_id": 20, "alias": "Aurora", "valor": 3100}]},
   "inbox": []})";
 
-std::string TextAt(GameObject& root, const std::string& path) {
-    auto* text = ui::At<engine::ui::Text>(&root, path);
-    return text != nullptr ? text->GetText() : "<none>";
-}
-
 class FriendsScreenshotTest : public test::GameWindowTest {};
 
 TEST_F(FriendsScreenshotTest, TheHomeButtonOpensTheFriendsListAndTheClanTab) {
@@ -79,11 +76,7 @@ TEST_F(FriendsScreenshotTest, TheHomeButtonOpensTheFriendsListAndTheClanTab) {
     // local server.
     data::test::TestHttpServer server;
     ui::test::ComposedBackend backend(project, server, project.Get<zarvo::IZarvoLog>());
-    auto remote = std::make_shared<data::RemoteCache>();
-    remote->APIService = backend.client;
-    remote->PlayerCache = cache;
-    remote->ServerTime = serverTime;
-    remote->Logger = project.Get<zarvo::IZarvoLog>();
+    const auto remote = backend.RemoteCacheOver(project);
     remote->OnLocalUserDataReceived();
     server.Route(
         "POST", backend.Versioned("/api/clan/9/data"),
