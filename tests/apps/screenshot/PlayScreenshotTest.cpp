@@ -120,7 +120,14 @@ TEST_F(PlayScreenshotTest, PlayInTheMenusStartsAnOfflineMatchThatIsDrawn) {
     const Vector3 ear = audio->Listener().Position();
     EXPECT_NEAR(ear.x, eye.x, 0.5f);
     EXPECT_NEAR(ear.y, eye.y, 0.5f);
-    EXPECT_GT(std::abs(eye.x) + std::abs(eye.y), 0.5f) << "the camera has left the world origin";
+    // The camera follows the pilot: off the world origin wherever the pilot is away from it (one of the
+    // map's spawn points stands on the origin's column, where the camera stays near it).
+    if (const game::PawnEntity* pilot = LocalPawn();
+        pilot != nullptr && std::abs(pilot->Position().X) + std::abs(pilot->Position().Y) > 3.0f) {
+        EXPECT_GT(std::abs(eye.x) + std::abs(eye.y), 0.5f)
+            << "the camera has left the world origin for the pilot at " << pilot->Position().X << ", "
+            << pilot->Position().Y;
+    }
     const std::vector<std::uint8_t> picture = Capture(window);
     Save(picture, "offline-match.png");
     // The weapon and dodge buttons show the desktop's glyphs: the mouse buttons' pictures, the dodge key's
