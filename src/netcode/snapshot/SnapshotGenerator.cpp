@@ -46,6 +46,8 @@ Pooled<WorldSnapshot> SnapshotGenerator::GenerateCapped(SequenceNumber sequence,
     }
 
     const bool delta = wantDelta && acknowledged != nullptr;
+    // The queue is taken from and put back to once per candidate: one hold of its lock for the whole pass.
+    EntityPriorityQueue::Pass pass(queue);
     _listed.Build(*snapshot);
     if (acknowledged != nullptr) _acknowledged.Build(*acknowledged);
     _measurer.Reset();
@@ -57,8 +59,8 @@ Pooled<WorldSnapshot> SnapshotGenerator::GenerateCapped(SequenceNumber sequence,
         snapshot->GetCreatedEntities(*acknowledged, _created);
         for (const WorldSnapshot::EntityInfo& info : _created) {
             if (INetworkedEntity* created = FindEntity(entities, info)) {
-                queue.Remove(created);
-                queue.Enqueue(created, 0, true);
+                pass.Remove(created);
+                pass.Enqueue(created, 0, true);
             }
         }
     }
@@ -78,11 +80,11 @@ Pooled<WorldSnapshot> SnapshotGenerator::GenerateCapped(SequenceNumber sequence,
 
     std::int32_t stateCount = 0;
     INetworkedEntity* entity = nullptr;
-    while (queue.Dequeue(entity)) {
+    while (pass.Dequeue(entity)) {
         if (entity == nullptr || !_listed.Contains({entity->NetworkID(), entity->SpawnID()}))
             continue;  // gone from the room: dropped from the queue
         const std::int32_t priority = entity->GetUpdatePriority(client);
-        if (priority != -1) queue.Enqueue(entity, priority, false);
+        if (priority != -1) pass.Enqueue(entity, priority, false);
         if (!entity->IsRelevantTo(client)) continue;
 
         const ISerializable* previousState =
@@ -112,7 +114,7 @@ Pooled<WorldSnapshot> SnapshotGenerator::GenerateCapped(SequenceNumber sequence,
         ++stateCount;
         accepted = candidate;
     }
-    queue.UpdateQueue();
+    pass.UpdateQueue();
     if (delta) {
         _capped = snapshot.get();
         _cappedBase = acknowledged;
