@@ -157,8 +157,8 @@ void AIEngine::UpdatePickups() {
     if (_gameInstance == nullptr) return;
     _gameInstance->GetEntitiesOfType<IPickup>(_pickups);
     // A destroyed pickup only waits for the end of the tick to leave; it is no longer there to collect.
-    std::erase_if(_pickups, [](const IPickup* pickup) {
-        const auto* entity = dynamic_cast<const vireo::GameEntity*>(pickup);
+    std::erase_if(_pickups, [](IPickup* pickup) {
+        const vireo::GameEntity* entity = pickup->PickupGameEntity();
         return entity != nullptr && entity->IsDestroyed();
     });
     Track(_closestHealthPickup, GetClosestPickup(typeid(HealthPickup)));

@@ -8,6 +8,7 @@
 #include <type_traits>
 
 #include "game/entities/IMoveableEntity.h"
+#include "game/entities/IPickup.h"
 #include "netcode/entities/GameEntity.h"
 
 namespace skyrend::game {
@@ -35,13 +36,15 @@ public:
     }
 
 private:
-    // The target as a match entity, as dynamic_cast answers: a moving thing names its own entity, which
-    // spares the cross-cast.
+    // The target as a match entity, as dynamic_cast answers: a moving thing and a pickup name their own
+    // entity, which spares the cross-cast.
     static const vireo::GameEntity* EntityOf(T* target) {
         if constexpr (std::is_base_of_v<vireo::GameEntity, T>) {
             return target;
         } else if constexpr (std::is_base_of_v<IMoveableEntity, T>) {
             return target != nullptr ? target->MovingEntity() : nullptr;
+        } else if constexpr (std::is_base_of_v<IPickup, T>) {
+            return target != nullptr ? target->PickupGameEntity() : nullptr;
         } else {
             return dynamic_cast<const vireo::GameEntity*>(target);
         }
