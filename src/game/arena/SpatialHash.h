@@ -63,6 +63,7 @@ public:
         const GridPos hi = WorldToGridPos(box.Max());
         std::vector<std::int32_t>& cells = item.HashList();
         if (!cells.empty()) _insertedTwice = true;
+        ++_items;
         for (std::int32_t x = lo.X; x <= hi.X; ++x) {
             for (std::int32_t y = lo.Y; y <= hi.Y; ++y) {
                 const std::int32_t cell = HashGridPos(x, y);
@@ -74,15 +75,18 @@ public:
 
     void RemoveItem(T& item) {
         std::vector<std::int32_t>& cells = item.HashList();
+        bool erased = false;
         for (const std::int32_t cell : cells) {
             std::vector<Entry>& bucket = _buckets[static_cast<std::size_t>(cell)];
             for (auto it = bucket.begin(); it != bucket.end(); ++it) {
                 if (it->Item == &item) {
                     bucket.erase(it);
+                    erased = true;
                     break;
                 }
             }
         }
+        if (erased) --_items;
         cells.clear();
     }
 
@@ -91,7 +95,7 @@ public:
     void Query(const AABB2D& box, std::vector<T*>& target, bool skipDuplicates) const {
         const Vector2D min = box.Min();
         const Vector2D max = box.Max();
-        if (Vector2D::IsNaN(min) || Vector2D::IsNaN(max)) return;
+        if (_items == 0 || Vector2D::IsNaN(min) || Vector2D::IsNaN(max)) return;
         const GridPos lo = WorldToGridPos(min);
         const GridPos hi = WorldToGridPos(max);
         if (skipDuplicates && _insertedTwice) {
@@ -149,6 +153,7 @@ private:
     std::vector<std::vector<Entry>> _buckets;
     // An item inserted again without a removal stands twice in its cells: duplicates are then searched for.
     bool _insertedTwice = false;
+    std::size_t _items = 0;  // insertions not removed: a hash without items answers at once
 };
 
 }  // namespace skyrend::game
