@@ -862,7 +862,10 @@ TEST_F(SquadMenusOnline, AtTheEndOfARoundASquadMatesEmojiIsARowOfTheSquadChat) {
     ASSERT_TRUE(StepUntil(engine, [&] { return pilot->IsConnected() && pilot->InviteCode(); }));
     const auto squadmate = MateSignedIn();
     squadmate->Join("squad-1", *pilot->InviteCode());
-    ASSERT_TRUE(StepUntil(engine, [&] { return pilot->Users().size() == 2; }));
+    // Both ends in the squad: an emoji the mate sends before its own connection is up goes nowhere.
+    ASSERT_TRUE(StepUntil(engine, [&] {
+        return pilot->Users().size() == 2 && squadmate->IsConnected() && squadmate->Users().size() == 2;
+    }));
     const auto chat = FromScene<ui::SquadChatController>();
     ASSERT_TRUE(chat);
 
