@@ -9,7 +9,10 @@
 //                           is delta-coded when the base's Flag was set too and written in full when it was
 //                           not. Flag itself travels earlier in the list.
 //
-// A coder gives Write / Read for the full form and WriteDelta / ReadDelta against the base's value.
+// A coder gives Write / Read for the full form and WriteDelta / ReadDelta against the base's value. The
+// reads go through one DataReader::Cursor per record: the bits of the loaded word are taken in the cursor,
+// every longer read is lent the reader. A record's Fields, its blocks' lambdas, the readers' visits and the
+// coders' reads are always inlined, so a record's read is one body in which the cursor stays in registers.
 // "Expect unchanged" marks delta fields that usually keep their value: one bit when they do.
 
 #include <array>
@@ -23,23 +26,25 @@
 
 namespace skyrend::game::netfields {
 
+using Cursor = vireo::DataReader::Cursor;
+
 // ---- coders ----
 
 struct BoolCoder {
     void Write(vireo::IDataWriter& w, bool value) const { w.WriteBool(value); }
-    void Read(vireo::DataReader& r, bool& value) const { value = r.ReadBool(); }
+    [[gnu::always_inline]] void Read(Cursor& r, bool& value) const { value = r.ReadBool(); }
     void WriteDelta(vireo::IDataWriter& w, bool, bool value) const { w.WriteBool(value); }
-    void ReadDelta(vireo::DataReader& r, bool, bool& value) const { value = r.ReadBool(); }
+    [[gnu::always_inline]] void ReadDelta(Cursor& r, bool, bool& value) const { value = r.ReadBool(); }
 };
 
 struct ByteCoder {
     void Write(vireo::IDataWriter& w, std::uint8_t value) const { w.WriteByte(value); }
-    void Read(vireo::DataReader& r, std::uint8_t& value) const { value = r.ReadByte(); }
+    [[gnu::always_inline]] void Read(Cursor& r, std::uint8_t& value) const { value = r.ReadByte(); }
     void WriteDelta(vireo::IDataWriter& w, std::uint8_t base, std::uint8_t value) const {
         w.WriteByteDelta(base, value);
     }
-    void ReadDelta(vireo::DataReader& r, std::uint8_t base, std::uint8_t& value) const {
-        value = r.ReadByteDelta(base);
+    [[gnu::always_inline]] void ReadDelta(Cursor& r, std::uint8_t base, std::uint8_t& value) const {
+        value = r.ReadBool() ? r.ReadByte() : base;
     }
 };
 
@@ -50,18 +55,20 @@ template <class T, void (vireo::IDataWriter::*FullWrite)(T),
 struct VarIntCoder {
     bool ExpectUnchanged = true;
     void Write(vireo::IDataWriter& w, T value) const { (w.*FullWrite)(value); }
-    void Read(vireo::DataReader& r, T& value) const { value = (r.*FullRead)(); }
+    [[gnu::always_inline]] void Read(Cursor& r, T& value) const {
+        value = r.Lend([](vireo::DataReader& reader) { return (reader.*FullRead)(); });
+    }
     void WriteDelta(vireo::IDataWriter& w, T base, T value) const {
         (w.*ChangeWrite)(base, value, ExpectUnchanged);
     }
     // The unchanged bit is read in line, so the usual unchanged field costs no call; a change is read out of
     // line.
-    [[gnu::always_inline]] void ReadDelta(vireo::DataReader& r, T base, T& value) const {
+    [[gnu::always_inline]] void ReadDelta(Cursor& r, T base, T& value) const {
         if (ExpectUnchanged && !r.ReadBool()) {
             value = base;
             return;
         }
-        value = ReadChange(r, base);
+        value = r.Lend([base](vireo::DataReader& reader) { return ReadChange(reader, base); });
     }
     [[gnu::noinline]] static T ReadChange(vireo::DataReader& r, T base) {
         return (r.*ChangeRead)(base, false);
@@ -84,25 +91,32 @@ using VarInt32Coder =
 
 struct DoubleCoder {
     void Write(vireo::IDataWriter& w, double value) const { w.WriteDouble(value); }
-    void Read(vireo::DataReader& r, double& value) const { value = r.ReadDouble(); }
+    [[gnu::always_inline]] void Read(Cursor& r, double& value) const {
+        value = r.Lend([](vireo::DataReader& reader) { return reader.ReadDouble(); });
+    }
     void WriteDelta(vireo::IDataWriter& w, double base, double value) const {
         w.WriteDoubleDelta(base, value);
     }
-    void ReadDelta(vireo::DataReader& r, double base, double& value) const {
-        value = r.ReadDoubleDelta(base);
+    [[gnu::always_inline]] void ReadDelta(Cursor& r, double base, double& value) const {
+        if (r.ReadBool())
+            Read(r, value);
+        else
+            value = base;
     }
 };
 
 struct StringCoder {
     void Write(vireo::IDataWriter& w, const std::string& value) const { w.WriteString(value); }
-    void Read(vireo::DataReader& r, std::string& value) const { value = r.ReadString(); }
+    [[gnu::always_inline]] void Read(Cursor& r, std::string& value) const {
+        value = r.Lend([](vireo::DataReader& reader) { return reader.ReadString(); });
+    }
     void WriteDelta(vireo::IDataWriter& w, const std::string& base, const std::string& value) const {
         w.WriteStringDelta(base, value);
     }
     // The base's text is assigned over the record's own storage (a pooled record keeps it), not copied twice.
-    void ReadDelta(vireo::DataReader& r, const std::string& base, std::string& value) const {
+    [[gnu::always_inline]] void ReadDelta(Cursor& r, const std::string& base, std::string& value) const {
         if (r.ReadBool())
-            value = r.ReadString();
+            Read(r, value);
         else
             value.assign(base);
     }
@@ -113,7 +127,7 @@ struct BitsCoder : VarUInt32Coder {
     explicit BitsCoder(std::int32_t count) : Count(count) {}
     std::int32_t Count;
     void Write(vireo::IDataWriter& w, std::uint32_t value) const { w.WriteBits(value, Count); }
-    void Read(vireo::DataReader& r, std::uint32_t& value) const { value = r.ReadBits(Count); }
+    [[gnu::always_inline]] void Read(Cursor& r, std::uint32_t& value) const { value = r.ReadBits(Count); }
 };
 
 // A raw float in the full form, steps of `Precision` in deltas.
@@ -121,18 +135,22 @@ struct SingleInStepsCoder {
     float Precision = 0.001f;
     bool ExpectUnchanged = true;
     void Write(vireo::IDataWriter& w, float value) const { w.WriteSingle(value); }
-    void Read(vireo::DataReader& r, float& value) const { value = r.ReadSingle(); }
+    [[gnu::always_inline]] void Read(Cursor& r, float& value) const {
+        value = r.Lend([](vireo::DataReader& reader) { return reader.ReadSingle(); });
+    }
     void WriteDelta(vireo::IDataWriter& w, float base, float value) const {
         w.WriteSingleDelta(base, value, Precision, ExpectUnchanged);
     }
     // An unchanged value keeps the base's exact value, which may have arrived unquantised in full.
-    void ReadDelta(vireo::DataReader& r, float base, float& value) const {
+    [[gnu::always_inline]] void ReadDelta(Cursor& r, float base, float& value) const {
         if (ExpectUnchanged && !r.ReadBool()) {
             value = base;
             return;
         }
         const std::int32_t steps = vireo::MathUtils::EncodeFloat(base, Precision);
-        value = vireo::MathUtils::DecodeFloat(r.ReadInt32Delta(steps, false), Precision);
+        value = vireo::MathUtils::DecodeFloat(
+            r.Lend([steps](vireo::DataReader& reader) { return reader.ReadInt32Delta(steps, false); }),
+            Precision);
     }
 };
 
@@ -178,14 +196,15 @@ struct DefaultCoderOf<std::array<T, N>> {
         void Write(vireo::IDataWriter& w, const std::array<T, N>& value) const {
             for (const T& item : value) Element.Write(w, item);
         }
-        void Read(vireo::DataReader& r, std::array<T, N>& value) const {
+        [[gnu::always_inline]] void Read(Cursor& r, std::array<T, N>& value) const {
             for (T& item : value) Element.Read(r, item);
         }
         void WriteDelta(vireo::IDataWriter& w, const std::array<T, N>& base,
                         const std::array<T, N>& value) const {
             for (std::size_t i = 0; i < N; ++i) Element.WriteDelta(w, base[i], value[i]);
         }
-        void ReadDelta(vireo::DataReader& r, const std::array<T, N>& base, std::array<T, N>& value) const {
+        [[gnu::always_inline]] void ReadDelta(Cursor& r, const std::array<T, N>& base,
+                                              std::array<T, N>& value) const {
             for (std::size_t i = 0; i < N; ++i) Element.ReadDelta(r, base[i], value[i]);
         }
     };
@@ -213,14 +232,14 @@ struct FullWriter {
 template <class S>
 struct FullReader {
     S& State;
-    vireo::DataReader& Reader;
+    Cursor& Reader;
     template <class C, class T, class Coder = DefaultCoder<T>>
-    void operator()(T C::*field, Coder coder = {}) const {
+    [[gnu::always_inline]] void operator()(T C::*field, Coder coder = {}) const {
         coder.Read(Reader, State.*field);
     }
     // The flag has been read already. A clear flag leaves the block's fields as they were.
     template <class C, class Block>
-    void Guarded(bool C::*flag, Block block) const {
+    [[gnu::always_inline]] void Guarded(bool C::*flag, Block block) const {
         if (State.*flag) block(*this);
     }
 };
@@ -249,13 +268,13 @@ template <class S>
 struct DeltaReader {
     S& State;
     const S& Base;
-    vireo::DataReader& Reader;
+    Cursor& Reader;
     template <class C, class T, class Coder = DefaultCoder<T>>
-    void operator()(T C::*field, Coder coder = {}) const {
+    [[gnu::always_inline]] void operator()(T C::*field, Coder coder = {}) const {
         coder.ReadDelta(Reader, Base.*field, State.*field);
     }
     template <class C, class Block>
-    void Guarded(bool C::*flag, Block block) const {
+    [[gnu::always_inline]] void Guarded(bool C::*flag, Block block) const {
         if (!(State.*flag)) return;
         if (Base.*flag) {
             block(*this);
@@ -272,7 +291,8 @@ void WriteFull(const S& state, vireo::IDataWriter& writer) {
 
 template <class S>
 void ReadFull(S& state, vireo::DataReader& reader) {
-    S::Fields(FullReader<S>{state, reader});
+    Cursor cursor(reader);
+    S::Fields(FullReader<S>{state, cursor});
 }
 
 template <class S>
@@ -282,7 +302,8 @@ void WriteDelta(const S& state, const S& base, vireo::IDataWriter& writer) {
 
 template <class S>
 void ReadDelta(S& state, const S& base, vireo::DataReader& reader) {
-    S::Fields(DeltaReader<S>{state, base, reader});
+    Cursor cursor(reader);
+    S::Fields(DeltaReader<S>{state, base, cursor});
 }
 
 }  // namespace skyrend::game::netfields

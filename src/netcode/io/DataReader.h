@@ -49,6 +49,8 @@ public:
     ReaderState GetState() const noexcept;
     void SetState(const ReaderState& state);
 
+    class Cursor;
+
     // Within the loaded word (the common case) here; a read that reaches the word's end, the first read and
     // a bad count go the long way.
     std::uint32_t ReadBits(std::int32_t bits) {
@@ -154,6 +156,67 @@ private:
     std::int32_t _bitIndex = 0;
     std::int32_t _bytesRead = 0;
     bool _preloaded = false;
+};
+
+// A run of reads of one caller (the fields of one record) with the reader's position held in the cursor
+// itself, so that the caller's stores between the reads (into a record's bytes and flags, which may alias
+// anything) cannot make it reload the position from the reader each time. The reads that end before the
+// loaded word's end are done here; every other read is lent the reader, brought up to date first, through
+// Lend. The reader is up to date again when the cursor ends, also when a read throws. Nothing else reads
+// from the reader while a cursor over it is alive.
+class DataReader::Cursor {
+public:
+    explicit Cursor(DataReader& reader) noexcept : _reader(reader) { Take(); }
+    ~Cursor() {
+        // A read that threw while lent the reader left it as that read leaves it.
+        if (!_lent) Put();
+    }
+    Cursor(const Cursor&) = delete;
+    Cursor& operator=(const Cursor&) = delete;
+
+    // Hands the reader, up to date, to `read` and takes the position back after it.
+    template <class Read>
+    [[gnu::always_inline]] auto Lend(Read read) {
+        Put();
+        _lent = true;
+        auto result = read(_reader);
+        _lent = false;
+        Take();
+        return result;
+    }
+
+    [[gnu::always_inline]] std::uint32_t ReadBits(std::int32_t bits) {
+        if (bits >= 1 && bits < _room) {
+            _room -= bits;
+            const auto result = std::uint32_t(_unread >> (64 - bits));
+            _unread <<= bits;
+            return result;
+        }
+        return Lend([bits](DataReader& reader) { return reader.ReadBitsAcrossWords(bits); });
+    }
+    [[gnu::always_inline]] bool ReadBool() { return ReadBits(1) != 0; }
+    [[gnu::always_inline]] std::uint8_t ReadByte() { return std::uint8_t(ReadBits(8)); }
+
+private:
+    // The loaded word's unread bits stand at the top of _unread; _room counts them (none before the first
+    // load), and the reader's counters move on by what _room lost since Take.
+    [[gnu::always_inline]] void Take() noexcept {
+        _unread = _reader._scratch << 32;
+        _room = _reader._preloaded ? 32 - _reader._bitIndex : 0;
+        _roomTaken = _room;
+    }
+    [[gnu::always_inline]] void Put() noexcept {
+        const std::int32_t consumed = _roomTaken - _room;
+        _reader._scratch = _unread >> 32;
+        _reader._bitsRead += consumed;
+        _reader._bitIndex += consumed;
+    }
+
+    DataReader& _reader;
+    std::uint64_t _unread = 0;
+    std::int32_t _room = 0;
+    std::int32_t _roomTaken = 0;
+    bool _lent = false;
 };
 
 }  // namespace vireo
