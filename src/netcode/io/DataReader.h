@@ -70,8 +70,9 @@ public:
     char16_t ReadChar() { return char16_t(ReadBits(16)); }
     std::int16_t ReadInt16() { return std::int16_t(ReadBits(16)); }
     std::uint16_t ReadUInt16() { return std::uint16_t(ReadBits(16)); }
-    std::int32_t ReadInt32() { return std::int32_t(ReadBits(32)); }
-    std::uint32_t ReadUInt32() { return ReadBits(32); }
+    std::int32_t ReadInt32() { return std::int32_t(ReadUInt32()); }
+    // A whole word always reaches the loaded word's end: the next word is loaded here once one is loaded.
+    std::uint32_t ReadUInt32() { return _preloaded ? ReadIntoNextWord(32) : ReadBitsAcrossWords(32); }
     std::int64_t ReadInt64() { return std::int64_t(ReadUInt64()); }
     std::uint64_t ReadUInt64();
     float ReadSingle();
@@ -146,6 +147,20 @@ public:
 
 private:
     std::uint32_t ReadBitsAcrossWords(std::int32_t bits);
+    // A read of 1..32 bits that reaches the end of the loaded word: the next word is loaded, also when the
+    // read ends exactly on the boundary.
+    std::uint32_t ReadIntoNextWord(std::int32_t bits) {
+        _bitsRead += bits;
+        const std::int32_t end = _bitIndex + bits;
+        _scratch <<= (32 - _bitIndex);
+        _scratch |= _reader.ReadUInt32();
+        _bytesRead += 4;
+        _scratch <<= (end - 32);
+        const auto result = std::uint32_t(_scratch >> 32);
+        _bitIndex = end - 32;
+        _scratch &= 0xFFFFFFFFu;
+        return result;
+    }
     std::uint64_t ReadPackedValue(bool wide);
     // Throws the read-past-end error unless `bits` more bits can be consumed.
     void RequireBits(std::int64_t bits) const;

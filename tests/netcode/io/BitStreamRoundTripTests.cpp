@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -310,6 +311,41 @@ TEST(BitStreamRoundTrip, CursorReadsMatchTheReadersOwn) {
         EXPECT_EQ(b._bitIndex, a._bitIndex) << c.name;
         EXPECT_EQ(b._bytesRead, a._bytesRead) << c.name;
         EXPECT_EQ(b._preloaded, a._preloaded) << c.name;
+    }
+}
+
+// A whole word read at every offset of the loaded word gives the value and leaves the position that the
+// general read of 32 bits does, up to the read past the data.
+TEST(BitStreamRoundTrip, WholeWordReadsMatchTheGeneralRead) {
+    const test::Bytes bytes = WrittenBytes([](IDataWriter& w) {
+        for (std::uint32_t i = 0; i < 4; ++i) w.WriteUInt32(0x9E3779B9u * (i + 1));
+    });
+    for (std::int32_t offset = 0; offset < 32; ++offset) {
+        Pooled<DataReader> whole = ReaderOver(bytes);
+        Pooled<DataReader> general = ReaderOver(bytes);
+        if (offset > 0) {
+            whole->ReadBits(offset);
+            general->ReadBits(offset);
+        }
+        for (int read = 0; read < 5; ++read) {
+            std::optional<std::uint32_t> a, b;
+            try {
+                a = whole->ReadUInt32();
+            } catch (const NetcodeError&) {
+            }
+            try {
+                b = general->ReadBits(32);
+            } catch (const NetcodeError&) {
+            }
+            EXPECT_EQ(a, b) << offset << " read " << read;
+            const DataReader::ReaderState x = whole->GetState(), y = general->GetState();
+            EXPECT_EQ(x._scratch, y._scratch) << offset << " read " << read;
+            EXPECT_EQ(x._position, y._position) << offset << " read " << read;
+            EXPECT_EQ(x._bitsRead, y._bitsRead) << offset << " read " << read;
+            EXPECT_EQ(x._bitIndex, y._bitIndex) << offset << " read " << read;
+            EXPECT_EQ(x._bytesRead, y._bytesRead) << offset << " read " << read;
+            if (!a) break;
+        }
     }
 }
 
