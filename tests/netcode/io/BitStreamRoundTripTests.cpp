@@ -254,6 +254,16 @@ TEST(BitStreamRoundTrip, ReaderStateLetsASecondHandlerReadAgain) {
     }
 }
 
+void ExpectSamePosition(const DataReader& actual, const DataReader& expected, const std::string& where) {
+    const DataReader::ReaderState a = actual.GetState(), e = expected.GetState();
+    EXPECT_EQ(a._scratch, e._scratch) << where;
+    EXPECT_EQ(a._position, e._position) << where;
+    EXPECT_EQ(a._bitsRead, e._bitsRead) << where;
+    EXPECT_EQ(a._bitIndex, e._bitIndex) << where;
+    EXPECT_EQ(a._bytesRead, e._bytesRead) << where;
+    EXPECT_EQ(a._preloaded, e._preloaded) << where;
+}
+
 // A cursor's reads give the values and leave the reader where the same reads made on the reader itself
 // leave it: reads within a word, up to a word's end, across words, lent reads between them, from a reader
 // not yet loaded and from one in mid-word, and a read past the data that throws part-way.
@@ -304,13 +314,7 @@ TEST(BitStreamRoundTrip, CursorReadsMatchTheReadersOwn) {
         }
         EXPECT_EQ(got, expected) << c.name;
         EXPECT_EQ(cursorThrew, directThrew) << c.name;
-        const DataReader::ReaderState a = direct->GetState(), b = cursored->GetState();
-        EXPECT_EQ(b._scratch, a._scratch) << c.name;
-        EXPECT_EQ(b._position, a._position) << c.name;
-        EXPECT_EQ(b._bitsRead, a._bitsRead) << c.name;
-        EXPECT_EQ(b._bitIndex, a._bitIndex) << c.name;
-        EXPECT_EQ(b._bytesRead, a._bytesRead) << c.name;
-        EXPECT_EQ(b._preloaded, a._preloaded) << c.name;
+        ExpectSamePosition(*cursored, *direct, c.name);
     }
 }
 
@@ -337,13 +341,9 @@ TEST(BitStreamRoundTrip, WholeWordReadsMatchTheGeneralRead) {
                 b = general->ReadBits(32);
             } catch (const NetcodeError&) {
             }
-            EXPECT_EQ(a, b) << offset << " read " << read;
-            const DataReader::ReaderState x = whole->GetState(), y = general->GetState();
-            EXPECT_EQ(x._scratch, y._scratch) << offset << " read " << read;
-            EXPECT_EQ(x._position, y._position) << offset << " read " << read;
-            EXPECT_EQ(x._bitsRead, y._bitsRead) << offset << " read " << read;
-            EXPECT_EQ(x._bitIndex, y._bitIndex) << offset << " read " << read;
-            EXPECT_EQ(x._bytesRead, y._bytesRead) << offset << " read " << read;
+            const std::string where = std::to_string(offset) + " read " + std::to_string(read);
+            EXPECT_EQ(a, b) << where;
+            ExpectSamePosition(*whole, *general, where);
             if (!a) break;
         }
     }
