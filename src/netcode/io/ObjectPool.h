@@ -19,7 +19,6 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <type_traits>
 #include <typeinfo>
 #include <utility>
@@ -75,19 +74,31 @@ inline void PrefetchForWrite(const void* object, std::size_t bytes) noexcept {
 #endif
 }
 
-// The lock of one pool, held for a few steps of its idle queue: taken with one atomic exchange (no library
-// call) when free; a taker that finds it held yields until it is released.
+// The lock of one pool, held for a few steps of its idle queue: taken and given back with one atomic
+// operation (no library call) while no other thread wants it; a taker that finds it held sleeps until it is
+// released (a holder that was preempted costs the others no spinning).
 class PoolLock {
 public:
     void lock() noexcept {
-        while (_held.exchange(true, std::memory_order_acquire)) {
-            while (_held.load(std::memory_order_relaxed)) std::this_thread::yield();
-        }
+        int free = Free;
+        if (!_state.compare_exchange_strong(free, Held, std::memory_order_acquire)) LockContended();
     }
-    void unlock() noexcept { _held.store(false, std::memory_order_release); }
+    void unlock() noexcept {
+        if (_state.exchange(Free, std::memory_order_release) == HeldWithSleepers) _state.notify_one();
+    }
 
 private:
-    std::atomic<bool> _held{false};
+    static constexpr int Free = 0;
+    static constexpr int Held = 1;
+    static constexpr int HeldWithSleepers = 2;
+
+    // Marks the lock as wanted by a sleeper, so that its release wakes one.
+    void LockContended() noexcept {
+        while (_state.exchange(HeldWithSleepers, std::memory_order_acquire) != Free)
+            _state.wait(HeldWithSleepers, std::memory_order_relaxed);
+    }
+
+    std::atomic<int> _state{Free};
 };
 
 template <class T>
