@@ -1,7 +1,9 @@
 # Included by ctest while it reads the tests (see SkyrendTestSuites.cmake).
 
 # Runs when ctest reads the tests: lists the executable's cases and writes one add_test per suite or part.
-function(skyrend_write_suite_tests target exe list_file work_dir timeout part_size)
+# An entry's COST is its count of cases, times `case_cost`: ctest -j starts the costliest entries first, so
+# on a first run (no timings recorded yet) the long ones do not start last and stretch the run's end.
+function(skyrend_write_suite_tests target exe list_file work_dir timeout part_size case_cost)
   set(environment ${ARGN})
   execute_process(COMMAND "${exe}" --gtest_list_tests WORKING_DIRECTORY "${work_dir}" TIMEOUT 60
     OUTPUT_VARIABLE listing ERROR_VARIABLE errors RESULT_VARIABLE result)
@@ -38,7 +40,7 @@ function(skyrend_write_suite_tests target exe list_file work_dir timeout part_si
       continue()
     endif()
     if(count LESS_EQUAL part_size)
-      _skyrend_add_entry("${target}/${suite}" "${suite}.*")
+      _skyrend_add_entry("${target}/${suite}" "${suite}.*" ${count})
       continue()
     endif()
     # Spread the cases evenly over the fewest parts that hold them.
@@ -54,21 +56,22 @@ function(skyrend_write_suite_tests target exe list_file work_dir timeout part_si
       string(APPEND filter "${suite}.${case}")
       math(EXPR in_part "${in_part} + 1")
       if(in_part EQUAL per_part)
-        _skyrend_add_entry("${target}/${suite}#${part}" "${filter}")
+        _skyrend_add_entry("${target}/${suite}#${part}" "${filter}" ${in_part})
         math(EXPR part "${part} + 1")
         set(filter "")
         set(in_part 0)
       endif()
     endforeach()
     if(NOT filter STREQUAL "")
-      _skyrend_add_entry("${target}/${suite}#${part}" "${filter}")
+      _skyrend_add_entry("${target}/${suite}#${part}" "${filter}" ${in_part})
     endif()
   endforeach()
   file(WRITE "${list_file}" "${script}")
 endfunction()
 
 # Appends one entry to `script` in the caller's scope.
-macro(_skyrend_add_entry name filter)
+macro(_skyrend_add_entry name filter cases)
+  math(EXPR _skyrend_cost "${cases} * ${case_cost}")
   string(APPEND script "add_test([==[${name}]==] [==[${exe}]==] [==[--gtest_filter=${filter}]==])\n"
-                       "set_tests_properties([==[${name}]==] PROPERTIES ${properties})\n")
+                       "set_tests_properties([==[${name}]==] PROPERTIES ${properties} COST ${_skyrend_cost})\n")
 endmacro()

@@ -1,6 +1,11 @@
 # Build-wide flags and the helpers that every subsystem, test suite and app uses.
 
 add_compile_options(-Wall -Wextra)
+# In a unity batch every file but the batch's own is an include, and gcc warns of a type of a file's anonymous
+# namespace used in a class it takes for a header's.
+if(CMAKE_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  add_compile_options(-Wno-subobject-linkage)
+endif()
 if(SKYREND_WERROR)
   add_compile_options(-Werror)
 endif()

@@ -3,6 +3,9 @@
 # starting per case. The entries are read from the executable's own list (--gtest_list_tests) when ctest
 # runs and the executable is newer than the last list. A single case still runs on its own with
 # `<executable> --gtest_filter=Suite.Case`.
+# The suites that open a window (the *_screenshot_tests executables) take seconds to a few minutes a case:
+# each of their cases is an entry of its own, costed as 50 headless cases, so that ctest -j runs them side by
+# side from the start instead of a suite's cases one after another at the end.
 #
 # skyrend_register_test_suites(<target> [ENVIRONMENT NAME=value ...] [TIMEOUT seconds])
 
@@ -13,6 +16,12 @@ function(skyrend_register_test_suites target)
   cmake_parse_arguments(ARG "" "TIMEOUT" "ENVIRONMENT" ${ARGN})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
+  endif()
+  set(part_size ${SKYREND_TEST_PART_SIZE})
+  set(case_cost 1)
+  if(target MATCHES "_screenshot_tests$")
+    set(part_size 1)
+    set(case_cost 50)
   endif()
   set(base ${CMAKE_CURRENT_BINARY_DIR}/${target})
   set(list_file ${base}_suites.cmake)
@@ -30,7 +39,7 @@ function(skyrend_register_test_suites target)
     "     OR NOT [==[${list_file}]==] IS_NEWER_THAN \"\${CMAKE_CURRENT_LIST_FILE}\")\n"
     "    include([==[${_skyrend_list_suites_script}]==])\n"
     "    skyrend_write_suite_tests(${target} \"\${_exe}\" [==[${list_file}]==] [==[${CMAKE_CURRENT_BINARY_DIR}]==]\n"
-    "      ${ARG_TIMEOUT} ${SKYREND_TEST_PART_SIZE}${env_args})\n"
+    "      ${ARG_TIMEOUT} ${part_size} ${case_cost}${env_args})\n"
     "  endif()\n"
     "  include([==[${list_file}]==])\n"
     "endif()\n")

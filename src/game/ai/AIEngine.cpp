@@ -157,8 +157,8 @@ void AIEngine::UpdatePickups() {
     if (_gameInstance == nullptr) return;
     _gameInstance->GetEntitiesOfType<IPickup>(_pickups);
     // A destroyed pickup only waits for the end of the tick to leave; it is no longer there to collect.
-    std::erase_if(_pickups, [](const IPickup* pickup) {
-        const auto* entity = dynamic_cast<const vireo::GameEntity*>(pickup);
+    std::erase_if(_pickups, [](IPickup* pickup) {
+        const vireo::GameEntity* entity = pickup->PickupGameEntity();
         return entity != nullptr && entity->IsDestroyed();
     });
     Track(_closestHealthPickup, GetClosestPickup(typeid(HealthPickup)));
@@ -276,7 +276,7 @@ IPickup* AIEngine::GetClosestPickup(std::type_index pickupType) const {
 }
 
 HealthPickup* AIEngine::ClosestHealthPickup() const {
-    return dynamic_cast<HealthPickup*>(_closestHealthPickup.Get());
+    return KindOf<HealthPickup>(_closestHealthPickup.Get());
 }
 
 void AIEngine::SetClosestHealthPickup(HealthPickup* pickup) {
@@ -284,7 +284,7 @@ void AIEngine::SetClosestHealthPickup(HealthPickup* pickup) {
 }
 
 ShieldPickup* AIEngine::ClosestShieldPickup() const {
-    return dynamic_cast<ShieldPickup*>(_closestShieldPickup.Get());
+    return KindOf<ShieldPickup>(_closestShieldPickup.Get());
 }
 
 void AIEngine::SetClosestShieldPickup(ShieldPickup* pickup) {
@@ -292,7 +292,7 @@ void AIEngine::SetClosestShieldPickup(ShieldPickup* pickup) {
 }
 
 FuelCellPickup* AIEngine::ClosestFuelCellPickup() const {
-    return dynamic_cast<FuelCellPickup*>(_closestFuelCellPickup.Get());
+    return KindOf<FuelCellPickup>(_closestFuelCellPickup.Get());
 }
 
 void AIEngine::SetClosestFuelCellPickup(FuelCellPickup* pickup) {

@@ -328,7 +328,7 @@ float BotPlayerEntity::GrabPriority(IPickup* pickup, float missingFraction, floa
     if (pickup == nullptr || pawn == nullptr) return 0.0f;
     const float d2 = (pickup->Position() - pawn->Position()).SquareMagnitude();
     std::int32_t attackers = 0;
-    if (auto* targetable = dynamic_cast<ITargetable*>(pickup)) {
+    if (auto* targetable = KindOf<ITargetable>(pickup)) {
         if (const TargetSlotManager* slots = targetable->SlotManager())
             attackers = slots->GetTotalTargetting(Team);
     }
@@ -337,7 +337,7 @@ float BotPlayerEntity::GrabPriority(IPickup* pickup, float missingFraction, floa
 }
 
 void BotPlayerEntity::SlotPickup(IPickup* pickup, bool add) {
-    auto* targetable = dynamic_cast<ITargetable*>(pickup);
+    auto* targetable = KindOf<ITargetable>(pickup);
     TargetSlotManager* slots = targetable != nullptr ? targetable->SlotManager() : nullptr;
     if (slots == nullptr) return;
     if (add) {

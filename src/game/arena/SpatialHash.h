@@ -62,10 +62,12 @@ public:
         const GridPos lo = WorldToGridPos(box.Min());
         const GridPos hi = WorldToGridPos(box.Max());
         std::vector<std::int32_t>& cells = item.HashList();
+        if (!cells.empty()) _insertedTwice = true;
+        ++_items;
         for (std::int32_t x = lo.X; x <= hi.X; ++x) {
             for (std::int32_t y = lo.Y; y <= hi.Y; ++y) {
                 const std::int32_t cell = HashGridPos(x, y);
-                _buckets[static_cast<std::size_t>(cell)].push_back(&item);
+                _buckets[static_cast<std::size_t>(cell)].push_back({&item, lo});
                 cells.push_back(cell);
             }
         }
@@ -73,15 +75,18 @@ public:
 
     void RemoveItem(T& item) {
         std::vector<std::int32_t>& cells = item.HashList();
+        bool erased = false;
         for (const std::int32_t cell : cells) {
-            std::vector<T*>& bucket = _buckets[static_cast<std::size_t>(cell)];
+            std::vector<Entry>& bucket = _buckets[static_cast<std::size_t>(cell)];
             for (auto it = bucket.begin(); it != bucket.end(); ++it) {
-                if (*it == &item) {
+                if (it->Item == &item) {
                     bucket.erase(it);
+                    erased = true;
                     break;
                 }
             }
         }
+        if (erased) --_items;
         cells.clear();
     }
 
@@ -90,23 +95,51 @@ public:
     void Query(const AABB2D& box, std::vector<T*>& target, bool skipDuplicates) const {
         const Vector2D min = box.Min();
         const Vector2D max = box.Max();
-        if (Vector2D::IsNaN(min) || Vector2D::IsNaN(max)) return;
+        if (_items == 0 || Vector2D::IsNaN(min) || Vector2D::IsNaN(max)) return;
         const GridPos lo = WorldToGridPos(min);
         const GridPos hi = WorldToGridPos(max);
-        const auto first = static_cast<std::ptrdiff_t>(target.size());
+        if (skipDuplicates && _insertedTwice) {
+            QuerySearchingDuplicates(lo, hi, target);
+            return;
+        }
         for (std::int32_t y = lo.Y; y <= hi.Y; ++y) {
             for (std::int32_t x = lo.X; x <= hi.X; ++x) {
-                for (T* item : _buckets[static_cast<std::size_t>(HashGridPos(x, y))]) {
+                for (const Entry& entry : Bucket(x, y)) {
+                    // An item fills the cells of its box, so the query meets it first in the lowest row and
+                    // leftmost column the two share: any other cell of it repeats it.
                     if (skipDuplicates &&
-                        std::find(target.begin() + first, target.end(), item) != target.end())
+                        (x != std::max(entry.Lowest.X, lo.X) || y != std::max(entry.Lowest.Y, lo.Y)))
                         continue;
-                    target.push_back(item);
+                    target.push_back(entry.Item);
                 }
             }
         }
     }
 
 private:
+    // An item in a cell, with the lowest cell of its box.
+    struct Entry {
+        T* Item;
+        GridPos Lowest;
+    };
+
+    const std::vector<Entry>& Bucket(std::int32_t x, std::int32_t y) const {
+        return _buckets[static_cast<std::size_t>(HashGridPos(x, y))];
+    }
+
+    // The same answer for a hash that holds an item twice: each item is searched for among those appended.
+    void QuerySearchingDuplicates(const GridPos& lo, const GridPos& hi, std::vector<T*>& target) const {
+        const auto first = static_cast<std::ptrdiff_t>(target.size());
+        for (std::int32_t y = lo.Y; y <= hi.Y; ++y) {
+            for (std::int32_t x = lo.X; x <= hi.X; ++x) {
+                for (const Entry& entry : Bucket(x, y)) {
+                    if (std::find(target.begin() + first, target.end(), entry.Item) == target.end())
+                        target.push_back(entry.Item);
+                }
+            }
+        }
+    }
+
     static std::int32_t ToCell(float g, std::int32_t cells) noexcept {
         const float clamped = MathUtils::Clamp(g, 0.0f, static_cast<float>(cells - 1));
         if (clamped != clamped) return 0;
@@ -117,7 +150,10 @@ private:
     Vector2D _worldToGrid;
     std::int32_t _cellsX;
     std::int32_t _cellsY;
-    std::vector<std::vector<T*>> _buckets;
+    std::vector<std::vector<Entry>> _buckets;
+    // An item inserted again without a removal stands twice in its cells: duplicates are then searched for.
+    bool _insertedTwice = false;
+    std::size_t _items = 0;  // insertions not removed: a hash without items answers at once
 };
 
 }  // namespace skyrend::game

@@ -69,12 +69,6 @@ Vector2D MathUtils::QuantizeVector(const Vector2D& v, float precision) noexcept 
     return Vector2D(Floor(v.X / precision), Floor(v.Y / precision)) * precision;
 }
 
-std::int32_t MathUtils::TruncateToInt32(float value) noexcept {
-    // 2^31 is exactly representable; every float below it and at or above -2^31 converts without overflow.
-    if (!(value >= -2147483648.0f && value < 2147483648.0f)) return INT32_MIN;
-    return static_cast<std::int32_t>(value);
-}
-
 std::int32_t MathUtils::EncodeFloat(float value, float precision) noexcept {
     return TruncateToInt32(Floor(value / precision));
 }

@@ -73,8 +73,15 @@ public:
     // value - trunc(value / length) * length: a negative value gives a result in (-length, 0].
     static float Repeat(float value, float length) noexcept;
 
-    // Single to 32-bit integer, truncating; NaN and out-of-range values give the minimum integer.
-    static std::int32_t TruncateToInt32(float value) noexcept;
+    // Single to 32-bit integer, truncating; NaN and out-of-range values give the minimum integer. In line:
+    // every spatial-hash query converts its corners with it.
+    static std::int32_t TruncateToInt32(float value) noexcept {
+        // 2^31 is exactly representable; every float below it and at or above -2^31 converts without
+        // overflow.
+        if (!(value >= -2147483648.0f && value < 2147483648.0f))
+            return std::numeric_limits<std::int32_t>::min();
+        return static_cast<std::int32_t>(value);
+    }
 
     // Brings a huge finite angle near the circle first: the add/subtract loops would otherwise run for
     // billions of steps or forever (once 360 is below the value's precision). Non-finite values are returned

@@ -7,6 +7,7 @@
 
 #include "game/arena/ICollider.h"
 #include "game/entities/IMoveableEntity.h"
+#include "game/entities/IPickup.h"
 #include "game/entities/IPlayableEntity.h"
 #include "netcode/entities/GameEntity.h"
 
@@ -23,6 +24,9 @@ inline vireo::GameEntity* EntityOf(ICollider& collider) {
 }
 inline vireo::GameEntity* EntityOf(IPlayableEntity& playable) {
     return &playable.PlayableGameEntity();
+}
+inline vireo::GameEntity* EntityOf(IPickup& pickup) {
+    return pickup.PickupGameEntity();
 }
 
 // `from` as a T (T may be const), or null; null for a null `from`.

@@ -7,6 +7,7 @@
 
 #include "game/core/Vector2D.h"
 #include "game/entities/SpawnItemType.h"
+#include "netcode/entities/GameEntity.h"
 
 namespace skyrend::game {
 
@@ -16,6 +17,8 @@ class ItemSpawnAnchor;
 class IPickup {
 public:
     virtual ~IPickup() = default;
+    // The entity this is: per-tick code reaches it without a cast.
+    virtual vireo::GameEntity* PickupGameEntity() = 0;
     virtual Vector2D Position() const = 0;
     virtual void PlaceAt(const Vector2D& position) = 0;
     // The arena anchor it was spawned from; none for dropped items.

@@ -18,7 +18,7 @@ class LogicalEntity : public vireo::GameEntityOf<T, U>, public ILogicalEntity {
                   "entity states derive from LogicalEntityNetState");
 
 public:
-    SkyrendGameCore* GameInstance() const override { return _gameInstance; }
+    SkyrendGameCore* GameInstance() const final { return _gameInstance; }
     void SetGameInstance(SkyrendGameCore* core) noexcept { _gameInstance = core; }
 
     // The typed state a later (not the initial) snapshot for `client` carries, and applying a state as a

@@ -68,6 +68,7 @@ public:
     float TotalAggro = 0.0f;
     bool IsIntersectingLocalPlayer = false;
 
+    vireo::GameEntity* PickupGameEntity() override { return this; }
     Vector2D Position() const override { return Base::Position(); }
     void PlaceAt(const Vector2D& position) override { this->SetPosition(position); }
     void SetSourceAnchor(const ItemSpawnAnchor* anchor) override { _spawnAnchor = anchor; }

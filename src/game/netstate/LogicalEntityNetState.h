@@ -3,11 +3,13 @@
 // its own pool (records keep their field values when pooled; builders set every field they send), a full
 // form, and a delta form against a base record of the same class (or a class derived from it) that begins
 // with its base class's delta. A delta base of another class is an invalid operation. Each class lists its
-// fields once (`Fields`, see NetStateFields.h); its four forms are derived from that list.
+// fields once (`Fields`, see NetStateFields.h); its four forms are derived from that list, the two written
+// ones visited over the writer's own class.
 
 #include <typeinfo>
 
 #include "game/netstate/NetStateFields.h"
+#include "netcode/io/ConcreteWriter.h"
 #include "netcode/io/DataReader.h"
 #include "netcode/io/IDataWriter.h"
 #include "netcode/io/IPoolable.h"
@@ -60,13 +62,13 @@ template <class Derived, class Base>
 class NetStateOf : public Base {
 public:
     void Serialize(vireo::IDataWriter& writer) const override {
-        netfields::WriteFull(static_cast<const Derived&>(*this), writer);
+        vireo::WithConcreteWriter(writer, [this](auto& w) { netfields::WriteFull(Self(), w); });
     }
     void Deserialize(vireo::DataReader& reader) override {
         netfields::ReadFull(static_cast<Derived&>(*this), reader);
     }
     void WriteDelta(const Derived& prev, vireo::IDataWriter& writer) const {
-        netfields::WriteDelta(static_cast<const Derived&>(*this), prev, writer);
+        vireo::WithConcreteWriter(writer, [&](auto& w) { netfields::WriteDelta(Self(), prev, w); });
     }
     void ReadDelta(const Derived& prev, vireo::DataReader& reader) {
         netfields::ReadDelta(static_cast<Derived&>(*this), prev, reader);
@@ -85,6 +87,9 @@ public:
         static_cast<Derived&>(*this) = static_cast<const Derived&>(other);
         return true;
     }
+
+private:
+    const Derived& Self() const { return static_cast<const Derived&>(*this); }
 };
 
 }  // namespace skyrend::game

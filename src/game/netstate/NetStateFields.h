@@ -9,16 +9,19 @@
 //                           is delta-coded when the base's Flag was set too and written in full when it was
 //                           not. Flag itself travels earlier in the list.
 //
-// A coder gives Write / Read for the full form and WriteDelta / ReadDelta against the base's value. The
-// reads go through one DataReader::Cursor per record: the bits of the loaded word are taken in the cursor,
-// every longer read is lent the reader. A record's Fields, its blocks' lambdas, the readers' visits and the
-// coders' reads are always inlined, so a record's read is one body in which the cursor stays in registers.
-// "Expect unchanged" marks delta fields that usually keep their value: one bit when they do.
+// A coder gives Write / Read for the full form and WriteDelta / ReadDelta against the base's value.
+// "Expect unchanged" marks delta fields that usually keep their value: one bit when they do. The writes take
+// the writer's own class (W): the two concrete writers' operations are final, so a visit over DataWriter or
+// DataWriteMeasurer calls each field's write directly instead of through the interface. The reads go through
+// one DataReader::Cursor per record: the bits of the loaded word are taken in the cursor, every longer read
+// is lent the reader. A record's Fields, its blocks' lambdas, the readers' visits and the coders' reads are
+// always inlined, so a record's read is one body in which the cursor stays in registers.
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <type_traits>
 
 #include "netcode/io/DataReader.h"
 #include "netcode/io/FloatQuantisation.h"
@@ -31,16 +34,26 @@ using Cursor = vireo::DataReader::Cursor;
 // ---- coders ----
 
 struct BoolCoder {
-    void Write(vireo::IDataWriter& w, bool value) const { w.WriteBool(value); }
+    template <class W>
+    [[gnu::always_inline]] void Write(W& w, bool value) const {
+        w.WriteBool(value);
+    }
     [[gnu::always_inline]] void Read(Cursor& r, bool& value) const { value = r.ReadBool(); }
-    void WriteDelta(vireo::IDataWriter& w, bool, bool value) const { w.WriteBool(value); }
+    template <class W>
+    [[gnu::always_inline]] void WriteDelta(W& w, bool, bool value) const {
+        w.WriteBool(value);
+    }
     [[gnu::always_inline]] void ReadDelta(Cursor& r, bool, bool& value) const { value = r.ReadBool(); }
 };
 
 struct ByteCoder {
-    void Write(vireo::IDataWriter& w, std::uint8_t value) const { w.WriteByte(value); }
+    template <class W>
+    [[gnu::always_inline]] void Write(W& w, std::uint8_t value) const {
+        w.WriteByte(value);
+    }
     [[gnu::always_inline]] void Read(Cursor& r, std::uint8_t& value) const { value = r.ReadByte(); }
-    void WriteDelta(vireo::IDataWriter& w, std::uint8_t base, std::uint8_t value) const {
+    template <class W>
+    [[gnu::always_inline]] void WriteDelta(W& w, std::uint8_t base, std::uint8_t value) const {
         w.WriteByteDelta(base, value);
     }
     [[gnu::always_inline]] void ReadDelta(Cursor& r, std::uint8_t base, std::uint8_t& value) const {
@@ -48,18 +61,48 @@ struct ByteCoder {
     }
 };
 
+// The variable-length integer writes of T, for any writer class.
+template <class W, class T>
+[[gnu::always_inline]] inline void WriteVar(W& w, T value) {
+    if constexpr (std::is_same_v<T, std::uint16_t>) {
+        w.WriteVarUInt16(value);
+    } else if constexpr (std::is_same_v<T, std::int16_t>) {
+        w.WriteVarInt16(value);
+    } else if constexpr (std::is_same_v<T, std::uint32_t>) {
+        w.WriteVarUInt32(value);
+    } else {
+        static_assert(std::is_same_v<T, std::int32_t>);
+        w.WriteVarInt32(value);
+    }
+}
+template <class W, class T>
+[[gnu::always_inline]] inline void WriteVarChange(W& w, T base, T value, bool expectUnchanged) {
+    if constexpr (std::is_same_v<T, std::uint16_t>) {
+        w.WriteUInt16Delta(base, value, expectUnchanged);
+    } else if constexpr (std::is_same_v<T, std::int16_t>) {
+        w.WriteInt16Delta(base, value, expectUnchanged);
+    } else if constexpr (std::is_same_v<T, std::uint32_t>) {
+        w.WriteUInt32Delta(base, value, expectUnchanged);
+    } else {
+        static_assert(std::is_same_v<T, std::int32_t>);
+        w.WriteInt32Delta(base, value, expectUnchanged);
+    }
+}
+
 // An integer: variable length in the full form, an "expect unchanged" delta.
-template <class T, void (vireo::IDataWriter::*FullWrite)(T),
-          void (vireo::IDataWriter::*ChangeWrite)(T, T, bool), T (vireo::DataReader::*FullRead)(),
-          T (vireo::DataReader::*ChangeRead)(T, bool)>
+template <class T, T (vireo::DataReader::*FullRead)(), T (vireo::DataReader::*ChangeRead)(T, bool)>
 struct VarIntCoder {
     bool ExpectUnchanged = true;
-    void Write(vireo::IDataWriter& w, T value) const { (w.*FullWrite)(value); }
+    template <class W>
+    [[gnu::always_inline]] void Write(W& w, T value) const {
+        WriteVar(w, value);
+    }
     [[gnu::always_inline]] void Read(Cursor& r, T& value) const {
         value = r.Lend([](vireo::DataReader& reader) { return (reader.*FullRead)(); });
     }
-    void WriteDelta(vireo::IDataWriter& w, T base, T value) const {
-        (w.*ChangeWrite)(base, value, ExpectUnchanged);
+    template <class W>
+    [[gnu::always_inline]] void WriteDelta(W& w, T base, T value) const {
+        WriteVarChange(w, base, value, ExpectUnchanged);
     }
     // The unchanged bit is read in line, so the usual unchanged field costs no call; a change is read out of
     // line.
@@ -76,25 +119,25 @@ struct VarIntCoder {
 };
 
 using VarUInt16Coder =
-    VarIntCoder<std::uint16_t, &vireo::IDataWriter::WriteVarUInt16, &vireo::IDataWriter::WriteUInt16Delta,
-                &vireo::DataReader::ReadVarUInt16, &vireo::DataReader::ReadUInt16Delta>;
+    VarIntCoder<std::uint16_t, &vireo::DataReader::ReadVarUInt16, &vireo::DataReader::ReadUInt16Delta>;
 using VarInt16Coder =
-    VarIntCoder<std::int16_t, &vireo::IDataWriter::WriteVarInt16, &vireo::IDataWriter::WriteInt16Delta,
-                &vireo::DataReader::ReadVarInt16, &vireo::DataReader::ReadInt16Delta>;
+    VarIntCoder<std::int16_t, &vireo::DataReader::ReadVarInt16, &vireo::DataReader::ReadInt16Delta>;
 using VarUInt32Coder =
-    VarIntCoder<std::uint32_t, &vireo::IDataWriter::WriteVarUInt32, &vireo::IDataWriter::WriteUInt32Delta,
-                &vireo::DataReader::ReadVarUInt32, &vireo::DataReader::ReadUInt32Delta>;
+    VarIntCoder<std::uint32_t, &vireo::DataReader::ReadVarUInt32, &vireo::DataReader::ReadUInt32Delta>;
 // Also the fixed-point fields: they are stored as steps of their precision and travel as integers.
 using VarInt32Coder =
-    VarIntCoder<std::int32_t, &vireo::IDataWriter::WriteVarInt32, &vireo::IDataWriter::WriteInt32Delta,
-                &vireo::DataReader::ReadVarInt32, &vireo::DataReader::ReadInt32Delta>;
+    VarIntCoder<std::int32_t, &vireo::DataReader::ReadVarInt32, &vireo::DataReader::ReadInt32Delta>;
 
 struct DoubleCoder {
-    void Write(vireo::IDataWriter& w, double value) const { w.WriteDouble(value); }
+    template <class W>
+    [[gnu::always_inline]] void Write(W& w, double value) const {
+        w.WriteDouble(value);
+    }
     [[gnu::always_inline]] void Read(Cursor& r, double& value) const {
         value = r.Lend([](vireo::DataReader& reader) { return reader.ReadDouble(); });
     }
-    void WriteDelta(vireo::IDataWriter& w, double base, double value) const {
+    template <class W>
+    [[gnu::always_inline]] void WriteDelta(W& w, double base, double value) const {
         w.WriteDoubleDelta(base, value);
     }
     [[gnu::always_inline]] void ReadDelta(Cursor& r, double base, double& value) const {
@@ -106,11 +149,15 @@ struct DoubleCoder {
 };
 
 struct StringCoder {
-    void Write(vireo::IDataWriter& w, const std::string& value) const { w.WriteString(value); }
+    template <class W>
+    [[gnu::always_inline]] void Write(W& w, const std::string& value) const {
+        w.WriteString(value);
+    }
     [[gnu::always_inline]] void Read(Cursor& r, std::string& value) const {
         value = r.Lend([](vireo::DataReader& reader) { return reader.ReadString(); });
     }
-    void WriteDelta(vireo::IDataWriter& w, const std::string& base, const std::string& value) const {
+    template <class W>
+    [[gnu::always_inline]] void WriteDelta(W& w, const std::string& base, const std::string& value) const {
         w.WriteStringDelta(base, value);
     }
     // The base's text is assigned over the record's own storage (a pooled record keeps it), not copied twice.
@@ -126,7 +173,10 @@ struct StringCoder {
 struct BitsCoder : VarUInt32Coder {
     explicit BitsCoder(std::int32_t count) : Count(count) {}
     std::int32_t Count;
-    void Write(vireo::IDataWriter& w, std::uint32_t value) const { w.WriteBits(value, Count); }
+    template <class W>
+    [[gnu::always_inline]] void Write(W& w, std::uint32_t value) const {
+        w.WriteBits(value, Count);
+    }
     [[gnu::always_inline]] void Read(Cursor& r, std::uint32_t& value) const { value = r.ReadBits(Count); }
 };
 
@@ -134,11 +184,15 @@ struct BitsCoder : VarUInt32Coder {
 struct SingleInStepsCoder {
     float Precision = 0.001f;
     bool ExpectUnchanged = true;
-    void Write(vireo::IDataWriter& w, float value) const { w.WriteSingle(value); }
+    template <class W>
+    [[gnu::always_inline]] void Write(W& w, float value) const {
+        w.WriteSingle(value);
+    }
     [[gnu::always_inline]] void Read(Cursor& r, float& value) const {
         value = r.Lend([](vireo::DataReader& reader) { return reader.ReadSingle(); });
     }
-    void WriteDelta(vireo::IDataWriter& w, float base, float value) const {
+    template <class W>
+    [[gnu::always_inline]] void WriteDelta(W& w, float base, float value) const {
         w.WriteSingleDelta(base, value, Precision, ExpectUnchanged);
     }
     // An unchanged value keeps the base's exact value, which may have arrived unquantised in full.
@@ -193,14 +247,16 @@ template <class T, std::size_t N>
 struct DefaultCoderOf<std::array<T, N>> {
     struct Type {
         typename DefaultCoderOf<T>::Type Element{};
-        void Write(vireo::IDataWriter& w, const std::array<T, N>& value) const {
+        template <class W>
+        [[gnu::always_inline]] void Write(W& w, const std::array<T, N>& value) const {
             for (const T& item : value) Element.Write(w, item);
         }
         [[gnu::always_inline]] void Read(Cursor& r, std::array<T, N>& value) const {
             for (T& item : value) Element.Read(r, item);
         }
-        void WriteDelta(vireo::IDataWriter& w, const std::array<T, N>& base,
-                        const std::array<T, N>& value) const {
+        template <class W>
+        [[gnu::always_inline]] void WriteDelta(W& w, const std::array<T, N>& base,
+                                               const std::array<T, N>& value) const {
             for (std::size_t i = 0; i < N; ++i) Element.WriteDelta(w, base[i], value[i]);
         }
         [[gnu::always_inline]] void ReadDelta(Cursor& r, const std::array<T, N>& base,
@@ -215,12 +271,12 @@ using DefaultCoder = typename DefaultCoderOf<T>::Type;
 
 // ---- the four visits ----
 
-template <class S>
+template <class S, class W>
 struct FullWriter {
     const S& State;
-    vireo::IDataWriter& Writer;
+    W& Writer;
     template <class C, class T, class Coder = DefaultCoder<T>>
-    void operator()(T C::*field, Coder coder = {}) const {
+    [[gnu::always_inline]] void operator()(T C::*field, Coder coder = {}) const {
         coder.Write(Writer, State.*field);
     }
     template <class C, class Block>
@@ -244,13 +300,13 @@ struct FullReader {
     }
 };
 
-template <class S>
+template <class S, class W>
 struct DeltaWriter {
     const S& State;
     const S& Base;
-    vireo::IDataWriter& Writer;
+    W& Writer;
     template <class C, class T, class Coder = DefaultCoder<T>>
-    void operator()(T C::*field, Coder coder = {}) const {
+    [[gnu::always_inline]] void operator()(T C::*field, Coder coder = {}) const {
         coder.WriteDelta(Writer, Base.*field, State.*field);
     }
     template <class C, class Block>
@@ -259,7 +315,7 @@ struct DeltaWriter {
         if (Base.*flag) {
             block(*this);
         } else {
-            block(FullWriter<S>{State, Writer});
+            block(FullWriter<S, W>{State, Writer});
         }
     }
 };
@@ -284,9 +340,9 @@ struct DeltaReader {
     }
 };
 
-template <class S>
-void WriteFull(const S& state, vireo::IDataWriter& writer) {
-    S::Fields(FullWriter<S>{state, writer});
+template <class S, class W>
+void WriteFull(const S& state, W& writer) {
+    S::Fields(FullWriter<S, W>{state, writer});
 }
 
 template <class S>
@@ -295,9 +351,9 @@ void ReadFull(S& state, vireo::DataReader& reader) {
     S::Fields(FullReader<S>{state, cursor});
 }
 
-template <class S>
-void WriteDelta(const S& state, const S& base, vireo::IDataWriter& writer) {
-    S::Fields(DeltaWriter<S>{state, base, writer});
+template <class S, class W>
+void WriteDelta(const S& state, const S& base, W& writer) {
+    S::Fields(DeltaWriter<S, W>{state, base, writer});
 }
 
 template <class S>

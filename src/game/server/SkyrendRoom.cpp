@@ -1,5 +1,6 @@
 #include "game/server/SkyrendRoom.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "game/core/SessionEntity.h"
@@ -134,22 +135,22 @@ std::shared_ptr<vireo::IServerClient> SkyrendRoom::FindShared(const vireo::IServ
 }
 
 void SkyrendRoom::RefreshAdmission() {
-    AdmissionFacts facts;
+    const SessionEntity* session = Session();
+    const GameState state = session != nullptr ? State() : GameState::Idle;
+    std::lock_guard lock(_admissionLock);
+    AdmissionFacts& facts = _admission;
     facts.TornDown = _isTornDown;
-    if (const SessionEntity* session = Session()) {
-        facts.HasSession = true;
-        facts.State = State();
-        facts.IsCustom = session->IsCustom;
-        facts.Skillz = session->Skillz;
-        facts.AllowSpectatorsPastSkirmish = session->AllowSpectatorsPastSkirmish;
-    }
+    facts.HasSession = session != nullptr;
+    facts.State = state;
+    facts.IsCustom = session != nullptr && session->IsCustom;
+    facts.Skillz = session != nullptr && session->Skillz;
+    facts.AllowSpectatorsPastSkirmish = session != nullptr && session->AllowSpectatorsPastSkirmish;
+    facts.PlayerUserIDs.clear();
     if (_gameInstance && !_isTornDown) {
         for (const PlayerEntity* player : _gameInstance->Players())
-            facts.PlayerUserIDs.insert(player->UserID);
+            facts.PlayerUserIDs.push_back(player->UserID);
     }
     facts.Rejoins = _membership.CustomGameRejoins();
-    std::lock_guard lock(_admissionLock);
-    _admission = std::move(facts);
 }
 
 // ---- the room as the core sees it ----
@@ -375,7 +376,8 @@ JoinGameStatus SkyrendRoom::CanAddClient(const vireo::IServerClient& client, Gam
     {
         std::lock_guard lock(_admissionLock);
         const AdmissionFacts& f = _admission;
-        if (f.PlayerUserIDs.contains(userID)) return JoinGameStatus::Allowed;
+        if (std::find(f.PlayerUserIDs.begin(), f.PlayerUserIDs.end(), userID) != f.PlayerUserIDs.end())
+            return JoinGameStatus::Allowed;
         finished = Finished(f);
         allowed = !f.IsCustom || f.Skillz || !GameStateExtensions::IsInProgress(f.State) ||
                   f.AllowSpectatorsPastSkirmish;

@@ -20,7 +20,6 @@
 #include <span>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "data/webservices/IAPIService.h"
@@ -169,7 +168,8 @@ protected:
     void OnTick(float dt) override;
 
 private:
-    // What CanAddClient reads, copied by the room thread after every change.
+    // What CanAddClient reads, refreshed in place by the room thread after every change (every tick: the
+    // lists keep their room, so a refresh allocates nothing).
     struct AdmissionFacts {
         bool HasSession = false;
         bool TornDown = false;
@@ -177,7 +177,7 @@ private:
         bool IsCustom = false;
         bool Skillz = false;
         bool AllowSpectatorsPastSkirmish = false;
-        std::unordered_set<std::int32_t> PlayerUserIDs;
+        std::vector<std::int32_t> PlayerUserIDs;  // a match's few players: searched in order
         std::unordered_map<std::int32_t, GameTeam> Rejoins;
     };
 

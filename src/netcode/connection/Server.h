@@ -195,7 +195,6 @@ private:
     std::uint64_t _dropsReported = 0;  // work thread only, like the time of that report
     double _dropsReportedAt = 0;
     std::atomic<std::thread::id> _workThreadId{};
-    bool _socketClosed = false;
     std::mutex _pendingDisconnectsMutex;
     std::deque<std::pair<std::shared_ptr<RemoteClient>, std::string>> _pendingDisconnects;
     NetcodeThread _workThread;

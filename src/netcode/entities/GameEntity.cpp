@@ -20,9 +20,6 @@ void GameEntity::Destroy() {
 }
 
 void* GameEntity::CastOnce(KindCast cast) {
-    for (const KnownKind& known : _knownKinds) {
-        if (known.cast == cast) return known.asKind;
-    }
     void* asKind = cast(*this);
     _knownKinds[_nextKindSlot] = {cast, asKind};
     _nextKindSlot = static_cast<std::uint8_t>((_nextKindSlot + 1) % KindSlots);

@@ -32,7 +32,7 @@ public:
     GameEntity(const GameEntity&) = delete;
     GameEntity& operator=(const GameEntity&) = delete;
 
-    std::uint32_t SpawnID() const override { return _spawnID; }
+    std::uint32_t SpawnID() const final { return _spawnID; }
     void SetSpawnID(std::uint32_t spawnID) override { _spawnID = spawnID; }
     const std::string& GUID() const override { return _guid; }
     void SetGUID(std::string guid) override { _guid = std::move(guid); }
@@ -42,7 +42,7 @@ public:
     void AssignName(std::string_view name) { _name.assign(name); }
     // Room for a name of `length` characters.
     void ReserveName(std::size_t length) { _name.reserve(length); }
-    NetworkEntityID NetworkID() const override { return _networkID; }
+    NetworkEntityID NetworkID() const final { return _networkID; }
     void SetNetworkID(NetworkEntityID id) override { _networkID = id; }
     SequenceNumber LastReceivedSnapshot() const override { return _lastReceivedSnapshot; }
     void SetLastReceivedSnapshot(SequenceNumber sequence) override { _lastReceivedSnapshot = sequence; }
@@ -100,7 +100,12 @@ public:
     // entity's kind. Not from constructors or destructors (the object is not yet, or no longer, its type).
     template <class T>
     T* As() {
-        return static_cast<T*>(CastOnce(&CastTo<std::remove_const_t<T>>));
+        const KindCast cast = &CastTo<std::remove_const_t<T>>;
+        // The lookup in line, the first cast of a kind out of line.
+        for (const KnownKind& known : _knownKinds) {
+            if (known.cast == cast) return static_cast<T*>(known.asKind);
+        }
+        return static_cast<T*>(CastOnce(cast));
     }
     template <class T>
     const T* As() const {
@@ -130,6 +135,7 @@ private:
     static void* CastTo(GameEntity& entity) {
         return dynamic_cast<T*>(&entity);
     }
+    // Casts and remembers a kind not asked before.
     void* CastOnce(KindCast cast);
 
     // The kinds asked so far, with their answers; past the last slot the oldest answer makes room.

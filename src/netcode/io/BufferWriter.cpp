@@ -41,11 +41,7 @@ void BufferWriter::WriteByte(std::uint8_t value) {
 }
 
 void BufferWriter::WriteUInt32(std::uint32_t value) {
-    ByteBuffer& buffer = Buffer();
-    buffer.AppendByte(std::uint8_t(value));
-    buffer.AppendByte(std::uint8_t(value >> 8));
-    buffer.AppendByte(std::uint8_t(value >> 16));
-    buffer.AppendByte(std::uint8_t(value >> 24));
+    Buffer().AppendUInt32(value);
 }
 
 void BufferWriter::Seek(std::int32_t writePos) {

@@ -49,6 +49,19 @@ public:
             _internalBuffer[std::size_t(_count - 1)] = value;
         }
     }
+    // The four bytes of value, least significant first: one check for room instead of four.
+    void AppendUInt32(std::uint32_t value) {
+        if (std::size_t(_count) + 4 <= _internalBuffer.size()) {
+            std::uint8_t* at = _internalBuffer.data() + _count;
+            at[0] = std::uint8_t(value);
+            at[1] = std::uint8_t(value >> 8);
+            at[2] = std::uint8_t(value >> 16);
+            at[3] = std::uint8_t(value >> 24);
+            _count += 4;
+            return;
+        }
+        for (std::int32_t shift = 0; shift < 32; shift += 8) AppendByte(std::uint8_t(value >> shift));
+    }
     void AppendSize(std::int32_t bytes);
     void SetSize(std::int32_t size);
     void TrimExcess();

@@ -10,8 +10,8 @@ namespace vireo {
 void DataWriteMeasurer::Flush() {
     if (!_flushNeeded) return;
     _flushNeeded = false;
-    _pos += 4;
-    _bitIndex = 0;
+    _flushedPos += 4 * (_bitsSinceFlush / 32) + 4;
+    _bitsSinceFlush = 0;
 }
 
 void DataWriteMeasurer::Reset() {
@@ -20,9 +20,9 @@ void DataWriteMeasurer::Reset() {
 
 void DataWriteMeasurer::SetState(const MeasureState& state) noexcept {
     _bitsWritten = state._bitsWritten;
-    _bitIndex = state._bitIndex;
+    _bitsSinceFlush = state._bitsSinceFlush;
     _flushNeeded = state._needsFlush;
-    _pos = state._pos;
+    _flushedPos = state._flushedPos;
 }
 
 void DataWriteMeasurer::WriteBits(std::int32_t bits) {

@@ -15,20 +15,24 @@ namespace vireo {
 
 class DataWriteMeasurer final : public DataWriterBase<DataWriteMeasurer> {
 public:
+    static constexpr Concrete ConcreteKind = Concrete::Measurer;
+
     struct MeasureState {
         std::int32_t _bitsWritten = 0;
-        std::int32_t _bitIndex = 0;
+        std::int32_t _bitsSinceFlush = 0;
         bool _needsFlush = false;
-        std::int32_t _pos = 0;
+        std::int32_t _flushedPos = 0;
     };
 
     std::int32_t BitsWritten() const override { return _bitsWritten; }
     std::int32_t BytesWritten() const override { return _bitsWritten / 8; }
-    std::int32_t Position() const override { return _pos; }
+    std::int32_t Position() const override { return _flushedPos + 4 * (_bitsSinceFlush / 32); }
     void Flush() override;
     void Reset() override;
 
-    MeasureState GetState() const noexcept { return {_bitsWritten, _bitIndex, _flushNeeded, _pos}; }
+    MeasureState GetState() const noexcept {
+        return {_bitsWritten, _bitsSinceFlush, _flushNeeded, _flushedPos};
+    }
     void SetState(const MeasureState& state) noexcept;
 
     // Counts `bits` bits (1..32) without a value.
@@ -45,18 +49,17 @@ private:
     void EmitString(std::string_view, std::size_t byteCount) { Count(std::int64_t(byteCount) * 8); }
     [[noreturn]] static void ThrowValueOutOfRange(float min, float max, float value);
 
+    // Only sums: the words the bits fill are worked out when Position or Flush asks.
     void Count(std::int64_t bits) {
-        const std::int64_t end = _bitIndex + bits;
-        _pos += std::int32_t(4 * (end / 32));
-        _bitIndex = std::int32_t(end % 32);
+        _bitsSinceFlush += std::int32_t(bits);
         _bitsWritten += std::int32_t(bits);
         _flushNeeded = true;
     }
 
     std::int32_t _bitsWritten = 0;
-    std::int32_t _bitIndex = 0;
+    std::int32_t _bitsSinceFlush = 0;
     bool _flushNeeded = false;
-    std::int32_t _pos = 0;
+    std::int32_t _flushedPos = 0;  // the bytes of the words written up to the last Flush
 };
 
 }  // namespace vireo

@@ -36,22 +36,23 @@ void DataWriter::ThrowValueOutOfRange(float, float, float) {
 }
 
 void DataWriter::Flush() {
-    if (!_flushNeeded) return;
-    _flushNeeded = false;
+    if (BitsWritten() == _flushedBits) return;
     if (_bitIndex == 0) {
         _writer.WriteUInt32(0);
     } else {
         _writer.WriteUInt32(std::uint32_t(_scratch >> 32));
         _scratch = 0;
+        _wordBits += _bitIndex;
         _bitIndex = 0;
     }
+    _flushedBits = BitsWritten();
 }
 
 void DataWriter::Reset() {
     _scratch = 0;
-    _bitsWritten = 0;
+    _wordBits = 0;
     _bitIndex = 0;
-    _flushNeeded = false;
+    _flushedBits = 0;
 }
 
 void DataWriter::DisposeHeld() noexcept {

@@ -19,13 +19,15 @@ namespace vireo {
 
 class DataWriter final : public DataWriterBase<DataWriter>, public IPoolable {
 public:
+    static constexpr Concrete ConcreteKind = Concrete::Bytes;
+
     // A writer appending to the caller's buffer, which stays the caller's.
     static Pooled<DataWriter> Get(ByteBuffer& buffer);
     // A writer over a pooled buffer of its own, returned with the writer.
     static Pooled<DataWriter> Get();
 
-    std::int32_t BitsWritten() const override { return _bitsWritten; }
-    std::int32_t BytesWritten() const override { return _bitsWritten / 8; }
+    std::int32_t BitsWritten() const override { return _wordBits + _bitIndex; }
+    std::int32_t BytesWritten() const override { return BitsWritten() / 8; }
     std::int32_t Position() const override { return _writer.Position(); }
     void Flush() override;
     // Clears the bit state and keeps the byte buffer.
@@ -44,13 +46,14 @@ private:
         const std::int32_t end = _bitIndex + bits;
         _scratch |= masked << (64 - end);
         _bitIndex = end;
-        if (end >= 32) {
-            _writer.WriteUInt32(std::uint32_t(_scratch >> 32));
-            _scratch <<= 32;
-            _bitIndex -= 32;
-        }
-        _flushNeeded = true;
-        _bitsWritten += bits;
+        if (end >= 32) EmitWord();
+    }
+    // Out of line: the word completes once in 32 bits, so the inlined Emit stays small.
+    [[gnu::noinline]] void EmitWord() {
+        _writer.WriteUInt32(std::uint32_t(_scratch >> 32));
+        _scratch <<= 32;
+        _bitIndex -= 32;
+        _wordBits += 32;
     }
     void EmitBytes(std::span<const std::uint8_t> bytes);
     void EmitString(std::string_view text, std::size_t byteCount);
@@ -58,9 +61,11 @@ private:
 
     BufferWriter _writer;
     std::uint64_t _scratch = 0;
-    std::int32_t _bitsWritten = 0;
+    // Emit counts only the bit index: the bits written are the words' bits and the index, and a flush is
+    // needed while bits were written since the last one.
+    std::int32_t _wordBits = 0;  // the bits of the words completed or flushed
     std::int32_t _bitIndex = 0;
-    bool _flushNeeded = false;
+    std::int32_t _flushedBits = 0;  // BitsWritten at the last Flush
 };
 
 }  // namespace vireo

@@ -6,6 +6,10 @@
 //   ThrowValueOutOfRange(...)    the ranged float's error for a value outside [min, max]
 // plus the counters (BitsWritten, BytesWritten, Position), Flush and Reset. DataWriter produces bytes and
 // DataWriteMeasurer counts them, so measured sizes follow the written form by construction.
+//
+// The bit and the delta operations are inlined where they are called on the concrete class (a state's field
+// visit), so that a field that kept its value costs its one bit there; the changed value's encoding stays out
+// of line.
 
 #include <cmath>
 #include <cstdint>
@@ -28,6 +32,8 @@ public:
     static constexpr float THREE_DIGIT_RESOLUTION = BitCodec::THREE_DIGIT_RESOLUTION;
     static constexpr float FOUR_DIGIT_RESOLUTION = BitCodec::FOUR_DIGIT_RESOLUTION;
 
+    Concrete ConcreteClass() const noexcept final { return Derived::ConcreteKind; }
+
     void WriteBits(std::uint32_t value, std::int32_t bits) final {
         CheckBits(bits);
         Self().Emit(value, bits);
@@ -38,7 +44,7 @@ public:
         if (rest != 0) Self().Emit(0, 8 - rest);
     }
 
-    void WriteBool(bool value) final { Self().Emit(value ? 1u : 0u, 1); }
+    [[gnu::always_inline]] void WriteBool(bool value) final { Self().Emit(value ? 1u : 0u, 1); }
     void WriteByte(std::uint8_t value) final { Self().Emit(value, 8); }
     void WriteSByte(std::int8_t value) final { Self().Emit(std::uint8_t(value), 8); }
     void WriteChar(char16_t value) final { Self().Emit(value, 16); }
@@ -54,7 +60,7 @@ public:
     void WriteSingle(float value) final { Self().Emit(NumericConversion::ToInt32(value), 32); }
     void WriteDouble(double value) final { WriteUInt64(NumericConversion::ToInt64(value)); }
 
-    void WriteVarUInt32(std::uint32_t value) final {
+    [[gnu::noinline]] void WriteVarUInt32(std::uint32_t value) final {
         // The continue threshold is 126, not 127: 127 takes two groups.
         while (true) {
             const bool more = value > 126;
@@ -182,11 +188,11 @@ public:
         Self().EmitString(value, count);
     }
 
-    void WriteByteDelta(std::uint8_t baseValue, std::uint8_t value) final {
+    [[gnu::always_inline]] void WriteByteDelta(std::uint8_t baseValue, std::uint8_t value) final {
         WriteBool(baseValue != value);
         if (baseValue != value) WriteByte(value);
     }
-    void WriteSByteDelta(std::int8_t baseValue, std::int8_t value) final {
+    [[gnu::always_inline]] void WriteSByteDelta(std::int8_t baseValue, std::int8_t value) final {
         WriteBool(baseValue != value);
         if (baseValue != value) WriteSByte(value);
     }
@@ -195,12 +201,13 @@ public:
         WriteBool(changed);
         if (changed) WriteString(value);
     }
-    void WriteDoubleDelta(double baseValue, double value) final {
+    [[gnu::always_inline]] void WriteDoubleDelta(double baseValue, double value) final {
         const bool changed = !(baseValue == value);  // a NaN always counts as changed
         WriteBool(changed);
         if (changed) WriteDouble(value);
     }
-    void WriteInt32Delta(std::int32_t baseValue, std::int32_t value, bool expectUnchangedValue) final {
+    [[gnu::always_inline]] void WriteInt32Delta(std::int32_t baseValue, std::int32_t value,
+                                                bool expectUnchangedValue) final {
         if (expectUnchangedValue) {
             WriteBool(value != baseValue);
             if (value == baseValue) return;
@@ -210,21 +217,24 @@ public:
         WriteBool(negative);
         WriteVarUInt32(negative ? 0u - difference : difference);
     }
-    void WriteUInt32Delta(std::uint32_t baseValue, std::uint32_t value, bool expectUnchangedValue) final {
+    [[gnu::always_inline]] void WriteUInt32Delta(std::uint32_t baseValue, std::uint32_t value,
+                                                 bool expectUnchangedValue) final {
         if (expectUnchangedValue) {
             WriteBool(value != baseValue);
             if (value == baseValue) return;
         }
         WriteVarUInt32(value - baseValue);
     }
-    void WriteInt16Delta(std::int16_t baseValue, std::int16_t value, bool expectUnchangedValue) final {
+    [[gnu::always_inline]] void WriteInt16Delta(std::int16_t baseValue, std::int16_t value,
+                                                bool expectUnchangedValue) final {
         if (expectUnchangedValue) {
             WriteBool(value != baseValue);
             if (value == baseValue) return;
         }
         WriteVarInt16(std::int16_t(std::uint16_t(value) - std::uint16_t(baseValue)));
     }
-    void WriteUInt16Delta(std::uint16_t baseValue, std::uint16_t value, bool expectUnchangedValue) final {
+    [[gnu::always_inline]] void WriteUInt16Delta(std::uint16_t baseValue, std::uint16_t value,
+                                                 bool expectUnchangedValue) final {
         if (expectUnchangedValue) {
             WriteBool(value != baseValue);
             if (value == baseValue) return;

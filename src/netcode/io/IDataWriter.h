@@ -14,7 +14,13 @@ namespace vireo {
 
 class IDataWriter {
 public:
+    // Which concrete writer this is, for code that writes many fields and calls the concrete class's final
+    // operations directly when it knows it (WithConcreteWriter).
+    enum class Concrete : std::uint8_t { Other, Bytes, Measurer };
+
     virtual ~IDataWriter() = default;
+
+    virtual Concrete ConcreteClass() const noexcept { return Concrete::Other; }
 
     virtual std::int32_t BitsWritten() const = 0;
     virtual std::int32_t BytesWritten() const = 0;

@@ -46,6 +46,8 @@ Pooled<WorldSnapshot> SnapshotGenerator::GenerateCapped(SequenceNumber sequence,
     }
 
     const bool delta = wantDelta && acknowledged != nullptr;
+    // The queue is taken from and put back to once per candidate: one hold of its lock for the whole pass.
+    EntityPriorityQueue::Pass pass(queue);
     _listed.Build(*snapshot);
     if (acknowledged != nullptr) _acknowledged.Build(*acknowledged);
     _measurer.Reset();
@@ -57,8 +59,8 @@ Pooled<WorldSnapshot> SnapshotGenerator::GenerateCapped(SequenceNumber sequence,
         snapshot->GetCreatedEntities(*acknowledged, _created);
         for (const WorldSnapshot::EntityInfo& info : _created) {
             if (INetworkedEntity* created = FindEntity(entities, info)) {
-                queue.Remove(created);
-                queue.Enqueue(created, 0, true);
+                pass.Remove(created);
+                pass.Enqueue(created, 0, true);
             }
         }
     }
@@ -78,25 +80,26 @@ Pooled<WorldSnapshot> SnapshotGenerator::GenerateCapped(SequenceNumber sequence,
 
     std::int32_t stateCount = 0;
     INetworkedEntity* entity = nullptr;
-    while (queue.Dequeue(entity)) {
-        if (entity == nullptr || !_listed.Contains({entity->NetworkID(), entity->SpawnID()}))
-            continue;  // gone from the room: dropped from the queue
+    while (pass.Dequeue(entity)) {
+        if (entity == nullptr) continue;
+        // The ids do not change while the snapshot is made: asked once per candidate.
+        const WorldSnapshot::EntityInfo info{entity->NetworkID(), entity->SpawnID()};
+        if (!_listed.Contains(info)) continue;  // gone from the room: dropped from the queue
         const std::int32_t priority = entity->GetUpdatePriority(client);
-        if (priority != -1) queue.Enqueue(entity, priority, false);
+        if (priority != -1) pass.Enqueue(entity, priority, false);
         if (!entity->IsRelevantTo(client)) continue;
 
         const ISerializable* previousState =
-            acknowledged != nullptr ? _acknowledged.FindBaseState({entity->NetworkID(), entity->SpawnID()})
-                                    : nullptr;
+            acknowledged != nullptr ? _acknowledged.FindBaseState(info) : nullptr;
         // The state measured is the one added, when it was taken as the snapshot takes it: an entity's state
         // does not change between the two, and taking it once spares a copy of every sent state.
         const bool initial = previousState == nullptr;
         Pooled<ISerializable> state = entity->GetState(client, delta ? initial : true);
         _measurer.SetState(accepted);
         if (delta) {
-            WorldSnapshot::WriteDeltaStateEntry(entity->NetworkID(), *state, previousState, _measurer);
+            WorldSnapshot::WriteDeltaStateEntry(info._entityID, *state, previousState, _measurer);
         } else {
-            WorldSnapshot::WriteStateEntry(entity->NetworkID(), *state, _measurer);
+            WorldSnapshot::WriteStateEntry(info._entityID, *state, _measurer);
         }
         const DataWriteMeasurer::MeasureState candidate = _measurer.GetState();
         _measurer.WriteVarInt32(stateCount + 1);
@@ -104,7 +107,7 @@ Pooled<WorldSnapshot> SnapshotGenerator::GenerateCapped(SequenceNumber sequence,
         if (_measurer.Position() > MaxMeasuredBytes) break;  // already put back: it waits like a sent one
 
         if (delta || initial) {
-            snapshot->AddState(entity->NetworkID(), std::move(state));
+            snapshot->AddState(info._entityID, std::move(state));
             if (delta) _cappedStateBases.push_back(previousState);
         } else {
             snapshot->AddState(*entity, client, false);
@@ -112,7 +115,7 @@ Pooled<WorldSnapshot> SnapshotGenerator::GenerateCapped(SequenceNumber sequence,
         ++stateCount;
         accepted = candidate;
     }
-    queue.UpdateQueue();
+    pass.UpdateQueue();
     if (delta) {
         _capped = snapshot.get();
         _cappedBase = acknowledged;

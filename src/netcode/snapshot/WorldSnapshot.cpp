@@ -5,6 +5,7 @@
 #include <string>
 
 #include "netcode/entities/EntityTable.h"
+#include "netcode/io/ConcreteWriter.h"
 #include "netcode/io/NetcodeError.h"
 
 namespace vireo {
@@ -45,6 +46,13 @@ bool ContainsFrom(std::span<const WorldSnapshot::EntityInfo> list, const WorldSn
         }
     }
     return false;
+}
+
+// Whether two entity lists are equal entry by entry: consecutive snapshots mostly are, and then neither
+// holds an entry the other lacks.
+bool SameEntities(std::span<const WorldSnapshot::EntityInfo> a,
+                  std::span<const WorldSnapshot::EntityInfo> b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end());
 }
 
 }  // namespace
@@ -161,6 +169,7 @@ bool WorldSnapshot::EntityInfoListContains(std::span<const EntityInfo> list, con
 void WorldSnapshot::GetCreatedEntities(const WorldSnapshot& previous,
                                        std::vector<EntityInfo>& targetList) const {
     targetList.clear();
+    if (SameEntities(EntityList(), previous.EntityList())) return;
     std::size_t from = 0;
     for (const EntityInfo& info : _entityList) {
         if (!ContainsFrom(previous.EntityList(), info, from)) targetList.push_back(info);
@@ -170,6 +179,7 @@ void WorldSnapshot::GetCreatedEntities(const WorldSnapshot& previous,
 void WorldSnapshot::GetDestroyedEntities(const WorldSnapshot& previous,
                                          std::vector<NetworkEntityID>& targetList) const {
     targetList.clear();
+    if (SameEntities(EntityList(), previous.EntityList())) return;
     std::size_t from = 0;
     for (const EntityInfo& info : previous._entityList) {
         if (!ContainsFrom(EntityList(), info, from)) targetList.push_back(info._entityID);
@@ -223,10 +233,12 @@ void WorldSnapshot::SerializeDelta(const WorldSnapshot& previous, IDataWriter& w
     SerializeDeltaHeader(previous, writer);
     writer.WriteBool(true);
     writer.WriteVarInt32(std::int32_t(_states.Count()));
-    for (std::size_t i = 0; i < stateBases.size(); ++i) {
-        const EntityState& state = _states[i];
-        WriteDeltaStateEntry(state._entityID, *state._state, stateBases[i], writer);
-    }
+    WithConcreteWriter(writer, [&](auto& w) {
+        for (std::size_t i = 0; i < stateBases.size(); ++i) {
+            const EntityState& state = _states[i];
+            WriteDeltaStateEntry(state._entityID, *state._state, stateBases[i], w);
+        }
+    });
 }
 
 void WorldSnapshot::SerializeDeltaHeader(const WorldSnapshot& previous, IDataWriter& writer) const {
@@ -341,24 +353,6 @@ Pooled<ISerializable> WorldSnapshot::CreateStateFor(NetworkEntityID entityID, co
                    "State in snapshot with network ID " + entityID.ToString() + " not found in entity list");
     }
     return entityTable.FindBySpawnID(info->_spawnID).CreateState();
-}
-
-void WorldSnapshot::WriteStateEntry(NetworkEntityID entityID, const ISerializable& state,
-                                    IDataWriter& writer) {
-    writer.WriteUInt32(entityID.Value);
-    state.Serialize(writer);
-}
-
-// The delta form's entry with deltaStates set.
-void WorldSnapshot::WriteDeltaStateEntry(NetworkEntityID entityID, const ISerializable& state,
-                                         const ISerializable* previousState, IDataWriter& writer) {
-    writer.WriteUInt32(entityID.Value);
-    writer.WriteBool(previousState != nullptr);
-    if (previousState != nullptr) {
-        state.DeltaSerialize(*previousState, writer);
-    } else {
-        state.Serialize(writer);
-    }
 }
 
 void WorldSnapshot::Lookup::Build(const WorldSnapshot& snapshot) {

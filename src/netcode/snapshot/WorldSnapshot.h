@@ -128,10 +128,25 @@ public:
                           const EntityTable& entityTable);
 
     // Write exactly one state entry of SerializeState / SerializeDeltaState (against `previousState` when
-    // given) for `state`: what a generator measures before it adds the state.
-    static void WriteStateEntry(NetworkEntityID entityID, const ISerializable& state, IDataWriter& writer);
+    // given) for `state`: what a generator measures before it adds the state. W is the writer's class: the
+    // concrete writers' entry fields are direct calls.
+    template <class W>
+    static void WriteStateEntry(NetworkEntityID entityID, const ISerializable& state, W& writer) {
+        writer.WriteUInt32(entityID.Value);
+        state.Serialize(writer);
+    }
+    // The delta form's entry with deltaStates set.
+    template <class W>
     static void WriteDeltaStateEntry(NetworkEntityID entityID, const ISerializable& state,
-                                     const ISerializable* previousState, IDataWriter& writer);
+                                     const ISerializable* previousState, W& writer) {
+        writer.WriteUInt32(entityID.Value);
+        writer.WriteBool(previousState != nullptr);
+        if (previousState != nullptr) {
+            state.DeltaSerialize(*previousState, writer);
+        } else {
+            state.Serialize(writer);
+        }
+    }
 
     void Reset() override;
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -667,6 +668,12 @@ TEST_F(SquadMenusOnline, AnInviteOpensTheResponsePopupItsRefusalIsSentOnceAndALa
     ASSERT_TRUE(StepUntil(engine, [&] {
         return Requests(RejectInvite) == 1 && !Popup<ui::PartyInviteResponseMenu>();
     })) << "refused at the server";
+    // The server drops the refused invite from the squad's state; until the mate has that state its service
+    // refuses to invite the pilot again.
+    ASSERT_TRUE(StepUntil(engine, [&] {
+        const auto pending = squadmate->GetLocalPendingInvites();
+        return std::find(pending.begin(), pending.end(), Pilot) == pending.end();
+    })) << "the refusal reaches the mate's squad";
 
     squadmate->Invite(Pilot);
     ASSERT_TRUE(StepUntil(engine, [&] { return Popup<ui::PartyInviteResponseMenu>() != nullptr; }))

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "game/arena/SpatialHash.h"
@@ -23,6 +24,19 @@ std::string Names(const std::vector<Item*>& items) {
     std::string names;
     for (const Item* item : items) names += item->Name;
     return names;
+}
+
+// A box's answers: each item once, and cell by cell.
+struct Answers {
+    std::string Once;
+    std::string PerCell;
+};
+Answers QueryBoth(const SpatialHash<Item>& hash, const AABB2D& box) {
+    std::vector<Item*> once;
+    hash.Query(box, once, true);
+    std::vector<Item*> perCell;
+    hash.Query(box, perCell, false);
+    return {Names(once), Names(perCell)};
 }
 
 TEST(SpatialHash, WorldPositionsClampThenTruncate) {
@@ -75,13 +89,9 @@ protected:
 };
 
 TEST_F(SpatialHashQuery, ReportsRowByRowFromTheBottomInInsertionOrder) {
-    std::vector<Item*> once;
-    hash.Query(AABB2D::FromMinMax({0, 0}, {4, 4}), once, true);
-    EXPECT_EQ(Names(once), "CDAB");
-
-    std::vector<Item*> perCell;
-    hash.Query(AABB2D::FromMinMax({0, 0}, {4, 4}), perCell, false);
-    EXPECT_EQ(Names(perCell), "CDACBCC");
+    const Answers all = QueryBoth(hash, AABB2D::FromMinMax({0, 0}, {4, 4}));
+    EXPECT_EQ(all.Once, "CDAB");
+    EXPECT_EQ(all.PerCell, "CDACBCC");
     EXPECT_EQ(c.HashList(), (std::vector<std::int32_t>{0, 4, 1, 5}));  // x outer, y inner
 }
 
@@ -114,6 +124,49 @@ TEST_F(SpatialHashQuery, RemovedItemsLeaveEveryCell) {
     std::vector<Item*> found;
     hash.Query(AABB2D::FromMinMax({0, 0}, {4, 4}), found, false);
     EXPECT_EQ(Names(found), "DAB");
+}
+
+// What a query without duplicates must answer: the per-cell answer with each item kept at its first place.
+std::string FirstPlaces(const std::string& perCell) {
+    std::string names;
+    for (const char name : perCell) {
+        if (names.find(name) == std::string::npos) names += name;
+    }
+    return names;
+}
+
+TEST(SpatialHash, SkippingDuplicatesKeepsEachItemAtItsFirstCell) {
+    // Overlapping boxes of many sizes on a 6 x 5 grid, some past its border, queried by boxes that start
+    // inside, below and left of them.
+    SpatialHash<Item> hash(AABB2D::FromMinMax({0, 0}, {6, 5}), 6, 5);
+    std::vector<Item> items;
+    items.reserve(12);
+    for (int i = 0; i < 12; ++i) {
+        const Vector2D center(0.37f + 0.53f * float(i), 4.6f - 0.41f * float(i));
+        const Vector2D half(0.2f + 0.3f * float(i % 4), 0.1f + 0.45f * float(i % 3));
+        items.emplace_back(char('a' + i), AABB2D(center, half));
+    }
+    for (Item& item : items) hash.InsertItem(item);
+    for (const AABB2D& query :
+         {AABB2D::FromMinMax({0, 0}, {6, 5}), AABB2D::FromMinMax({1.5f, 1.5f}, {4.2f, 3.1f}),
+          AABB2D::FromMinMax({2.9f, -3}, {9, 2.2f}), AABB2D::FromMinMax({-2, 2.5f}, {1.1f, 9}),
+          AABB2D({3.5f, 2.5f}, {0.1f, 0.1f})}) {
+        SCOPED_TRACE(query.Min().ToString() + " " + query.Max().ToString());
+        const Answers answers = QueryBoth(hash, query);
+        EXPECT_EQ(answers.Once, FirstPlaces(answers.PerCell));
+    }
+}
+
+TEST(SpatialHash, AnItemInsertedTwiceIsStillReportedOnce) {
+    SpatialHash<Item> hash(AABB2D::FromMinMax({0, 0}, {4, 4}), 4, 4);
+    Item a('A', AABB2D({1, 1}, {0.6f, 0.6f}));
+    Item b('B', AABB2D({1.5f, 1.5f}, {0.2f, 0.2f}));
+    hash.InsertItem(a);
+    hash.InsertItem(b);
+    hash.InsertItem(a);
+    const Answers all = QueryBoth(hash, AABB2D::FromMinMax({0, 0}, {4, 4}));
+    EXPECT_EQ(all.PerCell, "AAAAAAABA");
+    EXPECT_EQ(all.Once, "AB");
 }
 
 TEST(SpatialHash, AnItemLargerThanTheGridFillsEveryCell) {

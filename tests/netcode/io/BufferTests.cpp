@@ -30,6 +30,24 @@ TEST(ByteBuffer, GrowsToFourThenDoubles) {
                 "Index was outside the bounds of the array.");
 }
 
+TEST(ByteBuffer, AWordAppendsItsBytesAndGrowsAsFourByteAppends) {
+    // From every fill of the first arrays, with room for the word and without.
+    for (int fill = 0; fill <= 9; ++fill) {
+        SCOPED_TRACE(fill);
+        ByteBuffer words;
+        ByteBuffer bytes;
+        for (int i = 0; i < fill; ++i) {
+            words.AppendByte(std::uint8_t(i));
+            bytes.AppendByte(std::uint8_t(i));
+        }
+        words.AppendUInt32(0xA1B2C3D4u);
+        for (std::uint8_t b : {0xD4, 0xC3, 0xB2, 0xA1}) bytes.AppendByte(b);
+        EXPECT_EQ(std::vector<std::uint8_t>(words.Bytes().begin(), words.Bytes().end()),
+                  std::vector<std::uint8_t>(bytes.Bytes().begin(), bytes.Bytes().end()));
+        EXPECT_EQ(words.InternalBuffer().size(), bytes.InternalBuffer().size());
+    }
+}
+
 TEST(ByteBuffer, ReturnedEmptyBufferRegrowsFromFour) {
     ByteBuffer buffer;
     buffer.TrimExcess();  // count 0 drops the array

@@ -32,6 +32,17 @@ const std::vector<MeasureCase>& Cases() {
              w.WriteSingle(-85.5f, -90.0f, 90.0f, 0.01f);
          }},
         {"exactly one word", [](IDataWriter& w) { w.WriteUInt32(7); }},
+        {"flushed midway, then on a word boundary",
+         [](IDataWriter& w) {
+             w.WriteBits(5, 3);
+             w.Flush();
+             w.WriteUInt32(0xDEADBEEF);
+             w.Flush();
+             w.Flush();
+             w.WriteBool(true);
+             w.WriteUInt16Delta(3, 3, true);
+             w.WriteInt32Delta(0, -70000, true);
+         }},
         {"nothing", [](IDataWriter&) {}},
         {"mixed",
          [](IDataWriter& w) {
