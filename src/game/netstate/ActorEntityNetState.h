@@ -14,7 +14,7 @@ public:
     bool IsOwner = false;
 
     template <class V>
-    static void Fields(const V& v) {
+    [[gnu::always_inline]] static void Fields(const V& v) {
         using S = ActorEntityNetState;
         PropEntityNetState::Fields(v);
         v(&S::OwnerID);

@@ -17,7 +17,7 @@ public:
     bool HasBomb = false;
 
     template <class V>
-    static void Fields(const V& v) {
+    [[gnu::always_inline]] static void Fields(const V& v) {
         using S = BombCapturePointNetState;
         PropEntityNetState::Fields(v);
         v(&S::Team, netfields::BitsCoder{TeamBits});

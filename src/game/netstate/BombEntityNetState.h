@@ -17,7 +17,7 @@ public:
     double SelfDestructTime = 0.0;
 
     template <class V>
-    static void Fields(const V& v) {
+    [[gnu::always_inline]] static void Fields(const V& v) {
         using S = BombEntityNetState;
         PickupEntityNetState::Fields(v);
         v(&S::Team, netfields::BitsCoder{TeamBits});

@@ -11,7 +11,7 @@ public:
     bool Destroyed = false;
 
     template <class V>
-    static void Fields(const V& v) {
+    [[gnu::always_inline]] static void Fields(const V& v) {
         ActorEntityNetState::Fields(v);
         v(&CloakRingNetState::Destroyed);
     }

@@ -11,7 +11,7 @@ public:
     double BombRespawnTime = 0.0;
 
     template <class V>
-    static void Fields(const V& v) {
+    [[gnu::always_inline]] static void Fields(const V& v) {
         GameModeNetState::Fields(v);
         v(&GameModeBattleBallNetState::BombRespawnTime);
     }

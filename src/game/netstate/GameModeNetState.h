@@ -31,7 +31,7 @@ public:
     void SetSubmergedHeight(float value) noexcept;
 
     template <class V>
-    static void Fields(const V& v) {
+    [[gnu::always_inline]] static void Fields(const V& v) {
         using S = GameModeNetState;
         LogicalEntityNetState::Fields(v);
         v(&S::GamePhase, netfields::BitsCoder{GamePhaseBits});
@@ -41,10 +41,11 @@ public:
         v(&S::TimerStopped);
         v(&S::_SubmergedHeight);
         v(&S::IsTeamBased);
-        v.Guarded(&S::IsTeamBased, [](const auto& teams) {
-            teams(&S::Team1Score);
-            teams(&S::Team2Score);
-        });
+        v.Guarded(
+            &S::IsTeamBased, [](const auto& teams) __attribute__((always_inline)) {
+                teams(&S::Team1Score);
+                teams(&S::Team2Score);
+            });
         v(&S::PauseTime);
     }
 };

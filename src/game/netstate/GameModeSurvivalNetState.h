@@ -16,7 +16,7 @@ public:
     double SurvivedTime = 0.0;
 
     template <class V>
-    static void Fields(const V& v) {
+    [[gnu::always_inline]] static void Fields(const V& v) {
         using S = GameModeSurvivalNetState;
         GameModeNetState::Fields(v);
         v(&S::Wave);

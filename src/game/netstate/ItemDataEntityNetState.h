@@ -23,7 +23,7 @@ public:
     void SetFireRateMultiplier(float value) noexcept;
 
     template <class V>
-    static void Fields(const V& v) {
+    [[gnu::always_inline]] static void Fields(const V& v) {
         using S = ItemDataEntityNetState;
         LogicalEntityNetState::Fields(v);
         v(&S::ItemType);

@@ -34,7 +34,7 @@ public:
 
     // Nothing on the wire; every record's field list begins with its base class's.
     template <class V>
-    static void Fields(const V&) {}
+    [[gnu::always_inline]] static void Fields(const V&) {}
 };
 
 // The typed view of a delta base; a base of another class is an invalid operation without a message.

@@ -12,7 +12,10 @@
 // A coder gives Write / Read for the full form and WriteDelta / ReadDelta against the base's value.
 // "Expect unchanged" marks delta fields that usually keep their value: one bit when they do. The writes take
 // the writer's own class (W): the two concrete writers' operations are final, so a visit over DataWriter or
-// DataWriteMeasurer calls each field's write directly instead of through the interface.
+// DataWriteMeasurer calls each field's write directly instead of through the interface. The reads go through
+// one DataReader::Cursor per record: the bits of the loaded word are taken in the cursor, every longer read
+// is lent the reader. A record's Fields, its blocks' lambdas, the readers' visits and the coders' reads are
+// always inlined, so a record's read is one body in which the cursor stays in registers.
 
 #include <array>
 #include <cstddef>
@@ -26,6 +29,8 @@
 
 namespace skyrend::game::netfields {
 
+using Cursor = vireo::DataReader::Cursor;
+
 // ---- coders ----
 
 struct BoolCoder {
@@ -33,12 +38,12 @@ struct BoolCoder {
     [[gnu::always_inline]] void Write(W& w, bool value) const {
         w.WriteBool(value);
     }
-    void Read(vireo::DataReader& r, bool& value) const { value = r.ReadBool(); }
+    [[gnu::always_inline]] void Read(Cursor& r, bool& value) const { value = r.ReadBool(); }
     template <class W>
     [[gnu::always_inline]] void WriteDelta(W& w, bool, bool value) const {
         w.WriteBool(value);
     }
-    void ReadDelta(vireo::DataReader& r, bool, bool& value) const { value = r.ReadBool(); }
+    [[gnu::always_inline]] void ReadDelta(Cursor& r, bool, bool& value) const { value = r.ReadBool(); }
 };
 
 struct ByteCoder {
@@ -46,13 +51,13 @@ struct ByteCoder {
     [[gnu::always_inline]] void Write(W& w, std::uint8_t value) const {
         w.WriteByte(value);
     }
-    void Read(vireo::DataReader& r, std::uint8_t& value) const { value = r.ReadByte(); }
+    [[gnu::always_inline]] void Read(Cursor& r, std::uint8_t& value) const { value = r.ReadByte(); }
     template <class W>
     [[gnu::always_inline]] void WriteDelta(W& w, std::uint8_t base, std::uint8_t value) const {
         w.WriteByteDelta(base, value);
     }
-    void ReadDelta(vireo::DataReader& r, std::uint8_t base, std::uint8_t& value) const {
-        value = r.ReadByteDelta(base);
+    [[gnu::always_inline]] void ReadDelta(Cursor& r, std::uint8_t base, std::uint8_t& value) const {
+        value = r.ReadBool() ? r.ReadByte() : base;
     }
 };
 
@@ -92,19 +97,21 @@ struct VarIntCoder {
     [[gnu::always_inline]] void Write(W& w, T value) const {
         WriteVar(w, value);
     }
-    void Read(vireo::DataReader& r, T& value) const { value = (r.*FullRead)(); }
+    [[gnu::always_inline]] void Read(Cursor& r, T& value) const {
+        value = r.Lend([](vireo::DataReader& reader) { return (reader.*FullRead)(); });
+    }
     template <class W>
     [[gnu::always_inline]] void WriteDelta(W& w, T base, T value) const {
         WriteVarChange(w, base, value, ExpectUnchanged);
     }
     // The unchanged bit is read in line, so the usual unchanged field costs no call; a change is read out of
     // line.
-    [[gnu::always_inline]] void ReadDelta(vireo::DataReader& r, T base, T& value) const {
+    [[gnu::always_inline]] void ReadDelta(Cursor& r, T base, T& value) const {
         if (ExpectUnchanged && !r.ReadBool()) {
             value = base;
             return;
         }
-        value = ReadChange(r, base);
+        value = r.Lend([base](vireo::DataReader& reader) { return ReadChange(reader, base); });
     }
     [[gnu::noinline]] static T ReadChange(vireo::DataReader& r, T base) {
         return (r.*ChangeRead)(base, false);
@@ -126,13 +133,18 @@ struct DoubleCoder {
     [[gnu::always_inline]] void Write(W& w, double value) const {
         w.WriteDouble(value);
     }
-    void Read(vireo::DataReader& r, double& value) const { value = r.ReadDouble(); }
+    [[gnu::always_inline]] void Read(Cursor& r, double& value) const {
+        value = r.Lend([](vireo::DataReader& reader) { return reader.ReadDouble(); });
+    }
     template <class W>
     [[gnu::always_inline]] void WriteDelta(W& w, double base, double value) const {
         w.WriteDoubleDelta(base, value);
     }
-    void ReadDelta(vireo::DataReader& r, double base, double& value) const {
-        value = r.ReadDoubleDelta(base);
+    [[gnu::always_inline]] void ReadDelta(Cursor& r, double base, double& value) const {
+        if (r.ReadBool())
+            Read(r, value);
+        else
+            value = base;
     }
 };
 
@@ -141,15 +153,17 @@ struct StringCoder {
     [[gnu::always_inline]] void Write(W& w, const std::string& value) const {
         w.WriteString(value);
     }
-    void Read(vireo::DataReader& r, std::string& value) const { value = r.ReadString(); }
+    [[gnu::always_inline]] void Read(Cursor& r, std::string& value) const {
+        value = r.Lend([](vireo::DataReader& reader) { return reader.ReadString(); });
+    }
     template <class W>
     [[gnu::always_inline]] void WriteDelta(W& w, const std::string& base, const std::string& value) const {
         w.WriteStringDelta(base, value);
     }
     // The base's text is assigned over the record's own storage (a pooled record keeps it), not copied twice.
-    void ReadDelta(vireo::DataReader& r, const std::string& base, std::string& value) const {
+    [[gnu::always_inline]] void ReadDelta(Cursor& r, const std::string& base, std::string& value) const {
         if (r.ReadBool())
-            value = r.ReadString();
+            Read(r, value);
         else
             value.assign(base);
     }
@@ -163,7 +177,7 @@ struct BitsCoder : VarUInt32Coder {
     [[gnu::always_inline]] void Write(W& w, std::uint32_t value) const {
         w.WriteBits(value, Count);
     }
-    void Read(vireo::DataReader& r, std::uint32_t& value) const { value = r.ReadBits(Count); }
+    [[gnu::always_inline]] void Read(Cursor& r, std::uint32_t& value) const { value = r.ReadBits(Count); }
 };
 
 // A raw float in the full form, steps of `Precision` in deltas.
@@ -174,19 +188,23 @@ struct SingleInStepsCoder {
     [[gnu::always_inline]] void Write(W& w, float value) const {
         w.WriteSingle(value);
     }
-    void Read(vireo::DataReader& r, float& value) const { value = r.ReadSingle(); }
+    [[gnu::always_inline]] void Read(Cursor& r, float& value) const {
+        value = r.Lend([](vireo::DataReader& reader) { return reader.ReadSingle(); });
+    }
     template <class W>
     [[gnu::always_inline]] void WriteDelta(W& w, float base, float value) const {
         w.WriteSingleDelta(base, value, Precision, ExpectUnchanged);
     }
     // An unchanged value keeps the base's exact value, which may have arrived unquantised in full.
-    void ReadDelta(vireo::DataReader& r, float base, float& value) const {
+    [[gnu::always_inline]] void ReadDelta(Cursor& r, float base, float& value) const {
         if (ExpectUnchanged && !r.ReadBool()) {
             value = base;
             return;
         }
         const std::int32_t steps = vireo::MathUtils::EncodeFloat(base, Precision);
-        value = vireo::MathUtils::DecodeFloat(r.ReadInt32Delta(steps, false), Precision);
+        value = vireo::MathUtils::DecodeFloat(
+            r.Lend([steps](vireo::DataReader& reader) { return reader.ReadInt32Delta(steps, false); }),
+            Precision);
     }
 };
 
@@ -233,7 +251,7 @@ struct DefaultCoderOf<std::array<T, N>> {
         [[gnu::always_inline]] void Write(W& w, const std::array<T, N>& value) const {
             for (const T& item : value) Element.Write(w, item);
         }
-        void Read(vireo::DataReader& r, std::array<T, N>& value) const {
+        [[gnu::always_inline]] void Read(Cursor& r, std::array<T, N>& value) const {
             for (T& item : value) Element.Read(r, item);
         }
         template <class W>
@@ -241,7 +259,8 @@ struct DefaultCoderOf<std::array<T, N>> {
                                                const std::array<T, N>& value) const {
             for (std::size_t i = 0; i < N; ++i) Element.WriteDelta(w, base[i], value[i]);
         }
-        void ReadDelta(vireo::DataReader& r, const std::array<T, N>& base, std::array<T, N>& value) const {
+        [[gnu::always_inline]] void ReadDelta(Cursor& r, const std::array<T, N>& base,
+                                              std::array<T, N>& value) const {
             for (std::size_t i = 0; i < N; ++i) Element.ReadDelta(r, base[i], value[i]);
         }
     };
@@ -269,14 +288,14 @@ struct FullWriter {
 template <class S>
 struct FullReader {
     S& State;
-    vireo::DataReader& Reader;
+    Cursor& Reader;
     template <class C, class T, class Coder = DefaultCoder<T>>
-    void operator()(T C::*field, Coder coder = {}) const {
+    [[gnu::always_inline]] void operator()(T C::*field, Coder coder = {}) const {
         coder.Read(Reader, State.*field);
     }
     // The flag has been read already. A clear flag leaves the block's fields as they were.
     template <class C, class Block>
-    void Guarded(bool C::*flag, Block block) const {
+    [[gnu::always_inline]] void Guarded(bool C::*flag, Block block) const {
         if (State.*flag) block(*this);
     }
 };
@@ -305,13 +324,13 @@ template <class S>
 struct DeltaReader {
     S& State;
     const S& Base;
-    vireo::DataReader& Reader;
+    Cursor& Reader;
     template <class C, class T, class Coder = DefaultCoder<T>>
-    void operator()(T C::*field, Coder coder = {}) const {
+    [[gnu::always_inline]] void operator()(T C::*field, Coder coder = {}) const {
         coder.ReadDelta(Reader, Base.*field, State.*field);
     }
     template <class C, class Block>
-    void Guarded(bool C::*flag, Block block) const {
+    [[gnu::always_inline]] void Guarded(bool C::*flag, Block block) const {
         if (!(State.*flag)) return;
         if (Base.*flag) {
             block(*this);
@@ -328,7 +347,8 @@ void WriteFull(const S& state, W& writer) {
 
 template <class S>
 void ReadFull(S& state, vireo::DataReader& reader) {
-    S::Fields(FullReader<S>{state, reader});
+    Cursor cursor(reader);
+    S::Fields(FullReader<S>{state, cursor});
 }
 
 template <class S, class W>
@@ -338,7 +358,8 @@ void WriteDelta(const S& state, const S& base, W& writer) {
 
 template <class S>
 void ReadDelta(S& state, const S& base, vireo::DataReader& reader) {
-    S::Fields(DeltaReader<S>{state, base, reader});
+    Cursor cursor(reader);
+    S::Fields(DeltaReader<S>{state, base, cursor});
 }
 
 }  // namespace skyrend::game::netfields

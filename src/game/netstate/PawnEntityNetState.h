@@ -97,7 +97,7 @@ public:
 
     // The fields in wire order, visited by member pointer so that the four forms cannot drift apart.
     template <class V>
-    static void Fields(const V& v) {
+    [[gnu::always_inline]] static void Fields(const V& v) {
         using S = PawnEntityNetState;
         PlayableEntityNetState::Fields(v);
         v(&S::Health);
@@ -123,23 +123,24 @@ public:
         v(&S::_VelY);
         v(&S::NumCarriedFuelCells);
         v(&S::Radius, netfields::SingleInStepsCoder{RadiusDeltaPrecision});
-        v.Guarded(&S::IsOwner, [](const auto& owner) {
-            owner(&S::RespawnTime);
-            owner(&S::PerkEndTime);
-            owner(&S::PrimaryAmmo);
-            owner(&S::SecondaryAmmo);
-            for (std::int32_t S::*fixed : {&S::_Fuel, &S::_CorrectionPosX, &S::_CorrectionPosY,
-                                           &S::_CorrectionVelX, &S::_CorrectionVelY}) {
-                owner(fixed);
-            }
-            owner(&S::WasSliding);
-            owner(&S::WasTouchingJumper);
-            owner(&S::TimeSinceLastDodge);
-            owner(&S::TimeSinceLastPortal);
-            owner(&S::TimeSinceLastStun);
-            owner(&S::KillerID);
-            owner(&S::KillerWeaponID);
-        });
+        v.Guarded(
+            &S::IsOwner, [](const auto& owner) __attribute__((always_inline)) {
+                owner(&S::RespawnTime);
+                owner(&S::PerkEndTime);
+                owner(&S::PrimaryAmmo);
+                owner(&S::SecondaryAmmo);
+                for (std::int32_t S::*fixed : {&S::_Fuel, &S::_CorrectionPosX, &S::_CorrectionPosY,
+                                               &S::_CorrectionVelX, &S::_CorrectionVelY}) {
+                    owner(fixed);
+                }
+                owner(&S::WasSliding);
+                owner(&S::WasTouchingJumper);
+                owner(&S::TimeSinceLastDodge);
+                owner(&S::TimeSinceLastPortal);
+                owner(&S::TimeSinceLastStun);
+                owner(&S::KillerID);
+                owner(&S::KillerWeaponID);
+            });
     }
 };
 

@@ -30,7 +30,7 @@ public:
     void SetVelocity(const Vector2D& value) noexcept;
 
     template <class V>
-    static void Fields(const V& v) {
+    [[gnu::always_inline]] static void Fields(const V& v) {
         using S = PickupEntityNetState;
         PropEntityNetState::Fields(v);
         v(&S::LinkedEntityID);
@@ -38,10 +38,11 @@ public:
         v(&S::_PrecisePosY);
         v(&S::IsDropped);
         v(&S::IsAwake);
-        v.Guarded(&S::IsAwake, [](const auto& awake) {
-            awake(&S::_VelX);
-            awake(&S::_VelY);
-        });
+        v.Guarded(
+            &S::IsAwake, [](const auto& awake) __attribute__((always_inline)) {
+                awake(&S::_VelX);
+                awake(&S::_VelY);
+            });
     }
 };
 

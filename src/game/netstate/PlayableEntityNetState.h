@@ -17,14 +17,15 @@ public:
     std::uint8_t InputQueueCount = 0;
 
     template <class V>
-    static void Fields(const V& v) {
+    [[gnu::always_inline]] static void Fields(const V& v) {
         using S = PlayableEntityNetState;
         ActorEntityNetState::Fields(v);
-        v.Guarded(&S::IsOwner, [](const auto& owner) {
-            owner(&S::LastProcessedInputSequence);
-            owner(&S::LastInputIsExtrapolated);
-            owner(&S::InputQueueCount);
-        });
+        v.Guarded(
+            &S::IsOwner, [](const auto& owner) __attribute__((always_inline)) {
+                owner(&S::LastProcessedInputSequence);
+                owner(&S::LastInputIsExtrapolated);
+                owner(&S::InputQueueCount);
+            });
     }
 };
 

@@ -52,7 +52,7 @@ public:
     std::uint8_t PerkCharge = 0;
 
     template <class V>
-    static void Fields(const V& v) {
+    [[gnu::always_inline]] static void Fields(const V& v) {
         using S = PlayerEntityNetState;
         LogicalEntityNetState::Fields(v);
         v(&S::ControlledEntity);

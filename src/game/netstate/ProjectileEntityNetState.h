@@ -48,7 +48,7 @@ public:
     void SetSpinTwist(float value) noexcept;
 
     template <class V>
-    static void Fields(const V& v) {
+    [[gnu::always_inline]] static void Fields(const V& v) {
         using S = ProjectileEntityNetState;
         PropEntityNetState::Fields(v);
         v(&S::_VelX);
@@ -63,10 +63,14 @@ public:
         v(&S::IsOwner);
         v(&S::IsStuck);
         v(&S::IsHoming);
-        v.Guarded(&S::HasInstigator, [](const auto& g) { g(&S::InstigatorID); });
-        v.Guarded(&S::IsOwner, [](const auto& g) { g(&S::ShotSequence); });
-        v.Guarded(&S::IsStuck, [](const auto& g) { g(&S::StuckToID); });
-        v.Guarded(&S::IsHoming, [](const auto& g) { g(&S::HomingTargetID); });
+        v.Guarded(
+            &S::HasInstigator, [](const auto& g) __attribute__((always_inline)) { g(&S::InstigatorID); });
+        v.Guarded(
+            &S::IsOwner, [](const auto& g) __attribute__((always_inline)) { g(&S::ShotSequence); });
+        v.Guarded(
+            &S::IsStuck, [](const auto& g) __attribute__((always_inline)) { g(&S::StuckToID); });
+        v.Guarded(
+            &S::IsHoming, [](const auto& g) __attribute__((always_inline)) { g(&S::HomingTargetID); });
     }
 };
 

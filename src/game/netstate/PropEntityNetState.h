@@ -28,7 +28,7 @@ public:
     void SetAngle(float value);
 
     template <class V>
-    static void Fields(const V& v) {
+    [[gnu::always_inline]] static void Fields(const V& v) {
         using S = PropEntityNetState;
         LogicalEntityNetState::Fields(v);
         v(&S::VisualID);

@@ -18,7 +18,7 @@ public:
     bool IsEnteringPortal = false;
 
     template <class V>
-    static void Fields(const V& v) {
+    [[gnu::always_inline]] static void Fields(const V& v) {
         using S = SentryRobotNetState;
         ActorEntityNetState::Fields(v);
         v(&S::ShotSequence);

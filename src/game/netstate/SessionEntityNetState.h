@@ -34,7 +34,7 @@ public:
     void SetTimestep(float value) noexcept;
 
     template <class V>
-    static void Fields(const V& v) {
+    [[gnu::always_inline]] static void Fields(const V& v) {
         using S = SessionEntityNetState;
         LogicalEntityNetState::Fields(v);
         v(&S::IsCustom);

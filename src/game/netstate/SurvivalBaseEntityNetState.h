@@ -15,7 +15,7 @@ public:
     bool EnemyEntering = false;
 
     template <class V>
-    static void Fields(const V& v) {
+    [[gnu::always_inline]] static void Fields(const V& v) {
         using S = SurvivalBaseEntityNetState;
         PropEntityNetState::Fields(v);
         v(&S::Health);

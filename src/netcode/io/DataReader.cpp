@@ -54,31 +54,24 @@ std::uint32_t DataReader::ReadBitsAcrossWords(std::int32_t bits) {
         _bytesRead += 4;
         _preloaded = true;
     }
+    // Also at exactly 32: the next word is loaded as soon as a read reaches the word's end.
+    if (_bitIndex + bits >= 32) return ReadIntoNextWord(bits);
     _bitsRead += bits;
-    const std::int32_t end = _bitIndex + bits;
-    if (end < 32) {
-        _scratch <<= bits;
-    } else {
-        // Also at exactly 32: the next word is loaded as soon as a read reaches the word's end.
-        _scratch <<= (32 - _bitIndex);
-        _scratch |= _reader.ReadUInt32();
-        _bytesRead += 4;
-        _scratch <<= (end - 32);
-    }
+    _scratch <<= bits;
     const auto result = std::uint32_t(_scratch >> 32);
-    _bitIndex = end % 32;
+    _bitIndex += bits;
     _scratch &= 0xFFFFFFFFu;
     return result;
 }
 
 std::uint64_t DataReader::ReadUInt64() {
-    const std::uint64_t low = ReadBits(32);
-    const std::uint64_t high = ReadBits(32);
+    const std::uint64_t low = ReadUInt32();
+    const std::uint64_t high = ReadUInt32();
     return low | (high << 32);
 }
 
 float DataReader::ReadSingle() {
-    return NumericConversion::ToSingle(ReadBits(32));
+    return NumericConversion::ToSingle(ReadUInt32());
 }
 double DataReader::ReadDouble() {
     return NumericConversion::ToDouble(ReadUInt64());
@@ -181,7 +174,7 @@ void DataReader::SkipString() {
     AlignToByte();
     RequireBits(std::int64_t(count) * 8);
     std::uint32_t left = count;
-    for (; left >= 4; left -= 4) ReadBits(32);
+    for (; left >= 4; left -= 4) ReadUInt32();
     for (; left > 0; --left) ReadBits(8);
 }
 

@@ -49,6 +49,8 @@ public:
     ReaderState GetState() const noexcept;
     void SetState(const ReaderState& state);
 
+    class Cursor;
+
     // Within the loaded word (the common case) here; a read that reaches the word's end, the first read and
     // a bad count go the long way.
     std::uint32_t ReadBits(std::int32_t bits) {
@@ -68,8 +70,9 @@ public:
     char16_t ReadChar() { return char16_t(ReadBits(16)); }
     std::int16_t ReadInt16() { return std::int16_t(ReadBits(16)); }
     std::uint16_t ReadUInt16() { return std::uint16_t(ReadBits(16)); }
-    std::int32_t ReadInt32() { return std::int32_t(ReadBits(32)); }
-    std::uint32_t ReadUInt32() { return ReadBits(32); }
+    std::int32_t ReadInt32() { return std::int32_t(ReadUInt32()); }
+    // A whole word always reaches the loaded word's end: the next word is loaded here once one is loaded.
+    std::uint32_t ReadUInt32() { return _preloaded ? ReadIntoNextWord(32) : ReadBitsAcrossWords(32); }
     std::int64_t ReadInt64() { return std::int64_t(ReadUInt64()); }
     std::uint64_t ReadUInt64();
     float ReadSingle();
@@ -144,6 +147,20 @@ public:
 
 private:
     std::uint32_t ReadBitsAcrossWords(std::int32_t bits);
+    // A read of 1..32 bits that reaches the end of the loaded word: the next word is loaded, also when the
+    // read ends exactly on the boundary.
+    std::uint32_t ReadIntoNextWord(std::int32_t bits) {
+        _bitsRead += bits;
+        const std::int32_t end = _bitIndex + bits;
+        _scratch <<= (32 - _bitIndex);
+        _scratch |= _reader.ReadUInt32();
+        _bytesRead += 4;
+        _scratch <<= (end - 32);
+        const auto result = std::uint32_t(_scratch >> 32);
+        _bitIndex = end - 32;
+        _scratch &= 0xFFFFFFFFu;
+        return result;
+    }
     std::uint64_t ReadPackedValue(bool wide);
     // Throws the read-past-end error unless `bits` more bits can be consumed.
     void RequireBits(std::int64_t bits) const;
@@ -154,6 +171,67 @@ private:
     std::int32_t _bitIndex = 0;
     std::int32_t _bytesRead = 0;
     bool _preloaded = false;
+};
+
+// A run of reads of one caller (the fields of one record) with the reader's position held in the cursor
+// itself, so that the caller's stores between the reads (into a record's bytes and flags, which may alias
+// anything) cannot make it reload the position from the reader each time. The reads that end before the
+// loaded word's end are done here; every other read is lent the reader, brought up to date first, through
+// Lend. The reader is up to date again when the cursor ends, also when a read throws. Nothing else reads
+// from the reader while a cursor over it is alive.
+class DataReader::Cursor {
+public:
+    explicit Cursor(DataReader& reader) noexcept : _reader(reader) { Take(); }
+    ~Cursor() {
+        // A read that threw while lent the reader left it as that read leaves it.
+        if (!_lent) Put();
+    }
+    Cursor(const Cursor&) = delete;
+    Cursor& operator=(const Cursor&) = delete;
+
+    // Hands the reader, up to date, to `read` and takes the position back after it.
+    template <class Read>
+    [[gnu::always_inline]] auto Lend(Read read) {
+        Put();
+        _lent = true;
+        auto result = read(_reader);
+        _lent = false;
+        Take();
+        return result;
+    }
+
+    [[gnu::always_inline]] std::uint32_t ReadBits(std::int32_t bits) {
+        if (bits >= 1 && bits < _room) {
+            _room -= bits;
+            const auto result = std::uint32_t(_unread >> (64 - bits));
+            _unread <<= bits;
+            return result;
+        }
+        return Lend([bits](DataReader& reader) { return reader.ReadBitsAcrossWords(bits); });
+    }
+    [[gnu::always_inline]] bool ReadBool() { return ReadBits(1) != 0; }
+    [[gnu::always_inline]] std::uint8_t ReadByte() { return std::uint8_t(ReadBits(8)); }
+
+private:
+    // The loaded word's unread bits stand at the top of _unread; _room counts them (none before the first
+    // load), and the reader's counters move on by what _room lost since Take.
+    [[gnu::always_inline]] void Take() noexcept {
+        _unread = _reader._scratch << 32;
+        _room = _reader._preloaded ? 32 - _reader._bitIndex : 0;
+        _roomTaken = _room;
+    }
+    [[gnu::always_inline]] void Put() noexcept {
+        const std::int32_t consumed = _roomTaken - _room;
+        _reader._scratch = _unread >> 32;
+        _reader._bitsRead += consumed;
+        _reader._bitIndex += consumed;
+    }
+
+    DataReader& _reader;
+    std::uint64_t _unread = 0;
+    std::int32_t _room = 0;
+    std::int32_t _roomTaken = 0;
+    bool _lent = false;
 };
 
 }  // namespace vireo

@@ -5,7 +5,7 @@
 // that created it (the deleter remembers the original object, so a handle may be converted to a base or
 // cross-cast with PooledCast and still go home). Releasing is therefore exactly-once by construction.
 // `ObjectPool<T>::Return` is the explicit way back for objects made elsewhere and refuses any object whose
-// exact class is not T. Pools are locked per type and shared by every thread.
+// exact class is not T. Pools are locked per type (PoolLock) and shared by every thread.
 //
 // A class with a static `RenewPooled(T&)` (every game entity) is handed that object after Reset, with T its
 // exact class, to build it anew in place: such objects come back as new ones, not as cleared ones. A class
@@ -14,6 +14,7 @@
 // later serves as one made ahead.
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <memory>
 #include <mutex>
@@ -73,6 +74,33 @@ inline void PrefetchForWrite(const void* object, std::size_t bytes) noexcept {
 #endif
 }
 
+// The lock of one pool, held for a few steps of its idle queue: taken and given back with one atomic
+// operation (no library call) while no other thread wants it; a taker that finds it held sleeps until it is
+// released (a holder that was preempted costs the others no spinning).
+class PoolLock {
+public:
+    void lock() noexcept {
+        int free = Free;
+        if (!_state.compare_exchange_strong(free, Held, std::memory_order_acquire)) LockContended();
+    }
+    void unlock() noexcept {
+        if (_state.exchange(Free, std::memory_order_release) == HeldWithSleepers) _state.notify_one();
+    }
+
+private:
+    static constexpr int Free = 0;
+    static constexpr int Held = 1;
+    static constexpr int HeldWithSleepers = 2;
+
+    // Marks the lock as wanted by a sleeper, so that its release wakes one.
+    void LockContended() noexcept {
+        while (_state.exchange(HeldWithSleepers, std::memory_order_acquire) != Free)
+            _state.wait(HeldWithSleepers, std::memory_order_relaxed);
+    }
+
+    std::atomic<int> _state{Free};
+};
+
 template <class T>
 class ObjectPool {
     static_assert(std::is_base_of_v<IPoolable, T>, "pooled classes derive from IPoolable");
@@ -85,7 +113,7 @@ public:
         std::unique_ptr<T> object;
         {
             ObjectPool& pool = Instance();
-            std::lock_guard lock(pool._mutex);
+            std::lock_guard lock(pool._lock);
             if (!pool._queue.empty()) object = pool._queue.PopFront();
         }
         if (object) {
@@ -112,7 +140,7 @@ public:
         if constexpr (requires(T & returned) { T::RenewPooled(returned); }) T::RenewPooled(*object);
         object->SetIsPooled(true);
         ObjectPool& pool = Instance();
-        std::lock_guard lock(pool._mutex);
+        std::lock_guard lock(pool._lock);
         if (pool._queue.size() < MaxIdle) pool._queue.PushBack(std::move(object));
     }
 
@@ -123,7 +151,7 @@ public:
         ObjectPool& pool = Instance();
         std::size_t missing = 0;
         {
-            std::lock_guard lock(pool._mutex);
+            std::lock_guard lock(pool._lock);
             if (pool._queue.size() >= idle) return;
             missing = idle - pool._queue.size();
         }
@@ -132,7 +160,7 @@ public:
             object = MakePrepared();
             object->SetIsPooled(true);
         }
-        std::lock_guard lock(pool._mutex);
+        std::lock_guard lock(pool._lock);
         pool._queue.ReserveFor(pool._queue.size() + made.size());
         for (std::unique_ptr<T>& object : made)
             if (pool._queue.size() < MaxIdle) pool._queue.PushBack(std::move(object));
@@ -140,7 +168,7 @@ public:
 
     static std::size_t IdleCount() {
         ObjectPool& pool = Instance();
-        std::lock_guard lock(pool._mutex);
+        std::lock_guard lock(pool._lock);
         return pool._queue.size();
     }
 
@@ -200,7 +228,7 @@ private:
         std::size_t _count = 0;
     };
 
-    std::mutex _mutex;
+    PoolLock _lock;
     IdleQueue _queue;
 };
 

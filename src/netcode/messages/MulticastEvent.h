@@ -76,24 +76,29 @@ public:
     public:
         explicit Run(const MulticastEvent& event) : _event(event) {}
 
+        // In the caller's body: a run raises once per entity of a snapshot, and the list is taken again out
+        // of line.
         template <class... Payload>
-        void Raise(Payload&&... payload) {
-            if (_event._version.load(std::memory_order_acquire) != _version || !_taken) {
-                std::lock_guard lock(_event._mutex);
-                _handlers = _event._handlers;
-                _version = _event._version.load(std::memory_order_relaxed);
-                _taken = true;
-            }
+        [[gnu::always_inline]] void Raise(Payload&&... payload) {
+            if (_event._version.load(std::memory_order_acquire) != _version) Take();
             if (!_handlers) return;
             // Only this run replaces the list it holds, so a listener's Add or Remove leaves it alive.
             for (const Handler& handler : *_handlers) handler(payload...);
         }
 
     private:
+        [[gnu::noinline]] void Take() {
+            std::lock_guard lock(_event._mutex);
+            _handlers = _event._handlers;
+            _version = _event._version.load(std::memory_order_relaxed);
+        }
+
+        // No list is taken yet: the event's version, which counts from 0, never reaches this one.
+        static constexpr std::uint64_t NotTaken = ~std::uint64_t{0};
+
         const MulticastEvent& _event;
         std::shared_ptr<const std::vector<Handler>> _handlers;
-        std::uint64_t _version = 0;
-        bool _taken = false;
+        std::uint64_t _version = NotTaken;
     };
 
 private:

@@ -5,7 +5,9 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "netcode/io/ExpectError.h"
@@ -249,6 +251,101 @@ TEST(BitStreamRoundTrip, ReaderStateLetsASecondHandlerReadAgain) {
         EXPECT_EQ(r->ReadUInt32(), 0xDEADBEEFu);
         EXPECT_EQ(r->ReadString(), "tail");
         EXPECT_EQ(r->BitsRead(), 16 + 32 + 8 + 32);
+    }
+}
+
+void ExpectSamePosition(const DataReader& actual, const DataReader& expected, const std::string& where) {
+    const DataReader::ReaderState a = actual.GetState(), e = expected.GetState();
+    EXPECT_EQ(a._scratch, e._scratch) << where;
+    EXPECT_EQ(a._position, e._position) << where;
+    EXPECT_EQ(a._bitsRead, e._bitsRead) << where;
+    EXPECT_EQ(a._bitIndex, e._bitIndex) << where;
+    EXPECT_EQ(a._bytesRead, e._bytesRead) << where;
+    EXPECT_EQ(a._preloaded, e._preloaded) << where;
+}
+
+// A cursor's reads give the values and leave the reader where the same reads made on the reader itself
+// leave it: reads within a word, up to a word's end, across words, lent reads between them, from a reader
+// not yet loaded and from one in mid-word, and a read past the data that throws part-way.
+TEST(BitStreamRoundTrip, CursorReadsMatchTheReadersOwn) {
+    const test::Bytes bytes = WrittenBytes([](IDataWriter& w) {
+        for (std::uint32_t i = 0; i < 12; ++i) w.WriteUInt32(0x9E3779B9u * (i + 1));
+    });
+    constexpr std::int32_t Lent = 0;  // a VarUInt32 read lent the reader
+    struct Case {
+        const char* name;
+        std::int32_t skipped;  // bits read before the cursor begins
+        std::vector<std::int32_t> widths;
+    };
+    const std::vector<Case> cases{
+        {"ones through three words", 0, std::vector<std::int32_t>(96, 1)},
+        {"up to a word's end", 0, {31, 1, 30, 2}},
+        {"across words", 3, {20, 20, 32, 7, 32}},
+        {"lent reads between", 5, {1, Lent, 3, Lent, 31, Lent, 8}},
+        {"past the data", 0, {32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 1}},
+    };
+    const auto read = [](auto& from, std::int32_t width) -> std::uint32_t {
+        if constexpr (std::is_same_v<std::decay_t<decltype(from)>, DataReader>) {
+            return width == Lent ? from.ReadVarUInt32() : from.ReadBits(width);
+        } else {
+            return width == Lent ? from.Lend([](DataReader& r) { return r.ReadVarUInt32(); })
+                                 : from.ReadBits(width);
+        }
+    };
+    for (const Case& c : cases) {
+        Pooled<DataReader> direct = ReaderOver(bytes);
+        Pooled<DataReader> cursored = ReaderOver(bytes);
+        if (c.skipped > 0) {
+            direct->ReadBits(c.skipped);
+            cursored->ReadBits(c.skipped);
+        }
+        std::vector<std::uint32_t> expected, got;
+        bool directThrew = false, cursorThrew = false;
+        try {
+            for (std::int32_t width : c.widths) expected.push_back(read(*direct, width));
+        } catch (const NetcodeError&) {
+            directThrew = true;
+        }
+        try {
+            DataReader::Cursor cursor(*cursored);
+            for (std::int32_t width : c.widths) got.push_back(read(cursor, width));
+        } catch (const NetcodeError&) {
+            cursorThrew = true;
+        }
+        EXPECT_EQ(got, expected) << c.name;
+        EXPECT_EQ(cursorThrew, directThrew) << c.name;
+        ExpectSamePosition(*cursored, *direct, c.name);
+    }
+}
+
+// A whole word read at every offset of the loaded word gives the value and leaves the position that the
+// general read of 32 bits does, up to the read past the data.
+TEST(BitStreamRoundTrip, WholeWordReadsMatchTheGeneralRead) {
+    const test::Bytes bytes = WrittenBytes([](IDataWriter& w) {
+        for (std::uint32_t i = 0; i < 4; ++i) w.WriteUInt32(0x9E3779B9u * (i + 1));
+    });
+    for (std::int32_t offset = 0; offset < 32; ++offset) {
+        Pooled<DataReader> whole = ReaderOver(bytes);
+        Pooled<DataReader> general = ReaderOver(bytes);
+        if (offset > 0) {
+            whole->ReadBits(offset);
+            general->ReadBits(offset);
+        }
+        for (int read = 0; read < 5; ++read) {
+            std::optional<std::uint32_t> a, b;
+            try {
+                a = whole->ReadUInt32();
+            } catch (const NetcodeError&) {
+            }
+            try {
+                b = general->ReadBits(32);
+            } catch (const NetcodeError&) {
+            }
+            const std::string where = std::to_string(offset) + " read " + std::to_string(read);
+            EXPECT_EQ(a, b) << where;
+            ExpectSamePosition(*whole, *general, where);
+            if (!a) break;
+        }
     }
 }
 

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <deque>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string>
 #include <thread>
@@ -146,6 +148,26 @@ TEST(ObjectPool, SharedByManyThreads) {
         });
     }
     for (auto& t : threads) t.join();
+}
+
+// Takers that find a pool's lock held wait for it, and every one gets it alone: plain increments under the
+// lock from many threads at once all count.
+TEST(ObjectPool, LockIsHeldByOneTakerAtATime) {
+    PoolLock lock;
+    std::int64_t count = 0;
+    constexpr int Threads = 8;
+    constexpr int Rounds = 20000;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < Threads; ++t) {
+        threads.emplace_back([&] {
+            for (int i = 0; i < Rounds; ++i) {
+                std::lock_guard held(lock);
+                ++count;
+            }
+        });
+    }
+    for (auto& t : threads) t.join();
+    EXPECT_EQ(count, std::int64_t{Threads} * Rounds);
 }
 
 TEST(BubblingPriorityQueue, PriorityDecidesHowManyPassesAnElementWaits) {
