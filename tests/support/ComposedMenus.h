@@ -21,6 +21,7 @@
 #include "support/ComposedProject.h"
 #include "support/EngineTestSupport.h"
 #include "support/HeadlessUiEngine.h"
+#include "support/OpenScenes.h"
 #include "ui/layout/UiLayoutBuilder.h"
 #include "ui/menus/MenuController.h"
 
@@ -39,22 +40,13 @@ inline bool ShownAt(engine::GameObject& root, std::string_view path) {
     return node != nullptr && node->ActiveInHierarchy();
 }
 
-// The first T bound in the container of an open scene.
-template <class T>
-std::shared_ptr<T> BoundInOpenScene() {
-    for (zarvo::SceneContext* context : engine::FindObjectsOfType<zarvo::SceneContext>())
-        if (context->GetContainer() != nullptr)
-            if (auto found = context->GetContainer()->Get<T>()) return found;
-    return nullptr;
-}
-
 class ComposedMenusTest : public ::testing::Test {
 protected:
     void Frame() { _engine->Step(1.0f / 60.0f); }
 
     template <class T>
     std::shared_ptr<T> FromScene() const {
-        return BoundInOpenScene<T>();
+        return FromScenes<T>();
     }
 
     std::shared_ptr<ui::MenuController> Controller() const { return FromScene<ui::MenuController>(); }

@@ -630,7 +630,7 @@ protected:
     std::shared_ptr<ui::MenuController> Menus() const { return FromScene<ui::MenuController>(); }
     template <class T>
     static std::shared_ptr<T> FromScene() {
-        return skyrend::test::BoundInOpenScene<T>();
+        return skyrend::test::FromScenes<T>();
     }
     template <class T>
     T* Popup() const {

@@ -23,18 +23,10 @@
 #include "engine/screenshot/ScreenshotSupport.h"
 #include "foundation/di/SceneContext.h"
 #include "support/EngineTestSupport.h"
+#include "support/OpenScenes.h"
 #include "ui/menus/MenuController.h"
 
 namespace skyrend::test {
-
-// The first T bound in the container of an open scene.
-template <class T>
-std::shared_ptr<T> FromScenes() {
-    for (zarvo::SceneContext* context : engine::FindObjectsOfType<zarvo::SceneContext>())
-        if (context->GetContainer() != nullptr)
-            if (auto found = context->GetContainer()->Get<T>()) return found;
-    return nullptr;
-}
 
 std::shared_ptr<ui::MenuController> Controller();
 // The menus' screen `id`; nullptr without the menus or the screen.
