@@ -21,15 +21,15 @@ public:
         std::unique_lock lock(_mutex);
         ++_sleeps;
         _parked = true;
-        _changed.notify_all();
+        NotifyUnlocked(lock);
         _changed.wait(lock, [&] { return _release || _interrupted; });
         _release = false;
         _parked = false;
     }
     void Interrupt() override {
-        std::lock_guard lock(_mutex);
+        std::unique_lock lock(_mutex);
         _interrupted = true;
-        _changed.notify_all();
+        NotifyUnlocked(lock);
     }
     // False when the loop did not park again within the time-out (it ended, or is stuck).
     bool Advance(double seconds, std::chrono::milliseconds timeout = DefaultTimeout) {
@@ -39,7 +39,7 @@ public:
         const long before = _sleeps;
         _now += seconds;
         _release = true;
-        _changed.notify_all();
+        NotifyUnlocked(lock);
         return _changed.wait_for(lock, timeout, [&] { return _sleeps > before || _interrupted; }) &&
                !_interrupted;
     }
@@ -49,6 +49,15 @@ public:
     }
 
 private:
+    // Wakes the other side with the lock given back first, so the woken thread does not find it held and
+    // block on it again (on one processor each such block is two more switches); `lock` is held again on
+    // return.
+    void NotifyUnlocked(std::unique_lock<std::mutex>& lock) {
+        lock.unlock();
+        _changed.notify_all();
+        lock.lock();
+    }
+
     static constexpr std::chrono::milliseconds DefaultTimeout{5000};
     std::mutex _mutex;
     std::condition_variable _changed;

@@ -79,6 +79,7 @@ void ByteBuffer::AppendSize(std::int32_t bytes) {
 void ByteBuffer::SetSize(std::int32_t size) {
     if (size < 0) ThrowError(ErrorKind::ArgumentOutOfRange, "size");
     EnsureCapacity(size);
+    _shrunkFrom = std::max(_shrunkFrom, _count);
     _count = size;
 }
 
@@ -89,11 +90,14 @@ void ByteBuffer::TrimExcess() {
         std::vector<std::uint8_t>(_internalBuffer.begin(), _internalBuffer.begin() + _count)
             .swap(_internalBuffer);
     }
+    _shrunkFrom = 0;
 }
 
 void ByteBuffer::Reset() {
+    const std::size_t used = std::min(std::size_t(std::max(_count, _shrunkFrom)), _internalBuffer.size());
+    std::fill_n(_internalBuffer.begin(), used, std::uint8_t{0});
     _count = 0;
-    std::fill(_internalBuffer.begin(), _internalBuffer.end(), std::uint8_t{0});
+    _shrunkFrom = 0;
 }
 
 }  // namespace vireo

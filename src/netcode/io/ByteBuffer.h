@@ -2,6 +2,8 @@
 // A pooled growable byte array with a count of valid bytes: the carrier of message payloads, captured
 // messages and bit-stream output. Growth doubles (an empty array grows to 4 bytes) and a reset buffer keeps
 // its array, so pooled buffers settle at the sizes traffic needs. No buffer grows beyond MaxLength bytes.
+// The array past the longest count since the last reset is zero, so a reset clears only the bytes that were
+// in use, not the whole array.
 
 #include <cstddef>
 #include <cstdint>
@@ -29,7 +31,8 @@ public:
     static Pooled<ByteBuffer> Get(std::span<const std::uint8_t> source, std::int32_t size);
 
     std::int32_t Length() const noexcept { return _count; }
-    // The whole array (its size is the capacity); the valid bytes are the first Length().
+    // The whole array (its size is the capacity); the valid bytes are the first Length(), and only those are
+    // written through it.
     std::span<std::uint8_t> InternalBuffer() noexcept { return _internalBuffer; }
     std::span<const std::uint8_t> InternalBuffer() const noexcept { return _internalBuffer; }
     std::span<const std::uint8_t> Bytes() const noexcept {
@@ -75,6 +78,8 @@ private:
 
     std::vector<std::uint8_t> _internalBuffer;
     std::int32_t _count = 0;
+    // The longest count a SetSize shrank since the reset: the bytes up to it may hold data past the count.
+    std::int32_t _shrunkFrom = 0;
 };
 
 }  // namespace vireo

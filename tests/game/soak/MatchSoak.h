@@ -446,8 +446,11 @@ private:
         _result.Team1Score = mode->Team1Score();
         _result.Team2Score = mode->Team2Score();
         // The wave in play counts from 1: the ones before it are cleared.
-        if (const auto* waves = dynamic_cast<const IWaveMode*>(mode))
-            _result.WavesCleared = waves->CurrentWaveNumber() - 1;
+        if (mode != _readMode) {
+            _readMode = mode;
+            _readWaves = dynamic_cast<const IWaveMode*>(mode);
+        }
+        if (_readWaves != nullptr) _result.WavesCleared = _readWaves->CurrentWaveNumber() - 1;
         _result.Players.clear();
         _result.Kills = 0;
         for (const PlayerEntity* player : core->Players()) {
@@ -471,6 +474,9 @@ private:
     std::size_t _answered = 0;
     double _simulated = 0.0;
     bool _ended = false;
+    // The mode Read saw last and its wave side, cast once a mode rather than every step.
+    const IGameMode* _readMode = nullptr;
+    const IWaveMode* _readWaves = nullptr;
     SoakResult _result;
 };
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -66,13 +67,46 @@ TEST(ByteBuffer, ShrinkKeepsArrayUntilTrimmed) {
     EXPECT_EQ(buffer.InternalBuffer().size(), 2u);
 }
 
-TEST(ByteBuffer, ResetZeroesAndKeepsCapacity) {
-    ByteBuffer buffer;
+// Ways a buffer comes to hold bytes before it goes back to its pool.
+void Appended(ByteBuffer& buffer) {
     for (int i = 0; i < 9; ++i) buffer.AppendByte(0xAA);
-    buffer.Reset();
-    EXPECT_EQ(buffer.Length(), 0);
-    EXPECT_EQ(buffer.InternalBuffer().size(), 16u);
-    for (std::uint8_t b : buffer.InternalBuffer()) EXPECT_EQ(b, 0);
+}
+void Shrunk(ByteBuffer& buffer) {
+    Appended(buffer);
+    buffer.SetSize(3);
+    buffer.SetSize(1);
+}
+void ShrunkThenRegrown(ByteBuffer& buffer) {
+    Shrunk(buffer);
+    buffer.SetSize(5);
+}
+void CopiedIn(ByteBuffer& buffer) {
+    buffer.EnsureCapacity(16);
+    buffer.SetSize(11);
+    std::fill_n(buffer.InternalBuffer().begin(), 11, std::uint8_t{0xAA});
+}
+
+// A reset clears every byte the buffer held since the last one, those a shrink left past the count too, and
+// keeps the array.
+TEST(ByteBuffer, ResetZeroesAndKeepsCapacity) {
+    const struct {
+        const char* name;
+        void (*fill)(ByteBuffer&);
+    } cases[] = {{"appended", Appended},
+                 {"shrunk", Shrunk},
+                 {"shrunk then regrown", ShrunkThenRegrown},
+                 {"copied in", CopiedIn}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ByteBuffer buffer;
+        for (int round = 0; round < 2; ++round) {
+            c.fill(buffer);
+            buffer.Reset();
+            EXPECT_EQ(buffer.Length(), 0);
+            EXPECT_EQ(buffer.InternalBuffer().size(), 16u);
+            for (std::uint8_t b : buffer.InternalBuffer()) ASSERT_EQ(b, 0) << "round " << round;
+        }
+    }
 }
 
 TEST(ByteBuffer, ConstructionAndCopyChecks) {
