@@ -160,11 +160,12 @@ struct StringCoder {
     [[gnu::always_inline]] void WriteDelta(W& w, const std::string& base, const std::string& value) const {
         w.WriteStringDelta(base, value);
     }
-    // The base's text is assigned over the record's own storage (a pooled record keeps it), not copied twice.
+    // The base's text is assigned over the record's own storage (a pooled record keeps it), not copied twice;
+    // a reused record of the same entity mostly holds it already.
     [[gnu::always_inline]] void ReadDelta(Cursor& r, const std::string& base, std::string& value) const {
         if (r.ReadBool())
             Read(r, value);
-        else
+        else if (value != base)
             value.assign(base);
     }
 };
