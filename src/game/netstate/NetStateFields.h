@@ -57,7 +57,11 @@ struct ByteCoder {
         w.WriteByteDelta(base, value);
     }
     [[gnu::always_inline]] void ReadDelta(Cursor& r, std::uint8_t base, std::uint8_t& value) const {
-        value = r.ReadBool() ? r.ReadByte() : base;
+        if (!r.ReadBool()) [[likely]] {
+            value = base;
+            return;
+        }
+        value = r.ReadByte();
     }
 };
 
@@ -107,7 +111,7 @@ struct VarIntCoder {
     // The unchanged bit is read in line, so the usual unchanged field costs no call; a change is read out of
     // line.
     [[gnu::always_inline]] void ReadDelta(Cursor& r, T base, T& value) const {
-        if (ExpectUnchanged && !r.ReadBool()) {
+        if (ExpectUnchanged && !r.ReadBool()) [[likely]] {
             value = base;
             return;
         }
@@ -141,7 +145,7 @@ struct DoubleCoder {
         w.WriteDoubleDelta(base, value);
     }
     [[gnu::always_inline]] void ReadDelta(Cursor& r, double base, double& value) const {
-        if (r.ReadBool())
+        if (r.ReadBool()) [[unlikely]]
             Read(r, value);
         else
             value = base;
@@ -198,7 +202,7 @@ struct SingleInStepsCoder {
     }
     // An unchanged value keeps the base's exact value, which may have arrived unquantised in full.
     [[gnu::always_inline]] void ReadDelta(Cursor& r, float base, float& value) const {
-        if (ExpectUnchanged && !r.ReadBool()) {
+        if (ExpectUnchanged && !r.ReadBool()) [[likely]] {
             value = base;
             return;
         }
