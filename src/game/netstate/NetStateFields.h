@@ -274,6 +274,13 @@ struct DefaultCoderOf<std::array<T, N>> {
 template <class T>
 using DefaultCoder = typename DefaultCoderOf<T>::Type;
 
+// Visits each of `fields` in turn with the default coder, as one call of `v` a field does: the fields stay
+// constants of the record's visit (a loop over a list of them would read each from a copy of the list).
+template <class V, class... Fields>
+[[gnu::always_inline]] inline void Each(const V& v, Fields... fields) {
+    (v(fields), ...);
+}
+
 // ---- the four visits ----
 
 template <class S, class W>
