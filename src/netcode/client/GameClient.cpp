@@ -849,7 +849,7 @@ void GameClient::ProcessSnapshot(const WorldSnapshot& snapshot, bool ringKeeps) 
             // An apply inside a handler may have replaced the last applied snapshot.
             last = _lastProcessed;
             if (last != nullptr) {
-                _lastStates.Build(last->States());
+                _lastStates.Index(last->States());
                 _lastStatesPass = _applyPasses;
             }
         }

@@ -283,7 +283,7 @@ void WorldSnapshot::Deserialize(SequenceNumber sequence, DataReader& reader, con
     ReadEntityEntries(reader);
     thread_local EntityPositions entities;
     entities.Reserve(reservedEntities.load());
-    entities.Build(EntityList());
+    entities.Index(EntityList());
     const std::int32_t stateCount = ReadCount(reader);
     for (std::int32_t i = 0; i < stateCount; ++i) {
         const NetworkEntityID entityID{reader.ReadUInt32()};
@@ -317,8 +317,8 @@ void WorldSnapshot::DeserializeDelta(SequenceNumber sequence, const WorldSnapsho
     thread_local EntityPositions bases;
     entities.Reserve(reservedEntities.load());
     bases.Reserve(reservedEntities.load());
-    entities.Build(EntityList());
-    if (deltaStates) bases.Build(previous.States());
+    entities.Index(EntityList());
+    if (deltaStates) bases.Index(previous.States());
     const std::int32_t stateCount = ReadCount(reader);
     for (std::int32_t i = 0; i < stateCount; ++i) {
         const NetworkEntityID entityID{reader.ReadUInt32()};

@@ -492,5 +492,23 @@ TEST(EntityPositions, AnswersAsTheLinearSearchOverListsBuiltOneAfterAnother) {
     }
 }
 
+// Index answers as Build over each list in turn: lists with the ids of the last one (it keeps the table),
+// one id changed in place, ids swapped, a shorter and an empty list.
+TEST(EntityPositions, IndexAnswersAsBuildOverListsOneAfterAnother) {
+    using Ids = std::vector<std::uint32_t>;
+    const std::vector<Ids> lists{{4, 9, 2, 7}, {4, 9, 2, 7}, {4, 9, 5, 7}, {4, 5, 9, 7},
+                                 {4, 5, 9, 7}, {4, 5},       {},           {4, 5}};
+    EntityPositions indexed;
+    EntityPositions built;
+    for (const Ids& ids : lists) {
+        std::vector<WorldSnapshot::EntityInfo> list;
+        for (std::uint32_t id : ids) list.push_back({NetworkEntityID{id}, 100 + id});
+        indexed.Index(std::span<const WorldSnapshot::EntityInfo>(list));
+        built.Build(std::span<const WorldSnapshot::EntityInfo>(list));
+        for (std::uint32_t id = 0; id < 10; ++id)
+            EXPECT_EQ(indexed.Find({id}), built.Find({id})) << ::testing::PrintToString(ids) << ", id " << id;
+    }
+}
+
 }  // namespace
 }  // namespace vireo
