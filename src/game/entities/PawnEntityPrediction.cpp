@@ -333,9 +333,8 @@ void PawnEntity::SetEntityState(const PawnEntityNetState& state, double timestam
     _reflectorCharge = state.ReflectorCharge;
     _isJetpackDeath = state.IsJetpackDeath;
 
-    PlayableEntity::SetEntityState(state, timestamp);
+    const bool local = PlayableEntity::ApplyState(state, timestamp);
     SkyrendGameCore* core = Core();
-    const bool local = IsPredictedLocally();
 
     const bool perkWasRunning = _isPerkActive;
     IsIgnited = state.OnFire;

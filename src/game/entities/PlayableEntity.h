@@ -304,20 +304,7 @@ protected:
         return state;
     }
 
-    void SetEntityState(const U& state, double timestamp) override {
-        ActorEntity<T, U>::SetEntityState(state, timestamp);
-        const TFrame frame = ReadFrame(state);
-        if (!IsPredictedLocally()) {
-            if (_historyBuffer.Empty() || SkipInterpolation()) SetFrame(frame);
-            HistoryState received;
-            received.Set(frame, timestamp);
-            _historyInOrder =
-                _historyInOrder && (_historyBuffer.Empty() || timestamp >= _historyBuffer.Newest().Timestamp);
-            _historyBuffer.Append(received);
-            return;
-        }
-        Reconcile(state, frame);
-    }
+    void SetEntityState(const U& state, double timestamp) override { (void)ApplyState(state, timestamp); }
 
     void OnStart() override {
         ActorEntity<T, U>::OnStart();
@@ -384,6 +371,23 @@ protected:
     }
 
     virtual void StoreFrame(const TFrame& frame, U& state) const = 0;
+
+    // SetEntityState's apply, answering IsPredictedLocally as it found it (for a subclass's apply after it).
+    bool ApplyState(const U& state, double timestamp) {
+        ActorEntity<T, U>::SetEntityState(state, timestamp);
+        const TFrame frame = ReadFrame(state);
+        if (!IsPredictedLocally()) {
+            if (_historyBuffer.Empty() || SkipInterpolation()) SetFrame(frame);
+            HistoryState received;
+            received.Set(frame, timestamp);
+            _historyInOrder =
+                _historyInOrder && (_historyBuffer.Empty() || timestamp >= _historyBuffer.Newest().Timestamp);
+            _historyBuffer.Append(received);
+            return false;
+        }
+        Reconcile(state, frame);
+        return true;
+    }
 
     // What the server reports to the owner: the last frame it played and whether it made that frame up.
     vireo::SequenceNumber _serverLastPlayedInputSequence;

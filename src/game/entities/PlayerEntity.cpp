@@ -711,7 +711,7 @@ void PlayerEntity::SetEntityState(const PlayerEntityNetState& s, double timestam
     UserID = s.UserID;
     BadgeID = s.BadgeID;
     IsPassHolder = s.IsPassHolder;
-    ClanTag = s.ClanTag;
+    if (ClanTag != s.ClanTag) ClanTag = s.ClanTag;
     ClanSymbol = s.ClanTagSymbol;
     ClanColor1 = s.ClanTagColor1;
     ClanColor2 = s.ClanTagColor2;

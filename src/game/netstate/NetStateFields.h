@@ -57,7 +57,11 @@ struct ByteCoder {
         w.WriteByteDelta(base, value);
     }
     [[gnu::always_inline]] void ReadDelta(Cursor& r, std::uint8_t base, std::uint8_t& value) const {
-        value = r.ReadBool() ? r.ReadByte() : base;
+        if (!r.ReadBool()) [[likely]] {
+            value = base;
+            return;
+        }
+        value = r.ReadByte();
     }
 };
 
@@ -107,7 +111,7 @@ struct VarIntCoder {
     // The unchanged bit is read in line, so the usual unchanged field costs no call; a change is read out of
     // line.
     [[gnu::always_inline]] void ReadDelta(Cursor& r, T base, T& value) const {
-        if (ExpectUnchanged && !r.ReadBool()) {
+        if (ExpectUnchanged && !r.ReadBool()) [[likely]] {
             value = base;
             return;
         }
@@ -141,7 +145,7 @@ struct DoubleCoder {
         w.WriteDoubleDelta(base, value);
     }
     [[gnu::always_inline]] void ReadDelta(Cursor& r, double base, double& value) const {
-        if (r.ReadBool())
+        if (r.ReadBool()) [[unlikely]]
             Read(r, value);
         else
             value = base;
@@ -160,11 +164,12 @@ struct StringCoder {
     [[gnu::always_inline]] void WriteDelta(W& w, const std::string& base, const std::string& value) const {
         w.WriteStringDelta(base, value);
     }
-    // The base's text is assigned over the record's own storage (a pooled record keeps it), not copied twice.
+    // The base's text is assigned over the record's own storage (a pooled record keeps it), not copied twice;
+    // a reused record of the same entity mostly holds it already.
     [[gnu::always_inline]] void ReadDelta(Cursor& r, const std::string& base, std::string& value) const {
         if (r.ReadBool())
             Read(r, value);
-        else
+        else if (value != base)
             value.assign(base);
     }
 };
@@ -197,7 +202,7 @@ struct SingleInStepsCoder {
     }
     // An unchanged value keeps the base's exact value, which may have arrived unquantised in full.
     [[gnu::always_inline]] void ReadDelta(Cursor& r, float base, float& value) const {
-        if (ExpectUnchanged && !r.ReadBool()) {
+        if (ExpectUnchanged && !r.ReadBool()) [[likely]] {
             value = base;
             return;
         }
@@ -268,6 +273,13 @@ struct DefaultCoderOf<std::array<T, N>> {
 
 template <class T>
 using DefaultCoder = typename DefaultCoderOf<T>::Type;
+
+// Visits each of `fields` in turn with the default coder, as one call of `v` a field does: the fields stay
+// constants of the record's visit (a loop over a list of them would read each from a copy of the list).
+template <class V, class... Fields>
+[[gnu::always_inline]] inline void Each(const V& v, Fields... fields) {
+    (v(fields), ...);
+}
 
 // ---- the four visits ----
 

@@ -112,12 +112,10 @@ public:
         v(&S::IsWeaponHoldingFire);
         v(&S::IsWeaponOverheated);
         v(&S::ShotSequence);
-        for (bool S::*flag : {&S::OnFire, &S::IsStunned, &S::IsCarryingBomb, &S::MoveLeft, &S::MoveRight,
-                              &S::Jetpacking, &S::WasGrounded, &S::IsDodging, &S::IsGhosted, &S::IsInvisible,
-                              &S::IsDoubleDamage, &S::IsJetpackDeath, &S::IsPerkActive, &S::IsTeleporting,
-                              &S::IsZombie, &S::IsEnteringSurvivalBase, &S::IsDowned}) {
-            v(flag);
-        }
+        netfields::Each(v, &S::OnFire, &S::IsStunned, &S::IsCarryingBomb, &S::MoveLeft, &S::MoveRight,
+                        &S::Jetpacking, &S::WasGrounded, &S::IsDodging, &S::IsGhosted, &S::IsInvisible,
+                        &S::IsDoubleDamage, &S::IsJetpackDeath, &S::IsPerkActive, &S::IsTeleporting,
+                        &S::IsZombie, &S::IsEnteringSurvivalBase, &S::IsDowned);
         v(&S::DownedEndTime);
         v(&S::_VelX);
         v(&S::_VelY);
@@ -129,10 +127,8 @@ public:
                 owner(&S::PerkEndTime);
                 owner(&S::PrimaryAmmo);
                 owner(&S::SecondaryAmmo);
-                for (std::int32_t S::*fixed : {&S::_Fuel, &S::_CorrectionPosX, &S::_CorrectionPosY,
-                                               &S::_CorrectionVelX, &S::_CorrectionVelY}) {
-                    owner(fixed);
-                }
+                netfields::Each(owner, &S::_Fuel, &S::_CorrectionPosX, &S::_CorrectionPosY,
+                                &S::_CorrectionVelX, &S::_CorrectionVelY);
                 owner(&S::WasSliding);
                 owner(&S::WasTouchingJumper);
                 owner(&S::TimeSinceLastDodge);

@@ -270,6 +270,7 @@ void GameClient::ResetSnapshotState() {
     _snapshotBuffer->Clear();
     _lastProcessed = nullptr;
     _lastProcessedSnapshot.reset();
+    _recycledSnapshot.reset();
     _lastReceivedSnapshotData.reset();
     _lastReceivedSnapshotSequence = 0;
     _hasSnapshotToParse = false;
@@ -673,7 +674,7 @@ void GameClient::ParseStoredSnapshot() {
         return;
     }
     if (!_lastReceivedSnapshotData) return;
-    Pooled<WorldSnapshot> snapshot = WorldSnapshot::Get();
+    Pooled<WorldSnapshot> snapshot = _recycledSnapshot ? std::move(_recycledSnapshot) : WorldSnapshot::Get();
     std::uint16_t sequence = 0;
     std::uint16_t baseSequence = 0;
     try {
@@ -748,7 +749,8 @@ void GameClient::ParseStoredSnapshot() {
     }
     // The snapshot just applied is the one the ring keeps; any other pushes the last applied one back.
     if (_lastProcessed != snapshot.get()) KeepLastProcessedCopy();
-    _snapshotBuffer->AddSnapshot(std::move(snapshot));
+    _recycledSnapshot = _snapshotBuffer->AddSnapshotTakingOldest(std::move(snapshot));
+    if (_recycledSnapshot) _recycledSnapshot->ClearKeepingStates();
 }
 
 void GameClient::AdjustClock(const WorldSnapshot& snapshot) {
@@ -847,7 +849,7 @@ void GameClient::ProcessSnapshot(const WorldSnapshot& snapshot, bool ringKeeps) 
             // An apply inside a handler may have replaced the last applied snapshot.
             last = _lastProcessed;
             if (last != nullptr) {
-                _lastStates.Build(last->States());
+                _lastStates.Index(last->States());
                 _lastStatesPass = _applyPasses;
             }
         }
@@ -911,6 +913,7 @@ void GameClient::ReserveEntities(std::size_t entities) {
         if (WorldSnapshot* held = _snapshotBuffer->FindRelative(i)) held->Reserve(entities);
     }
     if (_lastProcessedSnapshot) _lastProcessedSnapshot->Reserve(entities);
+    if (_recycledSnapshot) _recycledSnapshot->Reserve(entities);
 }
 
 void GameClient::SetProcessSnapshots(bool process) {

@@ -256,6 +256,8 @@ private:
     // add, clear or change of buffer takes a copy first), otherwise a copy in _lastProcessedSnapshot.
     const WorldSnapshot* _lastProcessed = nullptr;
     Pooled<WorldSnapshot> _lastProcessedSnapshot;
+    // The snapshot the ring last pushed out, emptied with its states kept: the next decode fills it.
+    Pooled<WorldSnapshot> _recycledSnapshot;
     // The states of the last applied snapshot by id, for the apply of the next one. Each apply bumps the
     // pass count as it begins and as it replaces that snapshot, so an apply whose handler applied another
     // snapshot inside it finds the index stale and builds it again.

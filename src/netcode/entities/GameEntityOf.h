@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "netcode/entities/GameEntity.h"
@@ -31,6 +32,11 @@ public:
         return GetEntityState(client, isInitialState);
     }
     Pooled<ISerializable> CreateState() const override { return ObjectPool<U>::Get(); }
+    Pooled<ISerializable> ReuseOrCreateState(Pooled<ISerializable>& reusable) const override {
+        const ISerializable* held = reusable.get();
+        if (held != nullptr && typeid(*held) == typeid(U)) return std::move(reusable);
+        return CreateState();
+    }
     void SetState(const ISerializable& state, double timestamp) override {
         // A state is nearly always of exactly U: compared by type first, which spares the cast's search.
         const U* typed =

@@ -36,6 +36,12 @@ public:
 
     // A fresh, empty state of the entity's state class, for decoding.
     virtual Pooled<ISerializable> CreateState() const = 0;
+    // A state to decode into: `reusable` itself (taken from it) when it is of the entity's state class, a
+    // fresh one otherwise. The decode sets every field its form carries, so an old state serves as a new one.
+    virtual Pooled<ISerializable> ReuseOrCreateState(Pooled<ISerializable>& reusable) const {
+        (void)reusable;
+        return CreateState();
+    }
     // The current state as seen by `client`; isInitialState when the receiver holds no earlier state of it.
     virtual Pooled<ISerializable> GetState(const IServerClient* client, bool isInitialState) = 0;
     virtual void SetState(const ISerializable& state, double timestamp) = 0;

@@ -201,7 +201,7 @@ public:
     }
 
     [[gnu::always_inline]] std::uint32_t ReadBits(std::int32_t bits) {
-        if (bits >= 1 && bits < _room) {
+        if (bits >= 1 && bits < _room) [[likely]] {
             _room -= bits;
             const auto result = std::uint32_t(_unread >> (64 - bits));
             _unread <<= bits;
@@ -209,28 +209,40 @@ public:
         }
         return Lend([bits](DataReader& reader) { return reader.ReadBitsAcrossWords(bits); });
     }
-    [[gnu::always_inline]] bool ReadBool() { return ReadBits(1) != 0; }
+    // The top bit is the value: tested by its sign, with no shift into a register of its own.
+    [[gnu::always_inline]] bool ReadBool() {
+        if (1 < _room) [[likely]] {
+            --_room;
+            const bool bit = static_cast<std::int64_t>(_unread) < 0;
+            _unread <<= 1;
+            return bit;
+        }
+        return Lend([](DataReader& reader) { return reader.ReadBitsAcrossWords(1); }) != 0;
+    }
     [[gnu::always_inline]] std::uint8_t ReadByte() { return std::uint8_t(ReadBits(8)); }
 
 private:
     // The loaded word's unread bits stand at the top of _unread; _room counts them (none before the first
-    // load), and the reader's counters move on by what _room lost since Take.
+    // load), and the reader's counters move on by what _room lost since Take. The reader's own position is
+    // untouched until Put, which works out the room taken from it again (one register fewer in the reads).
     [[gnu::always_inline]] void Take() noexcept {
         _unread = _reader._scratch << 32;
-        _room = _reader._preloaded ? 32 - _reader._bitIndex : 0;
-        _roomTaken = _room;
+        _room = RoomOf(_reader);
     }
     [[gnu::always_inline]] void Put() noexcept {
-        const std::int32_t consumed = _roomTaken - _room;
+        const std::int32_t consumed = RoomOf(_reader) - _room;
         _reader._scratch = _unread >> 32;
         _reader._bitsRead += consumed;
         _reader._bitIndex += consumed;
     }
 
+    [[gnu::always_inline]] static std::int32_t RoomOf(const DataReader& reader) noexcept {
+        return reader._preloaded ? 32 - reader._bitIndex : 0;
+    }
+
     DataReader& _reader;
     std::uint64_t _unread = 0;
     std::int32_t _room = 0;
-    std::int32_t _roomTaken = 0;
     bool _lent = false;
 };
 

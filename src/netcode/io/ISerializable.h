@@ -1,8 +1,9 @@
 #pragma once
 // An entity's network state. The snapshot formats rely only on this contract: what Serialize writes is read
 // back by Deserialize of a fresh state of the same class, what DeltaSerialize writes against `prev` is read
-// back by DeltaDeserialize against an equal `prev`, and Clone gives an independent pooled copy. States are
-// pooled; releasing the handle is the state's Dispose.
+// back by DeltaDeserialize against an equal `prev`, and Clone gives an independent pooled copy. The reads set
+// every field their form carries, so they may be given any state of the class (a decoder reuses old ones).
+// States are pooled; releasing the handle is the state's Dispose.
 
 #include "netcode/io/DataReader.h"
 #include "netcode/io/IDataWriter.h"

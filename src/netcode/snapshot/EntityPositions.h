@@ -2,7 +2,9 @@
 // Positions of a short list's entries by network id, for a caller that looks up many entries of it: answers
 // as the linear search of the list does (the first entry of an id). Built in one pass into an open-addressed
 // table, without sorting, because a snapshot's states follow the room's send order rather than id order. A
-// table is the scratch of one caller: it keeps its storage, and it is valid until its list changes.
+// table is the scratch of one caller: it keeps its storage, and it is valid until its list changes. Index
+// builds it only for a list whose ids differ from those of the list it holds (a snapshot's lists mostly
+// repeat the last one's), which it tells by reading the ids alone.
 
 #include <cstddef>
 #include <cstdint>
@@ -29,8 +31,10 @@ public:
             _stamp = 1;
         }
         const std::size_t mask = capacity - 1;
+        _ids.resize(list.size());
         for (std::size_t i = 0; i < list.size(); ++i) {
             const std::uint32_t id = list[i]._entityID.Value;
+            _ids[i] = id;
             for (std::size_t at = Home(id);; at = (at + 1) & mask) {
                 Slot& slot = _slots[at];
                 if (slot.Stamp != _stamp) {
@@ -42,10 +46,17 @@ public:
         }
     }
 
+    // Build, unless the table holds a list with these ids in this order already.
+    template <class Entry>
+    void Index(std::span<const Entry> list) {
+        if (_stamp == 0 || !HoldsIDsOf(list)) Build(list);
+    }
+
     // Room for lists of up to `entries` entries, so building one of them allocates nothing.
     void Reserve(std::size_t entries) {
         const std::size_t capacity = std::size_t{1} << (32 - ShiftFor(entries));
         if (_slots.size() < capacity) _slots.resize(capacity);
+        _ids.reserve(entries);
     }
     std::size_t SlotCount() const noexcept { return _slots.size(); }
 
@@ -67,6 +78,15 @@ private:
         std::uint32_t Stamp = 0;
     };
 
+    template <class Entry>
+    bool HoldsIDsOf(std::span<const Entry> list) const {
+        if (list.size() != _ids.size()) return false;
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            if (list[i]._entityID.Value != _ids[i]) return false;
+        }
+        return true;
+    }
+
     // The shift of the smallest table with at least twice `entries` slots (16 at least).
     static int ShiftFor(std::size_t entries) {
         int shift = 32 - 4;
@@ -78,6 +98,7 @@ private:
     std::size_t Home(std::uint32_t id) const { return std::size_t((id * 2654435769u) >> _shift); }
 
     std::vector<Slot> _slots;
+    std::vector<std::uint32_t> _ids;  // of the list built, in its order
     std::uint32_t _stamp = 0;
     int _shift = 32 - 4;  // the table holds 2^(32 - _shift) slots, at least twice the entries
 };

@@ -4,6 +4,7 @@
 // or clears them; the pointers it hands out stay valid until then.
 
 #include <cstdint>
+#include <utility>
 
 #include "netcode/io/ByteBuffer.h"
 #include "netcode/io/ObjectPool.h"
@@ -18,6 +19,12 @@ public:
 
     virtual std::int32_t SnapshotCount() const = 0;
     virtual void AddSnapshot(Pooled<WorldSnapshot> snapshot) = 0;
+    // Adds `snapshot` and hands back the one it overwrites instead of releasing it, when the buffer has one
+    // to give (empty otherwise): a decoder refills it and reuses its states.
+    virtual Pooled<WorldSnapshot> AddSnapshotTakingOldest(Pooled<WorldSnapshot> snapshot) {
+        AddSnapshot(std::move(snapshot));
+        return {};
+    }
     // Attaches a received message to the newest snapshot; without one the message is dropped.
     virtual void CaptureMessage(Pooled<ByteBuffer> messageBuffer, double timestamp) = 0;
     // 0 is the newest, SnapshotCount() - 1 the oldest.

@@ -1,5 +1,7 @@
 #include "netcode/snapshot/SnapshotBuffer.h"
 
+#include <utility>
+
 #include "netcode/io/NetcodeError.h"
 
 namespace vireo {
@@ -23,12 +25,18 @@ SnapshotBuffer::SnapshotBuffer(const SnapshotBuffer& other)
 }
 
 void SnapshotBuffer::AddSnapshot(Pooled<WorldSnapshot> snapshot) {
+    // Releases the one it overwrites.
+    (void)AddSnapshotTakingOldest(std::move(snapshot));
+}
+
+Pooled<WorldSnapshot> SnapshotBuffer::AddSnapshotTakingOldest(Pooled<WorldSnapshot> snapshot) {
     const auto length = std::int32_t(_snapshots.size());
     _sequences[std::size_t(_writePos)] = snapshot ? snapshot->Sequence().Value : EmptySlot;
-    _snapshots[std::size_t(_writePos)] = std::move(snapshot);  // releases the one it overwrites
+    Pooled<WorldSnapshot> oldest = std::exchange(_snapshots[std::size_t(_writePos)], std::move(snapshot));
     _currentPos = _writePos;
     _writePos = (_writePos + 1) % length;
     if (_numSnapshots < length) ++_numSnapshots;
+    return oldest;
 }
 
 void SnapshotBuffer::CaptureMessage(Pooled<ByteBuffer> messageBuffer, double timestamp) {

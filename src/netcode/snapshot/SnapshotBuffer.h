@@ -18,6 +18,7 @@ public:
 
     std::int32_t SnapshotCount() const override { return _numSnapshots; }
     void AddSnapshot(Pooled<WorldSnapshot> snapshot) override;
+    Pooled<WorldSnapshot> AddSnapshotTakingOldest(Pooled<WorldSnapshot> snapshot) override;
     void CaptureMessage(Pooled<ByteBuffer> messageBuffer, double timestamp) override;
     // None for rewindFrames outside 0..count - 1.
     WorldSnapshot* FindRelative(std::int32_t rewindFrames) const override;

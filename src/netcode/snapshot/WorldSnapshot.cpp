@@ -278,19 +278,20 @@ void WorldSnapshot::DeserializeDelta(const WorldSnapshot& previous, DataReader& 
 void WorldSnapshot::Deserialize(SequenceNumber sequence, DataReader& reader, const EntityTable& entityTable) {
     _sequence = sequence;
     Timestamp = reader.ReadDouble();
-    _states.Clear();
+    KeepStatesForReuse();
     _entityList.Clear();
     ReadEntityEntries(reader);
     thread_local EntityPositions entities;
     entities.Reserve(reservedEntities.load());
-    entities.Build(EntityList());
+    entities.Index(EntityList());
     const std::int32_t stateCount = ReadCount(reader);
     for (std::int32_t i = 0; i < stateCount; ++i) {
         const NetworkEntityID entityID{reader.ReadUInt32()};
-        Pooled<ISerializable> state = CreateStateFor(entityID, entities, entityTable);
+        Pooled<ISerializable> state = CreateStateFor(std::size_t(i), entityID, entities, entityTable);
         state->Deserialize(reader);
         _states.Add({entityID, std::move(state)});
     }
+    _reusableStates.clear();
 }
 
 void WorldSnapshot::DeserializeDelta(SequenceNumber sequence, const WorldSnapshot& previous,
@@ -299,7 +300,7 @@ void WorldSnapshot::DeserializeDelta(SequenceNumber sequence, const WorldSnapsho
         ThrowError(ErrorKind::InvalidOperation, "A snapshot cannot be decoded against itself");
     _sequence = sequence;
     Timestamp = reader.ReadDouble();
-    _states.Clear();
+    KeepStatesForReuse();
     _entityList.Clear();
     _tempCreateList.clear();
     _tempDestroyList.clear();
@@ -316,12 +317,12 @@ void WorldSnapshot::DeserializeDelta(SequenceNumber sequence, const WorldSnapsho
     thread_local EntityPositions bases;
     entities.Reserve(reservedEntities.load());
     bases.Reserve(reservedEntities.load());
-    entities.Build(EntityList());
-    if (deltaStates) bases.Build(previous.States());
+    entities.Index(EntityList());
+    if (deltaStates) bases.Index(previous.States());
     const std::int32_t stateCount = ReadCount(reader);
     for (std::int32_t i = 0; i < stateCount; ++i) {
         const NetworkEntityID entityID{reader.ReadUInt32()};
-        Pooled<ISerializable> state = CreateStateFor(entityID, entities, entityTable);
+        Pooled<ISerializable> state = CreateStateFor(std::size_t(i), entityID, entities, entityTable);
         if (deltaStates && reader.ReadBool()) {
             const std::size_t at = bases.Find(entityID);
             const ISerializable* base =
@@ -336,6 +337,7 @@ void WorldSnapshot::DeserializeDelta(SequenceNumber sequence, const WorldSnapsho
         }
         _states.Add({entityID, std::move(state)});
     }
+    _reusableStates.clear();
 }
 
 void WorldSnapshot::ReadEntityEntries(DataReader& reader) {
@@ -343,8 +345,9 @@ void WorldSnapshot::ReadEntityEntries(DataReader& reader) {
     for (std::int32_t i = 0; i < count; ++i) _entityList.Add(ReadEntry(reader));
 }
 
-Pooled<ISerializable> WorldSnapshot::CreateStateFor(NetworkEntityID entityID, const EntityPositions& entities,
-                                                    const EntityTable& entityTable) const {
+Pooled<ISerializable> WorldSnapshot::CreateStateFor(std::size_t index, NetworkEntityID entityID,
+                                                    const EntityPositions& entities,
+                                                    const EntityTable& entityTable) {
     const std::size_t at = entities.Find(entityID);
     const EntityInfo* info = at != EntityPositions::NotFound ? &EntityList()[at] : nullptr;
     // Without its template the state's length is unknown: the rest of the message cannot be read.
@@ -352,7 +355,10 @@ Pooled<ISerializable> WorldSnapshot::CreateStateFor(NetworkEntityID entityID, co
         ThrowError(ErrorKind::InvalidOperation,
                    "State in snapshot with network ID " + entityID.ToString() + " not found in entity list");
     }
-    return entityTable.FindBySpawnID(info->_spawnID).CreateState();
+    const INetworkedEntity& entity = entityTable.FindBySpawnID(info->_spawnID);
+    // Consecutive decodes list their states mostly in the same order.
+    if (index < _reusableStates.size()) return entity.ReuseOrCreateState(_reusableStates[index]._state);
+    return entity.CreateState();
 }
 
 void WorldSnapshot::Lookup::Build(const WorldSnapshot& snapshot) {
@@ -383,6 +389,17 @@ const ISerializable* WorldSnapshot::Lookup::FindBaseState(const EntityInfo& enti
     return Contains(entity) ? FindState(entity._entityID) : nullptr;
 }
 
+void WorldSnapshot::KeepStatesForReuse() {
+    if (_states.Count() == 0) return;
+    _reusableStates.clear();
+    _reusableStates.swap(_states.InternalList());
+}
+
+void WorldSnapshot::ClearKeepingStates() {
+    KeepStatesForReuse();
+    ClearContents();
+}
+
 void WorldSnapshot::ClearContents() {
     _entityList.Clear();
     // The states of an old snapshot have left the cache: each goes back to its pool with the next few
@@ -400,6 +417,7 @@ void WorldSnapshot::ClearContents() {
 }
 
 void WorldSnapshot::Reset() {
+    _reusableStates.clear();
     ClearContents();
     Reserve(reservedEntities.load(std::memory_order_relaxed));
 }
@@ -409,6 +427,7 @@ void WorldSnapshot::Reserve(std::size_t entities) {
     _states.InternalList().reserve(entities);
     // AssignFrom trades the states' storage with this one.
     _spareStates.reserve(entities);
+    _reusableStates.reserve(entities);
     // A match's snapshots also hold the messages that arrive between two of them.
     if (entities > 0) _capturedMessages.InternalList().reserve(CapturedMessageRoom);
 }

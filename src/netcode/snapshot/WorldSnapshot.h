@@ -119,7 +119,9 @@ public:
     void SerializeDeltaHeader(const WorldSnapshot& previous, IDataWriter& writer) const;
     void SerializeDeltaState(const WorldSnapshot& previous, IDataWriter& writer) const;
 
-    // Read the sequence, then the rest of the full or delta form.
+    // Read the sequence, then the rest of the full or delta form. The states this snapshot holds (or kept
+    // with ClearKeepingStates) are reused in place, each for the new state at its position when that is of
+    // its class; those not reused go back to their pools.
     void Deserialize(DataReader& reader, const EntityTable& entityTable);
     void DeserializeDelta(const WorldSnapshot& previous, DataReader& reader, const EntityTable& entityTable);
     // For a caller that has read the sequence itself.
@@ -149,6 +151,8 @@ public:
     }
 
     void Reset() override;
+    // Empties this snapshot as Reset does, but keeps its states for the next decode into it to reuse.
+    void ClearKeepingStates();
 
     // Every snapshot keeps room for at least this many entities and states: the idle ones at once, the rest
     // as they come back to the pool. A match whose entity count stays below it grows no snapshot's lists.
@@ -178,10 +182,12 @@ public:
 
 private:
     void ClearContents();
+    // Moves the states held into _reusableStates (none held: those kept stay).
+    void KeepStatesForReuse();
     void ReadEntityEntries(DataReader& reader);
-    // `entities` indexes this snapshot's entity list.
-    Pooled<ISerializable> CreateStateFor(NetworkEntityID entityID, const EntityPositions& entities,
-                                         const EntityTable& entityTable) const;
+    // The state of the `index`th entry, for `entityID`; `entities` indexes this snapshot's entity list.
+    Pooled<ISerializable> CreateStateFor(std::size_t index, NetworkEntityID entityID,
+                                         const EntityPositions& entities, const EntityTable& entityTable);
 
     ExposableList<EntityInfo> _entityList;
     ExposableList<EntityState> _states;
@@ -189,7 +195,8 @@ private:
     SequenceNumber _sequence;
     mutable std::vector<EntityInfo> _tempCreateList;
     mutable std::vector<NetworkEntityID> _tempDestroyList;
-    std::vector<EntityState> _spareStates;  // AssignFrom's previous states
+    std::vector<EntityState> _spareStates;     // AssignFrom's previous states
+    std::vector<EntityState> _reusableStates;  // a decode's previous states
 };
 
 }  // namespace vireo

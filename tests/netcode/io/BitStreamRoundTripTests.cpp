@@ -266,12 +266,13 @@ void ExpectSamePosition(const DataReader& actual, const DataReader& expected, co
 
 // A cursor's reads give the values and leave the reader where the same reads made on the reader itself
 // leave it: reads within a word, up to a word's end, across words, lent reads between them, from a reader
-// not yet loaded and from one in mid-word, and a read past the data that throws part-way.
+// not yet loaded and from one in mid-word, and a read past the data that throws part-way; bools as bits.
 TEST(BitStreamRoundTrip, CursorReadsMatchTheReadersOwn) {
     const test::Bytes bytes = WrittenBytes([](IDataWriter& w) {
         for (std::uint32_t i = 0; i < 12; ++i) w.WriteUInt32(0x9E3779B9u * (i + 1));
     });
-    constexpr std::int32_t Lent = 0;  // a VarUInt32 read lent the reader
+    constexpr std::int32_t Lent = 0;   // a VarUInt32 read lent the reader
+    constexpr std::int32_t Bool = -1;  // a ReadBool
     struct Case {
         const char* name;
         std::int32_t skipped;  // bits read before the cursor begins
@@ -283,8 +284,12 @@ TEST(BitStreamRoundTrip, CursorReadsMatchTheReadersOwn) {
         {"across words", 3, {20, 20, 32, 7, 32}},
         {"lent reads between", 5, {1, Lent, 3, Lent, 31, Lent, 8}},
         {"past the data", 0, {32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 1}},
+        {"bools through three words", 0, std::vector<std::int32_t>(96, Bool)},
+        {"bools up to a word's end and lent reads between", 29, {Bool, Bool, Bool, Lent, Bool, 1, Bool}},
+        {"a bool past the data", 0, {32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32, Bool}},
     };
     const auto read = [](auto& from, std::int32_t width) -> std::uint32_t {
+        if (width == Bool) return from.ReadBool() ? 1u : 0u;
         if constexpr (std::is_same_v<std::decay_t<decltype(from)>, DataReader>) {
             return width == Lent ? from.ReadVarUInt32() : from.ReadBits(width);
         } else {

@@ -43,6 +43,32 @@ TEST(SnapshotBuffer, RingKeepsTheNewestAndReleasesOverwrittenSnapshots) {
     EXPECT_TRUE(added[5]->IsPooled());
 }
 
+// Added through AddSnapshotTakingOldest, the snapshot a full ring overwrites comes back unreleased; a
+// buffer that keeps nothing of its own (the container) hands back none and still releases it.
+TEST(SnapshotBuffer, AddTakingOldestHandsBackTheOverwrittenSnapshot) {
+    SnapshotBuffer ring(2);
+    std::vector<WorldSnapshot*> added;
+    for (std::uint16_t s = 1; s <= 3; ++s) {
+        Pooled<WorldSnapshot> snapshot = WorldSnapshot::Get(s);
+        added.push_back(snapshot.get());
+        Pooled<WorldSnapshot> oldest = ring.AddSnapshotTakingOldest(std::move(snapshot));
+        EXPECT_EQ(oldest.get(), s <= 2 ? nullptr : added[0]);
+        if (oldest) {
+            EXPECT_FALSE(oldest->IsPooled());
+        }
+    }
+    EXPECT_EQ(ring.FindRelative(0), added[2]);
+    EXPECT_EQ(ring.FindRelative(1), added[1]);
+
+    SnapshotBuffer inner(1);
+    SnapshotBufferContainer container({&inner});
+    Pooled<WorldSnapshot> first = WorldSnapshot::Get(1);
+    WorldSnapshot* released = first.get();
+    EXPECT_FALSE(container.AddSnapshotTakingOldest(std::move(first)));
+    EXPECT_FALSE(container.AddSnapshotTakingOldest(WorldSnapshot::Get(2)));
+    EXPECT_TRUE(released->IsPooled());
+}
+
 TEST(SnapshotBuffer, FindsBySequenceInSlotOrder) {
     SnapshotBuffer ring(256);
     for (std::uint16_t s = 100; s <= 110; ++s) ring.AddSnapshot(WorldSnapshot::Get(s));

@@ -379,6 +379,59 @@ TEST_F(WorldSnapshotTest, AssignFromReusesTheStatesOfTheSameEntitiesAndCopiesDee
     EXPECT_EQ(FullForm(*target), expected);
 }
 
+// A decode into a snapshot that holds states, or kept them through ClearKeepingStates, reuses the one at each
+// position whose class fits and ends as a decode into a fresh snapshot (no old field left); a state of
+// another class or past the old ones is made anew.
+TEST_F(WorldSnapshotTest, DecodeReusesTheHeldStateOfTheRightClassAtEachPosition) {
+    world.AddToy(1, 10).Label = "old label";
+    world.AddToy(2, 20).Health = 5;
+    world.AddMarker(3, "old");
+    Pooled<WorldSnapshot> base = world.Snapshot(1);
+    Pooled<WorldSnapshot> target = DecodeFull(FullForm(*base));
+
+    world.Live.clear();
+    world.AddToy(7, 70);        // a toy where a toy was held
+    world.AddMarker(2, "now");  // a marker where a toy was held
+    world.AddMarker(3, "");     // a marker again, its text emptied
+    world.AddToy(4, 40);        // past the held states
+    Pooled<WorldSnapshot> next = world.Snapshot(2, 3.0);
+    const Bytes full = FullForm(*next);
+    const Bytes delta = WrittenBytes([&](IDataWriter& w) { next->SerializeDelta(*base, w, true); });
+    const Bytes fromDelta = FullForm(*DecodeDelta(*base, delta));
+
+    struct Case {
+        bool KeptThroughClear;
+        bool AsDelta;
+        std::vector<bool> Reused;  // by position
+    };
+    const Case cases[] = {{false, false, {true, false, true, false}},
+                          {true, false, {true, true, true, true}},
+                          {false, true, {true, true, true, true}},
+                          {true, true, {true, true, true, true}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "kept through clear " << c.KeptThroughClear << ", delta " << c.AsDelta);
+        std::vector<const ISerializable*> held;
+        for (const auto& state : target->States()) held.push_back(state._state.get());
+        if (c.KeptThroughClear) {
+            target->ClearKeepingStates();
+            EXPECT_TRUE(target->States().empty() && target->EntityList().empty());
+        }
+        Pooled<DataReader> reader = ReaderOver(c.AsDelta ? delta : full);
+        if (c.AsDelta) {
+            target->DeserializeDelta(*base, *reader, world.Table);
+        } else {
+            target->Deserialize(*reader, world.Table);
+        }
+        EXPECT_EQ(FullForm(*target), c.AsDelta ? fromDelta : full);
+        ASSERT_EQ(target->States().size(), c.Reused.size());
+        for (std::size_t i = 0; i < c.Reused.size(); ++i) {
+            const bool reused = i < held.size() && target->States()[i]._state.get() == held[i];
+            EXPECT_EQ(reused, c.Reused[i]) << "position " << i;
+        }
+    }
+}
+
 // A snapshot's lookups answer as its own Find functions, over states listed out of id order and an id listed
 // twice with two templates (the second one's base is found too).
 TEST_F(WorldSnapshotTest, LookupAnswersAsTheSnapshotsOwnFinds) {
@@ -436,6 +489,24 @@ TEST(EntityPositions, AnswersAsTheLinearSearchOverListsBuiltOneAfterAnother) {
         }
         for (const WorldSnapshot::EntityInfo& info : list)
             EXPECT_EQ(list[positions.Find(info._entityID)]._entityID, info._entityID);
+    }
+}
+
+// Index answers as Build over each list in turn: lists with the ids of the last one (it keeps the table),
+// one id changed in place, ids swapped, a shorter and an empty list.
+TEST(EntityPositions, IndexAnswersAsBuildOverListsOneAfterAnother) {
+    using Ids = std::vector<std::uint32_t>;
+    const std::vector<Ids> lists{{4, 9, 2, 7}, {4, 9, 2, 7}, {4, 9, 5, 7}, {4, 5, 9, 7},
+                                 {4, 5, 9, 7}, {4, 5},       {},           {4, 5}};
+    EntityPositions indexed;
+    EntityPositions built;
+    for (const Ids& ids : lists) {
+        std::vector<WorldSnapshot::EntityInfo> list;
+        for (std::uint32_t id : ids) list.push_back({NetworkEntityID{id}, 100 + id});
+        indexed.Index(std::span<const WorldSnapshot::EntityInfo>(list));
+        built.Build(std::span<const WorldSnapshot::EntityInfo>(list));
+        for (std::uint32_t id = 0; id < 10; ++id)
+            EXPECT_EQ(indexed.Find({id}), built.Find({id})) << ::testing::PrintToString(ids) << ", id " << id;
     }
 }
 
