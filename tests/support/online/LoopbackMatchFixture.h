@@ -323,6 +323,9 @@ private:
         NetworkClock->Advance(SteppedFrameSeconds);
         if (advanced) AwaitSentSnapshot(*Client, *Loopback, [this] { Netcode->Tick(); });
         Step(SteppedFrameSeconds);
+        // Until the match is up, the connection's exchange runs at the speed of the real network: frames
+        // that ran on at once would spend its simulated time-outs before a loaded machine answers.
+        if (Service->GameInstance() == nullptr) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 
     // The reading after the pause is taken twice: what lies between the two is one reading's own cost
