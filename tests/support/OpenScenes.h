@@ -1,20 +1,10 @@
 #pragma once
 // Services of the open scenes, found in their containers.
 
-#include <memory>
-
-#include "engine/GameObject.h"
-#include "foundation/di/SceneContext.h"
+#include "foundation/di/OpenScenes.h"
 
 namespace skyrend::test {
 
-// The first T bound in the container of an open scene.
-template <class T>
-std::shared_ptr<T> FromScenes() {
-    for (zarvo::SceneContext* context : engine::FindObjectsOfType<zarvo::SceneContext>())
-        if (context->GetContainer() != nullptr)
-            if (auto found = context->GetContainer()->Get<T>()) return found;
-    return nullptr;
-}
+using zarvo::FromScenes;
 
 }  // namespace skyrend::test

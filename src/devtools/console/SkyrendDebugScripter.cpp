@@ -32,7 +32,7 @@
 #include "engine/Resources.h"
 #include "engine/Screen.h"
 #include "foundation/di/IContainer.h"
-#include "foundation/di/SceneContext.h"
+#include "foundation/di/OpenScenes.h"
 #include "foundation/logging/IZarvoLog.h"
 #include "game/core/SkyrendGameCore.h"
 #include "game/entities/PlayerEntity.h"
@@ -62,14 +62,7 @@ struct Named {
     int ID;
 };
 
-// The first T bound in the container of an open scene.
-template <class T>
-std::shared_ptr<T> FromScenes() {
-    for (zarvo::SceneContext* context : engine::FindObjectsOfType<zarvo::SceneContext>())
-        if (context->GetContainer() != nullptr)
-            if (auto found = context->GetContainer()->Get<T>()) return found;
-    return nullptr;
-}
+using zarvo::FromScenes;
 
 std::tm SystemLocalTime() {
     const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
