@@ -16,9 +16,6 @@ void Clock::Reset(float fixedStep) {
     inFrame = false;
 }
 
-Clock& GetClock() {
-    static Clock clock;
-    return clock;
-}
+constinit Clock frameClock;
 
 }  // namespace engine::detail

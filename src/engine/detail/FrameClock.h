@@ -26,6 +26,10 @@ struct Clock {
     void Reset(float fixedStep);
 };
 
-Clock& GetClock();
+// Constant-initialized: ready before any dynamic initializer reads it.
+extern Clock frameClock;
+inline Clock& GetClock() {
+    return frameClock;
+}
 
 }  // namespace engine::detail

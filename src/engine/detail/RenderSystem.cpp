@@ -204,8 +204,7 @@ void RenderSystem::RenderFrameNow(float deltaTime, std::int64_t frame, IUiSystem
         ~CloseFrame() { open = false; }
     } closeFrame{_frameOpen};
     _frame.frame = frame;
-    SweepPool();
-    _now = Time::UnscaledTime();
+    if (!_pool.empty()) SweepPool();
 
     // Advance what moves by itself (particles, trails) once, whichever cameras see it.
     const std::vector<Renderer*>& live = LiveRenderers();
@@ -264,7 +263,10 @@ void RenderSystem::RenderFrameNow(float deltaTime, std::int64_t frame, IUiSystem
     _backend.Renderer().Execute(_frame);
     _backend.Renderer().Present();
     // A line lives through the frames that end before it expires, and always through one.
-    std::erase_if(_debugLines, [&](const DebugLine& line) { return line.expires <= _now + 1e-9; });
+    if (!_debugLines.empty()) {
+        const double now = Time::UnscaledTime();
+        std::erase_if(_debugLines, [&](const DebugLine& line) { return line.expires <= now + 1e-9; });
+    }
 }
 
 void RenderSystem::AddDebugLine(Vector3 start, Vector3 end, Color color, float duration) {

@@ -142,7 +142,6 @@ private:
     std::vector<DebugLine> _debugLines;
     std::shared_ptr<Material> _debugMaterial;
     float _debugWidth = 0.02f;
-    double _now = 0.0;
     // Consecutive draws mostly share a material: its stencil state is resolved once.
     const Material* _stencilMaterial = nullptr;
     std::uint32_t _stencilVersion = 0;

@@ -34,6 +34,9 @@ void RoutineScheduler::Stop(RoutineTask& task) {
 }
 
 void RoutineScheduler::StopAll(const MonoBehaviour& owner) {
+    if (std::none_of(_tasks.begin(), _tasks.end(), [&](const auto& task) { return task->owner == &owner; })) {
+        return;
+    }
     const auto snapshot = _scratch.Of(_tasks);
     for (const auto& task : snapshot) {
         if (task->owner == &owner) {
@@ -42,8 +45,13 @@ void RoutineScheduler::StopAll(const MonoBehaviour& owner) {
     }
 }
 
-void RoutineScheduler::Run(Point point) {
-    ++_pass;
+void RoutineScheduler::RunDue(Point point) {
+    // Only a resume or a predicate changes what is due, so when neither comes up the walk would do nothing.
+    if (std::none_of(_tasks.begin(), _tasks.end(), [&](const auto& task) {
+            return task->running && !task->executing && DueAt(*task, point) != Due::No;
+        })) {
+        return;
+    }
     const auto snapshot = _scratch.Of(_tasks);
     for (const auto& task : snapshot) {
         if (task->running && !task->executing && Ready(*task, point)) {
@@ -129,47 +137,59 @@ void RoutineScheduler::SetWait(const std::shared_ptr<RoutineTask>& task, const s
     }
 }
 
-bool RoutineScheduler::Ready(RoutineTask& task, Point point) {
+RoutineScheduler::Due RoutineScheduler::DueAt(const RoutineTask& task, Point point) const {
     if (task.waitPass == _pass) {
-        return false;
+        return Due::No;
     }
     using Wait = RoutineTask::Wait;
     switch (task.wait) {
         case Wait::EndOfFrame:
-            return point == Point::EndOfFrame;
+            return point == Point::EndOfFrame ? Due::Yes : Due::No;
         case Wait::FixedUpdate:
-            return point == Point::AfterFixedUpdate;
+            return point == Point::AfterFixedUpdate ? Due::Yes : Due::No;
         default:
             break;
     }
     const Clock& clock = GetClock();
     if (point != Point::AfterUpdate || clock.frameCount <= task.waitFrame) {
-        return false;
+        return Due::No;
     }
+    bool due = true;
     switch (task.wait) {
         case Wait::Seconds:
-            return clock.time >= task.until;
+            due = clock.time >= task.until;
+            break;
         case Wait::Realtime:
-            return clock.realtime.load() >= task.until;
+            due = clock.realtime.load() >= task.until;
+            break;
         case Wait::Until:
-        case Wait::While: {
-            bool answered = false;
-            bool value = false;
-            CallSafely(task.owner, [&] {
-                value = task.predicate();
-                answered = true;
-            });
-            if (!answered) {
-                Stop(task);
-                return false;
-            }
-            return value == (task.wait == Wait::Until);
-        }
+        case Wait::While:
+            return Due::Ask;
         case Wait::Routine:
-            return task.awaited == nullptr || !task.awaited->running;
+            due = task.awaited == nullptr || !task.awaited->running;
+            break;
         default:
-            return true;
+            break;
     }
+    return due ? Due::Yes : Due::No;
+}
+
+bool RoutineScheduler::Ready(RoutineTask& task, Point point) {
+    const Due due = DueAt(task, point);
+    if (due != Due::Ask) {
+        return due == Due::Yes;
+    }
+    bool answered = false;
+    bool value = false;
+    CallSafely(task.owner, [&] {
+        value = task.predicate();
+        answered = true;
+    });
+    if (!answered) {
+        Stop(task);
+        return false;
+    }
+    return value == (task.wait == RoutineTask::Wait::Until);
 }
 
 void RoutineScheduler::Finish(RoutineTask& task) {

@@ -44,13 +44,21 @@ public:
                                        const RoutineTask* before = nullptr);
     void Stop(RoutineTask& task);
     void StopAll(const MonoBehaviour& owner);
-    void Run(Point point);
+    void Run(Point point) {
+        ++_pass;
+        // Most points of most frames find no routine at all.
+        if (!_tasks.empty()) RunDue(point);
+    }
     void Clear();
     std::size_t Count() const { return _tasks.size(); }
 
 private:
+    void RunDue(Point point);
     void Resume(const std::shared_ptr<RoutineTask>& task);
     void SetWait(const std::shared_ptr<RoutineTask>& task, const std::any& value);
+    // Whether the task's wait is over at `point`; Ask: it is up to its predicate.
+    enum class Due { No, Yes, Ask };
+    Due DueAt(const RoutineTask& task, Point point) const;
     bool Ready(RoutineTask& task, Point point);
     void Finish(RoutineTask& task);
 

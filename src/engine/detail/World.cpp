@@ -724,20 +724,29 @@ void World::ProcessSceneOps() {
 // ---- frame ---------------------------------------------------------------------------------
 
 // Walks the behaviours enabled as the pass starts, in the order they were added; each is called if it is
-// still alive, enabled and started when reached. One enabled meanwhile further down that order is inserted
-// in its place, so the pass calls what a walk over every behaviour present at its start would call.
+// still alive, enabled and started when reached. The walk reads the enabled list itself, its place kept as
+// the added order it goes on from, so one enabled meanwhile further down that order is reached and one
+// disabled is passed over: the pass calls what a walk over every behaviour present at its start would call.
 template <class Hook>
 void World::RunPass(Hook hook) {
-    auto pass = _behaviourScratch.Of(_enabledBehaviours);
-    RunningPass running{&pass.Items(), 0, _nextAddedOrder};
-    struct Restore {
-        RunningPass*& slot;
-        RunningPass* outer;
-        ~Restore() { slot = outer; }
-    } restore{_runningPass, std::exchange(_runningPass, &running)};
-    for (; running.at < running.items->size(); ++running.at) {
-        MonoBehaviour* behaviour = (*running.items)[running.at];
-        if (behaviour->IsAlive() && behaviour->_enableNotified && behaviour->_started) {
+    const std::uint64_t addedBefore = _nextAddedOrder;
+    std::uint64_t from = 0;
+    std::size_t at = 0;
+    std::uint64_t seen = _enabledChanges;
+    for (;;) {
+        if (seen != _enabledChanges) {
+            // The list changed under the walk: find its place again.
+            seen = _enabledChanges;
+            at = static_cast<std::size_t>(
+                std::lower_bound(_enabledBehaviours.begin(), _enabledBehaviours.end(), from, AddedBefore) -
+                _enabledBehaviours.begin());
+        }
+        if (at >= _enabledBehaviours.size()) break;
+        MonoBehaviour* behaviour = _enabledBehaviours[at];
+        if (behaviour->_addedOrder >= addedBefore) break;
+        ++at;
+        from = behaviour->_addedOrder + 1;
+        if (behaviour->IsAlive() && behaviour->_started) {
             CallSafely(behaviour, [&] { hook(*behaviour); });
         }
     }
@@ -748,23 +757,21 @@ bool World::AddedBefore(const MonoBehaviour* behaviour, std::uint64_t order) {
 }
 
 void World::NoteEnabled(MonoBehaviour& behaviour) {
-    const std::uint64_t order = behaviour._addedOrder;
-    const auto at =
-        std::lower_bound(_enabledBehaviours.begin(), _enabledBehaviours.end(), order, AddedBefore);
-    if (at == _enabledBehaviours.end() || *at != &behaviour) _enabledBehaviours.insert(at, &behaviour);
-    RunningPass* running = _runningPass;
-    if (running == nullptr || order >= running->addedBefore) return;
-    std::vector<MonoBehaviour*>& items = *running->items;
-    if (running->at >= items.size() || order <= items[running->at]->_addedOrder) return;
-    const auto rest = items.begin() + static_cast<std::ptrdiff_t>(running->at + 1);
-    const auto place = std::lower_bound(rest, items.end(), order, AddedBefore);
-    if (place == items.end() || *place != &behaviour) items.insert(place, &behaviour);
+    const auto at = std::lower_bound(_enabledBehaviours.begin(), _enabledBehaviours.end(),
+                                     behaviour._addedOrder, AddedBefore);
+    if (at == _enabledBehaviours.end() || *at != &behaviour) {
+        _enabledBehaviours.insert(at, &behaviour);
+        ++_enabledChanges;
+    }
 }
 
 void World::NoteDisabled(MonoBehaviour& behaviour) {
     const auto at = std::lower_bound(_enabledBehaviours.begin(), _enabledBehaviours.end(),
                                      behaviour._addedOrder, AddedBefore);
-    if (at != _enabledBehaviours.end() && *at == &behaviour) _enabledBehaviours.erase(at);
+    if (at != _enabledBehaviours.end() && *at == &behaviour) {
+        _enabledBehaviours.erase(at);
+        ++_enabledChanges;
+    }
 }
 
 void World::RunStarts() {
@@ -846,9 +853,10 @@ void World::Step(float realDeltaSeconds) {
     clock.realtime.store(clock.realtime.load() + dt);
 
     HandleEvents();
-    RunStarts();
+    // The checks below keep the frame's usual empty steps out of calls.
+    if (!_startQueue.empty()) RunStarts();
     RunFixedSteps();
-    RunStarts();
+    if (!_startQueue.empty()) RunStarts();
     CallSafely(nullptr, [&] { _backend->InputDevices().Poll(_events); });
     if (_ui) {
         CallSafely(nullptr, [&] { _ui->ProcessEvents(_events); });
@@ -868,8 +876,8 @@ void World::Step(float realDeltaSeconds) {
     }
     CallSafely(nullptr, [&] { _render->RenderFrameNow(clock.deltaTime, clock.frameCount, _ui.get()); });
     _routines.Run(RoutineScheduler::Point::EndOfFrame);
-    ProcessDestroys();
-    ProcessSceneOps();
+    if (!_pendingDestroy.empty()) ProcessDestroys();
+    if (!_sceneOps.empty()) ProcessSceneOps();
     ++clock.frameCount;
 
     _deadLastFrame.clear();
@@ -989,6 +997,7 @@ void World::Shutdown() {
     _routines.Clear();
     _behaviours.clear();
     _enabledBehaviours.clear();
+    ++_enabledChanges;
     _startQueue.clear();
     PlayerPrefs::Shutdown();
     SceneManager::activeSceneChanged.Clear();

@@ -167,15 +167,8 @@ private:
     // Of _behaviours, those enabled (OnEnable called, no OnDisable since), in the same order: what a pass
     // walks, so pooled objects waiting inactive cost it nothing.
     std::vector<MonoBehaviour*> _enabledBehaviours;
-    // The pass being run: its list and position, and the first added order it did not know of. A
-    // behaviour enabled during it joins the rest of its list, as it would have been reached in a walk
-    // over every behaviour.
-    struct RunningPass {
-        std::vector<MonoBehaviour*>* items = nullptr;
-        std::size_t at = 0;
-        std::uint64_t addedBefore = 0;
-    };
-    RunningPass* _runningPass = nullptr;
+    // Counts the changes to _enabledBehaviours, so a pass walking it knows when to find its place again.
+    std::uint64_t _enabledChanges = 0;
     // Of _behaviours, the enabled ones whose Start has not run (pooled objects never enabled stay out).
     std::vector<MonoBehaviour*> _startQueue;
     std::uint64_t _nextAddedOrder = 0;

@@ -38,10 +38,11 @@ bool CallbackDispatcher::Dispatch(std::function<void()> handler, SourceLocation 
         return false;
     }
     _callbacks.push_back(std::move(entry));
+    _queued.store(_callbacks.size(), std::memory_order_release);
     return true;
 }
 
-void CallbackDispatcher::Update() {
+void CallbackDispatcher::RunQueued() {
     std::vector<Callback> pass;
     {
         std::lock_guard lock(LockObject());
@@ -50,6 +51,7 @@ void CallbackDispatcher::Update() {
         }
         pass.assign(std::make_move_iterator(_callbacks.begin()), std::make_move_iterator(_callbacks.end()));
         _callbacks.clear();
+        _queued.store(0, std::memory_order_release);
     }
 
     for (std::size_t i = pass.size(); i-- > 0;) {
@@ -73,6 +75,7 @@ void CallbackDispatcher::Update() {
             if (!_disposed) {
                 _callbacks.insert(_callbacks.begin(), std::make_move_iterator(pass.begin()),
                                   std::make_move_iterator(pass.begin() + static_cast<std::ptrdiff_t>(i)));
+                _queued.store(_callbacks.size(), std::memory_order_release);
             }
         }
         // The failure carries no stack trace in C++; the line stays so the message keeps its shape.
@@ -86,6 +89,7 @@ void CallbackDispatcher::Dispose() {
     _disposed = true;
     _callbacks.clear();
     _callbacks.shrink_to_fit();
+    _queued.store(0, std::memory_order_release);
 }
 
 std::size_t CallbackDispatcher::QueuedCount() const {

@@ -6,6 +6,7 @@
 // C++ has no portable stack trace: each entry records the Dispatch call site (function, file, line)
 // and the posting thread as its origin text instead.
 
+#include <atomic>
 #include <cstddef>
 #include <deque>
 #include <functional>
@@ -43,7 +44,9 @@ public:
     // Owner's thread only. Runs the entries queued at the start of the pass, most recent first.
     // When one throws, the pass ends with a CallbackException; the entries of the pass that had not
     // run yet are kept, in posting order, ahead of anything posted since, for the next Update.
-    void Update();
+    void Update() {
+        if (_queued.load(std::memory_order_acquire) != 0) RunQueued();
+    }
 
     // Empties the queue; later Dispatch calls are refused.
     void Dispose();
@@ -52,8 +55,11 @@ public:
 
 private:
     static std::mutex& LockObject();
+    void RunQueued();
 
     std::deque<Callback> _callbacks;
+    // _callbacks.size(), written under the lock: an Update with nothing queued reads it and takes no lock.
+    std::atomic<std::size_t> _queued{0};
     std::size_t _maxQueued;
     bool _disposed = false;
 };

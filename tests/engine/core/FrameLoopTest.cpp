@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -162,6 +164,63 @@ TEST_F(FrameLoopTest, ComponentEnabledDuringAPassRunsInItWhenItComesLaterInTheOr
                 ElementsAre("A:Update", "C:OnDisable", "C:OnEnable", "C:Update", "B:OnEnable", "D:OnEnable",
                             "D:Update", "A:LateUpdate", "B:LateUpdate", "C:LateUpdate", "D:LateUpdate"));
 }
+
+// What C's Update does to the components the pass already called, and the whole frame it makes.
+struct BehindThePassCase {
+    const char* name;
+    std::function<void(Probe& a, Probe& b, Probe& c)> action;
+    std::vector<std::string> frame;
+};
+
+class BehindThePassTest : public FrameLoopTest, public ::testing::WithParamInterface<BehindThePassCase> {};
+
+// Components leaving or coming back behind the pass's place neither cost the rest of the pass a call nor
+// repeat one.
+TEST_P(BehindThePassTest, ChangesBehindThePassLeaveTheRestOfItWhole) {
+    auto& a = GameObject::Create("A").AddComponent<Probe>(trace, "A");
+    auto& b = GameObject::Create("B").AddComponent<Probe>(trace, "B");
+    auto& c = GameObject::Create("C").AddComponent<Probe>(trace, "C");
+    GameObject::Create("D").AddComponent<Probe>(trace, "D");
+    engine.Step(0.01f);
+    Drain();
+
+    c.actions["Update"] = [&](Probe& self) {
+        self.actions.erase("Update");
+        GetParam().action(a, b, c);
+    };
+    engine.Step(0.01f);
+    EXPECT_EQ(Drain(), GetParam().frame);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BehindThePassTest,
+    ::testing::Values(
+        BehindThePassCase{"OneDisabled",
+                          [](Probe& a, Probe&, Probe&) { a.SetEnabled(false); },
+                          {"A:Update", "B:Update", "C:Update", "A:OnDisable", "D:Update", "B:LateUpdate",
+                           "C:LateUpdate", "D:LateUpdate"}},
+        BehindThePassCase{"TwoDestroyed",
+                          [](Probe& a, Probe& b, Probe&) {
+                              Object::DestroyImmediate(a.GetGameObject());
+                              Object::DestroyImmediate(b.GetGameObject());
+                          },
+                          {"A:Update", "B:Update", "C:Update", "A:OnDisable", "A:OnDestroy", "B:OnDisable",
+                           "B:OnDestroy", "D:Update", "C:LateUpdate", "D:LateUpdate"}},
+        BehindThePassCase{"ItselfAndOneDisabled",
+                          [](Probe& a, Probe&, Probe& c) {
+                              c.SetEnabled(false);
+                              a.GetGameObject().SetActive(false);
+                          },
+                          {"A:Update", "B:Update", "C:Update", "C:OnDisable", "A:OnDisable", "D:Update",
+                           "B:LateUpdate", "D:LateUpdate"}},
+        BehindThePassCase{"OneDisabledAndEnabledAgain",
+                          [](Probe&, Probe& b, Probe&) {
+                              b.SetEnabled(false);
+                              b.SetEnabled(true);
+                          },
+                          {"A:Update", "B:Update", "C:Update", "B:OnDisable", "B:OnEnable", "D:Update",
+                           "A:LateUpdate", "B:LateUpdate", "C:LateUpdate", "D:LateUpdate"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FrameLoopTest, ActivationsNestedInsideAPassEachWalkTheirOwnObjects) {
     // The Update pass, an activation started from it and another started from a woken component's
