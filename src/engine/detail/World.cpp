@@ -724,30 +724,31 @@ void World::ProcessSceneOps() {
 // ---- frame ---------------------------------------------------------------------------------
 
 // Walks the behaviours enabled as the pass starts, in the order they were added; each is called if it is
-// still alive, enabled and started when reached. The walk reads the enabled list itself, its place kept as
-// the added order it goes on from, so one enabled meanwhile further down that order is reached and one
-// disabled is passed over: the pass calls what a walk over every behaviour present at its start would call.
+// still alive, enabled and started when reached. The walk reads the enabled list itself and, after a call
+// that changed it, finds its place again by added order, so one enabled meanwhile further down that order
+// is reached and one disabled is passed over: the pass calls what a walk over every behaviour present at its
+// start would call.
 template <class Hook>
 void World::RunPass(Hook hook) {
     const std::uint64_t addedBefore = _nextAddedOrder;
-    std::uint64_t from = 0;
-    std::size_t at = 0;
+    const auto placeOf = [&](std::uint64_t order) {
+        return static_cast<std::size_t>(
+            std::lower_bound(_enabledBehaviours.begin(), _enabledBehaviours.end(), order, AddedBefore) -
+            _enabledBehaviours.begin());
+    };
     std::uint64_t seen = _enabledChanges;
-    for (;;) {
+    std::size_t at = 0;
+    std::size_t end = _enabledBehaviours.size();  // all of them were added before the pass
+    while (at < end) {
+        MonoBehaviour* behaviour = _enabledBehaviours[at++];
+        if (!behaviour->IsAlive() || !behaviour->_started) continue;
+        const std::uint64_t order = behaviour->_addedOrder;
+        CallSafely(behaviour, [&] { hook(*behaviour); });
         if (seen != _enabledChanges) {
-            // The list changed under the walk: find its place again.
+            // The call enabled or disabled some: the walk goes on after this one's place in the new list.
             seen = _enabledChanges;
-            at = static_cast<std::size_t>(
-                std::lower_bound(_enabledBehaviours.begin(), _enabledBehaviours.end(), from, AddedBefore) -
-                _enabledBehaviours.begin());
-        }
-        if (at >= _enabledBehaviours.size()) break;
-        MonoBehaviour* behaviour = _enabledBehaviours[at];
-        if (behaviour->_addedOrder >= addedBefore) break;
-        ++at;
-        from = behaviour->_addedOrder + 1;
-        if (behaviour->IsAlive() && behaviour->_started) {
-            CallSafely(behaviour, [&] { hook(*behaviour); });
+            at = placeOf(order + 1);
+            end = placeOf(addedBefore);
         }
     }
 }
@@ -880,10 +881,14 @@ void World::Step(float realDeltaSeconds) {
     if (!_sceneOps.empty()) ProcessSceneOps();
     ++clock.frameCount;
 
-    _deadLastFrame.clear();
-    _deadLastFrame.swap(_deadThisFrame);
-    _deadScenesLastFrame.clear();
-    _deadScenesLastFrame.swap(_deadScenesThisFrame);
+    // Last frame's dead are freed; this frame's wait one frame more.
+    const auto age = [](auto& lastFrame, auto& thisFrame) {
+        if (lastFrame.empty() && thisFrame.empty()) return;
+        lastFrame.clear();
+        lastFrame.swap(thisFrame);
+    };
+    age(_deadLastFrame, _deadThisFrame);
+    age(_deadScenesLastFrame, _deadScenesThisFrame);
 }
 
 void World::RunFixedStepHooks() {
