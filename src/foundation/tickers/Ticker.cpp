@@ -111,6 +111,7 @@ void MonoTicker::EndPass(List<T>& list) {
 
 template <class T, class Call>
 void MonoTicker::ReversePass(List<T>& list, Call call) {
+    if (list.entries.empty()) return;  // nothing to mark or compact
     list.inPass = true;
     struct End {
         List<T>& list;
@@ -123,7 +124,7 @@ void MonoTicker::ReversePass(List<T>& list, Call call) {
 }
 
 void MonoTicker::RunFramePass() {
-    {
+    if (!_variableTickables.entries.empty()) {
         _variableTickables.inPass = true;
         struct End {
             List<IVariableTickable>& list;
