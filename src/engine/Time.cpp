@@ -10,6 +10,15 @@ namespace engine {
 
 using detail::GetClock;
 
+namespace {
+
+// Out of line, so the setters' usual path needs no frame for the message.
+[[gnu::noinline]] void LogRejected(const char* what, float value, const char* rule) {
+    Console::LogError(std::string(what) + " " + std::to_string(value) + " is " + rule);
+}
+
+}  // namespace
+
 float Time::DeltaTime() {
     const auto& c = GetClock();
     return c.inFixedTimeStep ? c.fixedDeltaTime : c.deltaTime;
@@ -25,8 +34,7 @@ float Time::TimeScale() {
 
 void Time::SetTimeScale(float scale) {
     if (!(scale >= 0.0f && scale <= 100.0f)) {
-        Console::LogError("Time scale " + std::to_string(scale) +
-                          " is out of range; it must be between 0 and 100");
+        LogRejected("Time scale", scale, "out of range; it must be between 0 and 100");
         return;
     }
     GetClock().timeScale = scale;
@@ -59,8 +67,7 @@ float Time::FixedDeltaTime() {
 
 void Time::SetFixedDeltaTime(float seconds) {
     if (!(seconds >= 0.0001f) || std::isinf(seconds)) {
-        Console::LogError("Fixed delta time " + std::to_string(seconds) +
-                          " is invalid; it must be at least 0.0001");
+        LogRejected("Fixed delta time", seconds, "invalid; it must be at least 0.0001");
         return;
     }
     GetClock().fixedDeltaTime = seconds;

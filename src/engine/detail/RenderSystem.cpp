@@ -87,15 +87,17 @@ void RenderSystem::Unregister(Renderer& renderer) {
 }
 
 const std::vector<Renderer*>& RenderSystem::LiveRenderers() {
-    if (_liveStale || _liveActivations != Activations()) {
-        _live.clear();
-        for (Renderer* renderer : _renderers) {
-            if (renderer->IsAlive() && renderer->IsActiveAndEnabled()) _live.push_back(renderer);
-        }
-        _liveActivations = Activations();
-        _liveStale = false;
-    }
+    if (_liveStale || _liveActivations != Activations()) RebuildLive();
     return _live;
+}
+
+void RenderSystem::RebuildLive() {
+    _live.clear();
+    for (Renderer* renderer : _renderers) {
+        if (renderer->IsAlive() && renderer->IsActiveAndEnabled()) _live.push_back(renderer);
+    }
+    _liveActivations = Activations();
+    _liveStale = false;
 }
 
 void RenderSystem::Register(Camera& camera) {

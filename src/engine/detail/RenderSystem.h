@@ -101,6 +101,8 @@ private:
     // The registered renderers alive, active and enabled as of the last change that can turn one on, in
     // the registry's order; entries may have gone inactive since, and an unregistered one reads null.
     const std::vector<Renderer*>& LiveRenderers();
+    // Out of line: most frames find the list current.
+    [[gnu::noinline]] void RebuildLive();
     void BeginFrameIfNeeded();
     std::uint32_t BeginPass(const Camera* camera, const RenderTexture* target, int width, int height,
                             ClearMode clear, Color clearColor, const Matrix4x4& viewProjection);
