@@ -17,8 +17,7 @@ public:
     [[gnu::always_inline]] static void Fields(const V& v) {
         using S = ActorEntityNetState;
         PropEntityNetState::Fields(v);
-        v(&S::OwnerID);
-        v(&S::IsOwner);
+        netfields::Steady(v, &S::OwnerID, &S::IsOwner);
     }
 };
 

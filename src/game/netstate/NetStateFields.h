@@ -8,6 +8,9 @@
 //   v.Guarded(&S::Flag, b)  block b (a generic lambda over the visitor) only while Flag is set; in a delta it
 //                           is delta-coded when the base's Flag was set too and written in full when it was
 //                           not. Flag itself travels earlier in the list.
+//   Steady(v, fields...)    the fields in turn, as v(field) each (Coded{&S::Field, coder} for an explicit
+//                           coder): fields that mostly keep their values and whose deltas begin with one bit.
+//                           The delta reader takes such a run's bits at once when none tells of a change.
 //
 // A coder gives Write / Read for the full form and WriteDelta / ReadDelta against the base's value.
 // "Expect unchanged" marks delta fields that usually keep their value: one bit when they do. The writes take
@@ -21,7 +24,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <tuple>
 #include <type_traits>
+#include <utility>
 
 #include "netcode/io/DataReader.h"
 #include "netcode/io/FloatQuantisation.h"
@@ -33,7 +38,16 @@ using Cursor = vireo::DataReader::Cursor;
 
 // ---- coders ----
 
+// Coders whose delta begins with one bit per value also tell a run of steady fields (Steady) how to take
+// that bit when it is known: `LeadBits` such bits, `ChangeBits` those of them that are set for a changed
+// value (a bit not among them is the value itself), and Keep, which sets the value from the bits when no
+// change bit is set. LeadsWithBits is false for a coder whose delta does not begin so.
+
 struct BoolCoder {
+    static constexpr std::int32_t LeadBits = 1;
+    static constexpr std::uint32_t ChangeBits = 0;
+    [[gnu::always_inline]] bool LeadsWithBits() const { return true; }
+    [[gnu::always_inline]] void Keep(std::uint32_t lead, bool, bool& value) const { value = lead != 0; }
     template <class W>
     [[gnu::always_inline]] void Write(W& w, bool value) const {
         w.WriteBool(value);
@@ -46,7 +60,18 @@ struct BoolCoder {
     [[gnu::always_inline]] void ReadDelta(Cursor& r, bool, bool& value) const { value = r.ReadBool(); }
 };
 
-struct ByteCoder {
+// The delta of a coder deriving from this begins with a bit that is set when the value changed.
+struct ChangeBitLead {
+    static constexpr std::int32_t LeadBits = 1;
+    static constexpr std::uint32_t ChangeBits = 1;
+    template <class T>
+    [[gnu::always_inline]] void Keep(std::uint32_t, const T& base, T& value) const {
+        value = base;
+    }
+};
+
+struct ByteCoder : ChangeBitLead {
+    [[gnu::always_inline]] bool LeadsWithBits() const { return true; }
     template <class W>
     [[gnu::always_inline]] void Write(W& w, std::uint8_t value) const {
         w.WriteByte(value);
@@ -95,8 +120,9 @@ template <class W, class T>
 
 // An integer: variable length in the full form, an "expect unchanged" delta.
 template <class T, T (vireo::DataReader::*FullRead)(), T (vireo::DataReader::*ChangeRead)(T, bool)>
-struct VarIntCoder {
+struct VarIntCoder : ChangeBitLead {
     bool ExpectUnchanged = true;
+    [[gnu::always_inline]] bool LeadsWithBits() const { return ExpectUnchanged; }
     template <class W>
     [[gnu::always_inline]] void Write(W& w, T value) const {
         WriteVar(w, value);
@@ -132,7 +158,8 @@ using VarUInt32Coder =
 using VarInt32Coder =
     VarIntCoder<std::int32_t, &vireo::DataReader::ReadVarInt32, &vireo::DataReader::ReadInt32Delta>;
 
-struct DoubleCoder {
+struct DoubleCoder : ChangeBitLead {
+    [[gnu::always_inline]] bool LeadsWithBits() const { return true; }
     template <class W>
     [[gnu::always_inline]] void Write(W& w, double value) const {
         w.WriteDouble(value);
@@ -153,6 +180,12 @@ struct DoubleCoder {
 };
 
 struct StringCoder {
+    static constexpr std::int32_t LeadBits = 1;
+    static constexpr std::uint32_t ChangeBits = 1;
+    [[gnu::always_inline]] bool LeadsWithBits() const { return true; }
+    [[gnu::always_inline]] void Keep(std::uint32_t, const std::string& base, std::string& value) const {
+        if (value != base) value.assign(base);
+    }
     template <class W>
     [[gnu::always_inline]] void Write(W& w, const std::string& value) const {
         w.WriteString(value);
@@ -169,8 +202,8 @@ struct StringCoder {
     [[gnu::always_inline]] void ReadDelta(Cursor& r, const std::string& base, std::string& value) const {
         if (r.ReadBool())
             Read(r, value);
-        else if (value != base)
-            value.assign(base);
+        else
+            Keep(0, base, value);
     }
 };
 
@@ -189,6 +222,12 @@ struct BitsCoder : VarUInt32Coder {
 struct SingleInStepsCoder {
     float Precision = 0.001f;
     bool ExpectUnchanged = true;
+    static constexpr std::int32_t LeadBits = ChangeBitLead::LeadBits;
+    static constexpr std::uint32_t ChangeBits = ChangeBitLead::ChangeBits;
+    [[gnu::always_inline]] bool LeadsWithBits() const { return ExpectUnchanged; }
+    [[gnu::always_inline]] void Keep(std::uint32_t lead, float base, float& value) const {
+        ChangeBitLead{}.Keep(lead, base, value);
+    }
     template <class W>
     [[gnu::always_inline]] void Write(W& w, float value) const {
         w.WriteSingle(value);
@@ -252,6 +291,16 @@ template <class T, std::size_t N>
 struct DefaultCoderOf<std::array<T, N>> {
     struct Type {
         typename DefaultCoderOf<T>::Type Element{};
+        static_assert(decltype(Element)::LeadBits == 1);
+        static constexpr std::int32_t LeadBits = std::int32_t(N);
+        static constexpr std::uint32_t ChangeBits =
+            decltype(Element)::ChangeBits != 0 ? std::uint32_t((std::uint64_t{1} << N) - 1) : 0u;
+        [[gnu::always_inline]] bool LeadsWithBits() const { return Element.LeadsWithBits(); }
+        // The first element's bit is the highest of `lead`.
+        [[gnu::always_inline]] void Keep(std::uint32_t lead, const std::array<T, N>& base,
+                                         std::array<T, N>& value) const {
+            for (std::size_t i = 0; i < N; ++i) Element.Keep((lead >> (N - 1 - i)) & 1u, base[i], value[i]);
+        }
         template <class W>
         [[gnu::always_inline]] void Write(W& w, const std::array<T, N>& value) const {
             for (const T& item : value) Element.Write(w, item);
@@ -279,6 +328,63 @@ using DefaultCoder = typename DefaultCoderOf<T>::Type;
 template <class V, class... Fields>
 [[gnu::always_inline]] inline void Each(const V& v, Fields... fields) {
     (v(fields), ...);
+}
+
+// A field of a Steady run with an explicit coder.
+template <class Field, class Coder>
+struct Coded {
+    using CoderType = Coder;
+    Field Member;
+    Coder With;
+};
+template <class Field, class Coder>
+Coded(Field, Coder) -> Coded<Field, Coder>;
+
+namespace detail {
+
+template <class C, class T>
+[[gnu::always_inline]] inline Coded<T C::*, DefaultCoder<T>> AsCoded(T C::*field) {
+    return {field, {}};
+}
+template <class Field, class Coder>
+[[gnu::always_inline]] inline Coded<Field, Coder> AsCoded(Coded<Field, Coder> field) {
+    return field;
+}
+
+// The lead bits of a run's items [First, First + Count).
+template <class Run, std::size_t First, std::size_t Count>
+constexpr std::int32_t LeadBitsOf() {
+    return []<std::size_t... I>(std::index_sequence<I...>) {
+        return (std::int32_t{0} + ... + std::tuple_element_t<First + I, Run>::CoderType::LeadBits);
+    }
+    (std::make_index_sequence<Count>{});
+}
+
+// The change bits of those items where their lead bits stand at the top of a word of 64.
+template <class Run, std::size_t First, std::size_t Count>
+constexpr std::uint64_t ChangeMaskOf() {
+    std::uint64_t mask = 0;
+    std::int32_t at = 0;
+    [&]<std::size_t... I>(std::index_sequence<I...>) {
+        ((at += std::tuple_element_t<First + I, Run>::CoderType::LeadBits,
+          mask |= std::uint64_t(std::tuple_element_t<First + I, Run>::CoderType::ChangeBits) << (64 - at)),
+         ...);
+    }
+    (std::make_index_sequence<Count>{});
+    return mask;
+}
+
+}  // namespace detail
+
+// Visits the fields of a steady run (see the top of this file): a visitor with its own Steady takes the run
+// whole, any other visits the fields in turn.
+template <class V, class... Fields>
+[[gnu::always_inline]] inline void Steady(const V& v, Fields... fields) {
+    if constexpr (requires { v.Steady(detail::AsCoded(fields)...); }) {
+        v.Steady(detail::AsCoded(fields)...);
+    } else {
+        (v(detail::AsCoded(fields).Member, detail::AsCoded(fields).With), ...);
+    }
 }
 
 // ---- the four visits ----
@@ -349,6 +455,51 @@ struct DeltaReader {
         } else {
             block(FullReader<S>{State, Reader});
         }
+    }
+    template <class... Items>
+    [[gnu::always_inline]] void Steady(Items... items) const {
+        const std::tuple<Items...> run{items...};
+        if ((items.With.LeadsWithBits() && ...)) {
+            ReadSteady<0, sizeof...(Items)>(run);
+        } else {
+            ((*this)(items.Member, items.With), ...);
+        }
+    }
+
+private:
+    // The items [First, First + Count) of a run: at once when their bits are in view and none is a change
+    // bit; else each half in turn, down to single fields read as usual.
+    template <std::size_t First, std::size_t Count, class Run>
+    [[gnu::always_inline]] void ReadSteady(const Run& run) const {
+        if constexpr (Count == 1) {
+            const auto& item = std::get<First>(run);
+            (*this)(item.Member, item.With);
+        } else {
+            constexpr std::int32_t bits = detail::LeadBitsOf<Run, First, Count>();
+            if constexpr (bits <= 32) {
+                std::uint64_t window = 0;
+                if (Reader.Peek(bits, window) && (window & detail::ChangeMaskOf<Run, First, Count>()) == 0) {
+                    KeepSteady<First>(run, window, std::make_index_sequence<Count>{});
+                    Reader.Skip(bits, window);
+                    return;
+                }
+            }
+            ReadSteady<First, Count / 2>(run);
+            ReadSteady<First + Count / 2, Count - Count / 2>(run);
+        }
+    }
+    // Each item from its own bits of `window`, which holds the items' bits from its top.
+    template <std::size_t First, class Run, std::size_t... I>
+    [[gnu::always_inline]] void KeepSteady(const Run& run, std::uint64_t window,
+                                           std::index_sequence<I...>) const {
+        (KeepOne<First + I, detail::LeadBitsOf<Run, First, I>()>(run, window), ...);
+    }
+    template <std::size_t At, std::int32_t Offset, class Run>
+    [[gnu::always_inline]] void KeepOne(const Run& run, std::uint64_t window) const {
+        const auto& item = std::get<At>(run);
+        constexpr std::int32_t bits = std::tuple_element_t<At, Run>::CoderType::LeadBits;
+        item.With.Keep(std::uint32_t((window << Offset) >> (64 - bits)), Base.*item.Member,
+                       State.*item.Member);
     }
 };
 

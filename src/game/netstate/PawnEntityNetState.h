@@ -100,27 +100,17 @@ public:
     [[gnu::always_inline]] static void Fields(const V& v) {
         using S = PawnEntityNetState;
         PlayableEntityNetState::Fields(v);
-        v(&S::Health);
-        v(&S::MaxHealth);
-        v(&S::IsGibbed);
-        v(&S::Shield);
-        v(&S::SuperShield);
-        v(&S::ReflectorCharge);
-        v(&S::PrimaryWeaponID);
-        v(&S::SecondaryWeaponID);
-        v(&S::SelectedWeapon);
-        v(&S::IsWeaponHoldingFire);
-        v(&S::IsWeaponOverheated);
-        v(&S::ShotSequence);
-        netfields::Each(v, &S::OnFire, &S::IsStunned, &S::IsCarryingBomb, &S::MoveLeft, &S::MoveRight,
-                        &S::Jetpacking, &S::WasGrounded, &S::IsDodging, &S::IsGhosted, &S::IsInvisible,
-                        &S::IsDoubleDamage, &S::IsJetpackDeath, &S::IsPerkActive, &S::IsTeleporting,
-                        &S::IsZombie, &S::IsEnteringSurvivalBase, &S::IsDowned);
-        v(&S::DownedEndTime);
+        netfields::Steady(v, &S::Health, &S::MaxHealth, &S::IsGibbed, &S::Shield, &S::SuperShield,
+                          &S::ReflectorCharge, &S::PrimaryWeaponID, &S::SecondaryWeaponID, &S::SelectedWeapon,
+                          &S::IsWeaponHoldingFire, &S::IsWeaponOverheated, &S::ShotSequence, &S::OnFire,
+                          &S::IsStunned, &S::IsCarryingBomb, &S::MoveLeft, &S::MoveRight, &S::Jetpacking,
+                          &S::WasGrounded, &S::IsDodging, &S::IsGhosted, &S::IsInvisible, &S::IsDoubleDamage,
+                          &S::IsJetpackDeath, &S::IsPerkActive, &S::IsTeleporting, &S::IsZombie,
+                          &S::IsEnteringSurvivalBase, &S::IsDowned, &S::DownedEndTime);
         v(&S::_VelX);
         v(&S::_VelY);
-        v(&S::NumCarriedFuelCells);
-        v(&S::Radius, netfields::SingleInStepsCoder{RadiusDeltaPrecision});
+        netfields::Steady(v, &S::NumCarriedFuelCells,
+                          netfields::Coded{&S::Radius, netfields::SingleInStepsCoder{RadiusDeltaPrecision}});
         v.Guarded(
             &S::IsOwner, [](const auto& owner) __attribute__((always_inline)) {
                 owner(&S::RespawnTime);

@@ -55,40 +55,13 @@ public:
     [[gnu::always_inline]] static void Fields(const V& v) {
         using S = PlayerEntityNetState;
         LogicalEntityNetState::Fields(v);
-        v(&S::ControlledEntity);
-        v(&S::Team, netfields::BitsCoder{TeamBits});
-        v(&S::Kills);
-        v(&S::Deaths);
-        v(&S::Assists);
-        v(&S::Score);
-        v(&S::Suicides);
-        v(&S::Caps);
-        v(&S::Grabs);
-        v(&S::Drops);
-        v(&S::DamageDealt);
-        v(&S::Valor);
-        v(&S::SpreeCount);
-        v(&S::Name);
-        v(&S::PlayerID);
-        v(&S::UserID);
-        v(&S::BadgeID);
-        v(&S::IsPassHolder);
-        v(&S::ClanTag);
-        v(&S::ClanTagSymbol);
-        v(&S::ClanTagColor1);
-        v(&S::ClanTagColor2);
-        v(&S::Rank);
-        v(&S::AvatarID);
-        v(&S::JetpackID);
-        v(&S::WeaponID);
-        v(&S::Perk1ID);
-        v(&S::Perk2ID);
-        v(&S::Perk3ID);
-        v(&S::PerkCharge);
-        v(&S::IsReady);
-        v(&S::LoadoutWeaponIDs);
-        v(&S::LoadoutUpgradeLevelIDs);
-        v(&S::IsOwner);
+        netfields::Steady(v, &S::ControlledEntity, netfields::Coded{&S::Team, netfields::BitsCoder{TeamBits}},
+                          &S::Kills, &S::Deaths, &S::Assists, &S::Score, &S::Suicides, &S::Caps, &S::Grabs,
+                          &S::Drops, &S::DamageDealt, &S::Valor, &S::SpreeCount, &S::Name, &S::PlayerID,
+                          &S::UserID, &S::BadgeID, &S::IsPassHolder, &S::ClanTag, &S::ClanTagSymbol,
+                          &S::ClanTagColor1, &S::ClanTagColor2, &S::Rank, &S::AvatarID, &S::JetpackID,
+                          &S::WeaponID, &S::Perk1ID, &S::Perk2ID, &S::Perk3ID, &S::PerkCharge, &S::IsReady,
+                          &S::LoadoutWeaponIDs, &S::LoadoutUpgradeLevelIDs, &S::IsOwner);
     }
 };
 

@@ -92,24 +92,37 @@ vireo::EntityTable MakeTable(const EntityRegistry* classes) {
 
 // Counts nested entries into the client; the outermost one that may release frees what handlers retired.
 // Scopes entered from inside the reliability endpoint (its receive callback) never release, because the
-// endpoint's own code is still running below them.
+// endpoint's own code is still running below them. A scope inside another scope of the same client on the
+// same thread holds the pump lock already and does not take it again.
 class GameClient::CallScope {
 public:
-    CallScope(GameClient& client, bool mayRelease)
-        : _client(client), _lock(client._pumpMutex), _mayRelease(mayRelease) {
+    CallScope(GameClient& client, bool mayRelease) : _client(client), _outer(held), _mayRelease(mayRelease) {
+        if (_outer != &client) {
+            client._pumpMutex.lock();
+            held = &client;
+        }
         ++_client._callDepth;
     }
     ~CallScope() {
         if (--_client._callDepth == 0 && _mayRelease) _client.ReleaseRetired();
+        if (_outer != &_client) {
+            held = _outer;
+            _client._pumpMutex.unlock();
+        }
     }
     CallScope(const CallScope&) = delete;
     CallScope& operator=(const CallScope&) = delete;
 
 private:
+    // The client whose innermost scope this thread is in.
+    static thread_local const GameClient* held;
+
     GameClient& _client;
-    std::lock_guard<std::recursive_mutex> _lock;
+    const GameClient* _outer;
     bool _mayRelease;
 };
+
+thread_local const GameClient* GameClient::CallScope::held = nullptr;
 
 GameClient::GameClient(bool autoPumpMessageQueue, std::shared_ptr<zarvo::IZarvoLog> logger,
                        GameClientOptions options)

@@ -37,9 +37,8 @@ void EntityTable::RegisterEntityTemplate(Pooled<INetworkedEntity> entityTemplate
     _entityTable.push_back(std::move(entityTemplate));
 }
 
-INetworkedEntity& EntityTable::FindBySpawnID(std::uint32_t spawnID) const {
-    if (spawnID >= _entityTable.size()) ThrowError(ErrorKind::ArgumentOutOfRange, "Invalid spawn ID");
-    return *_entityTable[spawnID];
+void EntityTable::ThrowInvalidSpawnID() {
+    ThrowError(ErrorKind::ArgumentOutOfRange, "Invalid spawn ID");
 }
 
 INetworkedEntity* EntityTable::FindByGUID(std::string_view guid) const {

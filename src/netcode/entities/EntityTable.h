@@ -33,7 +33,11 @@ public:
     void RegisterEntityTemplate(Pooled<INetworkedEntity> entityTemplate);
 
     std::size_t Count() const noexcept { return _entityTable.size(); }
-    INetworkedEntity& FindBySpawnID(std::uint32_t spawnID) const;
+    INetworkedEntity& FindBySpawnID(std::uint32_t spawnID) const {
+        if (spawnID >= _entityTable.size()) [[unlikely]]
+            ThrowInvalidSpawnID();
+        return *_entityTable[spawnID];
+    }
     INetworkedEntity* FindByGUID(std::string_view guid) const;
     INetworkedEntity* FindByName(std::string_view name) const;
     template <class T>
@@ -71,6 +75,7 @@ private:
     static constexpr const char* CannotInstantiateText = "Cannot instantiate source type as destination type";
 
     void CheckIsTemplate(const INetworkedEntity& entityTemplate) const;
+    [[noreturn]] static void ThrowInvalidSpawnID();
 
     template <class T>
     static T* Typed(INetworkedEntity* found) {

@@ -37,6 +37,18 @@ public:
         return ReadUInt32Bytewise();
     }
 
+    // The word ReadUInt32 would read, when it lies wholly inside the data; nothing moves.
+    [[gnu::always_inline]] bool PeekUInt32(std::uint32_t& word) const noexcept {
+        if (_internalBuffer == nullptr || _internalBuffer->Length() - _readPos < 4) return false;
+        const std::uint8_t* at = _internalBuffer->InternalBuffer().data() + _readPos;
+        word = std::uint32_t(at[0]) | std::uint32_t(at[1]) << 8 | std::uint32_t(at[2]) << 16 |
+               std::uint32_t(at[3]) << 24;
+        return true;
+    }
+
+    // Moves past the word PeekUInt32 has just answered.
+    void SkipPeekedUInt32() noexcept { _readPos += 4; }
+
     std::int32_t Position() const noexcept { return _readPos; }
     void Seek(std::int32_t readPos);
     std::int32_t BufferLength() const;

@@ -77,16 +77,53 @@ double DataReader::ReadDouble() {
     return NumericConversion::ToDouble(ReadUInt64());
 }
 
-std::int32_t DataReader::ReadVarInt32() {
+std::int32_t DataReader::ReadVarInt32InGroups() {
     const bool negative = ReadBool();
     const std::uint32_t magnitude = ReadVarUInt32();
     return std::int32_t(negative ? 0u - magnitude : magnitude);
 }
 
-std::int16_t DataReader::ReadVarInt16() {
+std::int16_t DataReader::ReadVarInt16InGroups() {
     const bool negative = ReadBool();
     const std::uint16_t magnitude = ReadVarUInt16();
     return std::int16_t(negative ? std::uint16_t(0u - magnitude) : magnitude);
+}
+
+bool DataReader::ReadVarInView(bool withSign, std::uint32_t& value) {
+    if (!_preloaded) return false;
+    const std::int32_t room = 32 - _bitIndex;
+    std::uint64_t window = _scratch << 32;
+    std::int32_t seen = room;
+    std::uint32_t next = 0;
+    const bool hasNext = _reader.PeekUInt32(next);
+    if (hasNext) {
+        window |= std::uint64_t(next) << (32 - room);
+        seen += 32;
+    }
+    const bool negative = withSign && static_cast<std::int64_t>(window) < 0;
+    std::int32_t used = withSign ? 1 : 0;
+    // At most eight groups fit: none is dropped as beyond the 64th bit. A read that reaches the end of the
+    // last word seen takes the word after it: that is left to the group-by-group read.
+    std::uint64_t magnitude = 0;
+    for (std::int32_t shift = 0;; shift += 7) {
+        if (used + 8 >= seen) return false;
+        const auto group = std::uint32_t((window << used) >> 56);
+        used += 8;
+        magnitude |= std::uint64_t(group & 0x7Fu) << shift;
+        if ((group & 0x80u) == 0) break;
+    }
+    _bitsRead += used;
+    if (used < room) {
+        _scratch = (_scratch << used) & 0xFFFFFFFFu;
+        _bitIndex += used;
+    } else {
+        _scratch = (window << used) >> 32;
+        _bitIndex = used - room;
+        _bytesRead += 4;
+        _reader.SkipPeekedUInt32();
+    }
+    value = negative ? 0u - std::uint32_t(magnitude) : std::uint32_t(magnitude);
+    return true;
 }
 
 std::uint64_t DataReader::ReadPackedValue(bool wide) {

@@ -94,8 +94,18 @@ public:
         return std::uint32_t(result);
     }
     std::uint16_t ReadVarUInt16() { return std::uint16_t(ReadVarUInt32()); }
-    std::int32_t ReadVarInt32();
-    std::int16_t ReadVarInt16();
+    std::int32_t ReadVarInt32() {
+        std::uint32_t value = 0;
+        if (ReadVarInView(true, value)) [[likely]]
+            return std::int32_t(value);
+        return ReadVarInt32InGroups();
+    }
+    std::int16_t ReadVarInt16() {
+        std::uint32_t value = 0;
+        if (ReadVarInView(true, value)) [[likely]]
+            return std::int16_t(value);
+        return ReadVarInt16InGroups();
+    }
     std::uint32_t ReadPackedUInt32() { return std::uint32_t(ReadPackedValue(false)); }
     std::uint64_t ReadPackedUInt64() { return ReadPackedValue(true); }
 
@@ -123,14 +133,14 @@ public:
     double ReadDoubleDelta(double baseValue) { return ReadBool() ? ReadDouble() : baseValue; }
     std::int32_t ReadInt32Delta(std::int32_t baseValue, bool expectUnchangedValue) {
         if (expectUnchangedValue && !ReadBool()) return baseValue;
-        const bool negative = ReadBool();
-        const std::uint32_t magnitude = ReadVarUInt32();
-        return std::int32_t(negative ? std::uint32_t(baseValue) - magnitude
-                                     : std::uint32_t(baseValue) + magnitude);
+        const std::uint32_t change = std::uint32_t(ReadVarInt32());
+        return std::int32_t(std::uint32_t(baseValue) + change);
     }
     std::uint32_t ReadUInt32Delta(std::uint32_t baseValue, bool expectUnchangedValue) {
         if (expectUnchangedValue && !ReadBool()) return baseValue;
-        return baseValue + ReadVarUInt32();
+        std::uint32_t magnitude = 0;
+        if (!ReadVarInView(false, magnitude)) magnitude = ReadVarUInt32();
+        return baseValue + magnitude;
     }
     std::int16_t ReadInt16Delta(std::int16_t baseValue, bool expectUnchangedValue) {
         if (expectUnchangedValue && !ReadBool()) return baseValue;
@@ -138,7 +148,9 @@ public:
     }
     std::uint16_t ReadUInt16Delta(std::uint16_t baseValue, bool expectUnchangedValue) {
         if (expectUnchangedValue && !ReadBool()) return baseValue;
-        return std::uint16_t(baseValue + ReadVarUInt16());
+        std::uint32_t magnitude = 0;
+        if (!ReadVarInView(false, magnitude)) magnitude = ReadVarUInt32();
+        return std::uint16_t(baseValue + std::uint16_t(magnitude));
     }
     float ReadSingleDelta(float baseValue, float resolution, bool expectUnchangedValue);
 
@@ -161,6 +173,12 @@ private:
         _scratch &= 0xFFFFFFFFu;
         return result;
     }
+    // A var-int, after a sign bit when `withSign` (a set one negates it), decoded at once when it lies wholly
+    // within the loaded word and the following one; false, with nothing read, when it does not.
+    bool ReadVarInView(bool withSign, std::uint32_t& value);
+    // The sign bit, then the magnitude group by group.
+    std::int32_t ReadVarInt32InGroups();
+    std::int16_t ReadVarInt16InGroups();
     std::uint64_t ReadPackedValue(bool wide);
     // Throws the read-past-end error unless `bits` more bits can be consumed.
     void RequireBits(std::int64_t bits) const;
@@ -220,6 +238,36 @@ public:
         return Lend([](DataReader& reader) { return reader.ReadBitsAcrossWords(1); }) != 0;
     }
     [[gnu::always_inline]] std::uint8_t ReadByte() { return std::uint8_t(ReadBits(8)); }
+
+    // The next `bits` (1..32) bits at the top of `window`, not consumed. Past the loaded word they are seen
+    // in the following word when the data holds all of it; false when they cannot be seen (nothing loaded
+    // yet, or the data ends), and then only reads can take them.
+    [[gnu::always_inline]] bool Peek(std::int32_t bits, std::uint64_t& window) const noexcept {
+        if (bits < _room) [[likely]] {
+            window = _unread;
+            return true;
+        }
+        std::uint32_t next = 0;
+        if (_room < 1 || !_reader._reader.PeekUInt32(next)) return false;
+        window = _unread | std::uint64_t(next) << (32 - _room);
+        return true;
+    }
+    // Moves past `bits` (1..32) bits that Peek has just shown in `window`, as reads of them would: one that
+    // reaches the loaded word's end takes the following word.
+    [[gnu::always_inline]] void Skip(std::int32_t bits, std::uint64_t window) noexcept {
+        if (bits < _room) [[likely]] {
+            _room -= bits;
+            _unread <<= bits;
+            return;
+        }
+        // The reader moves to the following word at once, so that its room is this cursor's room again.
+        _reader._bitsRead += RoomOf(_reader) - _room + bits;
+        _reader._bitIndex = bits - _room;
+        _reader._bytesRead += 4;
+        _reader._reader.SkipPeekedUInt32();
+        _unread = window << bits;
+        _room = 32 - _reader._bitIndex;
+    }
 
 private:
     // The loaded word's unread bits stand at the top of _unread; _room counts them (none before the first

@@ -52,8 +52,19 @@ WorldSnapshot* SnapshotBuffer::FindRelative(std::int32_t rewindFrames) const {
 }
 
 WorldSnapshot* SnapshotBuffer::FindBySequence(SequenceNumber sequence) const {
-    for (std::size_t i = 0; i < _sequences.size(); ++i) {
-        if (_sequences[i] == sequence.Value) return _snapshots[i].get();
+    const std::uint32_t wanted = sequence.Value;
+    const std::size_t count = _sequences.size();
+    // Blocks of slots are compared whole, without a branch each (a few vector compares); the first block
+    // with a match is searched slot by slot.
+    constexpr std::size_t Block = 16;
+    std::size_t i = 0;
+    for (; i + Block <= count; i += Block) {
+        bool any = false;
+        for (std::size_t j = 0; j < Block; ++j) any |= _sequences[i + j] == wanted;
+        if (any) break;
+    }
+    for (; i < count; ++i) {
+        if (_sequences[i] == wanted) return _snapshots[i].get();
     }
     return nullptr;
 }

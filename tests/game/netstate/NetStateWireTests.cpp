@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -586,6 +587,104 @@ TEST(NetStateWire, AssignsInPlaceOnlyBetweenRecordsOfOneClass) {
     EXPECT_FALSE(pickup.AssignFrom(source));  // an unrelated one
     EXPECT_EQ(FullBytes(pickup), pickupBytes);
     EXPECT_EQ(FullBytes(prop), propBytes);
+}
+
+// --- deltas inside a message -----------------------------------------------------------------------------
+
+// A delta read from where a snapshot's earlier entries leave it, at each bit of a first and a second word,
+// with more data after it or none: the record and what follows it come out as written. The record read into
+// holds other values, as a pooled one does.
+template <class S>
+void ExpectDeltaReadsFromEveryBit(const S& base, const S& next, const S& stale) {
+    constexpr std::uint32_t Marker = 0x2D5u;
+    for (std::int32_t lead = 0; lead < 64; ++lead) {
+        for (const bool followed : {true, false}) {
+            SCOPED_TRACE(testing::Message() << "lead " << lead << (followed ? ", followed" : ", last"));
+            const auto write = [&](vireo::IDataWriter& w) {
+                for (std::int32_t left = lead; left > 0; left -= 16) w.WriteBits(0xA5C3u, std::min(left, 16));
+                next.DeltaSerialize(static_cast<const vireo::ISerializable&>(base), w);
+            };
+            const auto bytes = WrittenBytes([&](vireo::IDataWriter& w) {
+                write(w);
+                if (followed) w.WriteBits(Marker, 10);
+            });
+            // Texts begin on a byte: the record's length depends on where it starts.
+            vireo::DataWriteMeasurer measurer;
+            write(measurer);
+            auto reader = vireo::DataReader::Get(bytes, static_cast<std::int32_t>(bytes.size()));
+            for (std::int32_t left = lead; left > 0; left -= 16) reader->ReadBits(std::min(left, 16));
+            S decoded = stale;
+            decoded.DeltaDeserialize(static_cast<const vireo::ISerializable&>(base), *reader);
+            ASSERT_EQ(FullBytes(decoded), FullBytes(next));
+            ASSERT_EQ(reader->BitsRead(), measurer.BitsWritten());
+            if (followed) {
+                ASSERT_EQ(reader->ReadBits(10), Marker);
+            }
+        }
+    }
+}
+
+template <class S>
+struct OneChangeCase {
+    const char* Name;
+    std::function<void(S&)> Change;
+};
+
+// Each record against a base it equals, differs from in one field (at the start, inside and at the end of its
+// runs of mostly unchanged fields, and in a field whose bit is its value) or in half its fields.
+template <class S>
+void ExpectDeltasReadFromEveryBit(std::uint32_t seed, std::function<void(S&)> pin,
+                                  const std::vector<OneChangeCase<S>>& changes) {
+    FieldShaker shaker(seed);
+    S base, stale;
+    Shake(base, shaker);
+    Shake(stale, shaker);
+    Shake(stale, shaker);
+    pin(base);
+    pin(stale);
+    ExpectDeltaReadsFromEveryBit(base, base, stale);
+    for (const OneChangeCase<S>& c : changes) {
+        SCOPED_TRACE(c.Name);
+        S next = base;
+        c.Change(next);
+        ExpectDeltaReadsFromEveryBit(base, next, stale);
+    }
+    S shaken = base;
+    Shake(shaken, shaker);
+    pin(shaken);
+    ExpectDeltaReadsFromEveryBit(base, shaken, stale);
+}
+
+TEST(NetStateWire, DeltasReadFromEveryBitOfAWord) {
+    using Player = PlayerEntityNetState;
+    using Pawn = PawnEntityNetState;
+    ExpectDeltasReadFromEveryBit<Player>(
+        41, [](Player&) {},
+        {
+            {"controlled entity", [](Player& s) { s.ControlledEntity += 3; }},
+            {"score", [](Player& s) { s.Score = std::uint16_t(s.Score + 200); }},
+            {"name", [](Player& s) { s.Name += "!"; }},
+            {"pass holder", [](Player& s) { s.IsPassHolder = !s.IsPassHolder; }},
+            {"clan tag", [](Player& s) { s.ClanTag = "Tag"; }},
+            {"perk charge", [](Player& s) { ++s.PerkCharge; }},
+            {"ready", [](Player& s) { s.IsReady = !s.IsReady; }},
+            {"last upgrade", [](Player& s) { ++s.LoadoutUpgradeLevelIDs[5]; }},
+            {"owner", [](Player& s) { s.IsOwner = !s.IsOwner; }},
+        });
+    const std::vector<OneChangeCase<Pawn>> pawnChanges{
+        {"owner id", [](Pawn& s) { ++s.OwnerID; }},
+        {"health", [](Pawn& s) { s.Health = std::uint16_t(s.Health + 1); }},
+        {"shot sequence", [](Pawn& s) { ++s.ShotSequence; }},
+        {"moving left", [](Pawn& s) { s.MoveLeft = !s.MoveLeft; }},
+        {"downed", [](Pawn& s) { s.IsDowned = !s.IsDowned; }},
+        {"downed end", [](Pawn& s) { s.DownedEndTime += 1.5; }},
+        {"fuel cells", [](Pawn& s) { ++s.NumCarriedFuelCells; }},
+        {"radius", [](Pawn& s) { s.Radius = 0.25f; }},
+    };
+    ExpectDeltasReadFromEveryBit<Pawn>(
+        42, [](Pawn& s) { s.IsOwner = false; }, pawnChanges);
+    ExpectDeltasReadFromEveryBit<Pawn>(
+        43, [](Pawn& s) { s.IsOwner = true; }, pawnChanges);
 }
 
 // --- malformed records ---------------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -350,6 +351,99 @@ TEST(BitStreamRoundTrip, WholeWordReadsMatchTheGeneralRead) {
             EXPECT_EQ(a, b) << where;
             ExpectSamePosition(*whole, *general, where);
             if (!a) break;
+        }
+    }
+}
+
+// A cursor's look at the next bits shows what reads of them give, and moving past them leaves the reader
+// where those reads leave it: within the loaded word, up to its end, into the following word, and near the
+// data's end, where only what the data holds can be seen.
+TEST(BitStreamRoundTrip, CursorPeeksAndSkipsMatchReads) {
+    const test::Bytes bytes = WrittenBytes([](IDataWriter& w) {
+        for (std::uint32_t i = 0; i < 3; ++i) w.WriteUInt32(0x9E3779B9u * (i + 1));
+    });
+    for (std::int32_t offset = 0; offset < 96; ++offset) {
+        for (const std::int32_t bits : {1, 7, 16, 31, 32}) {
+            const std::string where = std::to_string(offset) + " + " + std::to_string(bits);
+            Pooled<DataReader> direct = ReaderOver(bytes);
+            Pooled<DataReader> cursored = ReaderOver(bytes);
+            for (std::int32_t left = offset; left > 0; left -= 16) {
+                direct->ReadBits(std::min(left, 16));
+                cursored->ReadBits(std::min(left, 16));
+            }
+            std::optional<std::uint32_t> expected;
+            try {
+                expected = direct->ReadBits(bits);
+            } catch (const NetcodeError&) {
+            }
+            std::uint64_t window = 0;
+            bool seen = false;
+            {
+                DataReader::Cursor cursor(*cursored);
+                seen = cursor.Peek(bits, window);
+                if (seen) cursor.Skip(bits, window);
+            }
+            // Only the first read of a reader and a read past the data's last word cannot be seen.
+            EXPECT_EQ(seen, expected.has_value() && offset > 0) << where;
+            if (!seen) continue;
+            EXPECT_EQ(std::uint32_t(window >> (64 - bits)), *expected) << where;
+            ExpectSamePosition(*cursored, *direct, where);
+        }
+    }
+}
+
+// The var-ints of the delta forms, read at once where they lie within the loaded word and the following one,
+// give the values and positions of the group-by-group read (sign, then ReadVarUInt32) at every offset, of
+// every length, also over-long ones, and up to the data's end.
+TEST(BitStreamRoundTrip, VarIntsReadAtOnceMatchTheGroupByGroupRead) {
+    const std::vector<std::uint32_t> magnitudes{0, 1, 127, 128, 16383, 16384, 2097151, 2097152, 0xFFFFFFFFu};
+    for (std::int32_t offset = 0; offset < 64; ++offset) {
+        const test::Bytes bytes = WrittenBytes([&](IDataWriter& w) {
+            for (std::int32_t left = offset; left > 0; left -= 16) w.WriteBits(0x5A5Au, std::min(left, 16));
+            for (const std::uint32_t m : magnitudes) {
+                w.WriteBool(m % 2 == 1);
+                w.WriteVarUInt32(m);
+                w.WriteVarUInt32(m);
+            }
+            // Over-long: seven groups, the last two beyond any value's 32 bits.
+            w.WriteBool(true);
+            for (int i = 0; i < 6; ++i) w.WriteByte(0xFF);
+            w.WriteByte(0x01);
+        });
+        Pooled<DataReader> fast = ReaderOver(bytes);
+        Pooled<DataReader> slow = ReaderOver(bytes);
+        for (std::int32_t left = offset; left > 0; left -= 16) {
+            fast->ReadBits(std::min(left, 16));
+            slow->ReadBits(std::min(left, 16));
+        }
+        for (std::size_t i = 0; i <= magnitudes.size(); ++i) {
+            const std::string where = std::to_string(offset) + " value " + std::to_string(i);
+            const bool negative = slow->ReadBool();
+            const std::uint32_t magnitude = slow->ReadVarUInt32();
+            const std::uint32_t signedValue = negative ? 0u - magnitude : magnitude;
+            switch (i % 4) {
+                case 0:
+                    EXPECT_EQ(std::uint32_t(fast->ReadVarInt32()), signedValue) << where;
+                    break;
+                case 1:
+                    EXPECT_EQ(fast->ReadInt32Delta(7, false), std::int32_t(7u + signedValue)) << where;
+                    break;
+                case 2:
+                    EXPECT_EQ(fast->ReadVarInt16(), std::int16_t(signedValue)) << where;
+                    break;
+                default:
+                    EXPECT_EQ(fast->ReadInt16Delta(-3, false), std::int16_t(std::uint16_t(-3) + signedValue))
+                        << where;
+            }
+            ExpectSamePosition(*fast, *slow, where);
+            if (i == magnitudes.size()) break;
+            const std::uint32_t plain = slow->ReadVarUInt32();
+            if (i % 2 == 0) {
+                EXPECT_EQ(fast->ReadUInt32Delta(5, false), 5u + plain) << where;
+            } else {
+                EXPECT_EQ(fast->ReadUInt16Delta(5, false), std::uint16_t(5u + plain)) << where;
+            }
+            ExpectSamePosition(*fast, *slow, where + " unsigned");
         }
     }
 }

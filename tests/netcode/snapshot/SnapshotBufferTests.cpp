@@ -87,6 +87,24 @@ TEST(SnapshotBuffer, FindsBySequenceInSlotOrder) {
     }
     // Slots: 0 holds 7 (2.0), 1 holds 7 (3.0, the newest), 2 holds 9: the lowest slot wins.
     EXPECT_EQ(wrapped.FindBySequence(7)->Timestamp, 2.0);
+
+    // A ring longer than a few blocks of slots with a part block at its end: every slot is found, and a
+    // repeat in a later block or in the part block loses to the lowest slot.
+    SnapshotBuffer longRing(40);
+    for (std::uint16_t slot = 0; slot < 40; ++slot) {
+        Pooled<WorldSnapshot> snapshot = WorldSnapshot::Get(std::uint16_t(1000 + slot));
+        snapshot->Timestamp = slot;
+        longRing.AddSnapshot(std::move(snapshot));
+    }
+    for (std::uint16_t slot = 0; slot < 40; ++slot)
+        EXPECT_EQ(longRing.FindBySequence(std::uint16_t(1000 + slot))->Timestamp, slot) << slot;
+    for (const std::uint16_t repeated : {1020, 1037}) {
+        Pooled<WorldSnapshot> snapshot = WorldSnapshot::Get(repeated);
+        snapshot->Timestamp = -1.0;
+        longRing.AddSnapshot(std::move(snapshot));  // into slots 0 and 1
+        EXPECT_EQ(longRing.FindBySequence(repeated)->Timestamp, -1.0) << repeated;
+    }
+    EXPECT_EQ(longRing.FindBySequence(1000), nullptr);
 }
 
 TEST(SnapshotBuffer, MessagesGoToTheNewestOrNowhere) {
