@@ -109,6 +109,7 @@ public:
         frame.DT = dt;
         ProcessInputFrame(frame.Input, frame.Meta, dt, false);
         frame.State = GetFrame();
+        if (!_inputBuffer.Empty()) frame.InputDelta = frame.Input.EncodeDelta(_inputBuffer.Newest().Input);
         _sentInputSequence.Increment();
         _inputBuffer.Append(frame);
 
@@ -449,12 +450,17 @@ private:
             ++count;
         }
         std::array<PlayerInputState, MaxFramesPerMessage> inputs;
-        for (std::size_t i = 0; i < count; ++i) inputs[i] = _inputBuffer[held - count + i].Input;
+        std::array<EncodedInputDelta, MaxFramesPerMessage> deltas;
+        for (std::size_t i = 0; i < count; ++i) {
+            inputs[i] = _inputBuffer[held - count + i].Input;
+            deltas[i] = _inputBuffer[held - count + i].InputDelta;
+        }
         vireo::Pooled<vireo::DataWriter> writer =
             client.BeginMessage(MessageId(SkyrendNetworkMessages::MsgPlayerInput));
         writer->WriteUInt16(playerID);
         PlayerInputMessage::WriteBody(*writer, _inputBuffer[held - count].FrameNumber,
-                                      std::span<const PlayerInputState>(inputs.data(), count));
+                                      std::span<const PlayerInputState>(inputs.data(), count),
+                                      std::span<const EncodedInputDelta>(deltas.data(), count));
         client.EndMessage(std::move(writer), vireo::QoSChannel::Unreliable);
     }
 
