@@ -78,6 +78,7 @@ void GameEngine::Adopt(Pooled<GameEntity> entity, bool enable) {
     adopted.SetIsDestroyed(false);
     adopted.SetEnabled(enable);
     adopted._engine = this;
+    adopted._context = _contextType;
     _entities.Add(std::move(entity));
     // Listed in its kinds before Start, which may already ask for them.
     for (KindList& kind : _kinds) {

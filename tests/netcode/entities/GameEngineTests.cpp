@@ -237,6 +237,36 @@ TEST_F(GameEngineTest, EntityKindsAnswerAsACastDoesAcrossPoolReuse) {
     }
 }
 
+// A kind is cast once for each class of object: every object of that class alive at once, and its kind list
+// entry, still answers with its own part.
+TEST_F(GameEngineTest, ObjectsOfOneClassAliveAtOnceEachAnswerWithTheirOwnPart) {
+    RewindingToy rewindPrototype;
+    std::vector<IRewindableEntity*> parts;
+    std::vector<ToyEntity*> plain;
+    for (int i = 0; i < 3; ++i) {
+        RewindingToy& rewinding = engine.Instantiate(rewindPrototype, true);
+        // The part lies away from the object's start, so an answer kept as an address would show.
+        ASSERT_NE(static_cast<void*>(static_cast<IRewindableEntity*>(&rewinding)),
+                  static_cast<void*>(&rewinding));
+        parts.push_back(&rewinding);
+        plain.push_back(&Add());
+    }
+    for (IRewindableEntity* part : parts) {
+        auto& rewinding = static_cast<RewindingToy&>(*part);
+        EXPECT_EQ(rewinding.As<IRewindableEntity>(), part);
+        EXPECT_EQ(static_cast<GameEntity&>(rewinding).As<ToyEntity>(), nullptr);
+    }
+    for (ToyEntity* t : plain) EXPECT_EQ(static_cast<GameEntity&>(*t).As<IRewindableEntity>(), nullptr);
+    std::vector<IRewindableEntity*> listed;
+    engine.AppendOfKind<IRewindableEntity>(listed);
+    EXPECT_EQ(listed, parts);
+    // One adopted after the kind list was made is listed from the class's answer.
+    parts.push_back(&engine.Instantiate(rewindPrototype, true));
+    listed.clear();
+    engine.AppendOfKind<IRewindableEntity>(listed);
+    EXPECT_EQ(listed, parts);
+}
+
 TEST(GameEngineDebugOverlayTest, EveryEntityDrawsFromWhiteInListOrderAndNoDrawerDrawsNothing) {
     skyrend::test::RecordingLog log;
     EntityTable table;
