@@ -203,11 +203,23 @@ TEST_F(GameEngineTest, KindListsKeepEngineOrderThroughSpawnsAndTheRemovalPass) {
     RewindingToy& third = engine.Instantiate(rewindPrototype, true);
     EXPECT_EQ(rewindables(), expected());
 
+    // A second kind `second` is of, beside the toys' kind it is not of.
+    const auto rewindingToys = [&] {
+        std::vector<RewindingToy*> found;
+        engine.AppendOfKind<RewindingToy>(found);
+        return found;
+    };
+    EXPECT_EQ(rewindingToys(), (std::vector<RewindingToy*>{&first, &second, &third}));
+
     second.Destroy();
     EXPECT_EQ(rewindables().size(), 3u) << "a destroyed entity is listed until the removal pass";
     engine.Tick(0.1f);
     EXPECT_EQ(rewindables(), (std::vector<IRewindableEntity*>{&first, &third}));
+    EXPECT_EQ(rewindingToys(), (std::vector<RewindingToy*>{&first, &third}));
     EXPECT_EQ(toysSeenInTick.size(), 3u);
+    std::vector<ToyEntity*> toysLeft;
+    engine.AppendOfKind<ToyEntity>(toysLeft);
+    EXPECT_EQ(toysLeft, toysSeenInTick) << "the removal pass leaves the kinds the destroyed entity is not of";
 
     RewindingToy& reused = engine.Instantiate(rewindPrototype, true);  // most likely the pooled object again
     EXPECT_EQ(rewindables(), expected());
