@@ -39,6 +39,7 @@ public:
     bool CanTakeDamage() const override { return true; }
     bool IsAlive() const override { return SentryRobotBase::IsAlive(); }
     float HealthPercent() const override;
+    vireo::GameEntity* DamageableEntity() override { return this; }
     // The owner's team; None without an owner.
     GameTeam Team();
     double TimeDied() const noexcept { return 0.0; }

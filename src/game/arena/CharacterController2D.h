@@ -13,7 +13,7 @@
 
 namespace skyrend::game {
 
-class CharacterController2D : public ICharacterController {
+class CharacterController2D final : public ICharacterController {
 public:
     static constexpr int MAX_ITER = 2;
     static constexpr float Skin = 0.01f;

@@ -45,24 +45,12 @@ float MathUtils::ReduceHugeAngle(float angle) noexcept {
     return std::fmod(angle, 360.0f);  // exact in single precision
 }
 
-float MathUtils::WrapAngle(float angle) noexcept {
+float MathUtils::WrapOutsideAngle(float angle) noexcept {
     angle = ReduceHugeAngle(angle);
     if (!std::isfinite(angle)) return angle;
     while (angle < 0.0f) angle += 360.0f;
     while (angle > 360.0f) angle -= 360.0f;
     return angle;
-}
-
-float MathUtils::ShortestDelta(float from, float to) noexcept {
-    const float d = WrapAngle(to) - WrapAngle(from);
-    if (d > 180.0f) return -(360.0f - d);
-    if (d < -180.0f) return d + 360.0f;
-    return d;
-}
-
-float MathUtils::LerpAngle(float a, float b, float t) noexcept {
-    const float from = WrapAngle(a);
-    return WrapAngle(from + ShortestDelta(from, b) * t);
 }
 
 Vector2D MathUtils::QuantizeVector(const Vector2D& v, float precision) noexcept {

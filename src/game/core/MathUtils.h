@@ -46,13 +46,23 @@ public:
     static float Atan(float x) noexcept;
     static float Atan2(float y, float x) noexcept;
 
-    // Degrees into [0, 360]: 360 stays 360.
-    static float WrapAngle(float angle) noexcept;
+    // Degrees into [0, 360]: 360 stays 360. In line for an angle already there, as nearly every one is.
+    static float WrapAngle(float angle) noexcept {
+        return angle >= 0.0f && angle <= 360.0f ? angle : WrapOutsideAngle(angle);
+    }
     // Signed difference from `from` to `to` the short way round, in [-180, 180].
-    static float ShortestDelta(float from, float to) noexcept;
+    static float ShortestDelta(float from, float to) noexcept {
+        const float d = WrapAngle(to) - WrapAngle(from);
+        if (d > 180.0f) return -(360.0f - d);
+        if (d < -180.0f) return d + 360.0f;
+        return d;
+    }
     static float Lerp(float a, float b, float t) noexcept { return (b - a) * t + a; }
     static double Lerp(double a, double b, double t) noexcept { return (b - a) * t + a; }
-    static float LerpAngle(float a, float b, float t) noexcept;
+    static float LerpAngle(float a, float b, float t) noexcept {
+        const float from = WrapAngle(a);
+        return WrapAngle(from + ShortestDelta(from, b) * t);
+    }
 
     static Vector2D QuantizeVector(const Vector2D& v, float precision) noexcept;
     // Floor (not truncation) of value / precision. A quotient outside the 32-bit range (or NaN) gives the
@@ -87,6 +97,8 @@ public:
     // billions of steps or forever (once 360 is below the value's precision). Non-finite values are returned
     // as they are. Values within the bound are untouched, so ordinary angles keep the exact loop result.
     static float ReduceHugeAngle(float angle) noexcept;
+    // WrapAngle of an angle outside [0, 360] (or NaN).
+    static float WrapOutsideAngle(float angle) noexcept;
 };
 
 }  // namespace skyrend::game

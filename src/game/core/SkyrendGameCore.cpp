@@ -336,7 +336,7 @@ void SkyrendGameCore::DrawDebugOverlay() {
 // ---- entities ----
 
 void SkyrendGameCore::LinkAndEnable(vireo::GameEntity& entity) {
-    if (auto* logical = dynamic_cast<ILogicalEntity*>(&entity)) logical->InitEntity(*this);
+    if (auto* logical = entity.As<ILogicalEntity>()) logical->InitEntity(*this);
     entity.SetEnabled(true);
 }
 

@@ -6,6 +6,7 @@
 #include <type_traits>
 
 #include "game/arena/ICollider.h"
+#include "game/entities/IDamageable.h"
 #include "game/entities/IMoveableEntity.h"
 #include "game/entities/IPickup.h"
 #include "game/entities/IPlayableEntity.h"
@@ -27,6 +28,9 @@ inline vireo::GameEntity* EntityOf(IPlayableEntity& playable) {
 }
 inline vireo::GameEntity* EntityOf(IPickup& pickup) {
     return pickup.PickupGameEntity();
+}
+inline vireo::GameEntity* EntityOf(IDamageable& damageable) {
+    return damageable.DamageableEntity();
 }
 
 // `from` as a T (T may be const), or null; null for a null `from`.

@@ -355,12 +355,12 @@ void PawnEntity::OnServerUpdate(float dt) {
 }
 
 void PawnEntity::OnClientUpdate(float dt) {
-    PlayableEntity::OnClientUpdate(dt);
-    SkyrendGameCore* core = Core();
-    const bool replay = core != nullptr && core->IsReplayMode;
     // The owning player record feeds the local pawn its input each tick; predicting here as well would
     // play every tick's input twice.
     const bool local = IsLocalPlayerPawn();
+    PlayableEntity::ClientUpdate(dt, local);
+    SkyrendGameCore* core = Core();
+    const bool replay = core != nullptr && core->IsReplayMode;
     if ((!local && !_isCorrecting) || replay) {
         if (_mainContext.Character) PropEntity::SetPosition(_mainContext.Character->Position());
     }

@@ -223,6 +223,7 @@ public:
     void SetHealth(float health);
     float RawHealth() const noexcept { return _health; }
     float HealthPercent() const override;
+    vireo::GameEntity* DamageableEntity() override { return this; }
     bool IsFullHealth() const noexcept { return _health >= static_cast<float>(MaxHealth); }
     std::int32_t Shield() const noexcept { return _shield; }
     std::int32_t MaxShield();

@@ -355,9 +355,11 @@ void PawnEntity::SetEntityState(const PawnEntityNetState& state, double timestam
     VisualID = state.VisualID;
 
     if (core != nullptr) {
-        // The owner is looked up only for a weapon that changed.
-        const auto refresh = [&](const WeaponRef& current, std::int32_t id, bool primary) {
-            if (current && current->ID == id) return;
+        // Only a weapon that changed is looked up, with the owner for its upgrades.
+        const auto changed = [](const WeaponRef& current, std::int32_t id) {
+            return !current || current->ID != id;
+        };
+        const auto refresh = [&](std::int32_t id, bool primary) {
             WeaponRef weapon = core->GameData().GetWeapon(id);
             PlayerEntity* owner = weapon ? Owner() : nullptr;
             if (owner != nullptr) weapon = weapon->ApplyUpgrades(owner->GetWeaponUpgradeLevel(id));
@@ -367,8 +369,8 @@ void PawnEntity::SetEntityState(const PawnEntityNetState& state, double timestam
                 SetSecondaryWeapon(weapon);
             }
         };
-        refresh(_primaryWeapon, state.PrimaryWeaponID, true);
-        refresh(_secondaryWeapon, state.SecondaryWeaponID, false);
+        if (changed(_primaryWeapon, state.PrimaryWeaponID)) refresh(state.PrimaryWeaponID, true);
+        if (changed(_secondaryWeapon, state.SecondaryWeaponID)) refresh(state.SecondaryWeaponID, false);
     }
 
     if (!local) {

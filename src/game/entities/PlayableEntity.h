@@ -109,6 +109,7 @@ public:
         frame.DT = dt;
         ProcessInputFrame(frame.Input, frame.Meta, dt, false);
         frame.State = GetFrame();
+        if (!_inputBuffer.Empty()) frame.InputDelta = frame.Input.EncodeDelta(_inputBuffer.Newest().Input);
         _sentInputSequence.Increment();
         _inputBuffer.Append(frame);
 
@@ -339,8 +340,16 @@ protected:
     }
 
     void OnClientUpdate(float dt) override {
+        SkyrendGameCore* core = this->GameInstance();
+        PlayerEntity* local = core != nullptr ? core->LocalPlayer() : nullptr;
+        ClientUpdate(dt, local != nullptr && this->Owner() == local);
+    }
+
+    // The client tick, told whether the owner is the local player: a subclass that needs the answer too
+    // looks the owner up once for both.
+    void ClientUpdate(float dt, bool ownerIsLocal) {
         ActorEntity<T, U>::OnClientUpdate(dt);
-        if (IsPredictedLocally() || SkipInterpolation()) return;
+        if (IsPredictedLocally(ownerIsLocal) || SkipInterpolation()) return;
         const double renderTime = this->Now() - static_cast<double>(ClientInterpolationBackTime);
         if (const std::size_t later = FirstHistoryNotBefore(renderTime); later < _historyBuffer.Count()) {
             ShowInterpolated(_historyBuffer[later - 1], _historyBuffer[later], renderTime, dt);
@@ -368,6 +377,11 @@ protected:
         if (this->IsOwner()) return true;
         PlayerEntity* owner = this->Owner();
         return owner != nullptr && owner == core->LocalPlayer();
+    }
+    // The same, with whether the owner is the local player already known.
+    bool IsPredictedLocally(bool ownerIsLocal) {
+        const SkyrendGameCore* core = this->GameInstance();
+        return core != nullptr && !core->IsReplayMode && (this->IsOwner() || ownerIsLocal);
     }
 
     virtual void StoreFrame(const TFrame& frame, U& state) const = 0;
@@ -449,12 +463,17 @@ private:
             ++count;
         }
         std::array<PlayerInputState, MaxFramesPerMessage> inputs;
-        for (std::size_t i = 0; i < count; ++i) inputs[i] = _inputBuffer[held - count + i].Input;
+        std::array<EncodedInputDelta, MaxFramesPerMessage> deltas;
+        for (std::size_t i = 0; i < count; ++i) {
+            inputs[i] = _inputBuffer[held - count + i].Input;
+            deltas[i] = _inputBuffer[held - count + i].InputDelta;
+        }
         vireo::Pooled<vireo::DataWriter> writer =
             client.BeginMessage(MessageId(SkyrendNetworkMessages::MsgPlayerInput));
         writer->WriteUInt16(playerID);
         PlayerInputMessage::WriteBody(*writer, _inputBuffer[held - count].FrameNumber,
-                                      std::span<const PlayerInputState>(inputs.data(), count));
+                                      std::span<const PlayerInputState>(inputs.data(), count),
+                                      std::span<const EncodedInputDelta>(deltas.data(), count));
         client.EndMessage(std::move(writer), vireo::QoSChannel::Unreliable);
     }
 
@@ -570,26 +589,21 @@ private:
 
     // The first entry from the second on that is not older than `renderTime` (Count() when there is none):
     // the later of the two states shown around it. While every entry came in time order (as snapshots do)
-    // the entries before it are exactly the older ones, so a binary search finds it without reading the
-    // whole history; otherwise the entries are scanned from the oldest.
+    // the entries before it are exactly the older ones, and the render time trails the newest state by a
+    // few, so a scan from the newest finds it after reading those few; otherwise the entries are scanned
+    // from the oldest.
     std::size_t FirstHistoryNotBefore(double renderTime) const {
         const std::size_t count = _historyBuffer.Count();
         if (count < 2) return count;
         const auto older = [&](std::size_t index) { return _historyBuffer[index].Timestamp < renderTime; };
+        std::size_t later = 1;
         if (!_historyInOrder) {
-            std::size_t later = 1;
             while (later < count && older(later)) ++later;
             return later;
         }
-        std::size_t first = 1, last = count;
-        while (first < last) {
-            const std::size_t middle = first + (last - first) / 2;
-            if (older(middle))
-                first = middle + 1;
-            else
-                last = middle;
-        }
-        return first;
+        later = count;
+        while (later > 1 && !older(later - 1)) --later;
+        return later;
     }
 
     void ShowInterpolated(const HistoryState& from, const HistoryState& to, double renderTime, float dt) {

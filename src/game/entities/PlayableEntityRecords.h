@@ -6,8 +6,9 @@
 
 namespace skyrend::game {
 
-// One input frame. Client: the state after the frame was applied and the step it was applied with.
-// Server: State and DT stay zero; the server plays every frame with its own step.
+// One input frame. Client: the state after the frame was applied, the step it was applied with and the
+// input's delta form against the frame buffered before it (each message sends it again). Server: State, DT
+// and InputDelta stay zero; the server plays every frame with its own step.
 template <class TFrame, class TMeta>
 struct StoredInputFrame {
     TFrame State{};
@@ -15,6 +16,7 @@ struct StoredInputFrame {
     TMeta Meta{};
     vireo::SequenceNumber FrameNumber;
     float DT = 0.0f;
+    EncodedInputDelta InputDelta;
 };
 
 // One state of an entity with the network time it belongs to.

@@ -530,9 +530,8 @@ void PlayerEntity::ChangePerk(std::int32_t perk1, std::int32_t perk2, std::int32
 void PlayerEntity::UpdateEquippedPerk() {
     SkyrendGameCore* core = GameInstance();
     const IGameMode* mode = Mode();
-    zarvo::IZarvoLog* logger = Logger();
     if (core == nullptr || mode == nullptr) {
-        if (logger != nullptr) {
+        if (zarvo::IZarvoLog* logger = Logger()) {
             logger->LogError("GameInstance null: {0} GameMode null: {1} GameData null: {2}", core == nullptr,
                              mode == nullptr, core == nullptr);
         }
@@ -540,7 +539,8 @@ void PlayerEntity::UpdateEquippedPerk() {
     }
     const std::int32_t r = mode->PerkChargeTierRequirement();
     if (r <= 0) {
-        if (logger != nullptr) logger->LogError("Perk charge tier requirement {0} is not positive", r);
+        if (zarvo::IZarvoLog* logger = Logger())
+            logger->LogError("Perk charge tier requirement {0} is not positive", r);
         return;
     }
     if (PerkCharge > 3 * r) PerkCharge = 3 * r;

@@ -8,11 +8,20 @@ namespace skyrend::game {
 
 void PlayerInputMessage::WriteBody(vireo::IDataWriter& writer, std::uint16_t firstFrameNumber,
                                    std::span<const PlayerInputState> inputs) {
+    WriteBody(writer, firstFrameNumber, inputs, {});
+}
+
+void PlayerInputMessage::WriteBody(vireo::IDataWriter& writer, std::uint16_t firstFrameNumber,
+                                   std::span<const PlayerInputState> inputs,
+                                   std::span<const EncodedInputDelta> deltas) {
     if (inputs.empty() || inputs.size() > 65536) vireo::ThrowError(vireo::ErrorKind::Argument, "inputs");
     writer.WriteVarUInt16(static_cast<std::uint16_t>(inputs.size() - 1));
     writer.WriteUInt16(firstFrameNumber);
-    inputs[0].Serialize(writer);
-    for (std::size_t i = 1; i < inputs.size(); ++i) inputs[i].SerializeDelta(inputs[i - 1], writer);
+    if (deltas.empty()) {
+        PlayerInputState::SerializeChain(inputs, writer);
+    } else {
+        PlayerInputState::SerializeChain(inputs, deltas, writer);
+    }
 }
 
 std::size_t PlayerInputMessage::ReadBody(vireo::DataReader& reader, std::span<InputFrame> frames) {

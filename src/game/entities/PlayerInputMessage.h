@@ -23,6 +23,11 @@ public:
     // Throws an argument error for no inputs or more than 65536.
     static void WriteBody(vireo::IDataWriter& writer, std::uint16_t firstFrameNumber,
                           std::span<const PlayerInputState> inputs);
+    // The same body with the later inputs' delta forms made beforehand (see
+    // PlayerInputState::SerializeChain).
+    static void WriteBody(vireo::IDataWriter& writer, std::uint16_t firstFrameNumber,
+                          std::span<const PlayerInputState> inputs,
+                          std::span<const EncodedInputDelta> deltas);
     // Decodes every frame of the body into `frames` (older frames too: the delta chain needs them) and
     // returns how many. A body announcing more frames than `frames` holds is an error before anything is
     // decoded, as is a cut or out-of-range body.

@@ -7,12 +7,21 @@
 // unwrapped. A receiver that decoded a truncated full frame keeps that offset in the frames decoded after it,
 // since the sender differences against its own unquantised angles; the next full frame realigns both ends.
 
+#include <cstdint>
+#include <span>
 #include <string>
 
 #include "netcode/io/DataReader.h"
 #include "netcode/io/IDataWriter.h"
 
 namespace skyrend::game {
+
+// The bits of one input's delta form as a byte writer writes them, the first in the highest of the Count low
+// bits (a delta form takes at most 53).
+struct EncodedInputDelta {
+    std::uint64_t Bits = 0;
+    std::int32_t Count = 0;
+};
 
 struct PlayerInputState {
     static constexpr float AnglePrecision = 0.01f;
@@ -33,6 +42,15 @@ struct PlayerInputState {
     void Deserialize(vireo::DataReader& reader);
     void SerializeDelta(PlayerInputState prev, vireo::IDataWriter& writer) const;
     void DeserializeDelta(PlayerInputState prev, vireo::DataReader& reader);
+    // The inputs in turn: the first in full form, each later one as a delta against the one before it.
+    static void SerializeChain(std::span<const PlayerInputState> inputs, vireo::IDataWriter& writer);
+    // The same, with each later input's delta form taken from `deltas` (deltas[i] of inputs[i] against
+    // inputs[i - 1], as EncodeDelta made it) on a byte writer. Any other writer encodes them anew: a
+    // measurer sizes the angle's delta its own way.
+    static void SerializeChain(std::span<const PlayerInputState> inputs,
+                               std::span<const EncodedInputDelta> deltas, vireo::IDataWriter& writer);
+    // This input's delta form against `prev`, for an input sent again in later messages.
+    EncodedInputDelta EncodeDelta(const PlayerInputState& prev) const;
 
     std::string ToString() const;
 

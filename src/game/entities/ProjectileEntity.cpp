@@ -11,6 +11,7 @@
 #include "game/core/MathUtils.h"
 #include "game/core/SessionEntity.h"
 #include "game/core/SkyrendGameCore.h"
+#include "game/entities/EntityKinds.h"
 #include "game/entities/FlameEntity.h"
 #include "game/entities/PawnEntity.h"
 
@@ -220,7 +221,7 @@ Vector2D ProjectileEntity::CalculateNormalDirection() const {
 }
 
 IMoveableEntity* ProjectileEntity::HomingTarget() const {
-    return dynamic_cast<IMoveableEntity*>(_homingTarget.Get());
+    return KindOf<IMoveableEntity>(_homingTarget.Get());
 }
 
 void ProjectileEntity::SetHomingTarget(vireo::GameEntity* target) {
@@ -332,8 +333,8 @@ void ProjectileEntity::UpdateVelocity(float dt) {
     if (MathUtils::NonZero(weapon.HomingStrength)) {
         if (_homingTarget.Get() == nullptr) SetHomingTarget(GetHomingTarget());
         vireo::GameEntity* targetEntity = _homingTarget.Get();
-        auto* target = dynamic_cast<IMoveableEntity*>(targetEntity);
-        auto* damageable = dynamic_cast<IDamageable*>(targetEntity);
+        auto* target = KindOf<IMoveableEntity>(targetEntity);
+        auto* damageable = KindOf<IDamageable>(targetEntity);
         if (target != nullptr && damageable != nullptr && damageable->IsAlive()) {
             const Vector2D facing = Vector2D::Rotate(FaceRight, Angle()).Normalized();
             const Vector2D toTarget = (target->Position() - Position()).Normalized();
@@ -388,7 +389,7 @@ vireo::GameEntity* ProjectileEntity::GetHomingTarget() {
     vireo::GameEntity* best = nullptr;
     float bestScore = 0.0f;
     const auto consider = [&](vireo::GameEntity* candidate, GameTeam team) {
-        auto* moving = dynamic_cast<IMoveableEntity*>(candidate);
+        auto* moving = KindOf<IMoveableEntity>(candidate);
         if (moving == nullptr || candidate == own || owner->CompareTeam(team)) return;
         const Vector2D offset = moving->Position() - Position();
         const float alignment = Vector2D::Dot(facing, offset.Normalized());
@@ -427,7 +428,7 @@ void ProjectileEntity::OnServerUpdate(float dt) {
     if (!_weaponInfo || IsDestroyed()) return;
     if (_isStuckToEntity) {
         vireo::GameEntity* entity = _stuckEntity.Get();
-        auto* moving = dynamic_cast<IMoveableEntity*>(entity);
+        auto* moving = KindOf<IMoveableEntity>(entity);
         if (moving == nullptr) {
             ServerExplodeProjectile();
             return;

@@ -9,6 +9,7 @@
 #include "game/core/IMatchClient.h"
 #include "game/core/MathUtils.h"
 #include "game/core/SkyrendGameCore.h"
+#include "game/entities/EntityKinds.h"
 #include "game/entities/PawnEntity.h"
 #include "game/entities/ProjectileEntity.h"
 #include "game/modes/IGameMode.h"
@@ -222,10 +223,10 @@ void ProjectileEntity::OnClientUpdate(float dt) {
 
 void ProjectileEntity::ClientTickStuck(float dt) {
     vireo::GameEntity* entity = _stuckEntity.Get();
-    auto* moving = dynamic_cast<IMoveableEntity*>(entity);
+    auto* moving = KindOf<IMoveableEntity>(entity);
     if (moving != nullptr) SetPosition(moving->Position());
     _stickExplodeTimer -= dt;
-    const auto* damageable = dynamic_cast<IDamageable*>(entity);
+    const auto* damageable = KindOf<IDamageable>(entity);
     if (_stickExplodeTimer <= 0.0f || (damageable != nullptr && !damageable->IsAlive())) {
         _isStuckToEntity = false;
         _stuckEntity = {};
@@ -261,7 +262,7 @@ void ProjectileEntity::ClientFlight(float dt) {
         PlayerEntity* owner = OwnerPlayer();
         if (!weapon.IsSticky) {
             for (IDamageable* victim : _tempCheckDamageList) {
-                const auto* moving = dynamic_cast<IMoveableEntity*>(victim);
+                const auto* moving = KindOf<IMoveableEntity>(victim);
                 const Vector2D offset = moving != nullptr ? Position() - moving->Position() : Vector2D::Zero;
                 Events().OnClientPredictedProjectileDamaged.Fire(offset, victim, owner);
             }
@@ -270,7 +271,7 @@ void ProjectileEntity::ClientFlight(float dt) {
                                         true);
             }
         } else if (IsLocalPlayer(owner) && !_tempCheckDamageList.empty()) {
-            if (auto* entity = dynamic_cast<vireo::GameEntity*>(_tempCheckDamageList.front())) Stick(*entity);
+            if (vireo::GameEntity* entity = EntityOf(*_tempCheckDamageList.front())) Stick(*entity);
             _stickExplodeTimer = weapon.StickExplodeTime;
         }
     }

@@ -49,6 +49,7 @@ public:
     bool CanTakeDamage() const override { return true; }
     bool IsAlive() const override { return Health != 0; }
     float HealthPercent() const override;
+    vireo::GameEntity* DamageableEntity() override { return this; }
     bool IsFullHealth() const noexcept { return Health >= MaxHealth; }
     GameTeam Team() const noexcept { return DefendingTeam; }
     double TimeDied() const noexcept { return 0.0; }

@@ -48,11 +48,13 @@ void GameEngine::Tick(float dt) {
     }
     for (std::size_t i = entities.size(); i-- > 0;) {
         if (!entities[i]->IsDestroyed()) continue;
-        // Out of its kinds first: the erase hands the object back to its pool.
+        // Out of its kinds first: the erase hands the object back to its pool. A kind lists exactly the
+        // entities its cast answers, so only those lists are searched.
+        GameEntity& gone = *entities[i];
         for (KindList& kind : _kinds) {
-            const auto listed =
-                std::find_if(kind.entries.rbegin(), kind.entries.rend(),
-                             [&](const KindEntry& e) { return e.entity == entities[i].get(); });
+            if (kind.cast(gone) == nullptr) continue;
+            const auto listed = std::find_if(kind.entries.rbegin(), kind.entries.rend(),
+                                             [&](const KindEntry& e) { return e.entity == &gone; });
             if (listed != kind.entries.rend()) kind.entries.erase(std::next(listed).base());
         }
         entities.erase(entities.begin() + std::ptrdiff_t(i));  // back to its pool
@@ -78,6 +80,7 @@ void GameEngine::Adopt(Pooled<GameEntity> entity, bool enable) {
     adopted.SetIsDestroyed(false);
     adopted.SetEnabled(enable);
     adopted._engine = this;
+    adopted._context = _contextType;
     _entities.Add(std::move(entity));
     // Listed in its kinds before Start, which may already ask for them.
     for (KindList& kind : _kinds) {

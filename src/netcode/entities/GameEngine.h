@@ -139,12 +139,16 @@ private:
         KindCast cast;  // also the kind's key: one function per kind
         std::vector<KindEntry> entries;
     };
-    // The entity as a T when it is a T and each of Also, else null.
+    // The entity as a T when it is a T and each of Also, else null: cast once per class of object (and
+    // thread), then answered from the class's offset.
     template <class T, class... Also>
     static void* CastToKind(GameEntity& entity) {
-        T* typed = dynamic_cast<T*>(&entity);
-        if (typed == nullptr || ((dynamic_cast<Also*>(&entity) == nullptr) || ...)) return nullptr;
-        return const_cast<void*>(static_cast<const void*>(typed));
+        thread_local ClassCasts casts;
+        return casts.Answer(entity, [](GameEntity& e) -> void* {
+            T* typed = dynamic_cast<T*>(&e);
+            if (typed == nullptr || ((dynamic_cast<Also*>(&e) == nullptr) || ...)) return nullptr;
+            return const_cast<void*>(static_cast<const void*>(typed));
+        });
     }
     const KindList& Kind(KindCast cast) const;
 

@@ -30,6 +30,7 @@ void GameEntity::Reset() {
     _enabled = false;
     _isDestroyed = true;
     _engine = nullptr;
+    _context = GameContext::Client;
     _lifeToken.reset();
 }
 
@@ -39,10 +40,6 @@ zarvo::IZarvoLog* GameEntity::Logger() const {
 
 IDebugDrawer* GameEntity::DebugDrawer() const {
     return _engine != nullptr ? _engine->DebugDrawer() : nullptr;
-}
-
-GameContext GameEntity::Context() const {
-    return _engine != nullptr ? _engine->ContextType() : GameContext::Client;
 }
 
 namespace {

@@ -17,6 +17,7 @@
 
 #include "foundation/logging/IZarvoLog.h"
 #include "foundation/util/Reflection.h"
+#include "netcode/entities/ClassCasts.h"
 #include "netcode/entities/GameContext.h"
 #include "netcode/entities/INetworkedEntity.h"
 #include "netcode/io/IPoolable.h"
@@ -92,8 +93,8 @@ public:
     GameEngine* Engine() const noexcept { return _engine; }
     zarvo::IZarvoLog* Logger() const;
     IDebugDrawer* DebugDrawer() const;
-    // The engine's role; Client when not registered.
-    GameContext Context() const;
+    // The engine's role; Client when not registered. Asked by every update, so kept with the engine pointer.
+    GameContext Context() const noexcept { return _context; }
 
     // The entity as a T (a class or interface it implements), or null. The type of an object never changes,
     // so the answer of each kind is cast once per object and then looked up: the per-tick way to ask an
@@ -131,9 +132,11 @@ private:
     friend class GameEngine;
 
     using KindCast = void* (*)(GameEntity&);
+    // Cast once per class of object (and thread), then answered from the class's offset.
     template <class T>
     static void* CastTo(GameEntity& entity) {
-        return dynamic_cast<T*>(&entity);
+        thread_local ClassCasts casts;
+        return casts.Answer(entity, [](GameEntity& e) -> void* { return dynamic_cast<T*>(&e); });
     }
     // Casts and remembers a kind not asked before.
     void* CastOnce(KindCast cast);
@@ -148,6 +151,8 @@ private:
     std::uint8_t _nextKindSlot = 0;
 
     GameEngine* _engine = nullptr;
+    // The role of _engine (which never changes), Client without one.
+    GameContext _context = GameContext::Client;
     std::uint32_t _spawnID = 0;
     std::string _guid;
     NetworkEntityID _networkID;

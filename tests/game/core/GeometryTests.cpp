@@ -32,8 +32,8 @@ TEST(MathUtilsTest, AngleTables) {
         float In;
         float Wrapped;
     };
-    for (const Case& c :
-         {Case{-720, 0}, Case{360, 360}, Case{720, 360}, Case{-90, 270}, Case{725, 5}, Case{0, 0}}) {
+    for (const Case& c : {Case{-720, 0}, Case{360, 360}, Case{720, 360}, Case{-90, 270}, Case{725, 5},
+                          Case{0, 0}, Case{360.5f, 0.5f}, Case{-0.5f, 359.5f}, Case{180, 180}}) {
         EXPECT_EQ(MathUtils::WrapAngle(c.In), c.Wrapped) << c.In;
     }
     struct Delta {

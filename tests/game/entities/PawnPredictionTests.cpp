@@ -167,7 +167,7 @@ TEST_F(PawnInterpolation, ARemotePawnShowsTheTwoStatesAroundItsRenderTime) {
         float X;
     };
     for (const Case& c : {Case{6.85, 68.5f}, Case{6.88, 68.8f}, Case{5.02, 50.2f}, Case{0.75, 7.5f},
-                          Case{3.333, 33.33f}, Case{0.3, 6.0f}}) {
+                          Case{3.333, 33.33f}, Case{0.3, 6.0f}, Case{6.9, 69.0f}}) {
         EXPECT_NEAR(ShownAt(c.RenderTime + 0.1), c.X, 1e-3f)
             << "render time " << c.RenderTime << " (before the oldest state kept: the oldest shown)";
     }

@@ -145,6 +145,49 @@ TEST_F(ProjectileClient, ADespawnAfterTheClientExplosionRaisesASecondExplodedEve
     EXPECT_EQ(events.Lines, (std::vector<std::string>{"exploded 0", "exploded 2"}));
 }
 
+// The local player's predicted shot reports the victim it hits with the shot's offset from the victim, and
+// a sticky one sticks to the victim's entity: a probe is reached through the default lookup, a pawn answers
+// for itself.
+TEST_F(ProjectileClient, APredictedHitReportsItsVictimWithTheOffsetAndAStickyShotSticksToIt) {
+    struct Hit {
+        Vector2D Offset;
+        IDamageable* Victim = nullptr;
+    };
+    static std::vector<Hit>* hits = nullptr;
+    std::vector<Hit> seen;
+    hits = &seen;
+    const WeaponRef sticky = match.Weapon(701, [](data::Weapon& w) {
+        w.IsSticky = true;
+        w.StickExplodeTime = 5.0f;
+        w.ProjectileSize = 0.1f;
+    });
+    DamageProbe& probe = match.Probe({-36.0f, 5.0f});
+    PawnEntity& pawn = match.World.MakePawn(other, {-36.0f, 0.6f});  // standing: it is shown without states
+    const struct {
+        const char* Name;
+        vireo::GameEntity& Entity;
+        IDamageable& Victim;
+        float Y;
+    } victims[] = {{"probe", probe, probe, 5.0f}, {"pawn", pawn, pawn, pawn.Position().Y}};
+    for (const auto& v : victims) {
+        seen.clear();
+        ProjectileEntity& shot = match.Fire(&me, gun, {-40.0f, v.Y}, 0.0f, 30.0f);
+        shot.Events().OnClientPredictedProjectileDamaged.Register(
+            +[](const Vector2D& offset, IDamageable* const& victim, PlayerEntity* const&) {
+                hits->push_back({offset, victim});
+            });
+        match.Ticks(6);
+        ASSERT_EQ(seen.size(), 1u) << v.Name;
+        EXPECT_EQ(seen[0].Victim, &v.Victim) << v.Name;
+        EXPECT_LT(seen[0].Offset.X, 0.0f) << v.Name;  // short of the victim's centre, on the shooter's side
+
+        ProjectileEntity& stuck = match.Fire(&me, sticky, {-40.0f, v.Y}, 0.0f, 30.0f);
+        match.Ticks(6);
+        EXPECT_EQ(stuck.StuckEntity(), &v.Entity) << v.Name;
+    }
+    hits = nullptr;
+}
+
 TEST_F(ProjectileClient, MessageFortyTwoExplodesTheNamedProjectileAndIgnoresOthers) {
     ProjectileDestroyListener listener(*match.World.Core, match.World.Client);
     ProjectileEntity& copy = Arrive(StartState(other, false, {-40.0f, 5.0f}, {10.0f, 0.0f}, 0.0));

@@ -44,6 +44,33 @@ TEST(PlayerInputMessage, OneFullFrameThenDeltas) {
     EXPECT_EQ(three.BitsWritten(), 8 + 16 + 25 + 2 * 3);
 }
 
+// Delta forms made beforehand, as a client makes each frame's once, give the body written afresh: the same
+// bytes, and on a measurer (which sizes an angle's delta its own way) the same size.
+TEST(PlayerInputMessage, DeltaFormsMadeBeforehandWriteTheSameBody) {
+    const std::vector<std::vector<PlayerInputState>> chains{
+        {{}, {}, {}},                                                                // nothing changes
+        {{.Angle = 10.0f}, {.Angle = 10.004f}, {.Angle = 10.5f}, {.Angle = 9.0f}},   // the angle's deltas
+        {{.Angle = 359.99f}, {.Angle = 0.01f}, {.Angle = 300.0f}, {.Angle = 0.0f}},  // across the wrap, far
+        {{.MoveUp = true},
+         {.MoveUp = true, .Fire = true},
+         {.Dodge = true},
+         {.MoveLeft = true, .UsePerk = true}},
+        {{.Angle = -720.0f}, {.MoveRight = true, .Angle = 1.0e6f}, {.FireCancel = true, .Angle = -3.5f}},
+    };
+    for (std::size_t c = 0; c < chains.size(); ++c) {
+        const std::vector<PlayerInputState>& inputs = chains[c];
+        std::vector<EncodedInputDelta> deltas(inputs.size());
+        for (std::size_t i = 1; i < inputs.size(); ++i) deltas[i] = inputs[i].EncodeDelta(inputs[i - 1]);
+        const auto withDeltas = WrittenBytes(
+            [&](vireo::IDataWriter& w) { PlayerInputMessage::WriteBody(w, 40, inputs, deltas); });
+        EXPECT_EQ(withDeltas, Body(40, inputs)) << "chain " << c;
+        vireo::DataWriteMeasurer fresh, given;
+        PlayerInputMessage::WriteBody(fresh, 40, inputs);
+        PlayerInputMessage::WriteBody(given, 40, inputs, deltas);
+        EXPECT_EQ(given.BitsWritten(), fresh.BitsWritten()) << "chain " << c;
+    }
+}
+
 TEST(PlayerInputMessage, OversizedCutAndEmptyBodiesAreErrors) {
     const std::vector<PlayerInputState> nine(9);
     std::array<InputFrame, 8> frames{};

@@ -203,11 +203,23 @@ TEST_F(GameEngineTest, KindListsKeepEngineOrderThroughSpawnsAndTheRemovalPass) {
     RewindingToy& third = engine.Instantiate(rewindPrototype, true);
     EXPECT_EQ(rewindables(), expected());
 
+    // A second kind `second` is of, beside the toys' kind it is not of.
+    const auto rewindingToys = [&] {
+        std::vector<RewindingToy*> found;
+        engine.AppendOfKind<RewindingToy>(found);
+        return found;
+    };
+    EXPECT_EQ(rewindingToys(), (std::vector<RewindingToy*>{&first, &second, &third}));
+
     second.Destroy();
     EXPECT_EQ(rewindables().size(), 3u) << "a destroyed entity is listed until the removal pass";
     engine.Tick(0.1f);
     EXPECT_EQ(rewindables(), (std::vector<IRewindableEntity*>{&first, &third}));
+    EXPECT_EQ(rewindingToys(), (std::vector<RewindingToy*>{&first, &third}));
     EXPECT_EQ(toysSeenInTick.size(), 3u);
+    std::vector<ToyEntity*> toysLeft;
+    engine.AppendOfKind<ToyEntity>(toysLeft);
+    EXPECT_EQ(toysLeft, toysSeenInTick) << "the removal pass leaves the kinds the destroyed entity is not of";
 
     RewindingToy& reused = engine.Instantiate(rewindPrototype, true);  // most likely the pooled object again
     EXPECT_EQ(rewindables(), expected());
@@ -235,6 +247,36 @@ TEST_F(GameEngineTest, EntityKindsAnswerAsACastDoesAcrossPoolReuse) {
         toy.Destroy();
         engine.Tick(0.1f);
     }
+}
+
+// A kind is cast once for each class of object: every object of that class alive at once, and its kind list
+// entry, still answers with its own part.
+TEST_F(GameEngineTest, ObjectsOfOneClassAliveAtOnceEachAnswerWithTheirOwnPart) {
+    RewindingToy rewindPrototype;
+    std::vector<IRewindableEntity*> parts;
+    std::vector<ToyEntity*> plain;
+    for (int i = 0; i < 3; ++i) {
+        RewindingToy& rewinding = engine.Instantiate(rewindPrototype, true);
+        // The part lies away from the object's start, so an answer kept as an address would show.
+        ASSERT_NE(static_cast<void*>(static_cast<IRewindableEntity*>(&rewinding)),
+                  static_cast<void*>(&rewinding));
+        parts.push_back(&rewinding);
+        plain.push_back(&Add());
+    }
+    for (IRewindableEntity* part : parts) {
+        auto& rewinding = static_cast<RewindingToy&>(*part);
+        EXPECT_EQ(rewinding.As<IRewindableEntity>(), part);
+        EXPECT_EQ(static_cast<GameEntity&>(rewinding).As<ToyEntity>(), nullptr);
+    }
+    for (ToyEntity* t : plain) EXPECT_EQ(static_cast<GameEntity&>(*t).As<IRewindableEntity>(), nullptr);
+    std::vector<IRewindableEntity*> listed;
+    engine.AppendOfKind<IRewindableEntity>(listed);
+    EXPECT_EQ(listed, parts);
+    // One adopted after the kind list was made is listed from the class's answer.
+    parts.push_back(&engine.Instantiate(rewindPrototype, true));
+    listed.clear();
+    engine.AppendOfKind<IRewindableEntity>(listed);
+    EXPECT_EQ(listed, parts);
 }
 
 TEST(GameEngineDebugOverlayTest, EveryEntityDrawsFromWhiteInListOrderAndNoDrawerDrawsNothing) {
