@@ -122,10 +122,7 @@ bool PawnEntity::IsTeleporting() {
 }
 
 bool PawnEntity::IsLocalPlayerPawn() {
-    SkyrendGameCore* core = Core();
-    if (core == nullptr || IsServer()) return false;
-    PlayerEntity* local = core->LocalPlayer();
-    return local != nullptr && Owner() == local;
+    return !IsServer() && OwnerIsLocalPlayer();
 }
 
 bool PawnEntity::CanTakeDamage() const {

@@ -339,11 +339,7 @@ protected:
         _rewindBuffer.Append(present);
     }
 
-    void OnClientUpdate(float dt) override {
-        SkyrendGameCore* core = this->GameInstance();
-        PlayerEntity* local = core != nullptr ? core->LocalPlayer() : nullptr;
-        ClientUpdate(dt, local != nullptr && this->Owner() == local);
-    }
+    void OnClientUpdate(float dt) override { ClientUpdate(dt, OwnerIsLocalPlayer()); }
 
     // The client tick, told whether the owner is the local player: a subclass that needs the answer too
     // looks the owner up once for both.
@@ -374,11 +370,15 @@ protected:
     bool IsPredictedLocally() {
         SkyrendGameCore* core = this->GameInstance();
         if (core == nullptr || core->IsReplayMode) return false;
-        if (this->IsOwner()) return true;
-        PlayerEntity* owner = this->Owner();
-        return owner != nullptr && owner == core->LocalPlayer();
+        return this->IsOwner() || OwnerIsLocalPlayer();
     }
-    // The same, with whether the owner is the local player already known.
+    // Whether the owner is the core's local player.
+    bool OwnerIsLocalPlayer() {
+        SkyrendGameCore* core = this->GameInstance();
+        PlayerEntity* local = core != nullptr ? core->LocalPlayer() : nullptr;
+        return local != nullptr && this->Owner() == local;
+    }
+    // The same as IsPredictedLocally(), with whether the owner is the local player already known.
     bool IsPredictedLocally(bool ownerIsLocal) {
         const SkyrendGameCore* core = this->GameInstance();
         return core != nullptr && !core->IsReplayMode && (this->IsOwner() || ownerIsLocal);
