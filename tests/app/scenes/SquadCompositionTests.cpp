@@ -609,8 +609,18 @@ protected:
 
     // The pilot signed in, on the home screen.
     void PilotHome(vireo::ScreenId screen = vireo::ScreenId::Home) {
-        SignIn(*project->Build<data::ClientAPIService>(), "device-pilot");
+        PilotSignedIn();
+        if (HasFatalFailure()) return;
         OpenMenus(screen);
+        if (HasFatalFailure()) return;
+        PilotNotified();
+    }
+    void PilotSignedIn() { SignIn(*project->Build<data::ClientAPIService>(), "device-pilot"); }
+    // The backend drops a notification to a user without a channel: what the mate sends the pilot waits for
+    // the pilot's channel.
+    void PilotNotified() {
+        const auto notes = project->Get<online::RTNService>();
+        ASSERT_TRUE(StepUntil(engine, [&] { return notes->IsConnected(); })) << "the pilot's notifications";
     }
     void OpenMenus(vireo::ScreenId screen) {
         project->Get<vireo::ISceneLoader>()->LoadMenuScene(screen, false);
@@ -824,7 +834,10 @@ TEST_F(SquadMenusOnline, AtTheEndOfARoundAPendingInviteOpensTheResponsePopupWhos
     ASSERT_TRUE(prepared) << peer.Failure();
     mateData["profile"]["party_id"] = "squad-9";
     const auto pilot = project->Get<online::PartyService>();
-    SignIn(*project->Build<data::ClientAPIService>(), "device-pilot");
+    PilotSignedIn();
+    if (HasFatalFailure()) return;
+    PilotNotified();
+    if (HasFatalFailure()) return;
     const auto squadmate = MateSignedIn();
     ASSERT_TRUE(StepUntil(engine, [&] { return squadmate->IsConnected(); })) << "the mate's squad";
     squadmate->Invite(Pilot);
