@@ -612,13 +612,12 @@ protected:
         PilotSignedIn();
         if (HasFatalFailure()) return;
         OpenMenus(screen);
-        if (HasFatalFailure()) return;
-        PilotNotified();
     }
-    void PilotSignedIn() { SignIn(*project->Build<data::ClientAPIService>(), "device-pilot"); }
-    // The backend drops a notification to a user without a channel: what the mate sends the pilot waits for
-    // the pilot's channel.
-    void PilotNotified() {
+    // The pilot signed in, its notification channel open: the backend drops a notification to a user
+    // without one, so what the mate sends the pilot waits for it.
+    void PilotSignedIn() {
+        SignIn(*project->Build<data::ClientAPIService>(), "device-pilot");
+        if (HasFatalFailure()) return;
         const auto notes = project->Get<online::RTNService>();
         ASSERT_TRUE(StepUntil(engine, [&] { return notes->IsConnected(); })) << "the pilot's notifications";
     }
@@ -835,8 +834,6 @@ TEST_F(SquadMenusOnline, AtTheEndOfARoundAPendingInviteOpensTheResponsePopupWhos
     mateData["profile"]["party_id"] = "squad-9";
     const auto pilot = project->Get<online::PartyService>();
     PilotSignedIn();
-    if (HasFatalFailure()) return;
-    PilotNotified();
     if (HasFatalFailure()) return;
     const auto squadmate = MateSignedIn();
     ASSERT_TRUE(StepUntil(engine, [&] { return squadmate->IsConnected(); })) << "the mate's squad";
